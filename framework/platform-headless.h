@@ -1,0 +1,58 @@
+// The headless platform: a virtual clock that only moves when told, injected
+// window messages, and a display that records what it was asked to show.
+#pragma once
+#include <deque>
+#include <functional>
+
+#include "platform-gfx.h"
+#include "platform-os.h"
+
+class HeadlessOS : public OSGeneric {
+public:
+    u32 Now = 0;              // the virtual platform clock in milliseconds
+    bool FailOpen = false;    // OpenSystem refuses, as a missing system would
+    u32 Opens = 0;
+    u32 Closes = 0;
+    u32 MessagesTaken = 0;
+    // Called from every Pause before the clock moves (a test can act during a nested wait).
+    std::function<void(u32 ms)> OnPause;
+
+    bool OpenSystem() override;
+    void CloseSystem() override;
+    bool NextMessage(ZepOSMessage& message) override;
+    u32 Time() override { return Now; }
+    void Pause(u32 ms) override;
+
+    void Advance(u32 ms) { Now += ms; }
+
+    // Messages are delivered in order once the clock has reached their time.
+    void Push(const ZepOSMessage& message, u32 at = 0);
+    void PushKey(u32 scancode, bool down, u32 at = 0);
+    void PushText(const char* latin1, u32 at = 0);
+    void PushMouseMove(s16 x, s16 y, u32 at = 0);
+    void PushMouseButton(u8 button, bool down, u32 at = 0);
+    void PushClose(u32 at = 0);
+    size_t Pending() const { return Queue.size(); }
+
+private:
+    struct Timed {
+        u32 at;
+        ZepOSMessage message;
+    };
+    std::deque<Timed> Queue;
+};
+
+class HeadlessDisplay : public DisplayGeneric {
+public:
+    bool FailOpen = false;
+    bool IsOpen = false;
+    u16 Width = 0;
+    u16 Height = 0;
+    u32 Opens = 0;
+    u32 Closes = 0;
+    u32 Presents = 0;
+
+    bool Open(u16 width, u16 height, const char* title) override;
+    void Close() override;
+    void Present() override { ++Presents; }
+};

@@ -1,0 +1,79 @@
+// Buffered files: a table of open files, each with a 1024-byte read-ahead or write collector.
+#pragma once
+#include <cstdio>
+
+#include "zephra-types.h"
+
+class ZepMD5;
+
+enum : u8 {
+    ZEPFILE_READ = 0,
+    ZEPFILE_WRITE = 1,
+    ZEPFILE_READWRITE = 2,
+    ZEPFILE_APPEND = 4,
+    ZEPFILE_UNBUFFERED = 8
+};
+
+struct ZepFileObject {
+    FILE* Handle;       // null in a free entry
+    u8* Buffer;
+    u32 Size;           // size when opened
+    s32 Position;       // logical position seen by the caller
+    s32 StreamPosition;
+    s32 BufferSize;
+    s32 BufferIndex;    // reading: next unread byte; writing: bytes waiting; -1 empty
+    u32 Error;          // a platform write or close failed
+    char Path[256];
+    u8 Mode;            // 16 in a free entry
+};
+
+class ZephraFile {
+public:
+    static ZepFileObject* FileList;
+    static u32 FileListSize;
+    static u32 FileListUsed;
+    static s32 DefaultFileBuffer;
+    static u16 fopen_count;
+    static char ContentPath[256];
+    static char StoragePath[256];
+
+    // Empties the path prefixes, as building the global object did.
+    static void ResetState();
+
+    static int* FileOpen(const char* path, u8 mode);
+    // Flushes, closes and frees; false when any write of the file or its close failed.
+    static bool FileClose(int* handle);
+    static s32 FileRead(int* handle, void* dst, s32 len, u8 flags);
+    // Returns the bytes the platform took: less than len on a failed write.
+    static s32 FileWrite(int* handle, const void* src, s32 len);
+    static void FileSeek(int* handle, s32 offset, u8 whence);
+    static void FileRewind(int* handle);
+    static s32 FilePoss(int* handle);
+    static s32 FileSize(int* handle);
+    static bool FileEOF(int* handle);
+    static bool FileError(int* handle);
+    static ZepFileObject* ValidFile(int* handle);
+    static bool FileExists(const char* path, u8 mode);
+    static u8 FileReadByte(int* handle);
+    static s32 FileWriteByte(int* handle, u8 value);
+    static u32 FileReadLong(int* handle);
+    static u16 FileReadWord(int* handle);
+    static s32 FileWriteLong(int* handle, u32 value);
+    static s32 FileWriteWord(int* handle, u16 value);
+    static bool FileReadString(int* handle, char* buf, s32 max);
+    static bool FileReadLine(int* handle, char* buf, s32 max);
+    // printf-style; text that may hold '%' goes through "%s".
+    static s32 FileWriteString(int* handle, const char* format, ...) __attribute__((format(printf, 2, 3)));
+    static bool FileCopy(const char* src, const char* dst);
+    static bool FileValidate(const char* path, ZepMD5& digest);
+    static bool FileDelete(const char* path);
+    static bool MakeDir(const char* path);
+    static bool ChangeDir(const char* path);
+    static void SetMaxFiles(u32 n);
+    static void SetFileBufferSize(s32 n);
+    static void SetContentPath(const char* path);
+    static void SetStoragePath(const char* path);
+    static void FileSystemShutDown();
+    // Backslashes become slashes, then the platform's rule; false when the path does not fit.
+    static bool ModifyPath(char* path, u8 mode);
+};
