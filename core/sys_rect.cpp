@@ -51,13 +51,18 @@ u32 SYS_RECT::IsOverlapping(const SYS_RECT& other) const {
 }
 
 u32 SYS_RECT::Intersect(const SYS_RECT& other, SYS_RECT& out) const {
-    out.Assign(other.left, other.top, other.Width(), other.Height());
-    if (!IsOverlapping(other)) return 0;
-    if (top > other.top) out.top = top;
-    if (bottom < other.bottom) out.bottom = bottom;
-    if (left > other.left) out.left = left;
-    if (right < other.right) out.right = right;
-    return 1;
+    // Built aside, so that out may be either rectangle.
+    SYS_RECT result;
+    result.Assign(other.left, other.top, other.Width(), other.Height());
+    u32 overlapping = IsOverlapping(other);
+    if (overlapping) {
+        if (top > other.top) result.top = top;
+        if (bottom < other.bottom) result.bottom = bottom;
+        if (left > other.left) result.left = left;
+        if (right < other.right) result.right = right;
+    }
+    out = result;
+    return overlapping;
 }
 
 s32 SYS_RECT::Width() const { return Magnitude(Sub(right, left)); }
