@@ -32,6 +32,7 @@ public:
     virtual u32 SystemFileSize(FILE* stream);
     virtual bool MakeDir(const char* path);
     virtual bool ChangeDir(const char* path);
+    // path is a 256-byte buffer; a path that cannot take the platform's prefix becomes empty.
     virtual void ModifyPath(char* path);
     virtual void SetWindowTitle(const char* title);
     virtual bool SystemOpenURL(const char* url);
@@ -53,6 +54,9 @@ public:
     virtual void ThreadEnd(u16) {}
     virtual s64 CurrentThread() { return 1; }
 };
+
+// The installed platform (ZephraOS::OS), or the portable base while none is installed.
+OSGeneric& ZephraPlatform();
 
 // SDL2 host: monotonic clock, SDL events, real files and directories.
 class OSEnvironment : public OSGeneric {
