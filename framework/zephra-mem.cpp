@@ -150,6 +150,11 @@ bool PurgeOldest() {
     return true;
 }
 
+void Purge() {
+    for (u32 i = 0; i < ZephraMemory::MaxCacheEntries / 5 && PurgeOldest(); ++i) {
+    }
+}
+
 bool AddToCache(void* p, u32 size, const char* name) {
     for (auto& slot : ZephraMemory::CacheObject) {
         if (slot.Address) continue;
@@ -293,7 +298,7 @@ bool ZephraMemory::AddMallocCache(void* p, const char* name) {
     if (index < 0) return false;
     u32 size = MallocList[index].Size;
     if (AddToCache(p, size, name)) return true;
-    PurgeMallocCache();
+    Purge();
     return AddToCache(p, size, name);
 }
 
@@ -318,8 +323,7 @@ void ZephraMemory::ClearMallocCache() {
 
 void ZephraMemory::PurgeMallocCache() {
     FrameworkLock lock;
-    for (u32 i = 0; i < MaxCacheEntries / 5 && PurgeOldest(); ++i) {
-    }
+    Purge();
 }
 
 void ZephraMemory::MemorySet(void* dst, u8 value, s32 len) { ZephraPlatform().MemSet(dst, value, len); }
