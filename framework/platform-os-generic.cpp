@@ -9,12 +9,6 @@
 #include "framework/platform-os.h"
 #include "framework/zephra-os.h"
 
-OSGeneric& ZephraPlatform() {
-    // Memory and files may be used before the application installs its platform.
-    static OSGeneric generic;
-    return ZephraOS::OS ? *ZephraOS::OS : generic;
-}
-
 bool OSGeneric::NextMessage(ZepOSMessage&) { return false; }
 
 void* OSGeneric::Malloc(u32 size, u8) { return std::malloc(size); }

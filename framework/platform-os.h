@@ -55,9 +55,6 @@ public:
     virtual s64 CurrentThread() { return 1; }
 };
 
-// The installed platform (ZephraOS::OS), or the portable base while none is installed.
-OSGeneric& ZephraPlatform();
-
 // SDL2 host: monotonic clock, SDL events, real files and directories.
 class OSEnvironment : public OSGeneric {
 public:

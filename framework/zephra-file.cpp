@@ -65,7 +65,7 @@ bool PreparePath(const char* path, char* out, u8 mode) {
 
 // A platform write that records a short write in the entry.
 s32 PlatformWrite(ZepFileObject& e, const void* src, s32 len) {
-    s32 taken = (s32)ZephraPlatform().SystemFileWrite(e.Handle, src, (u32)len);
+    s32 taken = (s32)ZephraOS::OS->SystemFileWrite(e.Handle, src, (u32)len);
     if (taken != len) e.Error = 1;
     e.StreamPosition += taken;
     return taken;
@@ -94,14 +94,14 @@ s32 ReadEntry(ZepFileObject& e, u8* dst, s32 len, u8 flags) {
     }
     s32 remaining = len - delivered;
     if (e.Position != e.StreamPosition) {
-        ZephraPlatform().SystemFileSeek(e.Handle, e.Position);
+        ZephraOS::OS->SystemFileSeek(e.Handle, e.Position);
         e.StreamPosition = e.Position;
     }
     s32 left = (s32)e.Size - e.Position;
     if (left <= 0) return delivered;
     if (e.Buffer && e.BufferSize > 0 && !(flags & 1) && remaining < e.BufferSize) {
         s32 fill = e.BufferSize < left ? e.BufferSize : left;
-        s32 got = (s32)ZephraPlatform().SystemFileRead(e.Handle, e.Buffer, (u32)fill);
+        s32 got = (s32)ZephraOS::OS->SystemFileRead(e.Handle, e.Buffer, (u32)fill);
         e.StreamPosition += got;
         s32 n = remaining < got ? remaining : got;
         if (n > 0) std::memcpy(dst + delivered, e.Buffer, (size_t)n);
@@ -110,7 +110,7 @@ s32 ReadEntry(ZepFileObject& e, u8* dst, s32 len, u8 flags) {
         return delivered + n;
     }
     s32 want = remaining < left ? remaining : left;
-    s32 got = (s32)ZephraPlatform().SystemFileRead(e.Handle, dst + delivered, (u32)want);
+    s32 got = (s32)ZephraOS::OS->SystemFileRead(e.Handle, dst + delivered, (u32)want);
     e.StreamPosition += got;
     e.Position += got;
     return delivered + got;
@@ -133,7 +133,7 @@ s32 WriteEntry(ZepFileObject& e, const u8* src, s32 len) {
     // Writes go where the caller stands, not where the read-ahead left the stream.
     EmptyBuffer(e);
     if (e.StreamPosition != e.Position) {
-        ZephraPlatform().SystemFileSeek(e.Handle, e.Position);
+        ZephraOS::OS->SystemFileSeek(e.Handle, e.Position);
         e.StreamPosition = e.Position;
     }
     s32 taken = PlatformWrite(e, src, len);
@@ -146,7 +146,7 @@ bool CloseEntry(u32 index) {
     ZepFileObject& e = ZephraFile::FileList[index];
     if (e.Mode != ZEPFILE_UNBUFFERED) --ZephraFile::fopen_count;
     EmptyBuffer(e);
-    bool closed = ZephraPlatform().SystemFileClose(e.Handle);
+    bool closed = ZephraOS::OS->SystemFileClose(e.Handle);
     bool ok = closed && !e.Error;
     ZephraMemory::FreeMemory(e.Buffer);
     ZepFileObject& last = ZephraFile::FileList[--ZephraFile::FileListUsed];
@@ -181,12 +181,12 @@ int* ZephraFile::FileOpen(const char* path, u8 mode) {
     if (!PreparePath(path, name, mode)) return nullptr;
     FrameworkLock lock;
     if (!CreateTable(FirstTableSize) || FileListUsed >= FileListSize) return nullptr;
-    FILE* stream = ZephraPlatform().SystemFileOpen(name, mode);
+    FILE* stream = ZephraOS::OS->SystemFileOpen(name, mode);
     if (!stream) return nullptr;
-    u32 size = ZephraPlatform().SystemFileSize(stream);
+    u32 size = ZephraOS::OS->SystemFileSize(stream);
     // Positions are 32-bit signed: a larger file cannot be addressed.
     if (size > 0x7FFFFFFFu) {
-        ZephraPlatform().SystemFileClose(stream);
+        ZephraOS::OS->SystemFileClose(stream);
         return nullptr;
     }
     ZepFileObject& e = FileList[FileListUsed++];
@@ -239,7 +239,7 @@ void ZephraFile::FileSeek(int* handle, s32 offset, u8 whence) {
     // Outside the recorded file no read could be served and the position arithmetic would break.
     if (pos < 0) pos = 0;
     if (pos > (s64)e->Size) pos = e->Size;
-    ZephraPlatform().SystemFileSeek(e->Handle, (s32)pos);
+    ZephraOS::OS->SystemFileSeek(e->Handle, (s32)pos);
     e->Position = e->StreamPosition = (s32)pos;
 }
 
@@ -248,7 +248,7 @@ void ZephraFile::FileRewind(int* handle) {
     ZepFileObject* e = Find(handle);
     if (!e) return;
     EmptyBuffer(*e);
-    ZephraPlatform().SystemFileRewind(e->Handle);
+    ZephraOS::OS->SystemFileRewind(e->Handle);
     e->Position = e->StreamPosition = 0;
 }
 
@@ -284,9 +284,9 @@ ZepFileObject* ZephraFile::ValidFile(int* handle) {
 bool ZephraFile::FileExists(const char* path, u8 mode) {
     char name[256];
     if (!PreparePath(path, name, mode)) return false;
-    FILE* stream = ZephraPlatform().SystemFileOpen(name, ZEPFILE_READ);
+    FILE* stream = ZephraOS::OS->SystemFileOpen(name, ZEPFILE_READ);
     if (!stream) return false;
-    ZephraPlatform().SystemFileClose(stream);
+    ZephraOS::OS->SystemFileClose(stream);
     return true;
 }
 
@@ -393,12 +393,12 @@ bool ZephraFile::FileValidate(const char* path, ZepMD5& digest) {
 bool ZephraFile::FileDelete(const char* path) {
     char name[256];
     if (!FileExists(path, 0) || !PreparePath(path, name, 0)) return false;
-    return ZephraPlatform().SystemFileDelete(name);
+    return ZephraOS::OS->SystemFileDelete(name);
 }
 
-bool ZephraFile::MakeDir(const char* path) { return path && ZephraPlatform().MakeDir(path); }
+bool ZephraFile::MakeDir(const char* path) { return path && ZephraOS::OS->MakeDir(path); }
 
-bool ZephraFile::ChangeDir(const char* path) { return path && ZephraPlatform().ChangeDir(path); }
+bool ZephraFile::ChangeDir(const char* path) { return path && ZephraOS::OS->ChangeDir(path); }
 
 void ZephraFile::SetMaxFiles(u32 n) {
     FrameworkLock lock;
@@ -428,6 +428,6 @@ void ZephraFile::FileSystemShutDown() {
 bool ZephraFile::ModifyPath(char* path, u8) {
     for (char* c = path; *c; ++c)
         if (*c == '\\') *c = '/';
-    ZephraPlatform().ModifyPath(path);
+    ZephraOS::OS->ModifyPath(path);
     return path[0] != 0;
 }

@@ -40,7 +40,7 @@ u32 Reserved(u32 size) { return ((size + 3) & ~3u) + 4; }
 ZepMallocObject* NewList(u32 n, const ZepMallocObject* old, u32 used) {
     if ((u64)n * sizeof(ZepMallocObject) > 0xFFFFFFFFu) return nullptr;
     u32 bytes = n * (u32)sizeof(ZepMallocObject);
-    auto* list = (ZepMallocObject*)ZephraPlatform().Malloc(bytes ? bytes : 1, ZEPMEM_SYSTEM);
+    auto* list = (ZepMallocObject*)ZephraOS::OS->Malloc(bytes ? bytes : 1, ZEPMEM_SYSTEM);
     if (!list) return nullptr;
     std::memset((void*)list, 0, bytes);
     if (used) std::memcpy((void*)list, old, used * sizeof(ZepMallocObject));
@@ -50,7 +50,7 @@ ZepMallocObject* NewList(u32 n, const ZepMallocObject* old, u32 used) {
 bool ReplaceList(u32 n) {
     ZepMallocObject* list = NewList(n, ZephraMemory::MallocList, ZephraMemory::MallocsUsed);
     if (!list) return false;
-    if (ZephraMemory::MallocList) ZephraPlatform().Free(ZephraMemory::MallocList, 0);
+    if (ZephraMemory::MallocList) ZephraOS::OS->Free(ZephraMemory::MallocList, 0);
     ZephraMemory::MallocList = list;
     ZephraMemory::MallocListSize = n;
     return true;
@@ -114,7 +114,7 @@ void FreeEntry(u32 index) {
     if (e.Flags & ZEPMEM_HEAP) {
         HeapFree(e.Address);
     } else {
-        ZephraPlatform().Free(e.Address, e.Size + e.Extra);
+        ZephraOS::OS->Free(e.Address, e.Size + e.Extra);
         --M::MallocCount;
     }
     ZepMallocObject& last = M::MallocList[--M::MallocsUsed];
@@ -180,14 +180,14 @@ void* ZephraMemory::AllocMemory(u32 size, u8 flags) {
         p = HeapAlloc(reserved);
         if (p) where = ZEPMEM_HEAP;
     }
-    if (!p) p = ZephraPlatform().Malloc(reserved, flags);
+    if (!p) p = ZephraOS::OS->Malloc(reserved, flags);
     if (!p) return nullptr;
     ZepMallocObject* e = TakeEntry();
     if (!e) {
         if (where)
             HeapFree(p);
         else
-            ZephraPlatform().Free(p, reserved);
+            ZephraOS::OS->Free(p, reserved);
         return nullptr;
     }
     e->Address = p;
@@ -232,11 +232,11 @@ void ZephraMemory::AllocHeap() {
     if (HeapSizeRequest < MinHeapRequest || ZephraHeap) return;
     FrameworkLock lock;
     u32 blocks = HeapSizeRequest / HeapBlock;
-    ZephraHeap = (u8*)ZephraPlatform().Malloc(blocks * HeapBlock, ZEPMEM_SYSTEM);
+    ZephraHeap = (u8*)ZephraOS::OS->Malloc(blocks * HeapBlock, ZEPMEM_SYSTEM);
     if (!ZephraHeap) return;
-    ZephraHeapList = (u32*)ZephraPlatform().Malloc(blocks * (u32)sizeof(u32), ZEPMEM_SYSTEM);
+    ZephraHeapList = (u32*)ZephraOS::OS->Malloc(blocks * (u32)sizeof(u32), ZEPMEM_SYSTEM);
     if (!ZephraHeapList) {
-        ZephraPlatform().Free(ZephraHeap, blocks * HeapBlock);
+        ZephraOS::OS->Free(ZephraHeap, blocks * HeapBlock);
         ZephraHeap = nullptr;
         return;
     }
@@ -247,8 +247,8 @@ void ZephraMemory::AllocHeap() {
 
 void ZephraMemory::FreeHeap() {
     FrameworkLock lock;
-    if (ZephraHeap) ZephraPlatform().Free(ZephraHeap, HeapSize);
-    if (ZephraHeapList) ZephraPlatform().Free(ZephraHeapList, HeapListBlocks * (u32)sizeof(u32));
+    if (ZephraHeap) ZephraOS::OS->Free(ZephraHeap, HeapSize);
+    if (ZephraHeapList) ZephraOS::OS->Free(ZephraHeapList, HeapListBlocks * (u32)sizeof(u32));
     ZephraHeap = nullptr;
     ZephraHeapList = nullptr;
     HeapSize = 0;
@@ -326,9 +326,9 @@ void ZephraMemory::PurgeMallocCache() {
     Purge();
 }
 
-void ZephraMemory::MemorySet(void* dst, u8 value, s32 len) { ZephraPlatform().MemSet(dst, value, len); }
+void ZephraMemory::MemorySet(void* dst, u8 value, s32 len) { ZephraOS::OS->MemSet(dst, value, len); }
 
-void ZephraMemory::MemoryCopy(void* dst, const void* src, s32 len) { ZephraPlatform().MemCpy(dst, src, len); }
+void ZephraMemory::MemoryCopy(void* dst, const void* src, s32 len) { ZephraOS::OS->MemCpy(dst, src, len); }
 
 u8 ZephraMemory::GetByte(const void* p) { return *(const u8*)p; }
 
