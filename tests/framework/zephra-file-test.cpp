@@ -216,6 +216,10 @@ TEST_F(BufferedFile, ReadLineEndsAtEveryLineEndPair) {
         {"longer than max", "abcdefg\nh", 4, {{true, "abc"}, {true, "def"}, {true, "g"}, {true, "h"}, {false, ""}}},
         {"across the read-ahead", std::string(1023, 'x') + "\r\nyz", 2000,
          {{true, std::string(1023, 'x')}, {true, "yz"}, {false, ""}}},
+        {"looked-ahead byte from a new read-ahead", std::string(1023, 'x') + "\ry\n", 2000,
+         {{true, std::string(1023, 'x')}, {true, "y"}, {false, ""}}},
+        {"looked-ahead last byte of the file", std::string(1023, 'x') + "\rc", 2000,
+         {{true, std::string(1023, 'x')}, {true, "c"}, {false, ""}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
