@@ -51,6 +51,7 @@ public:
     static s32 FilePoss(int* handle);
     static s32 FileSize(int* handle);
     static bool FileEOF(int* handle);
+    // True once a write of the file failed, and for a handle not in the table.
     static bool FileError(int* handle);
     static ZepFileObject* ValidFile(int* handle);
     static bool FileExists(const char* path, u8 mode);
