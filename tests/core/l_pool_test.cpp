@@ -2,15 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "framework/zephra-file.h"
 #include "tests/support/abort-expect.h"
+#include "tests/support/scratch-dir.h"
 
 namespace {
 
@@ -126,42 +124,21 @@ TEST(LPool, GetPtrOnABadIndexGivesAZeroedScratchRecord) {
 
 class LPoolFile : public testing::Test {
 protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("ostvale-lpool-" + std::to_string(::getpid()) + "-" +
-               testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir);
-        path = (dir / "pool.bin").string();
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-
     std::vector<u8> Save(const L_POOL& pool) {
-        int* f = ZephraFile::FileOpen(path.c_str(), ZEPFILE_WRITE);
+        int* f = ZephraFile::FileOpen(path, ZEPFILE_WRITE);
         EXPECT_EQ(pool.WriteToFile(f), 1u);
         ZephraFile::FileClose(f);
-        return ReadBytes();
-    }
-    std::vector<u8> ReadBytes() {
-        std::vector<u8> bytes(std::filesystem::file_size(path));
-        int* f = ZephraFile::FileOpen(path.c_str(), ZEPFILE_READ);
-        ZephraFile::FileRead(f, bytes.data(), (s32)bytes.size(), 0);
-        ZephraFile::FileClose(f);
-        return bytes;
-    }
-    void WriteBytes(const std::vector<u8>& bytes) {
-        int* f = ZephraFile::FileOpen(path.c_str(), ZEPFILE_WRITE);
-        if (!bytes.empty()) ZephraFile::FileWrite(f, bytes.data(), (s32)bytes.size());
-        ZephraFile::FileClose(f);
+        return ScratchDir::Read(path);
     }
     u32 Load(L_POOL& pool, u32 elementSize = 4) {
-        int* f = ZephraFile::FileOpen(path.c_str(), ZEPFILE_READ);
+        int* f = ZephraFile::FileOpen(path, ZEPFILE_READ);
         u32 result = pool.LoadPool(f, elementSize, RecordInUse, RecordClear);
         ZephraFile::FileClose(f);
         return result;
     }
 
-    std::filesystem::path dir;
-    std::string path;
+    ScratchDir dir;
+    const char* path = "pool.bin";
 };
 
 void PutLong(std::vector<u8>& b, size_t at, u32 v) {
@@ -211,7 +188,7 @@ TEST_F(LPoolFile, LoadRecountsAHeaderThatLies) {
     PutLong(bytes, 4, 4);  // used
     PutLong(bytes, 8, 2);  // hint on a live slot
     PutLong(bytes, 12, 0); // highest below a live slot
-    WriteBytes(bytes);
+    ScratchDir::Write(path, bytes);
 
     L_POOL pool;
     ASSERT_EQ(Load(pool), 1u);
@@ -250,7 +227,7 @@ TEST_F(LPoolFile, HostileBlocksFailAndKeepThePool) {
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteBytes(c.bytes);
+        ScratchDir::Write(path, c.bytes);
         L_POOL pool;
         pool.Construct(2, 4, RecordInUse, RecordClear);
         Add(pool);
