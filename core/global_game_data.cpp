@@ -20,6 +20,7 @@ void GLOBAL_GAME_DATA_STRUCT::ClearAllData() {
     TacticMission = 0;
     NetworkThread = 0;
     ClearPointerSlots();
+    // Forgotten, not freed: releasing the owned objects comes before the reset.
     GLOBAL_GAME_LIVE = {};
     for (u32 p = 0; p < GLOBAL_PLAYER_COUNT; p++) {
         GLOBAL_PLAYER_DATA_STRUCT& player = Player[p];
