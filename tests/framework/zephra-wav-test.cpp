@@ -11,13 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "framework/platform-headless-sound.h"
-#include "framework/platform-headless.h"
-#include "framework/zephra-app.h"
 #include "framework/zephra-audio.h"
 #include "framework/zephra-file.h"
 #include "framework/zephra-mem.h"
-#include "framework/zephra-os.h"
+#include "tests/support/headless-sound-test.h"
 #include "tools/ostvale-data/sound-compose.h"
 
 namespace {
@@ -127,41 +124,9 @@ std::vector<s16> OracleBlock(const std::vector<u8>& block, int channels) {
     return out;
 }
 
-// ---- Sound slots on the headless platform ----
-
-class WavTest : public testing::Test {
-protected:
-    HeadlessOS os;
-    HeadlessSound sound;
-    SoundGeneric* saved = nullptr;
-
-    void SetUp() override {
-        ZephraApp::ResetStatics();
-        ZephraOS::OS = &os;
-        saved = ZephraAudio::Platform;
-        ZephraAudio::Platform = &sound;
-        ASSERT_TRUE(ZephraAudio::SoundInit());
-    }
-    void TearDown() override {
-        ZephraAudio::SoundShutDown();
-        ZephraAudio::Platform = saved;
-    }
-
-    u32 Decode(u32 id, std::vector<u8> image) {
-        return ZephraAudio::DecodeWAV(id, image.data(), (u32)image.size(), 0);
-    }
-
-    // What a slot plays: its left output channel at the sample's own rate.
-    std::vector<s16> Heard(u32 id, u32 frames) {
-        sound.OutputRate = ZephraAudio::Sound[id].SampleRate;
-        ZephraAudio::PlaySound(id, 0, 100, 0, 0);
-        std::vector<s16> mixed = sound.MixFrames(frames), left;
-        for (u32 i = 0; i < frames; ++i) left.push_back(mixed[2 * i]);
-        return left;
-    }
-};
-
 }  // namespace
+
+using WavTest = HeadlessSoundTest;
 
 TEST_F(WavTest, ParseFindsTheDataChunkBehindOddLayouts) {
     const std::vector<u8> samples = {1, 2, 3, 4, 5};
