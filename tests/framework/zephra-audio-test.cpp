@@ -224,6 +224,11 @@ TEST(SdlSound, PlaysWhileTheCallbackMixes) {
         if (round % 7 == 0) ZephraAudio::FreeSound((id + 14) % 16);
         SDL_Delay(1);
     }
+    // The callback plays a short sound to its end.
+    ASSERT_EQ(ZephraAudio::DecodeWAV(0, click.data(), (u32)click.size(), 0), 1u);
+    ZephraAudio::PlaySound(0, 0, 100, 0, 0);
+    for (int wait = 0; wait < 200 && device.Playing(0); ++wait) SDL_Delay(10);
+    EXPECT_FALSE(device.Playing(0));
     ZephraAudio::SoundShutDown();
     EXPECT_EQ(ZephraAudio::SoundActive(), 0u);
     ZephraAudio::Platform = saved;
