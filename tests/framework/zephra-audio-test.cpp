@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/platform-sound.h"
+#include "tests/support/headless-app.h"
 #include "tests/support/headless-sound-test.h"
 #include "tools/ostvale-data/sound-compose.h"
 
@@ -232,4 +233,29 @@ TEST(SdlSound, PlaysWhileTheCallbackMixes) {
     ZephraAudio::SoundShutDown();
     EXPECT_EQ(ZephraAudio::SoundActive(), 0u);
     ZephraAudio::Platform = saved;
+}
+
+// Start-up opens sound only when the game asked for it, and a host without sound
+// still starts, silently.
+TEST(SoundLifeCycle, StartUpAndShutDown) {
+    struct Case {
+        u16 channels;
+        bool fail;
+        u32 opens, closes, active;
+    } cases[] = {{2, false, 1, 1, 1}, {0, false, 0, 0, 0}, {2, true, 1, 0, 0}};
+    for (const Case& c : cases) {
+        HeadlessApp app;
+        app.sound.FailOpen = c.fail;
+        u32 active = 0;
+        app.config = [&] { ZephraAudio::SetSoundMode(c.channels, 16, 22050); };
+        app.frame = [&] {
+            active = ZephraAudio::SoundActive();
+            ZephraApp::ApplicationEnded();
+        };
+        EXPECT_EQ(app.Run(), 0);
+        EXPECT_EQ(app.sound.Opens, c.opens) << c.channels << c.fail;
+        EXPECT_EQ(app.sound.Closes, c.closes) << c.channels << c.fail;
+        EXPECT_EQ(active, c.active) << c.channels << c.fail;
+        EXPECT_EQ(ZephraAudio::SoundActive(), 0u);
+    }
 }

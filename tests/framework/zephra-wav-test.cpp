@@ -323,6 +323,7 @@ TEST_F(WavTest, HostileImagesFailCleanly) {
         const std::vector<u8>& image;
         size_t needed;  // the last chunk's pad byte is not needed
     } cuts[] = {{pcm, pcm.size()}, {adpcm, adpcm.size() - 1}};
+    const u32 blocks = ZephraMemory::MallocsUsed;
     for (const auto& cut : cuts) {
         for (size_t n = 0; n <= cut.image.size(); ++n) {
             void* copy = ZephraMemory::AllocMemory((u32)std::max<size_t>(n, 1), 0);
@@ -331,6 +332,8 @@ TEST_F(WavTest, HostileImagesFailCleanly) {
             EXPECT_EQ(ZephraAudio::DecodeWAV(7, copy, (u32)n, 1), n >= cut.needed ? 1u : 0u) << n;
         }
     }
+    ZephraAudio::FreeSound(7);
+    EXPECT_EQ(ZephraMemory::MallocsUsed, blocks);
     EXPECT_EQ(ZephraAudio::DecodeWAV(7, nullptr, 0, 0), 0u);
     EXPECT_EQ(ZephraAudio::DecodeWAV(ZephraAudio::MaxSounds, (void*)pcm.data(), (u32)pcm.size(), 0), 0u);
 }
