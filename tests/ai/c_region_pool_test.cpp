@@ -41,10 +41,10 @@ TEST_F(RegionPool, RecheckShrinksToTheRemainingOre) {
     Ore(3, 3, 148);  // iron does not keep a coal region
     EXPECT_EQ(Pool->RecheckRegion(coal), 1u);
     const SYS_RECT& r = Pool->GetPtr(coal)->Rect;
-    EXPECT_EQ(r.left, 4);
-    EXPECT_EQ(r.top, 5);
-    EXPECT_EQ(r.right, 7);
-    EXPECT_EQ(r.bottom, 7);
+    EXPECT_EQ(s32(r.left), 4);
+    EXPECT_EQ(s32(r.top), 5);
+    EXPECT_EQ(s32(r.right), 7);
+    EXPECT_EQ(s32(r.bottom), 7);
 
     u16 gold = Add(10, 10, 3, 3, L_MAP_REGION_GOLD);
     EXPECT_EQ(Pool->RecheckRegion(gold), 0u);
@@ -101,9 +101,9 @@ TEST_F(RegionPool, FillAreaMarksAroundRegions) {
     for (s32 y = 0; y <= 4; y++)
         for (s32 x = 0; x < 3; x++) expected.push_back({x, y});
     EXPECT_EQ(marked, expected);
-    EXPECT_EQ(Map.GetMapPos(9, 9)->TempCalc, L_MAP_REGION_GOLD);
-    EXPECT_EQ(Map.GetMapPos(12, 13)->TempCalc, L_MAP_REGION_GOLD);
-    EXPECT_EQ(Map.GetMapPos(13, 13)->TempCalc, 0);
+    EXPECT_EQ(u16(Map.GetMapPos(9, 9)->TempCalc), L_MAP_REGION_GOLD);
+    EXPECT_EQ(u16(Map.GetMapPos(12, 13)->TempCalc), L_MAP_REGION_GOLD);
+    EXPECT_EQ(u16(Map.GetMapPos(13, 13)->TempCalc), 0);
 }
 
 TEST_F(RegionPool, TileTests) {
@@ -141,7 +141,7 @@ TEST_F(RegionPool, BlockRoundTripKeepsThePool) {
     EXPECT_EQ(pool->Pool.FreeHint, 0u);
     EXPECT_EQ(pool->GetPtr(0)->Resource, L_MAP_REGION_FREE);
     EXPECT_EQ(pool->GetPtr(1)->Resource, L_MAP_REGION_STONE);
-    EXPECT_EQ(pool->GetPtr(1)->Rect.bottom, 9);
+    EXPECT_EQ(s32(pool->GetPtr(1)->Rect.bottom), 9);
     // The callbacks are back: the free slot is handed out next.
     EXPECT_EQ(pool->AddRegion(pool->GetPtr(1)->Rect, L_MAP_REGION_COAL), 0);
 }

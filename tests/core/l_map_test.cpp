@@ -40,8 +40,8 @@ TEST(LMap, NewMapIsNeutral) {
     EXPECT_EQ(t->Height, 7);
     EXPECT_EQ(t->YCenter, 20);
     EXPECT_EQ(t->MapElement, 255);
-    EXPECT_EQ(t->Unit, 0xFFFF);
-    EXPECT_EQ(t->House, 0xFFFF);
+    EXPECT_EQ(u16(t->Unit), 0xFFFF);
+    EXPECT_EQ(u16(t->House), 0xFFFF);
     EXPECT_EQ(t->Owner, 255);
     // The texture rotations are the same for every new map, on every machine.
     L_MAP other;
@@ -112,10 +112,10 @@ TEST(LMap, CheckAreaClipsInOrder) {
         SYS_RECT r;
         r.Assign(c.x, c.y, c.w, c.h);
         EXPECT_EQ(map.CheckArea(r), c.result) << c.x << "," << c.y;
-        EXPECT_EQ(r.left, c.left);
-        EXPECT_EQ(r.top, c.top);
-        EXPECT_EQ(r.right, c.right);
-        EXPECT_EQ(r.bottom, c.bottom);
+        EXPECT_EQ(s32(r.left), c.left);
+        EXPECT_EQ(s32(r.top), c.top);
+        EXPECT_EQ(s32(r.right), c.right);
+        EXPECT_EQ(s32(r.bottom), c.bottom);
     }
 }
 
@@ -168,10 +168,10 @@ TEST(LMap, TileAccessors) {
     EXPECT_EQ(t.Pattern, 0x4A);
     t.SetMarking(3, L_MAPPOS_MARKING_VINEYARD);
     t.SetMarking(0, L_MAPPOS_MARKING_ROAD);
-    EXPECT_EQ(t.Markings, 0x4001u);
+    EXPECT_EQ(u32(t.Markings), 0x4001u);
     EXPECT_EQ(t.GetMarking(3), 4);
     t.ClearMarking(3);
-    EXPECT_EQ(t.Markings, 0x1u);
+    EXPECT_EQ(u32(t.Markings), 0x1u);
     t.Border = L_MAPPOS_FENCE_EAST | 1;
     t.SetBorderType(L_MAPPOS_BORDER_CONSTRUCTION);
     EXPECT_EQ(t.Border, 0x23);
@@ -226,7 +226,7 @@ TEST(LMap, BlockRoundTrip) {
     EXPECT_EQ(ZephraEndian::GetLongLSB(record2 + 8), 2u);
     EXPECT_EQ(record2[16], 0);
     // The map's own tiles are back in host order.
-    EXPECT_EQ(map.Tiles[1].Unit, 0x0101);
+    EXPECT_EQ(u16(map.Tiles[1].Unit), 0x0101);
 
     L_MAP read;
     ASSERT_EQ(ReadBlock(read, bytes), 1u);
@@ -235,7 +235,7 @@ TEST(LMap, BlockRoundTrip) {
     EXPECT_EQ(read.Regions->CheckIndex, 0x0102);
     EXPECT_EQ(read.Regions->Pool.Used, 1u);
     EXPECT_EQ(read.Regions->Pool.HighestUsed, 2u);
-    EXPECT_EQ(read.Regions->GetPtr(2)->Rect.bottom, 3);
+    EXPECT_EQ(s32(read.Regions->GetPtr(2)->Rect.bottom), 3);
     EXPECT_EQ(WriteBlock(read), bytes);
 
     // A map that is the start of a longer entry reads the same.
@@ -311,10 +311,10 @@ TEST(LMap, RegionsAreKeptOnTheMap) {
     L_MAP_REGIONS& read = *map.Regions;
     const SYS_RECT& clipped = read.GetPtr(0)->Rect;
     EXPECT_EQ(read.GetPtr(0)->Resource, L_MAP_REGION_GOLD);
-    EXPECT_EQ(clipped.left, 0);
-    EXPECT_EQ(clipped.top, 1);
-    EXPECT_EQ(clipped.right, 2);
-    EXPECT_EQ(clipped.bottom, 3);
+    EXPECT_EQ(s32(clipped.left), 0);
+    EXPECT_EQ(s32(clipped.top), 1);
+    EXPECT_EQ(s32(clipped.right), 2);
+    EXPECT_EQ(s32(clipped.bottom), 3);
     EXPECT_EQ(read.GetPtr(1)->Resource, L_MAP_REGION_FREE);
     EXPECT_EQ(read.GetPtr(3)->Resource, L_MAP_REGION_FREE);
     EXPECT_EQ(read.GetPtr(4)->Resource, L_MAP_REGION_FREE);

@@ -33,12 +33,12 @@ TEST(XMapElements, LoadReadsLittleEndianAndRefusesHostileFiles) {
     ASSERT_EQ(LoadElements(file), 1u);
     const X_MAPELEMENT_STRUCT* e = X_MAPELEMENT_Get(7);
     ASSERT_NE(e, nullptr);
-    EXPECT_EQ(e->Animation.Sprite[0], 0x1234);
-    EXPECT_EQ(e->Animation.FrameCount, 30);
-    EXPECT_EQ(e->Animation.OffsetX, -3);
-    EXPECT_EQ(e->Fellable, 1);
+    EXPECT_EQ(u16(e->Animation.Sprite[0]), 0x1234);
+    EXPECT_EQ(u16(e->Animation.FrameCount), 30);
+    EXPECT_EQ(s32(e->Animation.OffsetX), -3);
+    EXPECT_EQ(s32(e->Fellable), 1);
     EXPECT_EQ(e->FelledElement, 9);
-    EXPECT_EQ(e->Plantable, 0x01000000);
+    EXPECT_EQ(s32(e->Plantable), 0x01000000);
 
     int* f = ZephraFile::FileOpen("saved.dat", ZEPFILE_WRITE);
     EXPECT_EQ(X_MAPELEMENT_SAVE(f), 1u);
@@ -53,7 +53,7 @@ TEST(XMapElements, LoadReadsLittleEndianAndRefusesHostileFiles) {
     tooManyFrames[7 * 99] = 0x99;
     ZephraEndian::PutWordLSB(&tooManyFrames[200 * 99 + 60], 31);
     EXPECT_EQ(LoadElements(tooManyFrames), 0u);
-    EXPECT_EQ(X_MAPELEMENT_Get(7)->Animation.Sprite[0], 0x1234);
+    EXPECT_EQ(u16(X_MAPELEMENT_Get(7)->Animation.Sprite[0]), 0x1234);
 
     // Element numbers past the table index nothing.
     EXPECT_EQ(X_MAPELEMENT_Get(253), &X_MAPELEMENTS[253]);
