@@ -181,7 +181,7 @@ void L_MAP::AdjustHeight(SYS_RECT& r) {
             sum = (u16)(sum + GetMapPos(x, y)->Height);
         }
     }
-    if (sum != 0 && count != 0) {
+    if (sum != 0) {
         u8 avg = (u8)(sum / count);
         for (s32 y = r.top; y < r.bottom; y++) {
             for (s32 x = r.left; x < r.right; x++) {

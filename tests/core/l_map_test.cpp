@@ -92,6 +92,24 @@ TEST(LMap, LightAndYCentreFollowHeightChanges) {
     EXPECT_EQ(map.GetMaxSlope(14, 14), 90);
 }
 
+TEST(LMap, AdjustHeightLevelsTowardsTheMean) {
+    L_MAP map;
+    map.Construct(20, 20, 0);
+    const u8 heights[4] = {10, 20, 30, 41};  // mean 25, truncated
+    for (u32 i = 0; i < 4; i++) map.GetMapPos(1 + i % 2, 1 + i / 2)->Height = heights[i];
+    SYS_RECT r;
+    r.Assign(1, 1, 2, 2);
+    map.AdjustHeight(r);
+    EXPECT_EQ(map.GetMapPos(1, 1)->Height, 17);
+    EXPECT_EQ(map.GetMapPos(2, 1)->Height, 22);
+    EXPECT_EQ(map.GetMapPos(1, 2)->Height, 27);
+    EXPECT_EQ(map.GetMapPos(2, 2)->Height, 33);
+    // The caller's rectangle is the updated one: grown by 3 and clipped.
+    EXPECT_EQ(s32(r.left), 0);
+    EXPECT_EQ(s32(r.right), 6);
+    EXPECT_EQ(map.GetMapPos(5, 5)->Changed, 0xFF);
+}
+
 TEST(LMap, CheckAreaClipsInOrder) {
     L_MAP map;
     map.Construct(96, 96, 0);
