@@ -27,7 +27,7 @@ void ScratchDir::Write(const std::string& path, const std::string& bytes) const 
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-std::string ScratchDir::Read(const std::string& path) const {
-    std::ifstream in(Dir / path, std::ios::binary);
+std::string ReadWholeFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }

@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <string>
 
+// The whole file, empty when it is missing.
+std::string ReadWholeFile(const std::filesystem::path& path);
+
 class ScratchDir {
 public:
     ScratchDir();
@@ -13,8 +16,7 @@ public:
 
     // Writes bytes to a path below the folder, creating its folders.
     void Write(const std::string& path, const std::string& bytes) const;
-    // The whole file, empty when it is missing.
-    std::string Read(const std::string& path) const;
+    std::string Read(const std::string& path) const { return ReadWholeFile(Dir / path); }
 
 private:
     std::filesystem::path Dir;
