@@ -37,6 +37,11 @@ std::string Loaded(u8* block) {
     return bytes;
 }
 
+void Put(const std::string& path, const std::string& bytes) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    ScratchDir::Write(path, bytes);
+}
+
 // Works in the current folder: chdir into the sample data and back.
 struct InSampleData {
     std::filesystem::path previous = std::filesystem::current_path();
@@ -94,7 +99,7 @@ TEST(Archives, LanguageFromTheSpeechArchivesPresent) {
     };
     for (const Case& c : cases) {
         ScratchDir dir;
-        for (const std::string& code : c.present) dir.Write("data/sfx/speech-" + code + ".wav", Archive({}));
+        for (const std::string& code : c.present) Put("data/sfx/speech-" + code + ".wav", Archive({}));
         OstvalePrefs.SetLanguage();
         EXPECT_EQ(OstvalePrefs.Language, c.language);
         EXPECT_STREQ(OstvalePrefs.LanguageCode, c.code.c_str());
@@ -111,7 +116,7 @@ TEST(Archives, LanguageFromTheSpeechArchivesPresent) {
 
 TEST(Archives, EntryNamesMatchExactlyAfterLowerCasing) {
     ScratchDir dir;
-    dir.Write("data/missions-eng.dat",
+    Put("data/missions-eng.dat",
               Archive({{"data\\maps\\map1.map", "first"}, {"Data\\Mixed.dat", "mixed"}, {"empty", ""}}));
     OstvalePrefs.SetLanguage();
     EXPECT_EQ(OstvalePrefs.MissionCount, 3u);
@@ -139,10 +144,10 @@ TEST(Archives, HostileArchivesAreRefusedAndTheIndexKept) {
     };
     for (const std::string& bytes : hostile) {
         ScratchDir dir;
-        dir.Write("data/missions-eng.dat", good);
+        Put("data/missions-eng.dat", good);
         OstvalePrefs.SetLanguage();
         ASSERT_EQ(OstvalePrefs.MissionCount, 2u);
-        dir.Write("data/missions-eng.dat", bytes);
+        Put("data/missions-eng.dat", bytes);
         EXPECT_EQ(OstvalePrefs.OstvaleLoadArchiveIndexes(), 0u) << bytes.size();
         EXPECT_EQ(OstvalePrefs.MissionCount, 2u) << bytes.size();
         // The index held no longer matches the file: a lookup reads nothing beyond it.

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "tests/support/sample-data.h"
 #include "tests/support/scratch-dir.h"
@@ -15,8 +16,13 @@ const std::string DefaultFile =
     "!MOUSE_SPEED 2 \r\n!SOUND_VOLUME 65520 \r\n!MIDI_VOLUME 49140 \r\n!CD_VOLUME 26208 \r\n"
     "!MUSIC_TYPE 2 \r\n!PALETTE 1 \r\n!AUTOSAVE 0 \r\n!SCROLLING 0 \r\n!PLAYER_NAME NoName\r\n";
 
-MAIN_GAME_SETTING_STRUCT Loaded(const ScratchDir& dir, const std::string& text) {
-    dir.Write("setup.cfg", text);
+std::string Text(const std::string& path) {
+    std::vector<u8> bytes = ScratchDir::Read(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+MAIN_GAME_SETTING_STRUCT Loaded(const std::string& text) {
+    ScratchDir::Write("setup.cfg", text);
     MAIN_GAME_SETTING_STRUCT s;
     s.Load();
     return s;
@@ -31,13 +37,13 @@ TEST(Settings, MissingFileKeepsTheValuesAndDefaultsRewriteInOrder) {
     MAIN_GAME_SETTING_STRUCT s;
     s.Load();
     ASSERT_TRUE(s.Save());  // the defaults, in the file's order
-    EXPECT_EQ(dir.Read("setup.cfg"), DefaultFile);
+    EXPECT_EQ(Text("setup.cfg"), DefaultFile);
 
     // An empty name writes no line, and loading that file keeps the name held.
     s.PlayerName[0] = 0;
     ASSERT_TRUE(s.Save());
     std::string without = DefaultFile.substr(0, DefaultFile.find("!PLAYER_NAME"));
-    EXPECT_EQ(dir.Read("setup.cfg"), without);
+    EXPECT_EQ(Text("setup.cfg"), without);
     MAIN_GAME_SETTING_STRUCT held;
     std::strcpy(held.PlayerName, "Keeper");
     held.Load();
@@ -46,14 +52,14 @@ TEST(Settings, MissingFileKeepsTheValuesAndDefaultsRewriteInOrder) {
 
 TEST(Settings, SampleFileReadsAndRewritesByteForByte) {
     ScratchDir dir;
-    std::string sample = ReadWholeFile(SampleDataRoot() + "/setup.cfg");
-    MAIN_GAME_SETTING_STRUCT s = Loaded(dir, sample);
+    std::string sample = Text(SampleDataRoot() + "/setup.cfg");
+    MAIN_GAME_SETTING_STRUCT s = Loaded(sample);
     EXPECT_EQ((u32)s.Palette, 3u);
     EXPECT_EQ((u32)s.SoundVolume, 39312u);
     EXPECT_EQ((u32)s.AutoSave, 1u);
     EXPECT_EQ(Name(s), "Wenna Stillbrook");
     ASSERT_TRUE(s.Save());
-    EXPECT_EQ(dir.Read("setup.cfg"), sample);
+    EXPECT_EQ(Text("setup.cfg"), sample);
 }
 
 TEST(Settings, Lines) {
@@ -92,7 +98,7 @@ TEST(Settings, Lines) {
         {"!" + std::string(1000, 'P') + " 7\r\n!PALETTE 4\r\n", palette, 4},
     };
     ScratchDir dir;
-    for (const Case& c : cases) EXPECT_EQ(c.field(Loaded(dir, c.text)), c.value) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(c.field(Loaded(c.text)), c.value) << c.text;
 }
 
 TEST(Settings, PlayerName) {
@@ -108,7 +114,7 @@ TEST(Settings, PlayerName) {
     };
     ScratchDir dir;
     for (const Case& c : cases) {
-        MAIN_GAME_SETTING_STRUCT s = Loaded(dir, c.text);
+        MAIN_GAME_SETTING_STRUCT s = Loaded(c.text);
         EXPECT_EQ(Name(s), c.name) << c.text;
         EXPECT_EQ(s.PlayerName[24], 0) << c.text;
     }

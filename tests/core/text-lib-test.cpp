@@ -18,8 +18,8 @@ std::string GameLibrary() { return SampleDataRoot() + "/data/misc/text.eng"; }
 std::string U16(u16 v) { return {(char)(v & 255), (char)(v >> 8)}; }
 std::string U32(u32 v) { return U16((u16)v) + U16((u16)(v >> 16)); }
 
-u32 ReadLibrary(TEXT_LIB& lib, const ScratchDir& dir, const std::string& bytes) {
-    dir.Write("lib.eng", bytes);
+u32 ReadLibrary(TEXT_LIB& lib, const std::string& bytes) {
+    ScratchDir::Write("lib.eng", bytes);
     int* file = ZephraFile::FileOpen("lib.eng", ZEPFILE_READ);
     u32 result = lib.ReadfromFile(file);
     ZephraFile::FileClose(file);
@@ -55,7 +55,7 @@ TEST(TextLib, WriteBackReproducesTheFile) {
     int* out = ZephraFile::FileOpen("copy.eng", ZEPFILE_WRITE);
     EXPECT_EQ(game.WriteToFile(out), 1u);
     ZephraFile::FileClose(out);
-    EXPECT_EQ(dir.Read("copy.eng"), ReadWholeFile(GameLibrary()));
+    EXPECT_EQ(ScratchDir::Read("copy.eng"), ScratchDir::Read(GameLibrary()));
 }
 
 TEST(TextLib, IdsAndOffsetsCheckedAgainstTheBlock) {
@@ -63,7 +63,7 @@ TEST(TextLib, IdsAndOffsetsCheckedAgainstTheBlock) {
     TEXT_LIB lib;
     // Entries: "ab", "c" (the block's last text, without NUL), an offset at the
     // block's end, no text.
-    ASSERT_EQ(ReadLibrary(lib, dir, U16(4) + U32(4) + U16(0) + U16(3) + U16(4) + U16(0xFFFF) + "ab\0c"s), 1u);
+    ASSERT_EQ(ReadLibrary(lib, U16(4) + U32(4) + U16(0) + U16(3) + U16(4) + U16(0xFFFF) + "ab\0c"s), 1u);
     EXPECT_STREQ(lib.GetString(0), "ab");
     EXPECT_STREQ(lib.GetString(1), "c");
     EXPECT_EQ(lib.GetString(2), nullptr);
@@ -72,11 +72,11 @@ TEST(TextLib, IdsAndOffsetsCheckedAgainstTheBlock) {
 
     std::string no200 = U16(201) + U32(2);
     for (int i = 0; i < 201; i++) no200 += U16(i == 0 ? 0 : 0xFFFF);
-    ASSERT_EQ(ReadLibrary(lib, dir, no200 + "x\0"s), 1u);
+    ASSERT_EQ(ReadLibrary(lib, no200 + "x\0"s), 1u);
     EXPECT_STREQ(lib.GetString(0), "x");
     EXPECT_EQ(lib.GetString(200), nullptr);  // the credits only where the library has a text
 
-    ASSERT_EQ(ReadLibrary(lib, dir, U16(0) + U32(0)), 1u);
+    ASSERT_EQ(ReadLibrary(lib, U16(0) + U32(0)), 1u);
     EXPECT_EQ(lib.GetString(0), nullptr);
 }
 
@@ -91,8 +91,8 @@ TEST(TextLib, HostileFilesLeaveTheLibraryEmpty) {
     };
     for (const std::string& bytes : hostile) {
         TEXT_LIB lib;
-        ASSERT_EQ(ReadLibrary(lib, dir, U16(1) + U32(2) + U16(0) + "z\0"s), 1u);
-        EXPECT_EQ(ReadLibrary(lib, dir, bytes), 0u) << bytes.size();
+        ASSERT_EQ(ReadLibrary(lib, U16(1) + U32(2) + U16(0) + "z\0"s), 1u);
+        EXPECT_EQ(ReadLibrary(lib, bytes), 0u) << bytes.size();
         EXPECT_EQ(lib.GetString(0), nullptr) << bytes.size();
     }
     TEXT_LIB missing("no-such-library.eng");
