@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "core/global_prefs.h"
 #include "framework/zephra-endian.h"
 #include "framework/zephra-file.h"
 #include "tests/support/abort-expect.h"
@@ -262,6 +264,50 @@ TEST(LMap, BlockRoundTrip) {
     L_MAP again;
     EXPECT_EQ(ReadBlock(again, longer, (s64)bytes.size()), 1u);
     EXPECT_EQ(again.Width, 3u);
+}
+
+// A mission archive of named entries, big-endian index.
+std::vector<u8> Archive(const std::vector<std::pair<std::string, std::vector<u8>>>& entries) {
+    std::vector<u8> index(4), data;
+    auto be = [](std::vector<u8>& b, u32 v) {
+        for (int shift = 24; shift >= 0; shift -= 8) b.push_back((u8)(v >> shift));
+    };
+    ZephraEndian::PutLongMSB(&index[0], (u32)entries.size());
+    for (const auto& [name, bytes] : entries) {
+        be(index, (u32)bytes.size());
+        be(index, (u32)data.size());
+        index.insert(index.end(), name.begin(), name.end());
+        index.push_back(0);
+        data.insert(data.end(), bytes.begin(), bytes.end());
+    }
+    index.insert(index.end(), data.begin(), data.end());
+    return index;
+}
+
+TEST(LMap, ReadsItsArchiveEntryOnly) {
+    ScratchDir dir;
+    L_MAP source;
+    FillSmallMap(source);
+    const std::vector<u8> block = WriteBlock(source);
+    // The cut entry is followed by the rest of its block in the next entry.
+    std::vector<u8> cut(block.begin(), block.end() - 20);
+    std::vector<u8> rest(block.end() - 20, block.end());
+    std::filesystem::create_directories("data");
+    ScratchDir::Write("data/missions-eng.dat",
+                      Archive({{"data\\maps\\good.map", block}, {"data\\maps\\cut.map", cut}, {"rest", rest}}));
+    OstvalePrefs.SetLanguage();
+
+    char good[] = "data/maps/GOOD.map";
+    L_MAP map(good);
+    EXPECT_EQ(map.Width, 3u);
+    EXPECT_EQ(std::memcmp(map.Tiles, source.Tiles, 9 * 23), 0);
+    char cutName[] = "data/maps/cut.map";
+    L_MAP cutMap(cutName);
+    EXPECT_EQ(cutMap.Tiles, nullptr);
+    EXPECT_EQ(cutMap.Width, 0u);
+    char missing[] = "data/maps/missing.map";
+    L_MAP missingMap(missing);
+    EXPECT_EQ(missingMap.Tiles, nullptr);
 }
 
 TEST(LMap, HostileBlocksLeaveAnEmptyMap) {
