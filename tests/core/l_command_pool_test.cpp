@@ -81,9 +81,9 @@ TEST_F(CommandPool, AllianceCommandSetsTheIssuersWord) {
     Add({2, 28, 3, 0x100, 0, 0});
     Add({3, 28, 3, 0, 0, 0});
     pool->WorkOnAllCommands();
-    EXPECT_EQ(GLOBAL_GAME_DATA.Player[2].Alliance[3], 1u);
-    EXPECT_EQ(GLOBAL_GAME_DATA.Player[3].Alliance[3], 0u);
-    EXPECT_EQ(GLOBAL_GAME_DATA.Player[3].Alliance[2], 0u);
+    EXPECT_EQ((u32)GLOBAL_GAME_DATA.Player[2].Alliance[3], 1u);
+    EXPECT_EQ((u32)GLOBAL_GAME_DATA.Player[3].Alliance[3], 0u);
+    EXPECT_EQ((u32)GLOBAL_GAME_DATA.Player[3].Alliance[2], 0u);
 }
 
 struct Case {
@@ -245,14 +245,14 @@ TEST_F(CommandPool, SaveBlockIsLittleEndianAndRoundTrips) {
     EXPECT_EQ(ZephraEndian::GetLongLSB(&block[4]), 0xA1B2C3D4u);
     EXPECT_EQ(ZephraEndian::GetLongLSB(&block[2 + 18 + 2]), 3u);
     EXPECT_EQ(block[2 + 18 + 1], L_COMMAND_EXECUTED);
-    EXPECT_EQ(pool->Command[0].P1, 0xA1B2C3D4u);  // the queue itself stays in machine order
+    EXPECT_EQ((u32)pool->Command[0].P1, 0xA1B2C3D4u);  // the queue itself stays in machine order
 
     L_COMMAND_POOL loaded;
     loaded.LocalCount = 3;
     ASSERT_EQ(LoadBlock(loaded, block), 1u);
     EXPECT_EQ(loaded.Count, 1);
     EXPECT_EQ(loaded.LocalCount, 0);
-    EXPECT_EQ(loaded.Command[0].P4, 0xFFFFFFFFu);
+    EXPECT_EQ((u32)loaded.Command[0].P4, 0xFFFFFFFFu);
     EXPECT_EQ(SaveBlock(loaded), block);
 }
 
@@ -273,7 +273,7 @@ TEST_F(CommandPool, HostileSaveBlocksAreClampedOrRefused) {
     kept.Command[1].P1 = 77;
     EXPECT_EQ(LoadBlock(kept, shortBlock), 0u);
     EXPECT_EQ(kept.Count, 2);
-    EXPECT_EQ(kept.Command[1].P1, 77u);
+    EXPECT_EQ((u32)kept.Command[1].P1, 77u);
 }
 
 struct Package {
@@ -290,7 +290,7 @@ TEST_F(CommandPool, NetworkPackagesCarryTheBufferedCommands) {
     pool->MoveBufferToPackage(client.Header, client.Data);
     EXPECT_EQ(pool->LocalCount, 0);
     ASSERT_NE(client.Data, nullptr);
-    EXPECT_EQ(client.Header.Length, 2u + 2 * 18);
+    EXPECT_EQ((u32)client.Header.Length, 2u + 2 * 18);
 
     // The host appends it behind its own queue and ships the whole queue back.
     L_COMMAND_POOL host;
@@ -314,7 +314,7 @@ TEST_F(CommandPool, BufferAndPackagesFillTheQueueOnlyUpTo500) {
     for (u32 i = 0; i < 3; i++) Add({0, 27, 0, 0, i, 0});
     Package package;
     pool->GetTotalCommandPackage(package.Header, package.Data);  // an empty queue
-    EXPECT_EQ(package.Header.Length, 2u);
+    EXPECT_EQ((u32)package.Header.Length, 2u);
     pool->Count = 498;
     pool->MoveThisCommandBuffer();
     EXPECT_EQ(pool->Count, 500);

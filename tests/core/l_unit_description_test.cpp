@@ -46,11 +46,11 @@ TEST(UnitDescription, SampleFileLoadsAndSavesBackByteForByte) {
     ASSERT_EQ(sample.size(), L_UNIT_DESCRIPTION_FILE_SIZE);
     ASSERT_EQ(LoadFile(SamplePath()), 1u);
     // Fields land where the file has them.
-    EXPECT_EQ(L_UNIT_DESCRIPTION[5].Defence, ZephraEndian::GetWordLSB(&sample[GENERAL + 5 * RECORD + 8]));
-    EXPECT_EQ(L_UNIT_DESCRIPTION[0].StepPerTick, 12);
-    EXPECT_EQ(L_UNIT_DESCRIPTION[17].Animation[1][0].FrameCount,
+    EXPECT_EQ((u16)L_UNIT_DESCRIPTION[5].Defence, ZephraEndian::GetWordLSB(&sample[GENERAL + 5 * RECORD + 8]));
+    EXPECT_EQ((u16)L_UNIT_DESCRIPTION[0].StepPerTick, 12);
+    EXPECT_EQ((u16)L_UNIT_DESCRIPTION[17].Animation[1][0].FrameCount,
               ZephraEndian::GetWordLSB(&sample[AnimationAt(17, 1, 0) + 60]));
-    EXPECT_EQ(L_UNIT_GENERAL_DESCRIPTION.CarriedWare[26][7].Sprite[0],
+    EXPECT_EQ((u16)L_UNIT_GENERAL_DESCRIPTION.CarriedWare[26][7].Sprite[0],
               ZephraEndian::GetWordLSB(&sample[(26 * 8 + 7) * 70]));
 
     ScratchDir dir;
@@ -82,10 +82,10 @@ TEST(UnitDescription, SampleDataKeepsTheRulesConstraints) {
         if (t >= L_UNIT_TYPE_FIRST_ANIMAL) {
             EXPECT_LE(d.AnimalKind, 3);
         } else {
-            EXPECT_GE(d.MaxHitPoints, 1);
+            EXPECT_GE((u16)d.MaxHitPoints, 1);
         }
         // Every walking animation holds the standing frames 0..7 of the display.
-        for (u32 dir = 0; dir < L_UNIT_DIRECTIONS; dir++) EXPECT_GE(d.Animation[0][dir].FrameCount, 8);
+        for (u32 dir = 0; dir < L_UNIT_DIRECTIONS; dir++) EXPECT_GE((u16)d.Animation[0][dir].FrameCount, 8);
     }
 }
 
