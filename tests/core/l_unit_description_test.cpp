@@ -33,7 +33,8 @@ u32 AnimationAt(u32 type, u32 row, u32 dir) { return GENERAL + type * RECORD + 2
 
 // A copy of both tables, to see whether a load changed them.
 struct Tables {
-    std::unique_ptr<L_UNIT_GENERAL_DESCRIPTION_STRUCT> General{new L_UNIT_GENERAL_DESCRIPTION_STRUCT(L_UNIT_GENERAL_DESCRIPTION)};
+    std::unique_ptr<L_UNIT_GENERAL_DESCRIPTION_STRUCT> General{
+        new L_UNIT_GENERAL_DESCRIPTION_STRUCT(L_UNIT_GENERAL_DESCRIPTION)};
     std::vector<u8> Types{(const u8*)L_UNIT_DESCRIPTION, (const u8*)L_UNIT_DESCRIPTION + sizeof(L_UNIT_DESCRIPTION)};
     bool Unchanged() const {
         return std::memcmp(General.get(), &L_UNIT_GENERAL_DESCRIPTION, sizeof(L_UNIT_GENERAL_DESCRIPTION)) == 0 &&
