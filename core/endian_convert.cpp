@@ -70,7 +70,7 @@ void EndianConvert_X_SOUND_SET(X_SOUND_SET* s, const ENDIAN_SWAPS& swaps) {
 
 void EndianConvert_L_UNIT_GENERAL_DESCRIPTION_STRUCT(L_UNIT_GENERAL_DESCRIPTION_STRUCT* d, const ENDIAN_SWAPS& swaps) {
     for (u32 w = 0; w < L_UNIT_CARRIED_WARES; w++) {
-        for (u32 r = 0; r < L_UNIT_DIRECTIONS; r++) EndianConvert_X_ANIMATION(&d->CarriedWare[w][r], swaps);
+        for (u32 dir = 0; dir < L_UNIT_DIRECTIONS; dir++) EndianConvert_X_ANIMATION(&d->CarriedWare[w][dir], swaps);
     }
 }
 
