@@ -32,6 +32,7 @@ public:
     virtual u32 SystemFileSize(FILE* stream);
     virtual bool MakeDir(const char* path);
     virtual bool ChangeDir(const char* path);
+    // path is a 256-byte buffer; a path that cannot take the platform's prefix becomes empty.
     virtual void ModifyPath(char* path);
     virtual void SetWindowTitle(const char* title);
     virtual bool SystemOpenURL(const char* url);
@@ -60,7 +61,6 @@ public:
     bool OpenSystem() override;
     void CloseSystem() override;
     bool NextMessage(ZepOSMessage& message) override;
-    void SetWindowTitle(const char* title) override;
     u32 Time() override;
     void Pause(u32 ms) override;
 };
