@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <vector>
 
 #include "framework/platform-gfx.h"
 #include "tests/support/gfx-fixture.h"
@@ -174,6 +175,21 @@ TEST_F(GfxTest, RedrawShowsTheFrameThroughThePalette) {
     G::ShowPalette(false);
     G::RedrawDisplay();
     EXPECT_EQ(display.Pixel32(1, 0), 0x010203u);
+}
+
+TEST_F(GfxTest, TheFrameBufferKeepsWhatTheDirtyListSkips) {
+    display.OnPresent = [&] { os.Advance(1); };  // comparing and converting cost the same
+    Start(16, 8);
+    ASSERT_NE(G::DirtyList, nullptr);
+    RampPalette();
+    for (u32 i = 0; i < 128; ++i) G::ChunkyAddress(0)[i] = (u8)(i * 3);
+    G::RedrawDisplay();
+    G::ChunkyAddress(0)[77] = 200;
+    G::RedrawDisplay();
+    ASSERT_EQ(G::ForceNoDirty, 0u);
+    std::vector<u8> full(display.Pixels.size());
+    G::DumpChunkyBuffer8(G::Chunky[0], full.data(), display.RowBytes(), false);
+    EXPECT_EQ(display.Pixels, full);
 }
 
 TEST_F(GfxTest, AnEightBitScreenOfItsOwnReceivesThePalette) {
