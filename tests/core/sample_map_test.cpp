@@ -68,7 +68,7 @@ TEST_F(SampleMap, KeepsTheMapInvariants) {
             if (t->MapElement != X_MAPELEMENT_NONE) {
                 const X_MAPELEMENT_STRUCT* e = X_MAPELEMENT_Get(t->MapElement);
                 ASSERT_NE(e, nullptr);
-                ASSERT_NE(u16(e->Animation.Sprite[0]), X_ANIMATION::NoSprite);
+                ASSERT_NE(u16(e->Animation.Sprite[0]), 0xFFFF);
             }
             EXPECT_EQ(u16(t->Unit), 0xFFFF);
             EXPECT_EQ(u16(t->House), 0xFFFF);
