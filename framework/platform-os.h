@@ -60,7 +60,6 @@ public:
     bool OpenSystem() override;
     void CloseSystem() override;
     bool NextMessage(ZepOSMessage& message) override;
-    void SetWindowTitle(const char* title) override;
     u32 Time() override;
     void Pause(u32 ms) override;
 };

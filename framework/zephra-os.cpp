@@ -1,0 +1,407 @@
+#include "framework/zephra-os.h"
+
+#include <SDL_scancode.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "framework/platform-gfx.h"
+#include "framework/platform-os.h"
+#include "framework/zephra-app.h"
+#include "framework/zephra-gfx.h"
+
+namespace {
+OSGeneric DefaultOS;
+}
+
+OSGeneric* ZephraOS::OS = &DefaultOS;
+char ZephraOS::AppName[50];
+char ZephraOS::AppTitle[250];
+char ZephraOS::AppPath[256];
+u32 ZephraOS::AppActive = 0;
+u32 ZephraOS::keystate[ZEPKEY_COUNT];
+MessageBuf ZephraOS::KeyQueue;
+MessageBuf ZephraOS::MouseQueue;
+MessageBuf ZephraOS::TextQueue;
+u32 ZephraOS::MouseButtonState[5];
+u32 ZephraOS::MouseButtonTime[5];
+s16 ZephraOS::MouseButtonCount = 3;
+s16 ZephraOS::MouseX = 0;
+s16 ZephraOS::MouseY = 0;
+s16 ZephraOS::MouseSpeedX = 0;
+s16 ZephraOS::MouseSpeedY = 0;
+u32 ZephraOS::TimeCheckReset = 0;
+ZepThread ZephraOS::Thread[5] = {{-1, 0, 0, 0, nullptr}, {-1, 0, 0, 0, nullptr}, {-1, 0, 0, 0, nullptr},
+                                 {-1, 0, 0, 0, nullptr}, {-1, 0, 0, 0, nullptr}};
+u16 ZephraOS::NewThreadID = 0;
+s32 ZepThread::ThreadCount = 0;
+s64 ZepThread::CooperativeThread = -1;
+
+// SDL scancodes are positional, like the raw key codes the key indexes were made
+// for. The generic modifiers (SHIFT, CONTROL, ALT) and the mouse buttons have no
+// key: modifiers arrive as their left and right keys, buttons as button messages.
+#define NK ZephraOS::NoKeyCode
+const u32 ZephraOS::OSKeyTranslate[ZEPKEY_COUNT] = {
+    NK, NK, SDL_SCANCODE_CANCEL, NK, SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_TAB, SDL_SCANCODE_CLEAR,
+    SDL_SCANCODE_RETURN, NK, NK, NK, SDL_SCANCODE_PAUSE, SDL_SCANCODE_CAPSLOCK, SDL_SCANCODE_ESCAPE,
+    SDL_SCANCODE_SPACE, SDL_SCANCODE_PAGEUP, SDL_SCANCODE_PAGEDOWN, SDL_SCANCODE_END, SDL_SCANCODE_HOME,
+    SDL_SCANCODE_LEFT, SDL_SCANCODE_UP, SDL_SCANCODE_RIGHT, SDL_SCANCODE_DOWN, SDL_SCANCODE_SELECT,
+    SDL_SCANCODE_INSERT, SDL_SCANCODE_DELETE, SDL_SCANCODE_HELP,
+    // 27..36: digits 0..9
+    SDL_SCANCODE_0, SDL_SCANCODE_1, SDL_SCANCODE_2, SDL_SCANCODE_3, SDL_SCANCODE_4, SDL_SCANCODE_5,
+    SDL_SCANCODE_6, SDL_SCANCODE_7, SDL_SCANCODE_8, SDL_SCANCODE_9,
+    // 37..62: letters A..Z
+    SDL_SCANCODE_A, SDL_SCANCODE_B, SDL_SCANCODE_C, SDL_SCANCODE_D, SDL_SCANCODE_E, SDL_SCANCODE_F,
+    SDL_SCANCODE_G, SDL_SCANCODE_H, SDL_SCANCODE_I, SDL_SCANCODE_J, SDL_SCANCODE_K, SDL_SCANCODE_L,
+    SDL_SCANCODE_M, SDL_SCANCODE_N, SDL_SCANCODE_O, SDL_SCANCODE_P, SDL_SCANCODE_Q, SDL_SCANCODE_R,
+    SDL_SCANCODE_S, SDL_SCANCODE_T, SDL_SCANCODE_U, SDL_SCANCODE_V, SDL_SCANCODE_W, SDL_SCANCODE_X,
+    SDL_SCANCODE_Y, SDL_SCANCODE_Z,
+    // 63..65
+    SDL_SCANCODE_LGUI, SDL_SCANCODE_RGUI, SDL_SCANCODE_APPLICATION,
+    // 66..75: keypad 0..9
+    SDL_SCANCODE_KP_0, SDL_SCANCODE_KP_1, SDL_SCANCODE_KP_2, SDL_SCANCODE_KP_3, SDL_SCANCODE_KP_4,
+    SDL_SCANCODE_KP_5, SDL_SCANCODE_KP_6, SDL_SCANCODE_KP_7, SDL_SCANCODE_KP_8, SDL_SCANCODE_KP_9,
+    // 76..81
+    SDL_SCANCODE_KP_MULTIPLY, SDL_SCANCODE_KP_PLUS, SDL_SCANCODE_KP_ENTER, SDL_SCANCODE_KP_MINUS,
+    SDL_SCANCODE_KP_PERIOD, SDL_SCANCODE_KP_DIVIDE,
+    // 82..105: F1..F24
+    SDL_SCANCODE_F1, SDL_SCANCODE_F2, SDL_SCANCODE_F3, SDL_SCANCODE_F4, SDL_SCANCODE_F5, SDL_SCANCODE_F6,
+    SDL_SCANCODE_F7, SDL_SCANCODE_F8, SDL_SCANCODE_F9, SDL_SCANCODE_F10, SDL_SCANCODE_F11, SDL_SCANCODE_F12,
+    SDL_SCANCODE_F13, SDL_SCANCODE_F14, SDL_SCANCODE_F15, SDL_SCANCODE_F16, SDL_SCANCODE_F17,
+    SDL_SCANCODE_F18, SDL_SCANCODE_F19, SDL_SCANCODE_F20, SDL_SCANCODE_F21, SDL_SCANCODE_F22,
+    SDL_SCANCODE_F23, SDL_SCANCODE_F24,
+    // 106..113
+    SDL_SCANCODE_NUMLOCKCLEAR, SDL_SCANCODE_SCROLLLOCK, SDL_SCANCODE_LSHIFT, SDL_SCANCODE_RSHIFT,
+    SDL_SCANCODE_LCTRL, SDL_SCANCODE_RCTRL, SDL_SCANCODE_LALT, SDL_SCANCODE_RALT,
+    // 114..125
+    SDL_SCANCODE_MINUS, SDL_SCANCODE_EQUALS, SDL_SCANCODE_LEFTBRACKET, SDL_SCANCODE_RIGHTBRACKET,
+    SDL_SCANCODE_SEMICOLON, SDL_SCANCODE_APOSTROPHE, SDL_SCANCODE_GRAVE, SDL_SCANCODE_COMMA,
+    SDL_SCANCODE_PERIOD, SDL_SCANCODE_SLASH, SDL_SCANCODE_NONUSHASH, SDL_SCANCODE_BACKSLASH};
+#undef NK
+
+namespace {
+
+// The host reports no text for the editing keys; the line editor needs them as characters.
+struct ControlCharacter {
+    u32 code;
+    u8 character;
+};
+constexpr ControlCharacter ControlCharacters[] = {
+    {SDL_SCANCODE_BACKSPACE, 8}, {SDL_SCANCODE_TAB, 9},     {SDL_SCANCODE_RETURN, 13},
+    {SDL_SCANCODE_KP_ENTER, 13}, {SDL_SCANCODE_ESCAPE, 27}, {SDL_SCANCODE_DELETE, 127}};
+
+ZepEvent MakeEvent(s32 value, s32 time, u32 type, s16 x, s16 y) {
+    ZepEvent e{};
+    e.value = value;
+    e.time = time;
+    e.type = type;
+    e.x = x;
+    e.y = y;
+    return e;
+}
+
+}  // namespace
+
+void ZephraOS::ResetState() {
+    AppName[0] = 0;
+    AppTitle[0] = 0;
+    AppPath[0] = 0;
+    AppActive = 0;
+    InitKeyStates();
+    InitKeyQueue();
+    InitMouseQueue();
+    InitTextQueue();
+    for (int i = 0; i < 5; ++i) {
+        MouseButtonState[i] = 0;
+        MouseButtonTime[i] = 0;
+        Thread[i] = ZepThread{-1, 0, 0, 0, nullptr};
+    }
+    MouseButtonCount = 3;
+    MouseX = MouseY = MouseSpeedX = MouseSpeedY = 0;
+    TimeCheckReset = 0;
+    NewThreadID = 0;
+    ZepThread::ThreadCount = 0;
+    ZepThread::CooperativeThread = -1;
+}
+
+u32 ZephraOS::KeyTranslate(u32 code) {
+    for (s32 i = ZEPKEY_COUNT - 1; i >= 0; --i)
+        if (OSKeyTranslate[i] == code && code != NoKeyCode) return (u32)i;
+    return ZEPKEY_UNKNOWN;
+}
+
+void ZephraOS::KeyPressDown(u32 code) {
+    u32 key = KeyTranslate(code);
+    if (key >= ZEPKEY_COUNT) return;
+    // A state of 0 means up, so a key that goes down at clock reading 0 is stamped 1.
+    if (keystate[key] == 0) keystate[key] = Time() ? Time() : 1;
+    KeyQueue.Add(MakeEvent((s32)key, 0, ZEP_EVENT_PRESS, 0, 0));
+}
+
+void ZephraOS::KeyPressUp(u32 code) {
+    u32 key = KeyTranslate(code);
+    if (key >= ZEPKEY_COUNT || keystate[key] == 0) return;
+    KeyQueue.Add(MakeEvent((s32)key, (s32)(Time() - keystate[key]), ZEP_EVENT_RELEASE, 0, 0));
+    keystate[key] = 0;
+}
+
+void ZephraOS::MousePressDown(u8 button) {
+    if (button > 4) return;
+    if (!MouseButtonState[button]) {
+        MouseButtonState[button] = 1;
+        MouseButtonTime[button] = Time();
+        if (MouseButtonCount < button + 1) MouseButtonCount = (s16)(button + 1);
+    }
+    MouseQueue.Add(MakeEvent(button, 0, ZEP_EVENT_PRESS, MouseX, MouseY));
+}
+
+void ZephraOS::MousePressUp(u8 button) {
+    if (button > 4 || !MouseButtonState[button]) return;
+    MouseButtonState[button] = 0;
+    MouseQueue.Add(MakeEvent(button, (s32)(Time() - MouseButtonTime[button]), ZEP_EVENT_RELEASE, MouseX, MouseY));
+}
+
+void ZephraOS::UpdateMouse(s16 x, s16 y, u8 mode, bool average) {
+    if (ZephraGFX::WindowWidth != ZephraGFX::RenderWidth && ZephraGFX::RenderWidth != 0) {
+        f32 scale = (f32)ZephraGFX::WindowWidth / (f32)ZephraGFX::RenderWidth;
+        if (scale > 0) x = (s16)((f32)x / scale);
+    }
+    if (ZephraGFX::WindowHeight != ZephraGFX::RenderHeight && ZephraGFX::RenderHeight != 0) {
+        f32 scale = (f32)ZephraGFX::WindowHeight / (f32)ZephraGFX::RenderHeight;
+        if (scale > 0) y = (s16)((f32)y / scale);
+    }
+    if (mode == 1) {
+        MouseSpeedX = x;
+        MouseX = (s16)(MouseX + x);
+        MouseSpeedY = y;
+        MouseY = (s16)(MouseY + y);
+    } else {
+        if (average) {
+            x = (s16)((x + MouseX) >> 1);
+            y = (s16)((y + MouseY) >> 1);
+        }
+        MouseSpeedX = (s16)(x - MouseX);
+        MouseSpeedY = (s16)(y - MouseY);
+        MouseX = x;
+        MouseY = y;
+    }
+    s16 maxX = (s16)(ZephraGFX::RenderWidth ? ZephraGFX::RenderWidth - 1 : 0);
+    s16 maxY = (s16)(ZephraGFX::RenderHeight ? ZephraGFX::RenderHeight - 1 : 0);
+    if (MouseX < 0) MouseX = 0;
+    if (MouseX > maxX) MouseX = maxX;
+    if (MouseY < 0) MouseY = 0;
+    if (MouseY > maxY) MouseY = maxY;
+}
+
+void ZephraOS::AddTextKey(u8 c) { TextQueue.Add(MakeEvent(c, 0, ZEP_EVENT_PRESS, 0, 0)); }
+
+bool ZephraOS::KeyState(u32 key, bool consume) {
+    if (key >= ZEPKEY_COUNT) return false;
+    bool down = keystate[key] != 0;
+    if (consume) keystate[key] = 0;
+    return down;
+}
+
+bool ZephraOS::MouseState(u8 button, bool consume) {
+    if (button > 4) return false;
+    bool down = MouseButtonState[button] != 0;
+    if (consume) {
+        MouseButtonState[button] = 0;
+        MouseButtonTime[button] = 0;
+    }
+    return down;
+}
+
+void ZephraOS::InitKeyStates() {
+    for (u32& k : keystate) k = 0;
+}
+
+ZepEvent ZephraOS::GetQueuedKey() { return KeyQueue.Read(); }
+ZepEvent ZephraOS::GetQueuedMouse() { return MouseQueue.Read(); }
+ZepEvent ZephraOS::PeekQueuedKey() { return KeyQueue.Peek(); }
+ZepEvent ZephraOS::PeekQueuedMouse() { return MouseQueue.Peek(); }
+u8 ZephraOS::GetTextKey() { return (u8)TextQueue.Read().value; }
+u8 ZephraOS::PeekTextKey() { return (u8)TextQueue.Peek().value; }
+void ZephraOS::InitKeyQueue() { KeyQueue.Clear(); }
+void ZephraOS::InitMouseQueue() { MouseQueue.Clear(); }
+void ZephraOS::InitTextQueue() { TextQueue.Clear(); }
+
+void ZephraOS::AddQueuedKey(u32 key) {
+    KeyQueue.Add(MakeEvent((s32)key, 0, ZEP_EVENT_PRESS, 0, 0));
+    KeyQueue.Add(MakeEvent((s32)key, 1, ZEP_EVENT_RELEASE, 0, 0));
+}
+
+void ZephraOS::AddQueuedMouse(u8 button, s16 x, s16 y) {
+    MouseQueue.Add(MakeEvent(button, 0, ZEP_EVENT_PRESS, x, y));
+    MouseQueue.Add(MakeEvent(button, 1, ZEP_EVENT_RELEASE, x, y));
+}
+
+bool ZephraOS::TextInput(char* buf, s16 maxlen) {
+    for (;;) {
+        ZepEvent e = TextQueue.Read();
+        if (e.type == ZEP_EVENT_NONE) return true;
+        u8 c = (u8)e.value;
+        size_t len = std::strlen(buf);
+        if (c >= 32) {
+            if ((s32)len < maxlen) {
+                buf[len] = (char)c;
+                buf[len + 1] = 0;
+            }
+        } else if (c == 8) {
+            if (len > 0) buf[len - 1] = 0;
+        } else if (c == 13) {
+            return false;
+        }
+    }
+}
+
+u32 ZephraOS::Time() { return OS->Time() - TimeCheckReset; }
+
+u32 ZephraOS::SecTime() { return Time() / 1000; }
+
+void ZephraOS::Pause(u32 ms) {
+    if (ms > 299999) return;
+    OS->Pause(ms);
+}
+
+bool ZephraOS::OSInit() {
+    AppActive = 1;
+    MouseButtonCount = 2;
+    return true;
+}
+
+bool ZephraOS::OSUpdate() {
+    if (!ZephraApp::AppContinue) return false;
+    ZepOSMessage message{};
+    if (!OS->NextMessage(message)) return false;
+    WindowProc(message);
+    return true;
+}
+
+void ZephraOS::WindowProc(const ZepOSMessage& message) {
+    switch (message.kind) {
+        case ZepOSMessage::MOUSE_MOVE:
+            UpdateMouse(message.x, message.y, 0, false);
+            break;
+        case ZepOSMessage::MOUSE_DOWN:
+            MousePressDown(message.button);
+            break;
+        case ZepOSMessage::MOUSE_UP:
+            MousePressUp(message.button);
+            break;
+        case ZepOSMessage::KEY_DOWN:
+            KeyPressDown(message.code);
+            for (const ControlCharacter& cc : ControlCharacters)
+                if (cc.code == message.code) AddTextKey(cc.character);
+            break;
+        case ZepOSMessage::KEY_UP:
+            KeyPressUp(message.code);
+            break;
+        case ZepOSMessage::TEXT:
+            for (size_t i = 0; i < sizeof message.text && message.text[i]; ++i) AddTextKey((u8)message.text[i]);
+            break;
+        case ZepOSMessage::CLOSE:
+            // Only the run flag: shut-down follows the current pass, never under a running frame.
+            ZephraApp::AppContinue = 0;
+            break;
+        default:
+            break;
+    }
+}
+
+void ZephraOS::SetAppTitle(const char* title, const char* name) {
+    if (title && std::strlen(title) < sizeof AppTitle) std::strcpy(AppTitle, title);
+    if (name && std::strlen(name) < sizeof AppName) std::strcpy(AppName, name);
+}
+
+void ZephraOS::SetWindowTitle(const char* title) {
+    if (!title || std::strlen(title) >= sizeof AppTitle) return;
+    std::strcpy(AppTitle, title);
+    if (ZephraGFX::DisplayOpen) ZephraGFX::Display->SetTitle(AppTitle);
+}
+
+bool ZephraOS::OpenURL(const char* url) { return OS->SystemOpenURL(url); }
+
+void ZephraOS::FailRequester(const char* format, ...) {
+    char text[352];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    OS->FailRequester(text);
+}
+
+void ZephraOS::MutexInit() {
+    if (OS->MutexInit()) OS->MutexReady = 1;
+}
+
+void ZephraOS::MutexLock() {
+    if (!OS->MutexReady) return;
+    OS->MutexLock();
+    ++OS->LockDepth;
+}
+
+void ZephraOS::MutexUnLock() {
+    if (!OS->MutexReady) return;
+    OS->MutexUnLock();
+    --OS->LockDepth;
+}
+
+void ZephraOS::ThreadRegister(u16 id) {
+    if (id > 4) return;
+    MutexLock();
+    Thread[id].OSThread = GetOSThreadID();
+    Thread[id].Used = 1;
+    Thread[id].Running = 1;
+    ++ZepThread::ThreadCount;
+    OS->ThreadRegister(id);
+    if (id == 0) TimeCheckReset = OS->Time();
+    MutexUnLock();
+}
+
+void ZephraOS::ThreadRelease(u16 id) {
+    if (id > 4) return;
+    MutexLock();
+    OS->ThreadRelease(id);
+    if (ZepThread::CooperativeThread == GetOSThreadID()) ZepThread::CooperativeThread = -1;
+    Thread[id].Running = 0;
+    Thread[id].Used = 0;
+    --ZepThread::ThreadCount;
+    MutexUnLock();
+}
+
+bool ZephraOS::ThreadStart(u16 id, void (*function)(), const char* name) {
+    (void)name;
+    if (id < 1 || id > 4 || Thread[id].Used) return false;
+    if (!OS->MutexReady) MutexInit();
+    Thread[id] = ZepThread{-1, 1, 0, 1, function};
+    NewThreadID = id;
+    s64 os_thread = OS->ThreadStart(id);
+    if (os_thread < 0) {
+        Thread[id] = ZepThread{-1, 0, 0, 0, nullptr};
+        return false;
+    }
+    Thread[id].OSThread = os_thread;
+    return true;
+}
+
+void ZephraOS::ThreadEnd(s16 id) {
+    if (id < 0) id = GetZephraThreadID();
+    if (id <= 0 || id > 4 || !Thread[id].Running) return;
+    Thread[id].KeepRunning = 0;
+    if (id != GetZephraThreadID()) OS->ThreadEnd((u16)id);
+    Thread[id].Running = 0;
+}
+
+s16 ZephraOS::GetZephraThreadID() {
+    s64 self = GetOSThreadID();
+    for (s16 i = 0; i < 5; ++i)
+        if (Thread[i].Used && Thread[i].OSThread == self) return i;
+    return -1;
+}
+
+s64 ZephraOS::GetOSThreadID() { return OS->CurrentThread(); }
+
+// With the one registered thread there is nobody to yield to.
+void ZephraOS::RelaxThread(s32, const char*) { OS->RelaxThread(); }

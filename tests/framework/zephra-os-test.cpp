@@ -1,0 +1,312 @@
+#include "framework/zephra-os.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+
+#include "framework/platform-headless.h"
+#include "framework/platform-os.h"
+#include "framework/zephra-app.h"
+#include "framework/zephra-gfx.h"
+
+namespace {
+
+class Input : public testing::Test {
+protected:
+    HeadlessOS os;
+    OSGeneric* saved = nullptr;
+
+    void SetUp() override {
+        saved = ZephraOS::OS;
+        ZephraOS::OS = &os;
+        ZephraOS::ResetState();
+        ZephraApp::AppContinue = 1;
+        ZephraGFX::ResetDefaults();
+    }
+    void TearDown() override {
+        ZephraOS::ResetState();
+        ZephraOS::OS = saved;
+    }
+    void Send(const ZepOSMessage& m) { ZephraOS::WindowProc(m); }
+    void Key(u32 scancode, bool down) {
+        ZepOSMessage m{};
+        m.kind = down ? ZepOSMessage::KEY_DOWN : ZepOSMessage::KEY_UP;
+        m.code = scancode;
+        Send(m);
+    }
+};
+
+}  // namespace
+
+TEST(KeyTranslation, ScancodesGiveTheirKeyIndex) {
+    struct Case {
+        u32 scancode;
+        u32 key;
+    } cases[] = {
+        {SDL_SCANCODE_LEFT, 19},       {SDL_SCANCODE_UP, 20},        {SDL_SCANCODE_SPACE, 14},
+        {SDL_SCANCODE_F1, 82},         {SDL_SCANCODE_F6, 87},        {SDL_SCANCODE_F11, 92},
+        {SDL_SCANCODE_F12, 93},        {SDL_SCANCODE_HOME, 18},      {SDL_SCANCODE_END, 17},
+        {SDL_SCANCODE_INSERT, 24},     {SDL_SCANCODE_LSHIFT, 108},   {SDL_SCANCODE_RSHIFT, 109},
+        {SDL_SCANCODE_LCTRL, 110},     {SDL_SCANCODE_RALT, 113},     {SDL_SCANCODE_0, 27},
+        {SDL_SCANCODE_1, 28},          {SDL_SCANCODE_9, 36},         {SDL_SCANCODE_A, 37},
+        {SDL_SCANCODE_Z, 62},          {SDL_SCANCODE_KP_0, 66},      {SDL_SCANCODE_KP_9, 75},
+        {SDL_SCANCODE_KP_PLUS, 77},    {SDL_SCANCODE_KP_MINUS, 79},  {SDL_SCANCODE_KP_ENTER, 78},
+        {SDL_SCANCODE_MINUS, 114},     {SDL_SCANCODE_EQUALS, 115},   {SDL_SCANCODE_BACKSPACE, 4},
+        {SDL_SCANCODE_RETURN, 7},      {SDL_SCANCODE_ESCAPE, 13},    {SDL_SCANCODE_F24, 105},
+        {SDL_SCANCODE_BACKSLASH, 125}, {SDL_SCANCODE_NONUSHASH, 124}, {SDL_SCANCODE_AUDIOPLAY, 127},
+        {ZephraOS::NoKeyCode, 127},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ZephraOS::KeyTranslate(c.scancode), c.key) << c.scancode;
+}
+
+TEST(KeyTranslation, EveryBoundKeyIsItsOwn) {
+    std::set<u32> seen;
+    u32 bound = 0;
+    for (u32 i = 0; i < ZEPKEY_COUNT; ++i) {
+        u32 code = ZephraOS::OSKeyTranslate[i];
+        if (code == ZephraOS::NoKeyCode) continue;
+        ++bound;
+        EXPECT_TRUE(seen.insert(code).second) << "scancode bound twice at index " << i;
+        EXPECT_EQ(ZephraOS::KeyTranslate(code), i);
+    }
+    EXPECT_EQ(bound, 126u - 6u);  // buttons 0, 1, 3 and the generic SHIFT, CONTROL, ALT
+}
+
+TEST_F(Input, HeldKeyQueuesPressAndReleaseWithHoldTime) {
+    os.Now = 10;
+    Key(SDL_SCANCODE_LEFT, true);
+    EXPECT_TRUE(ZephraOS::KeyState(ZEPKEY_LEFT, false));
+    os.Advance(300);
+    Key(SDL_SCANCODE_LEFT, false);
+    EXPECT_FALSE(ZephraOS::KeyState(ZEPKEY_LEFT, false));
+    ZepEvent press = ZephraOS::GetQueuedKey();
+    ZepEvent release = ZephraOS::GetQueuedKey();
+    EXPECT_EQ(press.type, ZEP_EVENT_PRESS);
+    EXPECT_EQ(press.value, 19);
+    EXPECT_EQ(press.time, 0);
+    EXPECT_EQ(release.type, ZEP_EVENT_RELEASE);
+    EXPECT_EQ(release.value, 19);
+    EXPECT_EQ(release.time, 300);
+    EXPECT_EQ(ZephraOS::GetQueuedKey().type, ZEP_EVENT_NONE);
+}
+
+TEST_F(Input, KeyDownAtClockZeroReadsAsDown) {
+    Key(SDL_SCANCODE_SPACE, true);
+    EXPECT_TRUE(ZephraOS::KeyState(ZEPKEY_SPACE, false));
+}
+
+TEST_F(Input, ConsumedKeyQueuesNoRelease) {
+    Key(SDL_SCANCODE_F12, true);
+    EXPECT_TRUE(ZephraOS::KeyState(ZEPKEY_F12, true));
+    EXPECT_FALSE(ZephraOS::KeyState(ZEPKEY_F12, true));
+    Key(SDL_SCANCODE_F12, false);
+    EXPECT_EQ(ZephraOS::GetQueuedKey().type, ZEP_EVENT_PRESS);
+    EXPECT_EQ(ZephraOS::GetQueuedKey().type, ZEP_EVENT_NONE);
+}
+
+TEST_F(Input, AutoRepeatQueuesPressesAndKeepsTheFirstTime) {
+    os.Now = 10;
+    Key(SDL_SCANCODE_A, true);
+    os.Now = 50;
+    Key(SDL_SCANCODE_A, true);
+    EXPECT_EQ(ZephraOS::keystate[ZEPKEY_A], 10u);
+    os.Now = 110;
+    Key(SDL_SCANCODE_A, false);
+    EXPECT_EQ(ZephraOS::GetQueuedKey().type, ZEP_EVENT_PRESS);
+    EXPECT_EQ(ZephraOS::GetQueuedKey().type, ZEP_EVENT_PRESS);
+    EXPECT_EQ(ZephraOS::GetQueuedKey().time, 100);
+}
+
+TEST_F(Input, FullQueueKeepsTheFirstFifty) {
+    for (int i = 0; i < 60; ++i) ZephraOS::AddQueuedKey((u32)i);  // press and release each
+    int n = 0;
+    ZepEvent e;
+    while ((e = ZephraOS::GetQueuedKey()).type != ZEP_EVENT_NONE) {
+        EXPECT_EQ(e.value, n / 2);
+        ++n;
+    }
+    EXPECT_EQ(n, 50);
+}
+
+TEST_F(Input, SyntheticMouseClick) {
+    ZephraOS::AddQueuedMouse(0, 10, 20);
+    ZepEvent press = ZephraOS::GetQueuedMouse();
+    ZepEvent release = ZephraOS::GetQueuedMouse();
+    EXPECT_EQ(press.type, ZEP_EVENT_PRESS);
+    EXPECT_EQ(press.x, 10);
+    EXPECT_EQ(press.y, 20);
+    EXPECT_EQ(release.type, ZEP_EVENT_RELEASE);
+    EXPECT_EQ(release.time, 1);
+}
+
+TEST_F(Input, MouseButtonsAndPosition) {
+    ZepOSMessage move{};
+    move.kind = ZepOSMessage::MOUSE_MOVE;
+    move.x = 100;
+    move.y = 50;
+    Send(move);
+    ZepOSMessage down{};
+    down.kind = ZepOSMessage::MOUSE_DOWN;
+    down.button = 2;
+    Send(down);
+    EXPECT_TRUE(ZephraOS::MouseState(2, false));
+    EXPECT_EQ(ZephraOS::MouseButtons(), 3);
+    os.Advance(70);
+    ZepOSMessage up = down;
+    up.kind = ZepOSMessage::MOUSE_UP;
+    Send(up);
+    EXPECT_FALSE(ZephraOS::MouseState(2, false));
+    ZephraOS::GetQueuedMouse();
+    ZepEvent release = ZephraOS::GetQueuedMouse();
+    EXPECT_EQ(release.time, 70);
+    EXPECT_EQ(release.x, 100);
+    EXPECT_EQ(release.y, 50);
+}
+
+TEST_F(Input, PointerScaledToTheRenderSizeAndClamped) {
+    ZephraGFX::RenderWidth = 400;
+    ZephraGFX::WindowWidth = 800;
+    ZephraGFX::RenderHeight = ZephraGFX::WindowHeight = 300;
+    ZephraOS::UpdateMouse(799, 10, 0, false);
+    EXPECT_EQ(ZephraOS::MouseX, 399);
+    ZephraOS::UpdateMouse(2000, 400, 0, false);
+    EXPECT_EQ(ZephraOS::MouseX, 399);
+    EXPECT_EQ(ZephraOS::MouseY, 299);
+    ZephraOS::UpdateMouse(-5, -5, 0, false);
+    EXPECT_EQ(ZephraOS::MouseX, 0);
+    EXPECT_EQ(ZephraOS::MouseY, 0);
+}
+
+TEST_F(Input, LineEditorOverTheTextQueue) {
+    char buf[8] = "";
+    ZephraOS::AddTextKey('a');
+    EXPECT_TRUE(ZephraOS::TextInput(buf, 5));
+    for (u8 c : {(u8)'b', (u8)8, (u8)'c', (u8)13}) ZephraOS::AddTextKey(c);
+    EXPECT_FALSE(ZephraOS::TextInput(buf, 5));
+    EXPECT_STREQ(buf, "ac");
+    for (u8 c : {(u8)'d', (u8)0xE9, (u8)'f', (u8)'g', (u8)7}) ZephraOS::AddTextKey(c);
+    EXPECT_TRUE(ZephraOS::TextInput(buf, 5));
+    EXPECT_STREQ(buf, "acd\xE9"
+                      "f");
+}
+
+TEST_F(Input, EditingKeysAlsoTypeTheirControlCharacter) {
+    Key(SDL_SCANCODE_BACKSPACE, true);
+    Key(SDL_SCANCODE_RETURN, true);
+    Key(SDL_SCANCODE_KP_ENTER, true);
+    Key(SDL_SCANCODE_A, true);
+    EXPECT_EQ(ZephraOS::GetTextKey(), 8);
+    EXPECT_EQ(ZephraOS::GetTextKey(), 13);
+    EXPECT_EQ(ZephraOS::GetTextKey(), 13);
+    EXPECT_EQ(ZephraOS::GetTextKey(), 0);  // letters come as typed text only
+    EXPECT_TRUE(ZephraOS::KeyState(ZEPKEY_A, false));
+}
+
+TEST_F(Input, OneMessagePerUpdate) {
+    os.PushText("hi");
+    os.PushKey(SDL_SCANCODE_SPACE, true);
+    EXPECT_TRUE(ZephraOS::OSUpdate());
+    EXPECT_EQ(ZephraOS::PeekTextKey(), 'h');
+    EXPECT_FALSE(ZephraOS::KeyState(ZEPKEY_SPACE, false));
+    EXPECT_TRUE(ZephraOS::OSUpdate());
+    EXPECT_TRUE(ZephraOS::KeyState(ZEPKEY_SPACE, false));
+    EXPECT_FALSE(ZephraOS::OSUpdate());
+    os.PushClose();
+    EXPECT_TRUE(ZephraOS::OSUpdate());
+    EXPECT_EQ(ZephraApp::AppContinue, 0);
+    os.PushText("x");
+    EXPECT_FALSE(ZephraOS::OSUpdate());  // nothing is taken once the run flag is clear
+}
+
+TEST_F(Input, ClockAndPause) {
+    os.Now = 5000;
+    ZephraOS::ThreadRegister(0);
+    EXPECT_EQ(ZephraOS::Time(), 0u);
+    os.Advance(2500);
+    EXPECT_EQ(ZephraOS::SecTime(), 2u);
+    ZephraOS::Pause(300000);
+    EXPECT_EQ(ZephraOS::Time(), 2500u);
+    ZephraOS::Pause(299999);
+    EXPECT_EQ(ZephraOS::Time(), 302499u);
+    ZephraOS::Pause(0);
+    EXPECT_EQ(ZephraOS::Time(), 302499u);
+    ZephraOS::ThreadRelease(0);
+}
+
+TEST_F(Input, NoThreadCanStart) {
+    auto body = [] {};
+    for (u16 id : {0, 1, 4, 5}) EXPECT_FALSE(ZephraOS::ThreadStart(id, body, "worker"));
+    EXPECT_EQ(ZephraOS::Thread[1].Used, 0u);
+    ZephraOS::ThreadEnd(3);
+    EXPECT_EQ(ZephraOS::Thread[3].Running, 0u);
+    EXPECT_EQ(ZephraOS::OS->LockDepth, 0u);
+}
+
+// The SDL layer itself, on SDL's dummy video driver.
+class SdlPump : public testing::Test {
+protected:
+    OSEnvironment env;
+    void SetUp() override {
+        ASSERT_TRUE(env.OpenSystem()) << SDL_GetError();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+    void TearDown() override { env.CloseSystem(); }
+    static void PushText(const char* utf8) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        std::strncpy(e.text.text, utf8, sizeof e.text.text - 1);
+        SDL_PushEvent(&e);
+    }
+    static void PushMotion(int x, int y) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = x;
+        e.motion.y = y;
+        SDL_PushEvent(&e);
+    }
+};
+
+TEST_F(SdlPump, TextBecomesLatin1) {
+    PushText("a\xC3\xA9\xE2\x82\xAC" "b");  // a, e acute, euro sign, b
+    ZepOSMessage m{};
+    ASSERT_TRUE(env.NextMessage(m));
+    EXPECT_EQ(m.kind, ZepOSMessage::TEXT);
+    EXPECT_STREQ(m.text, "a\xE9" "b");
+}
+
+TEST_F(SdlPump, PointerMotionIsMergedIntoTheLatest) {
+    PushMotion(1, 1);
+    PushMotion(2, 2);
+    PushMotion(30, 40);
+    SDL_Event click{};
+    click.type = SDL_MOUSEBUTTONDOWN;
+    click.button.button = SDL_BUTTON_RIGHT;
+    SDL_PushEvent(&click);
+    ZepOSMessage m{};
+    ASSERT_TRUE(env.NextMessage(m));
+    EXPECT_EQ(m.kind, ZepOSMessage::MOUSE_MOVE);
+    EXPECT_EQ(m.x, 30);
+    EXPECT_EQ(m.y, 40);
+    ASSERT_TRUE(env.NextMessage(m));
+    EXPECT_EQ(m.kind, ZepOSMessage::MOUSE_DOWN);
+    EXPECT_EQ(m.button, 1);
+    EXPECT_FALSE(env.NextMessage(m));
+}
+
+TEST_F(SdlPump, KeysAndCloseRequest) {
+    SDL_Event key{};
+    key.type = SDL_KEYUP;
+    key.key.keysym.scancode = SDL_SCANCODE_F12;
+    SDL_PushEvent(&key);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    ZepOSMessage m{};
+    ASSERT_TRUE(env.NextMessage(m));
+    EXPECT_EQ(m.kind, ZepOSMessage::KEY_UP);
+    EXPECT_EQ(m.code, (u32)SDL_SCANCODE_F12);
+    ASSERT_TRUE(env.NextMessage(m));
+    EXPECT_EQ(m.kind, ZepOSMessage::CLOSE);
+}
