@@ -4,8 +4,10 @@
 
 #include "framework/zephra-types.h"
 
-// The intro theme: a short medieval tune (mono, 16-bit samples at the given rate).
+// The intro theme: a short medieval tune (mono, 16-bit samples at the given rate),
+// the same samples on every run.
 std::vector<s16> ComposeIntroTheme(u32 rate, u32 milliseconds);
 
-// A complete PCM WAV file image (mono, 8- or 16-bit) of the given samples.
+// A complete PCM WAV file image of the given samples: mono, 8-bit when bits is 8,
+// else 16-bit; an odd data chunk is followed by its pad byte.
 std::vector<u8> MakePcmWav(const std::vector<s16>& samples, u32 rate, u8 bits);

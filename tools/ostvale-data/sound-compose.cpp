@@ -1,0 +1,158 @@
+#include "tools/ostvale-data/sound-compose.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+
+double MidiToHz(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
+
+struct Note {
+    int midi;     // 0 is a rest
+    int eighths;  // length in eighth notes
+};
+
+// A dance in D dorian: two phrases that answer each other, then a cadence on D.
+constexpr Note Melody[] = {
+    {62, 2}, {65, 1}, {67, 1}, {69, 2}, {72, 1}, {71, 1},  //
+    {69, 1}, {67, 1}, {65, 1}, {67, 1}, {69, 4},           //
+    {74, 2}, {72, 1}, {71, 1}, {69, 2}, {67, 1}, {65, 1},  //
+    {67, 1}, {65, 1}, {64, 1}, {65, 1}, {62, 3}, {0, 1},   //
+    {69, 1}, {71, 1}, {72, 2}, {71, 1}, {69, 1}, {67, 2},  //
+    {65, 1}, {67, 1}, {69, 2}, {64, 2}, {62, 2},           //
+    {60, 1}, {62, 1}, {64, 1}, {65, 1}, {67, 1}, {65, 1}, {64, 2},  //
+    {62, 6}, {0, 2},
+};
+
+// The lute's chord root under each bar of the tune: D, C, D, A, F, C, A, D.
+constexpr int LuteBass[] = {50, 48, 50, 45, 53, 48, 45, 50};
+
+constexpr double EighthSeconds = 0.22;
+
+// Recorder: a soft attack, a little breath in the second and third partials and a
+// late, gentle vibrato.
+void AddRecorder(std::vector<double>& out, u32 rate, size_t start, size_t length, double hz) {
+    size_t end = std::min(out.size(), start + length);
+    double phase = 0.0;
+    for (size_t i = start; i < end; ++i) {
+        double t = (double)(i - start) / rate;
+        double left = (double)(end - i) / rate;
+        double env = std::min({1.0, t / 0.03, left / 0.05});
+        double vibrato = t > 0.15 ? 1.0 + 0.004 * std::sin(2.0 * Pi * 5.0 * t) : 1.0;
+        phase += 2.0 * Pi * hz * vibrato / rate;
+        double wave = std::sin(phase) + 0.12 * std::sin(2.0 * phase) + 0.05 * std::sin(3.0 * phase);
+        out[i] += 0.34 * env * wave;
+    }
+}
+
+// Lute: a plucked string whose upper partials die away first.
+void AddPluck(std::vector<double>& out, u32 rate, size_t start, double hz, double gain) {
+    size_t end = std::min(out.size(), start + (size_t)(1.6 * rate));
+    for (size_t i = start; i < end; ++i) {
+        double t = (double)(i - start) / rate;
+        double attack = std::min(1.0, t / 0.004);
+        double v = 0.0;
+        for (int k = 1; k <= 6; ++k)
+            v += std::sin(2.0 * Pi * hz * k * t) * std::exp(-t * (2.5 + 1.5 * k)) / std::pow((double)k, 1.2);
+        out[i] += gain * attack * v;
+    }
+}
+
+// The drone: an open fifth on D, as a hurdy-gurdy holds it.
+void AddDrone(std::vector<double>& out, u32 rate) {
+    const double d = MidiToHz(38), a = MidiToHz(45);
+    for (size_t i = 0; i < out.size(); ++i) {
+        double t = (double)i / rate;
+        double swell = 0.85 + 0.15 * std::sin(2.0 * Pi * 0.25 * t);
+        double v = std::sin(2.0 * Pi * d * t) + 0.35 * std::sin(4.0 * Pi * d * t) + 0.6 * std::sin(2.0 * Pi * a * t);
+        out[i] += 0.10 * swell * v;
+    }
+}
+
+}  // namespace
+
+std::vector<s16> ComposeIntroTheme(u32 rate, u32 milliseconds) {
+    size_t total = (size_t)((u64)rate * milliseconds / 1000);
+    if (total == 0) return {};
+    std::vector<double> mix(total, 0.0);
+    AddDrone(mix, rate);
+
+    const size_t eighth = (size_t)(EighthSeconds * rate);
+    const size_t bar = 8 * eighth;
+    // The tune repeats for as long as the piece lasts.
+    for (size_t pos = 0, n = 0; pos < total; ++n) {
+        const Note& note = Melody[n % std::size(Melody)];
+        size_t length = (size_t)note.eighths * eighth;
+        if (note.midi) AddRecorder(mix, rate, pos, length - eighth / 8, MidiToHz(note.midi));
+        pos += length;
+    }
+    for (size_t pos = 0, n = 0; pos < total; pos += bar / 2, ++n) {
+        int root = LuteBass[(n / 2) % std::size(LuteBass)];
+        AddPluck(mix, rate, pos, MidiToHz(root), 0.30);
+        AddPluck(mix, rate, pos + eighth / 6, MidiToHz(root + 7), 0.20);
+        AddPluck(mix, rate, pos + eighth / 3, MidiToHz(root + 12), 0.15);
+    }
+
+    // Fade in and out, then scale the loudest moment to a comfortable level.
+    const double fade_in = 0.25 * rate, fade_out = 0.6 * rate;
+    double peak = 0.0;
+    for (size_t i = 0; i < total; ++i) {
+        mix[i] *= std::min({1.0, i / fade_in, (total - i) / fade_out});
+        peak = std::max(peak, std::fabs(mix[i]));
+    }
+    std::vector<s16> samples(total);
+    double scale = peak > 0.0 ? 0.8 * 32767.0 / peak : 0.0;
+    for (size_t i = 0; i < total; ++i) samples[i] = (s16)std::lround(mix[i] * scale);
+    return samples;
+}
+
+namespace {
+
+// Writes little-endian fields into a buffer sized beforehand.
+struct WavWriter {
+    std::vector<u8>& out;
+    size_t pos = 0;
+    void Put16(u32 v) {
+        out[pos++] = (u8)v;
+        out[pos++] = (u8)(v >> 8);
+    }
+    void Put32(u32 v) {
+        Put16(v & 0xFFFF);
+        Put16(v >> 16);
+    }
+    void PutTag(const char* tag) {
+        for (int i = 0; i < 4; ++i) out[pos++] = (u8)tag[i];
+    }
+};
+
+}  // namespace
+
+std::vector<u8> MakePcmWav(const std::vector<s16>& samples, u32 rate, u8 bits) {
+    const u32 bytes = bits == 8 ? 1 : 2;
+    const u32 data_size = (u32)samples.size() * bytes;
+    const u32 pad = data_size & 1;
+    std::vector<u8> out(44 + data_size + pad, 0);
+    WavWriter w{out};
+    w.PutTag("RIFF");
+    w.Put32(36 + data_size + pad);
+    w.PutTag("WAVE");
+    w.PutTag("fmt ");
+    w.Put32(16);
+    w.Put16(1);  // PCM
+    w.Put16(1);  // mono
+    w.Put32(rate);
+    w.Put32(rate * bytes);
+    w.Put16(bytes);
+    w.Put16(bytes * 8);
+    w.PutTag("data");
+    w.Put32(data_size);
+    for (s16 s : samples) {
+        if (bytes == 1)
+            out[w.pos++] = (u8)((s + 32768) >> 8);  // 8-bit WAV samples are unsigned
+        else
+            w.Put16((u16)s);
+    }
+    return out;
+}
