@@ -25,8 +25,14 @@ void PutBE32(std::vector<u8>& out, u32 v) {
     PutBE16(out, v >> 16);
     PutBE16(out, v);
 }
-void PutTag(std::vector<u8>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
-void PutBytes(std::vector<u8>& out, const u8* p, size_t n) { out.insert(out.end(), p, p + n); }
+void PutTag(std::vector<u8>& out, const char* tag) {
+    for (int i = 0; i < 4; ++i) out.push_back((u8)tag[i]);
+}
+void PutBytes(std::vector<u8>& out, const u8* p, size_t n) {
+    const size_t at = out.size();
+    out.resize(at + n);
+    if (n) std::memcpy(&out[at], p, n);
+}
 
 void PutPaletteBGR(std::vector<u8>& out, const u8* palette, bool pad) {
     for (int i = 0; i < 256; ++i) {
