@@ -72,7 +72,7 @@ bool ZephraApp::Init() {
     if (ZephraAppInstall && !ZephraAppInstall()) return false;
     ZephraActive = 1;
     ZephraMemory::AllocHeap();
-    if (ZephraAudio::SoundChannels != 0) ZephraAudio::SoundInit();
+    if (ZephraAudio::UseSoundStatus) ZephraAudio::SoundInit();
     if (!ZephraGFX::GFXInit()) {
         ShutDown();
         ZephraCleanUp();
