@@ -32,6 +32,7 @@ public:
     virtual u32 SystemFileSize(FILE* stream);
     virtual bool MakeDir(const char* path);
     virtual bool ChangeDir(const char* path);
+    // path is a 256-byte buffer; a path that cannot take the platform's prefix becomes empty.
     virtual void ModifyPath(char* path);
     virtual void SetWindowTitle(const char* title);
     virtual bool SystemOpenURL(const char* url);

@@ -51,6 +51,7 @@ public:
     static s32 FilePoss(int* handle);
     static s32 FileSize(int* handle);
     static bool FileEOF(int* handle);
+    // True once a write of the file failed, and for a handle not in the table.
     static bool FileError(int* handle);
     static ZepFileObject* ValidFile(int* handle);
     static bool FileExists(const char* path, u8 mode);
@@ -62,7 +63,7 @@ public:
     static s32 FileWriteWord(int* handle, u16 value);
     static bool FileReadString(int* handle, char* buf, s32 max);
     static bool FileReadLine(int* handle, char* buf, s32 max);
-    // printf-style; text that may hold '%' goes through "%s".
+    // printf-style, cut below 10,000 bytes; returns the bytes written. Text that may hold '%' goes through "%s".
     static s32 FileWriteString(int* handle, const char* format, ...) __attribute__((format(printf, 2, 3)));
     static bool FileCopy(const char* src, const char* dst);
     static bool FileValidate(const char* path, ZepMD5& digest);

@@ -52,7 +52,8 @@ public:
     static void AllocHeap();
     static void FreeHeap();
 
-    // Loads a whole file into a new block (buffer null) or into a tracked block.
+    // Loads a whole file into a new block (buffer null) or into a tracked block that holds it;
+    // 0 for an empty or missing file, an untracked buffer, or a block too small for the file.
     static void* FileToMemory(const char* name, void* buffer);
     // Writes size bytes (0: the block's tracked size); false when any byte was not written.
     static bool MemoryToFile(const char* name, const void* data, u32 size);
