@@ -11,5 +11,7 @@ struct ZepRandom {
     s32 j97;
 
     void Seed(s32 seed);  // folds the seed into 0..32000 first
-    f32 RanMar();         // one step, a value in [0, 1)
+    // The generator's own seeding by its two numbers; Seed(s) uses ij = s, kl = 32000 - s.
+    void SeedPair(s32 ij, s32 kl);
+    f32 RanMar();  // one step, a value in [0, 1)
 };

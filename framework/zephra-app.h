@@ -69,7 +69,7 @@ public:
 
     // Random numbers, all from Random.
     static void Randomize(s32 seed);
-    static u32 RandomValue(u32 n);
+    static u32 RandomValue(u32 n);  // 0..n-1; n = 0 gives 0xFFFFFFFF
     static s32 RRand(s32 lo, s32 hi);
     static s32 Rand();
     static void RandomPush();
