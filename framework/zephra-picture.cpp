@@ -1,5 +1,4 @@
-// Picture files: ZPP, TGA, BMP and PCX into pixel buffers and back, and the
-// colour translation table. Every reader checks the file's sizes against the
+// Picture files: ZPP, TGA, BMP and PCX into pixel buffers and back. Every reader checks the file's sizes against the
 // bytes it holds and against the buffer it fills before it copies anything.
 #include <cstring>
 #include <utility>
@@ -17,7 +16,6 @@ enum : u8 { FORMAT_BMP = 0, FORMAT_ZPP = 1, FORMAT_TGA = 2, FORMAT_PCX = 3 };
 enum : u8 { ORDER_BGR = 10, ORDER_RGB = 0 };
 
 constexpr u32 MaxName = 256;
-constexpr u32 TransTableSize = 65536;
 
 // A tracked block that frees itself.
 struct Block {
@@ -379,34 +377,4 @@ s32 ZephraGFX::SaveChunky(u32 id, const char* name, u8 format, s8 level) {
     // No half-written picture is left behind.
     if (!written) ZephraFile::FileDelete(name);
     return written ? 1 : 0;
-}
-
-void ZephraGFX::LoadTransTable(const char* name, u8 mode) {
-    if (RenderBitDepth != 8) return;
-    if (!TransTable) TransTable = (u8*)ZephraMemory::AllocMemory(TransTableSize, ZEPMEM_PERSISTENT);
-    if (!TransTable) return;
-    if (name) {
-        // Only a file of exactly the table's size is taken; anything else is computed.
-        int* file = ZephraFile::FileOpen(name, ZEPFILE_READ);
-        if (file) {
-            const bool whole = ZephraFile::FileSize(file) == (s32)TransTableSize &&
-                               ZephraFile::FileRead(file, TransTable, (s32)TransTableSize, 1) == (s32)TransTableSize;
-            ZephraFile::FileClose(file);
-            if (whole) return;
-        }
-    }
-    for (u32 a = 0; a < 256; ++a)
-        for (u32 b = 0; b < 256; ++b) {
-            const PalEntry& p = PalTable[a];
-            const PalEntry& q = PalTable[b];
-            TransTable[a * 256 + b] = Colour((p.red + q.red) / 2, (p.green + q.green) / 2, (p.blue + q.blue) / 2, mode).Index();
-        }
-}
-
-void ZephraGFX::SaveTransTable(const char* name) {
-    if (RenderBitDepth != 8 || !TransTable || !name) return;
-    int* file = ZephraFile::FileOpen(name, ZEPFILE_WRITE);
-    if (!file) return;
-    const bool written = Put(file, TransTable, TransTableSize);
-    if (!ZephraFile::FileClose(file) || !written) ZephraFile::FileDelete(name);
 }

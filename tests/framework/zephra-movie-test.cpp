@@ -12,12 +12,12 @@
 
 namespace {
 
-constexpr s16 W = 16, H = 8;
+constexpr s16 W = 32, H = 16;
 
 std::vector<u8> Frame(u32 k) {
     std::vector<u8> f((size_t)W * H);
     for (u32 y = 0; y < (u32)H; ++y)
-        for (u32 x = 0; x < (u32)W; ++x) f[y * W + x] = (u8)(x < 8 ? 10 + k : (x * 3 + y * 7 + k * 29) & 0xFF);
+        for (u32 x = 0; x < (u32)W; ++x) f[y * W + x] = (u8)(x < 24 ? 10 + k : (x * 3 + y / 4 * 7 + k * 29) & 0xFF);
     return f;
 }
 
@@ -51,13 +51,13 @@ protected:
     }
     std::string Write(const char* name, const std::vector<u8>& bytes) {
         WriteFile(name, bytes);
-        return Path(name);
+        return name;
     }
 };
 
 }  // namespace
 
-TEST_F(Movies, PlaysEveryFrameOnItsClockWithItsPalettes) {
+TEST_F(Movies, PlaysEveryFrameOnItsClockWithItsPalettesAndSoundtrack) {
     const std::vector<u8> p0 = Palette(3), p3 = Palette(5);
     ZepaBuilder movie(W, H, 40, MakePcmWav(std::vector<s16>(400, 1000), 8000, 8));
     const u8 types[] = {2, 3, 5, 7, 1, 4, 6, 0};
@@ -87,6 +87,9 @@ TEST_F(Movies, PlaysEveryFrameOnItsClockWithItsPalettes) {
         EXPECT_LE(times[k], 1000 + 40 * k + 2);
     }
     EXPECT_EQ(Table(ZephraGFX::CheckTable), p3);
+    // The soundtrack started once, with the first frame, and closing freed its slot.
+    EXPECT_EQ(sound.Played, std::vector<u32>{0});
+    EXPECT_EQ(ZephraAudio::ValidSound(0), 0u);
     EXPECT_EQ(ZephraMovie::State.Open, 0u);
     EXPECT_EQ(ZephraMovie::State.Picture, nullptr);
 }
@@ -185,7 +188,7 @@ TEST_F(Movies, ARecordLongerThanAFrameShowsNothingAndTheMovieGoesOn) {
     ASSERT_TRUE(movie.AddFrame(Frame(0), nullptr, 2));
     std::vector<u8> big((size_t)W * H + 40, 7);
     std::vector<u8> bytes = movie.Bytes();
-    const u8 record[] = {'n', 'o', 'n', 'e', 'F', 'R', 'A', 'M', 1, 0, 0, 0, (u8)big.size()};
+    const u8 record[] = {'n', 'o', 'n', 'e', 'F', 'R', 'A', 'M', 1, 0, 0, (u8)(big.size() >> 8), (u8)big.size()};
     bytes.insert(bytes.end(), record, record + sizeof record);
     bytes.insert(bytes.end(), big.begin(), big.end());
     ZepaBuilder tail(W, H, 10, {});

@@ -80,10 +80,10 @@ TEST_F(Pictures, EightBitFilesRoundTripThroughWritersAndReaders) {
         SCOPED_TRACE(c.name);
         WriteFile(c.name, c.image(picture));
         ClearPalette();
-        ASSERT_EQ(ZephraGFX::LoadChunky(3, Path(c.name).c_str(), 1), 1);
+        ASSERT_EQ(ZephraGFX::LoadChunky(3, c.name, 1), 1);
         ExpectPicture(3, picture);
         if (c.save_format < 0) continue;
-        const std::string saved = Path(std::string("saved-") + c.name);
+        const std::string saved = std::string("saved-") + c.name;
         ASSERT_EQ(ZephraGFX::SaveChunky(3, saved.c_str(), (u8)c.save_format, 0), 1);
         ClearPalette();
         ZephraGFX::FreeChunky(3);
@@ -102,10 +102,10 @@ TEST_F(Pictures, TrueColourFilesKeepTheirPixels) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WriteFile(c.name, c.image);
-        ASSERT_EQ(ZephraGFX::LoadChunky(4, Path(c.name).c_str(), 8), 1);
+        ASSERT_EQ(ZephraGFX::LoadChunky(4, c.name, 8), 1);
         ASSERT_EQ(ZephraGFX::ChunkyBitDepth(4), 24);
         EXPECT_EQ(SlotPixels(4), rgb.Pixels);
-        const std::string saved = Path(std::string("saved-") + c.name);
+        const std::string saved = std::string("saved-") + c.name;
         ASSERT_EQ(ZephraGFX::SaveChunky(4, saved.c_str(), c.save_format, 9), 1);
         ZephraGFX::FreeChunky(4);
         ASSERT_EQ(ZephraGFX::LoadChunky(4, saved.c_str(), 8), 1);
@@ -114,7 +114,7 @@ TEST_F(Pictures, TrueColourFilesKeepTheirPixels) {
     // A 32-bit TGA keeps its bytes with flag 32, the right way up.
     const TrueColourPicture argb = TestTrueColour(5, 4, 4);
     WriteFile("q.tga", TgaImage(argb));
-    ASSERT_EQ(ZephraGFX::LoadChunky(4, Path("q.tga").c_str(), 32), 1);
+    ASSERT_EQ(ZephraGFX::LoadChunky(4, "q.tga", 32), 1);
     EXPECT_EQ(SlotPixels(4), argb.Pixels);
 }
 
@@ -123,12 +123,12 @@ TEST_F(Pictures, TheReaderIsChosenByTheLowerCasedName) {
     WriteFile("mixed.zpp.bak", ZppImage(picture));
     WriteFile("noext", TgaImage(picture));
     WriteFile("photo.jpeg", TgaImage(picture));
-    EXPECT_EQ(ZephraGFX::LoadChunky(2, Path("MIXED.ZPP.BAK").c_str(), 0), 1);
-    EXPECT_EQ(ZephraGFX::LoadChunky(2, Path("noext").c_str(), 0), 1);
-    EXPECT_EQ(ZephraGFX::LoadChunky(2, Path("photo.jpeg").c_str(), 0), 0);
-    EXPECT_EQ(ZephraGFX::LoadChunky(2, Path("missing.tga").c_str(), 0), 0);
+    EXPECT_EQ(ZephraGFX::LoadChunky(2, "MIXED.ZPP.BAK", 0), 1);
+    EXPECT_EQ(ZephraGFX::LoadChunky(2, "noext", 0), 1);
+    EXPECT_EQ(ZephraGFX::LoadChunky(2, "photo.jpeg", 0), 0);
+    EXPECT_EQ(ZephraGFX::LoadChunky(2, "missing.tga", 0), 0);
     EXPECT_EQ(ZephraGFX::LoadChunky(2, "", 0), 0);
-    EXPECT_EQ(ZephraGFX::LoadChunky(ZephraGFX::MaxChunkies, Path("noext").c_str(), 0), 0);
+    EXPECT_EQ(ZephraGFX::LoadChunky(ZephraGFX::MaxChunkies, "noext", 0), 0);
     EXPECT_EQ(ZephraGFX::LoadChunky(2, std::string(300, 'a').c_str(), 0), 0);
 }
 
@@ -180,7 +180,7 @@ TEST_F(Pictures, DamagedFilesFailCleanly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WriteFile(c.name, c.bytes);
-        EXPECT_EQ(ZephraGFX::LoadChunky(6, Path(c.name).c_str(), 1), c.result);
+        EXPECT_EQ(ZephraGFX::LoadChunky(6, c.name, 1), c.result);
     }
 }
 
@@ -192,7 +192,7 @@ TEST_F(Pictures, PcxRunsStopAtTheLastPixel) {
     file.insert(file.end(), {0xFF, 5});
     file.insert(file.end(), pcx.end() - 768, pcx.end());
     WriteFile("run.pcx", file);
-    ASSERT_EQ(ZephraGFX::LoadChunky(6, Path("run.pcx").c_str(), 0), 1);
+    ASSERT_EQ(ZephraGFX::LoadChunky(6, "run.pcx", 0), 1);
     EXPECT_EQ(SlotPixels(6), std::vector<u8>(8, 5));
 }
 
@@ -210,7 +210,7 @@ TEST_F(Pictures, TrueColourDownToThePaletteIsDitheredAroundTheKey) {
         flat.Pixels.insert(flat.Pixels.end(), {v, v, v});
     }
     WriteFile("flat.tga", TgaImage(flat));
-    ASSERT_EQ(ZephraGFX::LoadChunky(7, Path("flat.tga").c_str(), 2), 1);
+    ASSERT_EQ(ZephraGFX::LoadChunky(7, "flat.tga", 2), 1);
     const std::vector<u8> row = SlotPixels(7);
     EXPECT_EQ(row[6], 0);
     // Both neighbours of the colour appear on each side of the key pixel, and the
@@ -225,22 +225,22 @@ TEST_F(Pictures, TrueColourDownToThePaletteIsDitheredAroundTheKey) {
 
 TEST_F(Pictures, WritersReportWhatTheyCannotWrite) {
     ASSERT_EQ(ZephraGFX::InitChunky(3, 8, 8, 8), 1);
-    EXPECT_EQ(ZephraGFX::SaveChunky(3, Path("x.pcx").c_str(), 3, 0), 0);
-    EXPECT_FALSE(std::filesystem::exists(Path("x.pcx")));
-    EXPECT_EQ(ZephraGFX::SaveChunky(3, Path("x.pic").c_str(), 7, 0), 0);
-    EXPECT_FALSE(std::filesystem::exists(Path("x.pic")));
-    EXPECT_EQ(ZephraGFX::SaveChunky(3, Path("no/such/folder/x.tga").c_str(), 2, 0), 0);
-    EXPECT_EQ(ZephraGFX::SaveChunky(9, Path("empty.tga").c_str(), 2, 0), 0);
+    EXPECT_EQ(ZephraGFX::SaveChunky(3, "x.pcx", 3, 0), 0);
+    EXPECT_FALSE(std::filesystem::exists("x.pcx"));
+    EXPECT_EQ(ZephraGFX::SaveChunky(3, "x.pic", 7, 0), 0);
+    EXPECT_FALSE(std::filesystem::exists("x.pic"));
+    EXPECT_EQ(ZephraGFX::SaveChunky(3, "no/such/folder/x.tga", 2, 0), 0);
+    EXPECT_EQ(ZephraGFX::SaveChunky(9, "empty.tga", 2, 0), 0);
     EXPECT_EQ(ZephraGFX::SaveChunky(3, "", 2, 0), 0);
 }
 
 TEST_F(Pictures, ZppCodesEightBitPicturesAlwaysAndDeeperOnesOnlyWithALevel) {
     ASSERT_EQ(ZephraGFX::InitChunky(3, 16, 16, 8), 1);
     ASSERT_EQ(ZephraGFX::InitChunky(4, 16, 16, 16), 1);
-    ASSERT_EQ(ZephraGFX::SaveChunky(3, Path("a.zpp").c_str(), 1, 0), 1);
-    ASSERT_EQ(ZephraGFX::SaveChunky(4, Path("b.zpp").c_str(), 1, 0), 1);
+    ASSERT_EQ(ZephraGFX::SaveChunky(3, "a.zpp", 1, 0), 1);
+    ASSERT_EQ(ZephraGFX::SaveChunky(4, "b.zpp", 1, 0), 1);
     auto Compression = [&](const char* name) {
-        std::ifstream in(Path(name), std::ios::binary);
+        std::ifstream in(name, std::ios::binary);
         char head[12];
         in.read(head, 12);
         return head[11];

@@ -1,25 +1,30 @@
-// Graphics started on the headless platform, with a fresh temporary folder for files.
+// Graphics and sound started on the headless platform, in a fresh temporary current folder.
 #pragma once
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "framework/platform-headless-sound.h"
 #include "framework/platform-headless.h"
+#include "tests/support/scratch-dir.h"
 
 class GraphicsFixture : public testing::Test {
 protected:
     HeadlessOS os;
     HeadlessDisplay display;
-    std::filesystem::path dir;
+    HeadlessSound sound;
+    std::unique_ptr<ScratchDir> scratch;
 
     // A render target of the given size at 8 bits, in a window.
     void StartGraphics(u16 width, u16 height);
     void SetUp() override { StartGraphics(64, 48); }
     void TearDown() override;
 
-    // A path into the temporary folder.
-    std::string Path(const std::string& name) const { return (dir / name).string(); }
-    void WriteFile(const std::string& name, const std::vector<u8>& bytes) const;
+    void WriteFile(const std::string& name, const std::vector<u8>& bytes) const { ScratchDir::Write(name, bytes); }
+
+private:
+    OSGeneric* SavedOS = nullptr;
+    SoundGeneric* SavedSound = nullptr;
 };

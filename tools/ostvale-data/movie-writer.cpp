@@ -13,8 +13,8 @@ namespace {
 constexpr s16 MovieWidth = 800;
 constexpr s16 MovieHeight = 240;
 constexpr u32 FrameTime = 100;
-constexpr u32 SoundRate = 8000;
-constexpr s32 FadeFrames = 5;
+constexpr u32 SoundRate = 6000;
+constexpr s32 FadeFrames = 3;
 
 struct Movie {
     const char* Name;  // "data/<name>.zpa", case as the program asks for it
@@ -42,20 +42,20 @@ std::function<void(Canvas&, s32)> Written(Scene s, s32 frames) {
 
 std::vector<Movie> Movies() {
     return {
-        {"Tallowin", 24, [](Canvas& c, s32 t) { PaintCandleEmblem(c, "TALLOWIN", t); }},
-        {"publish", 24, [](Canvas& c, s32 t) { PaintRibbon(c, "PRESENTS", t); }},
-        {"Larkvane", 26, [](Canvas& c, s32 t) { PaintWeatherVane(c, "LARKVANE", t); }},
-        {"velmoor", 24, Written(Landscape(SceneLight::Winter, SceneCastle::Tower, "VELMOOR", 3, 1), 24)},
-        {"ostlogo", 30, Written(Landscape(SceneLight::Dusk, SceneCastle::Castle, "OSTVALE", 1), 30)},
-        {"intro", 30, Written(Landscape(SceneLight::Dawn, SceneCastle::Castle, "THE REALM AWAKES", 2), 30)},
-        {"lost", 24, Written(Landscape(SceneLight::Ember, SceneCastle::Ruin, "DEFEAT", 4), 24)},
-        {"victory", 24, Written(Landscape(SceneLight::Dawn, SceneCastle::Castle, "VICTORY", 5, 1), 24)},
-        {"m1", 24, Written(Landscape(SceneLight::Dusk, SceneCastle::Tower, "THE RIVER FORT", 6), 24)},
-        {"m2", 24, Written(Landscape(SceneLight::Dawn, SceneCastle::Castle, "THE BORDER HOLDS", 7), 24)},
-        {"m5", 24, Written(Landscape(SceneLight::Night, SceneCastle::Castle, "THE IRON HILLS", 8, 1), 24)},
-        {"m6", 24, Written(Landscape(SceneLight::Winter, SceneCastle::Castle, "THE LONG WINTER", 9), 24)},
-        {"m20", 24, Written(Landscape(SceneLight::Ember, SceneCastle::Castle, "THE LAST SIEGE", 10), 24)},
-        {"outro", 30, Written(Landscape(SceneLight::Dusk, SceneCastle::Castle, "PEACE IN OSTVALE", 11, 1), 30)},
+        {"Tallowin", 20, [](Canvas& c, s32 t) { PaintCandleEmblem(c, "TALLOWIN", t); }},
+        {"publish", 20, [](Canvas& c, s32 t) { PaintRibbon(c, "PRESENTS", t); }},
+        {"Larkvane", 22, [](Canvas& c, s32 t) { PaintWeatherVane(c, "LARKVANE", t); }},
+        {"velmoor", 20, Written(Landscape(SceneLight::Winter, SceneCastle::Tower, "VELMOOR", 3, 1), 20)},
+        {"ostlogo", 24, Written(Landscape(SceneLight::Dusk, SceneCastle::Castle, "OSTVALE", 1), 24)},
+        {"intro", 24, Written(Landscape(SceneLight::Dawn, SceneCastle::Castle, "THE REALM AWAKES", 2), 24)},
+        {"lost", 20, Written(Landscape(SceneLight::Ember, SceneCastle::Ruin, "DEFEAT", 4), 20)},
+        {"victory", 20, Written(Landscape(SceneLight::Dawn, SceneCastle::Castle, "VICTORY", 5, 1), 20)},
+        {"m1", 20, Written(Landscape(SceneLight::Dusk, SceneCastle::Tower, "THE RIVER FORT", 6), 20)},
+        {"m2", 20, Written(Landscape(SceneLight::Dawn, SceneCastle::Castle, "THE BORDER HOLDS", 7), 20)},
+        {"m5", 20, Written(Landscape(SceneLight::Night, SceneCastle::Castle, "THE IRON HILLS", 8, 1), 20)},
+        {"m6", 20, Written(Landscape(SceneLight::Winter, SceneCastle::Castle, "THE LONG WINTER", 9), 20)},
+        {"m20", 20, Written(Landscape(SceneLight::Ember, SceneCastle::Castle, "THE LAST SIEGE", 10), 20)},
+        {"outro", 24, Written(Landscape(SceneLight::Dusk, SceneCastle::Castle, "PEACE IN OSTVALE", 11, 1), 24)},
     };
 }
 
@@ -72,7 +72,7 @@ std::vector<u8> MovieFile(const Movie& m) {
         const bool fading = level <= FadeFrames;
         const bool restored = level == FadeFrames + 1 && t < m.Frames / 2;
         const u8* shown = fading ? palette : restored ? canvas.Palette : nullptr;
-        movie.AddFrame(canvas.Pixels, shown, t % 12 == 0);
+        movie.AddBestFrame(canvas.Pixels, shown, t == 0);
     }
     return movie.Bytes();
 }

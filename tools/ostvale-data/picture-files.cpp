@@ -237,7 +237,7 @@ bool ZepaBuilder::AddFrame(const std::vector<u8>& picture, const u8* palette, u8
     return true;
 }
 
-void ZepaBuilder::AddFrame(const std::vector<u8>& picture, const u8* palette, bool key) {
+void ZepaBuilder::AddBestFrame(const std::vector<u8>& picture, const u8* palette, bool key) {
     const u8 first = key ? 2 : 3;
     u8 best_type = 1;  // a raw delta when no coder shrinks the frame
     std::vector<u8> best, data;

@@ -47,7 +47,7 @@ public:
     // cannot code this frame in the type asked for.
     bool AddFrame(const std::vector<u8>& picture, const u8* palette, u8 type);
     // The smallest coding of the frame: a key frame when key is set, else a delta.
-    void AddFrame(const std::vector<u8>& picture, const u8* palette, bool key);
+    void AddBestFrame(const std::vector<u8>& picture, const u8* palette, bool key);
     // A record without a frame (it shows nothing but still counts).
     void AddEmptyRecord(const u8* palette);
 
