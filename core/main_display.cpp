@@ -1,6 +1,6 @@
 #include "core/main_display.h"
 
-#include "core/main_game.h"
+#include "core/global_game_data.h"
 #include "core/ostvale-main.h"
 #include "framework/zephra-gfx.h"
 #include "framework/zephra-os.h"
@@ -12,7 +12,7 @@ void MAIN_UpdateInput() {
     ZepEvent e = ZephraOS::GetQueuedKey();
     if (e.type != ZEP_EVENT_RELEASE) return;
     OstvaleAccessKey = (u32)e.value;
-    if (MAIN_GameType() != 2) MAIN_SpeedKey(OstvaleAccessKey);
+    if (GLOBAL_GAME_DATA.GameType != 2) MAIN_SpeedKey(OstvaleAccessKey);
 }
 
 u32 MAIN_GetAccessKey() {

@@ -22,5 +22,3 @@ void MAIN_InitMusic() {}
 bool MAIN_InitializeGame(u8, uintptr_t) { return false; }
 u8 MAIN_WorkOnGame() { return 1; }
 void MAIN_RedrawInterface() {}
-u8 MAIN_GameType() { return 0; }
-u8 MAIN_MissionNumber() { return 0; }

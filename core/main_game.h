@@ -15,5 +15,3 @@ bool MAIN_InitializeGame(u8 mode, uintptr_t param);
 // One frame of a running game: 0 while it goes on, 1 lost or quit, 2 won.
 u8 MAIN_WorkOnGame();
 void MAIN_RedrawInterface();
-u8 MAIN_GameType();
-u8 MAIN_MissionNumber();

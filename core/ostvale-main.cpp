@@ -1,5 +1,6 @@
 #include "core/ostvale-main.h"
 
+#include "core/global_game_data.h"
 #include "core/main_display.h"
 #include "core/main_game.h"
 #include "core/main_movies.h"
@@ -155,7 +156,7 @@ void UpdateGame() {
             if (MissionResult != 0) SetGameState(LOOP_RESULT);
             break;
         case LOOP_RESULT: {
-            const char* movie = MAIN_ResultMovie(MissionResult, MAIN_GameType(), MAIN_MissionNumber());
+            const char* movie = MAIN_ResultMovie(MissionResult, GLOBAL_GAME_DATA.GameType, GLOBAL_GAME_DATA.MissionNumber);
             if (movie) OstvalePlayMovie(movie);
             SetGameState(LOOP_FRONTEND);
             break;

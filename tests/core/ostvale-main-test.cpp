@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/global_game_data.h"
 #include "core/main_display.h"
 #include "framework/platform-headless.h"
 #include "framework/zephra-app.h"
@@ -71,6 +72,15 @@ TEST_F(SpeedKeys, AtTheBoundsTheSpeedStaysButTheGaugeShows) {
     EXPECT_EQ(OSTVALE_FPS, 26);
     SpeedOverlay = 0;
     Release(ZEPKEY_A);
+    EXPECT_EQ(SpeedOverlay, 0u);
+}
+
+TEST_F(SpeedKeys, NetworkGamesKeepTheirSpeed) {
+    SetGameSpeed(40);
+    GLOBAL_GAME_DATA.GameType = 2;
+    EXPECT_EQ(Release(ZEPKEY_EQUALS), (u32)ZEPKEY_EQUALS);
+    GLOBAL_GAME_DATA.GameType = 0;
+    EXPECT_EQ(OSTVALE_FPS, 40);
     EXPECT_EQ(SpeedOverlay, 0u);
 }
 

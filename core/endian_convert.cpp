@@ -1,0 +1,54 @@
+#include "core/endian_convert.h"
+
+#include "core/global_game_data.h"
+#include "core/sys_rect.h"
+#include "framework/zephra-endian.h"
+
+const ENDIAN_SWAPS ENDIAN_FILE_ORDER = {ZephraEndian::ConvertWordLSB, ZephraEndian::ConvertLongLSB};
+
+void EndianConvert_SYS_RECT(SYS_RECT* r, const ENDIAN_SWAPS& swaps) {
+    swaps.Long(&r->left);
+    swaps.Long(&r->top);
+    swaps.Long(&r->right);
+    swaps.Long(&r->bottom);
+}
+
+void EndianConvert_GLOBAL_PLAYER_MISSION_STRUCT(GLOBAL_PLAYER_MISSION_STRUCT* g, const ENDIAN_SWAPS& swaps) {
+    swaps.Long(&g->Required);
+    swaps.Long(&g->Loses);
+    swaps.Word(&g->TextId);
+    // Other goal types keep two single bytes there; the type byte reads the same in both orders.
+    if (g->Type == 2) swaps.Long(&g->Tick);
+}
+
+void EndianConvert_GLOBAL_PLAYER_DATA_STRUCT(GLOBAL_PLAYER_DATA_STRUCT* p, const ENDIAN_SWAPS& swaps) {
+    swaps.Long(&p->TakesPart);
+    swaps.Long(&p->Computer);
+    swaps.Long(&p->ExchangeWord);
+    for (u32 q = 0; q < GLOBAL_PLAYER_COUNT; q++) swaps.Long(&p->Alliance[q]);
+    for (GLOBAL_PLAYER_MISSION_STRUCT& goal : p->Goal) EndianConvert_GLOBAL_PLAYER_MISSION_STRUCT(&goal, swaps);
+}
+
+void EndianConvert_GLOBAL_GAME_DATA_STRUCT(GLOBAL_GAME_DATA_STRUCT* d, const ENDIAN_SWAPS& swaps) {
+    swaps.Long(&d->FrameClock);
+    swaps.Long(&d->AnimationStep);
+    swaps.Long(&d->Tick);
+    swaps.Long(&d->LoadClock);
+    swaps.Long(&d->AnimationTimer);
+    swaps.Long(&d->LogicTimer);
+    swaps.Long(&d->MinimapTimer);
+    swaps.Long(&d->TacticMission);
+    swaps.Long(&d->NextExchangeTick);
+    swaps.Long(&d->PackageNumber);
+    swaps.Long(&d->NetUnusedWord);
+    swaps.Long(&d->NetWordA);
+    swaps.Long(&d->TotalReady);
+    swaps.Long(&d->SendNext);
+    swaps.Long(&d->NetWordB);
+    swaps.Long(&d->TimeOut);
+    swaps.Long(&d->NetWordC);
+    swaps.Long(&d->NetTickWord);
+    for (u32 i = 0; i < 8; i++) swaps.Word(&d->ResultCounter[i]);
+    swaps.Word(&d->ExchangeRole);
+    for (GLOBAL_PLAYER_DATA_STRUCT& player : d->Player) EndianConvert_GLOBAL_PLAYER_DATA_STRUCT(&player, swaps);
+}

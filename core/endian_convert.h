@@ -1,0 +1,27 @@
+// In-place converters of stored records between file order (little-endian) and host order.
+#pragma once
+#include "framework/zephra-types.h"
+
+struct SYS_RECT;
+struct GLOBAL_PLAYER_MISSION_STRUCT;
+struct GLOBAL_PLAYER_DATA_STRUCT;
+struct GLOBAL_GAME_DATA_STRUCT;
+
+// The swaps a converter applies to each 16- and 32-bit field. A swap is its own
+// inverse, so one call converts either way. They are a parameter so that the field
+// lists can be checked on a host whose order already is the file order.
+struct ENDIAN_SWAPS {
+    void (*Word)(void* p);
+    void (*Long)(void* p);
+};
+
+extern const ENDIAN_SWAPS ENDIAN_FILE_ORDER;
+
+void EndianConvert_SYS_RECT(SYS_RECT* r, const ENDIAN_SWAPS& swaps = ENDIAN_FILE_ORDER);
+// The tick word of a goal is converted only for goals of type 2.
+void EndianConvert_GLOBAL_PLAYER_MISSION_STRUCT(GLOBAL_PLAYER_MISSION_STRUCT* g,
+                                                const ENDIAN_SWAPS& swaps = ENDIAN_FILE_ORDER);
+void EndianConvert_GLOBAL_PLAYER_DATA_STRUCT(GLOBAL_PLAYER_DATA_STRUCT* p,
+                                             const ENDIAN_SWAPS& swaps = ENDIAN_FILE_ORDER);
+// The package slots are stored as they are.
+void EndianConvert_GLOBAL_GAME_DATA_STRUCT(GLOBAL_GAME_DATA_STRUCT* d, const ENDIAN_SWAPS& swaps = ENDIAN_FILE_ORDER);

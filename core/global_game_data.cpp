@@ -1,0 +1,40 @@
+#include "core/global_game_data.h"
+
+GLOBAL_GAME_DATA_STRUCT GLOBAL_GAME_DATA;
+GLOBAL_GAME_OBJECTS GLOBAL_GAME_LIVE;
+GLOBAL_PLAYER_IRRATION_STRUCT GLOBAL_PLAYER_IRRATION;
+
+void GLOBAL_GAME_DATA_STRUCT::ClearAllData() {
+    FrameClock = 0;
+    AnimationStep = 0;
+    LoadClock = 0;
+    AnimationTimer = 0;
+    LogicTimer = 0;
+    MinimapTimer = 0;
+    Redraw = 1;
+    MinimapRedraw = 1;
+    for (u32 p = 0; p < GLOBAL_PLAYER_COUNT; p++) {
+        PlayerShades[p][0] = 255;
+        PlayerMapColor[p] = 255;
+    }
+    TacticMission = 0;
+    NetworkThread = 0;
+    ClearPointerSlots();
+    // Forgotten, not freed: releasing the owned objects comes before the reset.
+    GLOBAL_GAME_LIVE = {};
+    for (u32 p = 0; p < GLOBAL_PLAYER_COUNT; p++) {
+        GLOBAL_PLAYER_DATA_STRUCT& player = Player[p];
+        player.TakesPart = 0;
+        player.Computer = 0;
+        player.StartX = 0;
+        player.StartY = 0;
+        for (u32 q = 0; q < GLOBAL_PLAYER_COUNT; q++) player.Alliance[q] = q == p;
+        for (GLOBAL_PLAYER_MISSION_STRUCT& goal : player.Goal) goal.Type = 255;
+    }
+}
+
+void GLOBAL_GAME_DATA_STRUCT::ClearPointerSlots() {
+    SessionSlot = 0;
+    for (SYS_NET_PACKAGE_HEADER& package : Package) package.DataSlot = 0;
+    for (GLOBAL_PLAYER_DATA_STRUCT& player : Player) player.ComputerPlayerSlot = 0;
+}

@@ -1,0 +1,156 @@
+// The state of the running game outside the world pools; saved whole at the head of a save game.
+#pragma once
+#include <cstddef>
+
+#include "core/sys_net_package_header.h"
+#include "framework/zephra-types.h"
+
+class C_CENTRAL;
+class SYS_NET_DPLAY;
+
+constexpr u32 GLOBAL_PLAYER_COUNT = 8;
+constexpr u32 GLOBAL_GOAL_COUNT = 10;
+constexpr u32 GLOBAL_PACKAGE_SLOTS = 12;
+
+#pragma pack(push, 1)
+
+// One mission goal of a player.
+struct GLOBAL_PLAYER_MISSION_STRUCT {
+    u8 Type;       // 255 free; 0 statistic count; 1 training course; 2 tick; 3 no houses; 4 no groups
+    u32 Required;  // not 0: the mission cannot be won while this goal exists
+    u32 Loses;     // not 0: meeting this goal loses the mission
+    u8 Owner;      // the player whose goal this is
+    u16 TextId;    // message text of the game library, 0 none
+    union {
+        struct {
+            u8 Index;  // statistic word, training step, or the player examined
+            u8 Count;  // the count to reach, or the goal slot a course waits for (255 none)
+            u8 Spare[2];
+        };
+        u32 Tick;  // type 2 only: the tick at which the goal is met
+    };
+};
+
+struct GLOBAL_PLAYER_DATA_STRUCT {
+    u32 TakesPart;
+    u32 Computer;
+    u32 ExchangeWord;
+    u32 ComputerPlayerSlot;  // always 0: the computer player lives beside the record
+    u8 StartX;
+    u8 StartY;
+    u32 Alliance[GLOBAL_PLAYER_COUNT];  // 1 allied, 0 hostile
+    u8 WareDistribution[29][27];        // [house type][ware type]
+    GLOBAL_PLAYER_MISSION_STRUCT Goal[GLOBAL_GOAL_COUNT];
+};
+
+struct GLOBAL_GAME_DATA_STRUCT {
+    u32 FrameClock;      // clock at the start of the current game frame
+    u32 AnimationStep;
+    u32 Tick;            // logic tick
+    u32 LoadClock;       // clock when the game was loaded
+    u32 AnimationTimer;  // clock of the last animation step
+    u32 LogicTimer;      // clock of the last tick plus half a tick period
+    u32 MinimapTimer;    // clock of the last minimap refresh plus half its period
+    u8 Redraw;
+    u8 MinimapRedraw;
+    u8 PlayerShades[GLOBAL_PLAYER_COUNT][8];  // row byte 0 = 255: the display's default shades
+    u8 PlayerMapColor[GLOBAL_PLAYER_COUNT];   // 255: not set
+    u16 ResultCounter[8];                     // the local player's results
+    u32 TacticMission;
+    u8 ViewX;            // minimap view position
+    u8 ViewY;
+    u8 PlayerAmount;
+    u8 ThisPlayer;       // the player slot this machine plays
+    u8 GameType;         // 0 mission, 1 saved game being loaded, 2 network game
+    u8 SchoolSelection;  // handed to the school's panel
+    u8 StoreSelection;   // handed to the storehouse and barracks panels
+    u8 MissionNumber;
+    u32 SessionSlot;     // always 0: the session object lives beside the record
+    u32 NextExchangeTick;
+    u32 PackageNumber;
+    u32 NetworkThread;
+    u32 NetUnusedWord;
+    u32 NetWordA;        // zeroed by the network set-up
+    u32 TotalReady;
+    u32 SendNext;
+    u32 NetWordB;        // zeroed by the network set-up
+    u32 TimeOut;
+    u32 NetWordC;        // zeroed by the network set-up
+    u32 NetTickWord;     // zeroed by the network set-up and at every network tick
+    SYS_NET_PACKAGE_HEADER Package[GLOBAL_PACKAGE_SLOTS];
+    u16 ExchangeRole;    // 0 host, 2 client
+    GLOBAL_PLAYER_DATA_STRUCT Player[GLOBAL_PLAYER_COUNT];
+
+    // Resets the fields that a new game starts from; the tick, the players' count,
+    // the local player, the game type, the mission and the exchange words stay.
+    void ClearAllData();
+    // Zeroes the slots where the record once held addresses, so that no stored value
+    // survives a load or reaches a save.
+    void ClearPointerSlots();
+    void SetThisPlayer(u8 p) { ThisPlayer = p; }
+    void SetPlayerAmount(u8 n) { PlayerAmount = n; }
+    // A player number outside 0..7 picks player 0.
+    GLOBAL_PLAYER_DATA_STRUCT& GetPlayer(u8 p) { return Player[p < GLOBAL_PLAYER_COUNT ? p : 0]; }
+};
+
+// The alert last announced to the local player; not part of the saved record.
+struct GLOBAL_PLAYER_IRRATION_STRUCT {
+    u8 X;  // 0, 0: none
+    u8 Y;
+    u32 QuietUntilTick;
+};
+
+#pragma pack(pop)
+
+static_assert(sizeof(GLOBAL_PLAYER_MISSION_STRUCT) == 16);
+static_assert(offsetof(GLOBAL_PLAYER_MISSION_STRUCT, Required) == 1);
+static_assert(offsetof(GLOBAL_PLAYER_MISSION_STRUCT, Loses) == 5);
+static_assert(offsetof(GLOBAL_PLAYER_MISSION_STRUCT, Owner) == 9);
+static_assert(offsetof(GLOBAL_PLAYER_MISSION_STRUCT, TextId) == 10);
+static_assert(offsetof(GLOBAL_PLAYER_MISSION_STRUCT, Index) == 12);
+static_assert(offsetof(GLOBAL_PLAYER_MISSION_STRUCT, Count) == 13);
+static_assert(offsetof(GLOBAL_PLAYER_MISSION_STRUCT, Tick) == 12);
+
+static_assert(sizeof(GLOBAL_PLAYER_DATA_STRUCT) == 993);
+static_assert(offsetof(GLOBAL_PLAYER_DATA_STRUCT, ExchangeWord) == 8);
+static_assert(offsetof(GLOBAL_PLAYER_DATA_STRUCT, ComputerPlayerSlot) == 12);
+static_assert(offsetof(GLOBAL_PLAYER_DATA_STRUCT, StartX) == 16);
+static_assert(offsetof(GLOBAL_PLAYER_DATA_STRUCT, Alliance) == 18);
+static_assert(offsetof(GLOBAL_PLAYER_DATA_STRUCT, WareDistribution) == 50);
+static_assert(offsetof(GLOBAL_PLAYER_DATA_STRUCT, Goal) == 833);
+
+static_assert(sizeof(GLOBAL_GAME_DATA_STRUCT) == 8796);
+static_assert(offsetof(GLOBAL_GAME_DATA_STRUCT, Tick) == 8);
+static_assert(offsetof(GLOBAL_GAME_DATA_STRUCT, Redraw) == 28);
+static_assert(offsetof(GLOBAL_GAME_DATA_STRUCT, PlayerShades) == 30);
+static_assert(offsetof(GLOBAL_GAME_DATA_STRUCT, PlayerMapColor) == 94);
+static_assert(offsetof(GLOBAL_GAME_DATA_STRUCT, ResultCounter) == 102);
+static_assert(offsetof(GLOBAL_GAME_DATA_STRUCT, TacticMission) == 118);
+static_assert(offsetof(GLOBAL_GAME_DATA_STRUCT, ViewX) == 122);
+static_assert(offsetof(GLOBAL_GAME_DATA_STRUCT, PlayerAmount) == 124);
+static_assert(offsetof(GLOBAL_GAME_DATA_STRUCT, ThisPlayer) == 125);
+static_assert(offsetof(GLOBAL_GAME_DATA_STRUCT, GameType) == 126);
+static_assert(offsetof(GLOBAL_GAME_DATA_STRUCT, MissionNumber) == 129);
+static_assert(offsetof(GLOBAL_GAME_DATA_STRUCT, SessionSlot) == 130);
+static_assert(offsetof(GLOBAL_GAME_DATA_STRUCT, NextExchangeTick) == 134);
+static_assert(offsetof(GLOBAL_GAME_DATA_STRUCT, NetworkThread) == 142);
+static_assert(offsetof(GLOBAL_GAME_DATA_STRUCT, TotalReady) == 154);
+static_assert(offsetof(GLOBAL_GAME_DATA_STRUCT, SendNext) == 158);
+static_assert(offsetof(GLOBAL_GAME_DATA_STRUCT, TimeOut) == 166);
+static_assert(offsetof(GLOBAL_GAME_DATA_STRUCT, NetTickWord) == 174);
+static_assert(offsetof(GLOBAL_GAME_DATA_STRUCT, Package) == 178);
+static_assert(offsetof(GLOBAL_GAME_DATA_STRUCT, ExchangeRole) == 850);
+static_assert(offsetof(GLOBAL_GAME_DATA_STRUCT, Player) == 852);
+static_assert(sizeof(GLOBAL_PLAYER_IRRATION_STRUCT) == 6);
+
+// The objects the state record owns, kept beside it so that the record stays a
+// byte image of the same size on every machine.
+struct GLOBAL_GAME_OBJECTS {
+    SYS_NET_DPLAY* Session;
+    u8* PackageData[GLOBAL_PACKAGE_SLOTS];  // the data buffer of each package slot
+    C_CENTRAL* ComputerPlayer[GLOBAL_PLAYER_COUNT];
+};
+
+extern GLOBAL_GAME_DATA_STRUCT GLOBAL_GAME_DATA;
+extern GLOBAL_GAME_OBJECTS GLOBAL_GAME_LIVE;
+extern GLOBAL_PLAYER_IRRATION_STRUCT GLOBAL_PLAYER_IRRATION;

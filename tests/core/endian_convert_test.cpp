@@ -1,0 +1,87 @@
+#include "core/endian_convert.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "core/global_game_data.h"
+#include "core/sys_rect.h"
+
+namespace {
+
+// Swaps every field whatever the host's order, so that the fields a converter
+// touches show on any machine.
+void ReverseWord(void* p) { std::reverse((u8*)p, (u8*)p + 2); }
+void ReverseLong(void* p) { std::reverse((u8*)p, (u8*)p + 4); }
+const ENDIAN_SWAPS REVERSE = {ReverseWord, ReverseLong};
+
+struct Field {
+    u32 offset;
+    u32 width;
+};
+
+std::vector<u8> Pattern(size_t size) {
+    std::vector<u8> b(size);
+    for (size_t i = 0; i < size; i++) b[i] = (u8)(i * 31 + 7);
+    return b;
+}
+
+std::vector<u8> Swapped(std::vector<u8> b, const std::vector<Field>& fields) {
+    for (const Field& f : fields) std::reverse(b.begin() + f.offset, b.begin() + f.offset + f.width);
+    return b;
+}
+
+// The record converted once swaps exactly the listed fields; converted twice it is as it was.
+template <typename T>
+void ExpectConverter(void (*convert)(T*, const ENDIAN_SWAPS&), const std::vector<u8>& original,
+                     const std::vector<Field>& fields) {
+    ASSERT_EQ(original.size(), sizeof(T));
+    T record;
+    std::memcpy(&record, original.data(), sizeof(T));
+    convert(&record, REVERSE);
+    std::vector<u8> expected = Swapped(original, fields);
+    const u8* got = (const u8*)&record;
+    for (size_t i = 0; i < sizeof(T); i++) {
+        if (got[i] != expected[i]) {
+            ADD_FAILURE() << "first difference at byte " << i;
+            break;
+        }
+    }
+    convert(&record, REVERSE);
+    EXPECT_EQ(0, std::memcmp(&record, original.data(), sizeof(T)));
+    convert(&record, ENDIAN_FILE_ORDER);
+    convert(&record, ENDIAN_FILE_ORDER);
+    EXPECT_EQ(0, std::memcmp(&record, original.data(), sizeof(T)));
+}
+
+TEST(EndianConvert, RectangleSwapsItsFourEdges) {
+    ExpectConverter<SYS_RECT>(EndianConvert_SYS_RECT, Pattern(16), {{0, 4}, {4, 4}, {8, 4}, {12, 4}});
+}
+
+TEST(EndianConvert, GameStateSwapsItsListedFields) {
+    std::vector<u8> original = Pattern(sizeof(GLOBAL_GAME_DATA_STRUCT));
+    std::vector<Field> fields;
+    for (u32 at : {0, 4, 8, 12, 16, 20, 24, 118, 134, 138, 146, 150, 154, 158, 162, 166, 170, 174})
+        fields.push_back({at, 4});
+    for (u32 at = 102; at <= 116; at += 2) fields.push_back({at, 2});
+    fields.push_back({850, 2});
+    for (u32 p = 0; p < 8; p++) {
+        u32 player = 852 + 993 * p;
+        for (u32 at : {0, 4, 8}) fields.push_back({player + at, 4});
+        for (u32 at = 18; at <= 46; at += 4) fields.push_back({player + at, 4});
+        for (u32 g = 0; g < 10; g++) {
+            u32 goal = player + 833 + 16 * g;
+            // Goal types 2 (tick word), 0 and 255 (two single bytes at 12 and 13).
+            original[goal] = g % 3 == 0 ? 2 : g % 3 == 1 ? 0 : 255;
+            fields.push_back({goal + 1, 4});
+            fields.push_back({goal + 5, 4});
+            fields.push_back({goal + 10, 2});
+            if (original[goal] == 2) fields.push_back({goal + 12, 4});
+        }
+    }
+    ExpectConverter<GLOBAL_GAME_DATA_STRUCT>(EndianConvert_GLOBAL_GAME_DATA_STRUCT, original, fields);
+}
+
+}  // namespace
