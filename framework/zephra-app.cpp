@@ -45,20 +45,28 @@ void ZephraApp::ResetStatics() {
 }
 
 int ZephraApp::Main(OSGeneric* os, DisplayGeneric* display, const ZephraHooks& hooks) {
+    OSGeneric* previous_os = ZephraOS::OS;
+    DisplayGeneric* previous_display = ZephraGFX::Display;
     ResetStatics();
     ZephraOS::OS = os;
     ZephraGFX::Display = display;
     Hooks = hooks;
-    if (!os->OpenSystem()) return 1;
-    if (Init()) ZephraOSMain();
-    // What the global object's destruction did, before the system is closed.
-    if (ZephraActive) {
-        ShutDown();
-        ZephraCleanUp();
+    int code = 1;
+    if (os->OpenSystem()) {
+        if (Init()) ZephraOSMain();
+        // What the global object's destruction did, before the system is closed.
+        if (ZephraActive) {
+            ShutDown();
+            ZephraCleanUp();
+        }
+        ZephraActive = 0;
+        os->CloseSystem();
+        code = 0;
     }
-    ZephraActive = 0;
-    os->CloseSystem();
-    return 0;
+    // The platform objects belong to the caller and may die with its frame.
+    ZephraOS::OS = previous_os;
+    ZephraGFX::Display = previous_display;
+    return code;
 }
 
 bool ZephraApp::Init() {

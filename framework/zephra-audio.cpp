@@ -179,7 +179,8 @@ void ZephraAudio::SoundUpdate() {
     if (!SoundActiveStatus) return;
     for (u32 id = 0; id < MaxSounds; ++id) {
         const ZephraSound& s = Sound[id];
-        if (ValidSound(id) && s.Loop && (s32)(s.EndTime - ZephraOS::Time()) < 0) PlaySound(id, ZEPSOUND_LOOP, 100, 0, 0);
+        if (ValidSound(id) && s.Loop && (s32)(s.EndTime - ZephraOS::Time()) < 0)
+            PlaySound(id, ZEPSOUND_LOOP, 100, 0, 0);
     }
 }
 

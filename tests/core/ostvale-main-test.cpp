@@ -4,7 +4,9 @@
 
 #include "core/global_game_data.h"
 #include "core/main_display.h"
+#include "framework/platform-headless-sound.h"
 #include "framework/platform-headless.h"
+#include "framework/zephra-audio.h"
 #include "framework/zephra-app.h"
 #include "framework/zephra-gfx.h"
 #include "framework/zephra-os.h"
@@ -112,18 +114,28 @@ TEST(ResultMovie, ChosenByResultGameTypeAndMission) {
 }
 
 // The whole program on the headless platform: intro, front end, quit through the splash.
+// Sound shut-down lets short sounds end for a second before the device closes.
 class Program : public testing::Test {
 protected:
     HeadlessOS os;
     HeadlessDisplay display;
-    int Run() { return ZephraApp::Main(&os, &display, ZephraHooks{ZephraAppConfig, ZephraAppSetup, ZephraMain}); }
+    HeadlessSound sound;
+    static constexpr u32 SoundShutDown = 1000;
+    int Run() {
+        SoundGeneric* saved = ZephraAudio::Platform;
+        ZephraAudio::Platform = &sound;
+        int code = ZephraApp::Main(&os, &display, ZephraHooks{ZephraAppConfig, ZephraAppSetup, ZephraMain});
+        ZephraAudio::Platform = saved;
+        EXPECT_EQ(sound.Closes, 1u);
+        return code;
+    }
 };
 
 TEST_F(Program, QuitShowsTheSplashForFourSecondsThenWaitsForAClick) {
     os.PushMouseButton(0, true, 6000);
     EXPECT_EQ(Run(), 0);
-    EXPECT_GE(os.Now, 6000u);
-    EXPECT_LT(os.Now, 6100u);
+    EXPECT_GE(os.Now, 6000u + SoundShutDown);
+    EXPECT_LT(os.Now, 6100u + SoundShutDown);
     EXPECT_EQ(display.Width, 1024);
     EXPECT_EQ(display.Height, 768);
     EXPECT_EQ(display.Closes, 1u);
@@ -134,13 +146,13 @@ TEST_F(Program, QuitShowsTheSplashForFourSecondsThenWaitsForAClick) {
 TEST_F(Program, AClickDuringTheFirstSecondsDoesNotShortenTheSplash) {
     os.PushMouseButton(0, true, 100);
     EXPECT_EQ(Run(), 0);
-    EXPECT_GE(os.Now, 4000u);
-    EXPECT_LT(os.Now, 4100u);
+    EXPECT_GE(os.Now, 4000u + SoundShutDown);
+    EXPECT_LT(os.Now, 4100u + SoundShutDown);
 }
 
 TEST_F(Program, ClosingTheWindowEndsTheSplashWait) {
     os.PushClose(1000);
     EXPECT_EQ(Run(), 0);
-    EXPECT_LT(os.Now, 1100u);
+    EXPECT_LT(os.Now, 1100u + SoundShutDown);
     EXPECT_EQ(display.Closes, 1u);
 }

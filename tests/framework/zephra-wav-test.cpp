@@ -11,13 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "framework/platform-headless-sound.h"
-#include "framework/platform-headless.h"
-#include "framework/zephra-app.h"
 #include "framework/zephra-audio.h"
 #include "framework/zephra-file.h"
 #include "framework/zephra-mem.h"
-#include "framework/zephra-os.h"
+#include "tests/support/headless-sound-test.h"
 #include "tools/ostvale-data/sound-compose.h"
 
 namespace {
@@ -127,41 +124,9 @@ std::vector<s16> OracleBlock(const std::vector<u8>& block, int channels) {
     return out;
 }
 
-// ---- Sound slots on the headless platform ----
-
-class WavTest : public testing::Test {
-protected:
-    HeadlessOS os;
-    HeadlessSound sound;
-    SoundGeneric* saved = nullptr;
-
-    void SetUp() override {
-        ZephraApp::ResetStatics();
-        ZephraOS::OS = &os;
-        saved = ZephraAudio::Platform;
-        ZephraAudio::Platform = &sound;
-        ASSERT_TRUE(ZephraAudio::SoundInit());
-    }
-    void TearDown() override {
-        ZephraAudio::SoundShutDown();
-        ZephraAudio::Platform = saved;
-    }
-
-    u32 Decode(u32 id, std::vector<u8> image) {
-        return ZephraAudio::DecodeWAV(id, image.data(), (u32)image.size(), 0);
-    }
-
-    // What a slot plays: its left output channel at the sample's own rate.
-    std::vector<s16> Heard(u32 id, u32 frames) {
-        sound.OutputRate = ZephraAudio::Sound[id].SampleRate;
-        ZephraAudio::PlaySound(id, 0, 100, 0, 0);
-        std::vector<s16> mixed = sound.MixFrames(frames), left;
-        for (u32 i = 0; i < frames; ++i) left.push_back(mixed[2 * i]);
-        return left;
-    }
-};
-
 }  // namespace
+
+using WavTest = HeadlessSoundTest;
 
 TEST_F(WavTest, ParseFindsTheDataChunkBehindOddLayouts) {
     const std::vector<u8> samples = {1, 2, 3, 4, 5};
@@ -358,6 +323,7 @@ TEST_F(WavTest, HostileImagesFailCleanly) {
         const std::vector<u8>& image;
         size_t needed;  // the last chunk's pad byte is not needed
     } cuts[] = {{pcm, pcm.size()}, {adpcm, adpcm.size() - 1}};
+    const u32 blocks = ZephraMemory::MallocsUsed;
     for (const auto& cut : cuts) {
         for (size_t n = 0; n <= cut.image.size(); ++n) {
             void* copy = ZephraMemory::AllocMemory((u32)std::max<size_t>(n, 1), 0);
@@ -366,6 +332,8 @@ TEST_F(WavTest, HostileImagesFailCleanly) {
             EXPECT_EQ(ZephraAudio::DecodeWAV(7, copy, (u32)n, 1), n >= cut.needed ? 1u : 0u) << n;
         }
     }
+    ZephraAudio::FreeSound(7);
+    EXPECT_EQ(ZephraMemory::MallocsUsed, blocks);
     EXPECT_EQ(ZephraAudio::DecodeWAV(7, nullptr, 0, 0), 0u);
     EXPECT_EQ(ZephraAudio::DecodeWAV(ZephraAudio::MaxSounds, (void*)pcm.data(), (u32)pcm.size(), 0), 0u);
 }

@@ -1,5 +1,7 @@
 #include "tests/support/headless-app.h"
 
+#include "framework/zephra-audio.h"
+
 namespace {
 
 HeadlessApp* Current = nullptr;
@@ -16,7 +18,10 @@ void FrameHook() {
 
 int HeadlessApp::Run() {
     Current = this;
+    SoundGeneric* host_sound = ZephraAudio::Platform;
+    ZephraAudio::Platform = &sound;
     int code = ZephraApp::Main(&os, &display, ZephraHooks{ConfigHook, SetupHook, FrameHook});
+    ZephraAudio::Platform = host_sound;
     Current = nullptr;
     return code;
 }

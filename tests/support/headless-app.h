@@ -3,12 +3,14 @@
 #pragma once
 #include <functional>
 
+#include "framework/platform-headless-sound.h"
 #include "framework/platform-headless.h"
 #include "framework/zephra-app.h"
 
 struct HeadlessApp {
     HeadlessOS os;
     HeadlessDisplay display;
+    HeadlessSound sound;
     std::function<void()> config;
     std::function<bool()> setup;
     std::function<void()> frame;

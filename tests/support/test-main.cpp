@@ -1,5 +1,6 @@
 // Test entry: every test must leave the framework's broken-invariant counter at zero.
 #include <cstdio>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,9 @@ class AbortCheck : public testing::EmptyTestEventListener {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // No test opens the host's window or speakers.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
     testing::InitGoogleTest(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new AbortCheck);
     int result = RUN_ALL_TESTS();
