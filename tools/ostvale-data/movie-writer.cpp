@@ -69,8 +69,8 @@ std::vector<u8> MovieFile(const Movie& m) {
         const s32 level = std::min(t + 1, m.Frames - t);
         u8 palette[768];
         FadedPalette(canvas.Palette, level, FadeFrames, palette);
-        const bool fading = level <= FadeFrames;
-        const bool restored = level == FadeFrames + 1 && t < m.Frames / 2;
+        const bool fading = level < FadeFrames;
+        const bool restored = level == FadeFrames && t < m.Frames / 2;
         const u8* shown = fading ? palette : restored ? canvas.Palette : nullptr;
         movie.AddBestFrame(canvas.Pixels, shown, t == 0);
     }
