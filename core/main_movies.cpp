@@ -1,6 +1,6 @@
 #include "core/main_movies.h"
 
-#include "core/global-prefs.h"
+#include "core/global_prefs.h"
 #include "core/main_display.h"
 #include "framework/zephra-app.h"
 #include "framework/zephra-audio.h"
@@ -18,13 +18,12 @@ constexpr u32 SoundtrackSlot = 0;
 // In the other languages the campaign's opening speaks from the speech archive;
 // -1 leaves the movie its own soundtrack.
 s32 SoundTrack(const char* name) {
-    if (OstvalePrefs.Language == 0 || !ZephraString::StringCompare(name, "intro", 1)) return -1;
+    if (OstvalePrefs.Language == LANGUAGE_ENGLISH || !ZephraString::StringCompare(name, "intro", 1)) return -1;
     char entry[] = "intro.wav";
-    u8* wav = (u8*)OstvaleLoadSpeech(entry);
+    u8* wav = OstvaleLoadSpeech(entry);
     if (!wav) return -1;
-    const bool decoded = ZephraAudio::DecodeWAV(SoundtrackSlot, wav, ZephraMemory::MemorySize(wav), 0);
-    ZephraMemory::FreeMemory(wav);
-    return decoded ? (s32)SoundtrackSlot : -1;
+    // The decoder takes the loaded bytes over and frees them.
+    return ZephraAudio::DecodeWAV(SoundtrackSlot, wav, ZephraMemory::MemorySize(wav), 1) ? (s32)SoundtrackSlot : -1;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "tools/ostvale-data/byte-image.h"
 #include "tools/ostvale-data/data-writer.h"
 #include "tools/ostvale-data/picture-files.h"
 #include "tools/ostvale-data/scene-painter.h"

@@ -1,8 +1,6 @@
 #include "tools/ostvale-data/picture-files.h"
 
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 
 #include "framework/zephra-compress.h"
 
@@ -275,15 +273,4 @@ std::vector<u8> ZepaBuilder::Bytes() const {
     }
     PutBytes(out, Body.data(), Body.size());
     return out;
-}
-
-bool WriteDataFile(const std::string& root, const std::string& relative, const std::vector<u8>& bytes) {
-    const std::filesystem::path path = std::filesystem::path(root) / relative;
-    std::error_code error;
-    std::filesystem::create_directories(path.parent_path(), error);
-    if (error) return false;
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write((const char*)bytes.data(), (std::streamsize)bytes.size());
-    file.close();
-    return file.good();
 }

@@ -2,7 +2,6 @@
 // principles (not through the framework's own writers), for the sample data and
 // for the readers' tests.
 #pragma once
-#include <string>
 #include <vector>
 
 #include "framework/zephra-types.h"
@@ -71,6 +70,3 @@ private:
 // Packs data with the given frame type's coder (2/3 zlib, 4/5 run-tag, 6/7 both);
 // false when that coder does not shrink it.
 bool PackZepaFrame(std::vector<u8>& data, u8 type);
-
-// Writes bytes to root/relative, creating its folders.
-bool WriteDataFile(const std::string& root, const std::string& relative, const std::vector<u8>& bytes);

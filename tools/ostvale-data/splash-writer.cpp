@@ -1,6 +1,7 @@
 // The picture shown when the program ends: the castle at dusk under the title.
 #include <algorithm>
 
+#include "tools/ostvale-data/byte-image.h"
 #include "tools/ostvale-data/data-writer.h"
 #include "tools/ostvale-data/picture-files.h"
 #include "tools/ostvale-data/scene-painter.h"
