@@ -19,6 +19,7 @@ namespace {
 
 constexpr u32 DropAfterFrame = 100;  // late delta frames are dropped only after this frame
 constexpr u32 LateFrames = 10;       // how many frame times late a delta frame is dropped
+constexpr u32 MaxFrameBytes = 16u << 20;  // far above any movie's frame; a header asking for more is damaged
 
 bool IsKeyFrame(u8 type) { return type == 2 || type == 4 || type == 6; }
 
@@ -153,7 +154,7 @@ s32 ZephraGFX::MovieOpen(u32 id, const char* name, s32 sound) {
     m.Width = (s16)width;
     m.Height = (s16)height;
     // Nothing to show, or a size no frame can have: the movie is over before it starts.
-    if (count == 0 || m.Width <= 0 || m.Height <= 0) {
+    if (count == 0 || m.Width <= 0 || m.Height <= 0 || (u32)m.Width * (u32)m.Height > MaxFrameBytes) {
         MovieClose();
         return 0;
     }

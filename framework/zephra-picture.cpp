@@ -16,6 +16,11 @@ enum : u8 { FORMAT_BMP = 0, FORMAT_ZPP = 1, FORMAT_TGA = 2, FORMAT_PCX = 3 };
 enum : u8 { ORDER_BGR = 10, ORDER_RGB = 0 };
 
 constexpr u32 MaxName = 256;
+// No picture of the framework comes near this; a header asking for more is damaged.
+constexpr u64 MaxPictureBytes = 256u << 20;
+
+// A picture of this size fits in memory at four bytes a pixel, whatever depth it is read at.
+bool SaneSize(u32 width, u32 height) { return width && height && (u64)width * height * 4 <= MaxPictureBytes; }
 
 // A tracked block that frees itself.
 struct Block {
@@ -138,17 +143,18 @@ s32 LoadChunkyZPP(u32 id, int* file, u8 flags) {
     const u8 bits = f.Byte(10), packed = f.Byte(11);
     const u32 size = f.BE32(12);
     const u32 data_at = has_palette ? 16 + 768 : 16;
-    if (width == 0 || height == 0 || (bits != 8 && bits != 16 && bits != 24 && bits != 32)) return 0;
+    if (!SaneSize(width, height) || (bits != 8 && bits != 16 && bits != 24 && bits != 32)) return 0;
     const u8* data = f.At(data_at, size);
     if (!data) return 0;
     if (has_palette && (flags & LOAD_PALETTE)) LoadPalette(f.At(16, 768), 0, 256, 3, false);
+    // Packed data never outgrows the pixels it stands for; raw data is exactly them.
     const u32 pixels = (u32)width * height * (bits / 8);
+    if (size > pixels || (!packed && size != pixels)) return 0;
     if (bits == 24) {
-        if (!ZephraGFX::InitChunky(id, width, height, WantedDepth(flags, 24))) return 0;
         Block rgb(pixels);
-        if (!rgb.Data || size > rgb.Size) return 0;
+        if (!rgb.Data || !ZephraGFX::InitChunky(id, width, height, WantedDepth(flags, 24))) return 0;
         std::memcpy(rgb.Data, data, size);
-        if (packed ? ZephraCompress::ZDeCompress(rgb.Data, (s32)size, (s32)pixels) != (s32)pixels : size != pixels) return 0;
+        if (packed && ZephraCompress::ZDeCompress(rgb.Data, (s32)size, (s32)pixels) != (s32)pixels) return 0;
         const u8 depth = ZephraGFX::ChunkyBitDepth(id);
         if (depth == 8 || depth == 16 || depth == 24)
             for (u32 y = 0; y < height; ++y) ScanLineToBuffer(RowOf(id, y), rgb.Data + (size_t)y * width * 3, width, depth, ORDER_RGB);
@@ -156,14 +162,11 @@ s32 LoadChunkyZPP(u32 id, int* file, u8 flags) {
     }
     if (!ZephraGFX::InitChunky(id, width, height, bits)) return 0;
     u8* target = ZephraGFX::ChunkyAddress(id);
-    if (size > pixels) return 0;
     std::memcpy(target, data, size);
     if (packed) {
         const s32 got = bits == 8 ? ZephraCompress::DeCompress(target, (s32)size, (s32)pixels)
                                   : ZephraCompress::ZDeCompress(target, (s32)size, (s32)pixels);
         if (got != (s32)pixels) return 0;
-    } else if (size != pixels) {
-        return 0;
     }
     if (bits == 16 && HostIsLittleEndian()) SwapWords(target, pixels);
     return 1;
@@ -177,7 +180,7 @@ s32 LoadChunkyTGA(u32 id, int* file, u8 flags) {
     const u8 map_bits = f.Byte(7);
     const u16 width = f.LE16(12), height = f.LE16(14);
     const u8 depth = f.Byte(16);
-    if ((image_type != 1 && image_type != 2) || width == 0 || height == 0) return 0;
+    if ((image_type != 1 && image_type != 2) || !SaneSize(width, height)) return 0;
     const u32 map_at = 18 + id_length;
     const u32 map_bytes = map_type ? (u32)map_length * ((map_bits + 7) / 8) : 0;
     const u32 data_at = map_at + map_bytes;
@@ -185,14 +188,14 @@ s32 LoadChunkyTGA(u32 id, int* file, u8 flags) {
     if (depth == 8) {
         if (map_type && map_bits == 24 && (flags & LOAD_PALETTE)) LoadPalette(f.At(map_at, map_bytes), map_first, map_length, 3, true);
         const u8* data = f.At(data_at, (u32)width * height);
-        if (!ZephraGFX::InitChunky(id, width, height, 8) || !data) return 0;
+        if (!data || !ZephraGFX::InitChunky(id, width, height, 8)) return 0;
         for (u32 y = 0; y < height; ++y) std::memcpy(RowOf(id, height - 1 - y), data + (size_t)y * width, width);
         return 1;
     }
     if (depth != 24 && depth != 32) return 0;
     const u32 bytes = depth / 8;
     const u8* data = f.At(data_at, (u32)width * height * bytes);
-    if (!ZephraGFX::InitChunky(id, width, height, WantedDepth(flags, depth)) || !data) return 0;
+    if (!data || !ZephraGFX::InitChunky(id, width, height, WantedDepth(flags, depth))) return 0;
     const u8 target = ZephraGFX::ChunkyBitDepth(id);
     Block row((u32)width * 4);
     if (!row.Data) return 0;
@@ -224,7 +227,8 @@ s32 LoadChunkyBMP(u32 id, int* file, u8 flags) {
     }
     const s32 width = (s32)f.LE32(18), height = (s32)f.LE32(22);
     const u32 size = f.LE32(34);
-    if (f.LE32(30) != 0 || width <= 0 || height <= 0 || width > 0xFFFF || height > 0xFFFF) return 0;
+    if (f.LE32(30) != 0 || width <= 0 || height <= 0 || width > 0xFFFF || height > 0xFFFF || !SaneSize(width, height))
+        return 0;
     if ((u64)size != (u64)width * (u64)height || size > f.Size() - 54) return 0;
     const u8* data = f.At(f.Size() - size, size);
     if (!ZephraGFX::InitChunky(id, (u16)width, (u16)height, 8)) return 0;
@@ -237,7 +241,7 @@ s32 LoadChunkyPCX(u32 id, int* file, u8 flags) {
     if (!f.At(0, 128 + 768)) return 0;
     if (f.Byte(0) != 10 || f.Byte(1) != 5 || f.Byte(2) != 1 || f.Byte(3) != 8) return 0;
     const s32 width = (s16)f.LE16(8) + 1, height = (s16)f.LE16(10) + 1;
-    if (width <= 0 || height <= 0) return 0;
+    if (width <= 0 || height <= 0 || !SaneSize(width, height)) return 0;
     if (!ZephraGFX::InitChunky(id, (u16)width, (u16)height, 8)) return 0;
     const u32 palette_at = f.Size() - 768;
     if (flags & LOAD_PALETTE) LoadPalette(f.At(palette_at, 768), 0, 256, 3, false);

@@ -163,6 +163,7 @@ TEST_F(Movies, DamagedMoviesEndCleanly) {
         {"no frames", With(bytes, 5, {0, 0}), 0, 0},
         {"no width", With(bytes, 11, {0, 0}), 0, 0},
         {"negative height", With(bytes, 13, {0x80, 0}), 0, 0},
+        {"huge", With(bytes, 11, {0x7F, 0xFF, 0x7F, 0xFF}), 0, 0},
         {"magic", With(bytes, 0, {'Z', 'E', 'P', 'O'}), 0, 0},
         {"sound beyond the file", With(bytes, 19, {0x7F, 0, 0, 0}), 0, 0},
         {"header only", Cut(bytes, 10), 0, 0},

@@ -163,8 +163,10 @@ TEST_F(Pictures, DamagedFilesFailCleanly) {
         {"short.zpp", Cut(zpp, zpp.size() - 10), 0},
         {"header.zpp", Cut(zpp, 9), 0},
         {"no-width.zpp", With(zpp, 6, {0, 0}), 0},
+        {"huge.zpp", With(zpp, 6, {0xFF, 0xFF, 0xFF, 0xFF}), 0},
         {"short.tga", Cut(tga, tga.size() - 1), 0},
         {"no-width.tga", With(tga, 12, {0, 0}), 0},
+        {"huge.tga", With(tga, 12, {0xFF, 0xFF, 0xFF, 0xFF}), 0},
         {"map-beyond.tga", With(tga, 5, {0xFF, 0xFF}), 0},
         {"depth-16.tga", With(tga, 16, {16}), 0},
         {"type-9.tga", With(tga, 2, {9}), 0},
@@ -175,6 +177,7 @@ TEST_F(Pictures, DamagedFilesFailCleanly) {
         {"short.pcx", Cut(pcx, 128 + 700), 0},
         {"version.pcx", With(pcx, 1, {3}), 0},
         {"negative.pcx", With(pcx, 8, {0xFF, 0xFF}), 0},
+        {"huge.pcx", With(pcx, 8, {0xFF, 0x7F, 0xFF, 0x7F}), 0},
         {"tail.pcx", pcx_tail, 1},
     };
     for (const Case& c : cases) {
