@@ -169,6 +169,11 @@ void StoreRGB(u8* p, u8 r, u8 g, u8 b) {
 }
 
 void Store32(u8* p, u32 v) { std::memcpy(p, &v, 4); }
+// n palette indexes through the 32-bit lookup.
+void Lookup32(u8* o, const u8* s, u32 n, const u32* lut) {
+    for (u32 i = 0; i < n; ++i) Store32(o + 4 * i, lut[s[i]]);
+}
+
 u32 Load32(const u8* p) {
     u32 v;
     std::memcpy(&v, p, 4);
@@ -723,20 +728,20 @@ void ZephraGFX::DumpChunkyBuffer8(const ChunkyObject& source, u8* destination, s
                 break;
             case 32: {
                 const u32* lut = (const u32*)PalLookup;
+                if (!d) {
+                    Lookup32(o, s, w, lut);
+                    break;
+                }
                 u32 x = 0;
-                if (d) {
-                    for (; x + 4 <= w; x += 4) {
-                        if (Load32(s + x) == Load32(d + x)) continue;
-                        std::memcpy(d + x, s + x, 4);
-                        for (u32 k = x; k < x + 4; ++k) Store32(o + 4 * k, lut[s[k]]);
-                    }
+                for (; x + 4 <= w; x += 4) {
+                    if (Load32(s + x) == Load32(d + x)) continue;
+                    std::memcpy(d + x, s + x, 4);
+                    Lookup32(o + 4 * x, s + x, 4, lut);
                 }
                 for (; x < w; ++x) {
-                    if (d) {
-                        if (s[x] == d[x]) continue;
-                        d[x] = s[x];
-                    }
-                    Store32(o + 4 * x, lut[s[x]]);
+                    if (s[x] == d[x]) continue;
+                    d[x] = s[x];
+                    Lookup32(o + 4 * x, s + x, 1, lut);
                 }
                 break;
             }

@@ -97,7 +97,8 @@ bool ZephraGFX::GFXInit() {
     if (!Chunky) Chunky = new ChunkyObject[MaxChunkies]();
     // Each font takes 256 slots at the top of the table; none may reach slot 0.
     if (!Font && MaxFonts != 0) {
-        if (MaxFonts * 256 > MaxChunkies - 1) MaxFonts = (MaxChunkies - 1) / 256;
+        const u32 fit = MaxChunkies > 0 ? (MaxChunkies - 1) / 256 : 0;
+        if (MaxFonts > fit) MaxFonts = fit;
         if (MaxFonts != 0) Font = new ZepFont[MaxFonts]();
         UsedFont = 0;
     }
