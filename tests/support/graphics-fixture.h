@@ -1,19 +1,16 @@
-// Graphics and sound started on the headless platform, in a fresh temporary current folder.
+// Graphics and sound started on the headless platform with every framework
+// default fresh, in a temporary current folder.
 #pragma once
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "framework/platform-headless-sound.h"
-#include "framework/platform-headless.h"
+#include "tests/support/gfx-fixture.h"
 #include "tests/support/scratch-dir.h"
 
-class GraphicsFixture : public testing::Test {
+class GraphicsFixture : public GfxTest {
 protected:
-    HeadlessOS os;
-    HeadlessDisplay display;
     HeadlessSound sound;
     std::unique_ptr<ScratchDir> scratch;
 
