@@ -2,6 +2,7 @@
 // the result movies, each a few seconds of painted frames with the theme as soundtrack.
 #include <algorithm>
 #include <functional>
+#include <map>
 
 #include "tools/ostvale-data/byte-image.h"
 #include "tools/ostvale-data/data-writer.h"
@@ -60,8 +61,16 @@ std::vector<Movie> Movies() {
     };
 }
 
+// The theme for a movie's length; movies of one length share it.
+const std::vector<u8>& Soundtrack(u32 milliseconds) {
+    static std::map<u32, std::vector<u8>> made;
+    std::vector<u8>& wav = made[milliseconds];
+    if (wav.empty()) wav = MakePcmWav(ComposeIntroTheme(SoundRate, milliseconds), SoundRate, 8);
+    return wav;
+}
+
 std::vector<u8> MovieFile(const Movie& m) {
-    const std::vector<u8> wav = MakePcmWav(ComposeIntroTheme(SoundRate, m.Frames * FrameTime), SoundRate, 8);
+    const std::vector<u8>& wav = Soundtrack(m.Frames * FrameTime);
     ZepaBuilder movie(MovieWidth, MovieHeight, FrameTime, wav);
     Canvas canvas(MovieWidth, MovieHeight);
     for (s32 t = 0; t < m.Frames; ++t) {

@@ -384,9 +384,12 @@ void PaintScene(Canvas& c, const Scene& s, s32 time) {
             const f32 t = std::min(1.0f, (f32)y / (c.Height * 0.6f));
             const f32 dither = ((x & 1) * 2 + ((x ^ y) & 1)) / 4.0f;
             u8 colour = (u8)(SKY + std::min(SKY_N - 1, (s32)(t * (SKY_N - 1) + dither)));
-            const f32 d = std::hypot(x - sun_x, (y - sun_y) * 1.3f);
-            if (d < sun_r * 3.2f && s.Light != SceneLight::Night) colour = (u8)(SUN + 4 + std::min(3, (s32)((d - sun_r) / sun_r) + (s32)dither));
-            if (d <= sun_r) colour = (u8)(SUN + std::min(3, (s32)(d / sun_r * 3)));
+            if (std::abs(x - sun_x) < sun_r * 3.2f) {
+                const f32 d = std::hypot(x - sun_x, (y - sun_y) * 1.3f);
+                if (d < sun_r * 3.2f && s.Light != SceneLight::Night)
+                    colour = (u8)(SUN + 4 + std::min(3, (s32)((d - sun_r) / sun_r) + (s32)dither));
+                if (d <= sun_r) colour = (u8)(SUN + std::min(3, (s32)(d / sun_r * 3)));
+            }
             c.Pixels[(size_t)y * c.Width + x] = colour;
         }
     if (s.Light == SceneLight::Night)
