@@ -174,6 +174,12 @@ void Lookup32(u8* o, const u8* s, u32 n, const u32* lut) {
     for (u32 i = 0; i < n; ++i) Store32(o + 4 * i, lut[s[i]]);
 }
 
+u64 Load64(const u8* p) {
+    u64 v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+
 u32 Load32(const u8* p) {
     u32 v;
     std::memcpy(&v, p, 4);
@@ -733,10 +739,13 @@ void ZephraGFX::DumpChunkyBuffer8(const ChunkyObject& source, u8* destination, s
                     break;
                 }
                 u32 x = 0;
-                for (; x + 4 <= w; x += 4) {
-                    if (Load32(s + x) == Load32(d + x)) continue;
-                    std::memcpy(d + x, s + x, 4);
-                    Lookup32(o + 4 * x, s + x, 4, lut);
+                for (; x + 8 <= w; x += 8) {
+                    if (Load64(s + x) == Load64(d + x)) continue;
+                    for (u32 k = x; k < x + 8; k += 4) {
+                        if (Load32(s + k) == Load32(d + k)) continue;
+                        std::memcpy(d + k, s + k, 4);
+                        Lookup32(o + 4 * k, s + k, 4, lut);
+                    }
                 }
                 for (; x < w; ++x) {
                     if (s[x] == d[x]) continue;
