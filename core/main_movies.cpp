@@ -66,5 +66,7 @@ u32 MAIN_DISK_PLAY_INTRO() {
         if (!ZephraApp::AppContinue) break;
         OstvalePlayMovie(name);
     }
+    const PalEntry black[256] = {};
+    SetZephraPalette(black);
     return 1;
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "core/global_game_data.h"
 #include "core/main_display.h"
 #include "framework/platform-headless-sound.h"
@@ -10,6 +12,7 @@
 #include "framework/zephra-app.h"
 #include "framework/zephra-gfx.h"
 #include "framework/zephra-os.h"
+#include "tests/support/sample-data.h"
 
 TEST(GameSpeed, ClampedAndPeriods) {
     struct Case {
@@ -114,45 +117,87 @@ TEST(ResultMovie, ChosenByResultGameTypeAndMission) {
 }
 
 // The whole program on the headless platform: intro, front end, quit through the splash.
-// Sound shut-down lets short sounds end for a second before the device closes.
+// The whole program on the headless platform, in the sample data's folder: the
+// intro movies, the front end (which chooses to quit) and the splash.
 class Program : public testing::Test {
 protected:
     HeadlessOS os;
     HeadlessDisplay display;
     HeadlessSound sound;
-    static constexpr u32 ShutDownWaits = 1000 + 200;  // sound stops in 1 s, graphics in 200 ms
+    u32 splash_sleeps = 0;   // the 10 ms sleeps of the four seconds
+    u32 click_sleeps = 0;    // the 5 ms sleeps waiting for the click
+    u32 splash_start = 0;
+    u32 splash_centre = 0;   // the frame's centre pixel while the splash shows
+    u32 splash_corner = 0;   // the frame's top-left pixel, outside the picture
+
+    // Showing a frame takes time; the movies run on the clock.
+    void PresentCost() { os.Advance(5); }
+
     int Run() {
+        if (!display.OnPresent) display.OnPresent = [this] { PresentCost(); };
+        std::filesystem::path cwd = std::filesystem::current_path();
+        std::filesystem::current_path(SampleDataRoot());
+        os.OnPause = [this](u32 ms) {
+            if (ms == 10 && splash_sleeps++ == 0) {
+                splash_start = os.Now;
+                splash_centre = display.Pixel32(512, 384);
+                splash_corner = display.Pixel32(0, 0);
+            }
+            if (ms == 5) ++click_sleeps;
+        };
         SoundGeneric* saved = ZephraAudio::Platform;
         ZephraAudio::Platform = &sound;
         int code = ZephraApp::Main(&os, &display, ZephraHooks{ZephraAppConfig, ZephraAppSetup, ZephraMain});
         ZephraAudio::Platform = saved;
+        std::filesystem::current_path(cwd);
         EXPECT_EQ(sound.Closes, 1u);
+        EXPECT_EQ(display.Closes, 1u);
         return code;
     }
 };
 
-TEST_F(Program, QuitShowsTheSplashForFourSecondsThenWaitsForAClick) {
-    os.PushMouseButton(0, true, 6000);
+TEST_F(Program, IntroThenSplashForFourSecondsThenAClick) {
+    constexpr u32 click = 60000;
+    os.PushMouseButton(0, true, click);
     EXPECT_EQ(Run(), 0);
-    EXPECT_GE(os.Now, 6000u + ShutDownWaits);
-    EXPECT_LT(os.Now, 6100u + ShutDownWaits);
     EXPECT_EQ(display.Width, 1024);
     EXPECT_EQ(display.Height, 768);
-    EXPECT_EQ(display.Closes, 1u);
     EXPECT_STREQ(ZephraOS::AppTitle, "Ostvale");
     EXPECT_EQ(ZephraGFX::ShowPointer, 0u);
+    EXPECT_GT(splash_start, 5000u);  // five intro movies played first
+    EXPECT_GT(display.Presents, 100u);
+    EXPECT_EQ(splash_sleeps, 400u);
+    EXPECT_NE(splash_centre & 0xFFFFFF, 0u);  // the picture, in its own palette
+    EXPECT_EQ(splash_corner & 0xFFFFFF, 0u);
+    EXPECT_GE(splash_start + 4000 + 5 * click_sleeps, click);
+    EXPECT_LT(splash_start + 4000 + 5 * click_sleeps, click + 10);
 }
 
-TEST_F(Program, AClickDuringTheFirstSecondsDoesNotShortenTheSplash) {
+TEST_F(Program, AClickBeforeTheSplashDoesNotShortenIt) {
     os.PushMouseButton(0, true, 100);
     EXPECT_EQ(Run(), 0);
-    EXPECT_GE(os.Now, 4000u + ShutDownWaits);
-    EXPECT_LT(os.Now, 4100u + ShutDownWaits);
+    EXPECT_EQ(splash_sleeps, 400u);
+    EXPECT_EQ(click_sleeps, 0u);
+}
+
+TEST_F(Program, ClosingTheWindowDuringTheIntroEndsTheProgram) {
+    os.PushClose(1000);
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(splash_sleeps, 0u);
+    EXPECT_LT(os.Now, 5000u);
 }
 
 TEST_F(Program, ClosingTheWindowEndsTheSplashWait) {
-    os.PushClose(1000);
+    bool pushed = false;
+    display.OnPresent = [&] {
+        PresentCost();
+        if (splash_sleeps > 0 && !pushed) {
+            os.PushClose(os.Now + 1000);
+            pushed = true;
+        }
+    };
     EXPECT_EQ(Run(), 0);
-    EXPECT_LT(os.Now, 1100u + ShutDownWaits);
-    EXPECT_EQ(display.Closes, 1u);
+    EXPECT_GE(splash_sleeps, 99u);
+    EXPECT_LE(splash_sleeps, 101u);
+    EXPECT_EQ(click_sleeps, 0u);
 }
