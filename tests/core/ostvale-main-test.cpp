@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "core/global_game_data.h"
 #include "core/main_display.h"
@@ -129,6 +130,7 @@ protected:
     u32 splash_start = 0;
     u32 splash_centre = 0;   // the frame's centre pixel while the splash shows
     u32 splash_corner = 0;   // the frame's top-left pixel, outside the picture
+    std::function<void()> on_splash;
 
     // Showing a frame takes time; the movies run on the clock.
     void PresentCost() { os.Advance(5); }
@@ -140,6 +142,7 @@ protected:
         os.OnPause = [this](u32 ms) {
             if (ms == 10 && splash_sleeps++ == 0) {
                 splash_start = os.Now;
+                if (on_splash) on_splash();
                 splash_centre = display.Pixel32(512, 384);
                 splash_corner = display.Pixel32(0, 0);
             }
@@ -188,14 +191,7 @@ TEST_F(Program, ClosingTheWindowDuringTheIntroEndsTheProgram) {
 }
 
 TEST_F(Program, ClosingTheWindowEndsTheSplashWait) {
-    bool pushed = false;
-    display.OnPresent = [&] {
-        PresentCost();
-        if (splash_sleeps > 0 && !pushed) {
-            os.PushClose(os.Now + 1000);
-            pushed = true;
-        }
-    };
+    on_splash = [this] { os.PushClose(os.Now + 1000); };
     EXPECT_EQ(Run(), 0);
     EXPECT_GE(splash_sleeps, 99u);
     EXPECT_LE(splash_sleeps, 101u);
