@@ -1,6 +1,7 @@
 #include "core/endian_convert.h"
 
 #include "core/global_game_data.h"
+#include "core/l_waylist.h"
 #include "core/sys_rect.h"
 #include "framework/zephra-endian.h"
 
@@ -51,4 +52,9 @@ void EndianConvert_GLOBAL_GAME_DATA_STRUCT(GLOBAL_GAME_DATA_STRUCT* d, const END
     for (u32 i = 0; i < 8; i++) swaps.Word(&d->ResultCounter[i]);
     swaps.Word(&d->ExchangeRole);
     for (GLOBAL_PLAYER_DATA_STRUCT& player : d->Player) EndianConvert_GLOBAL_PLAYER_DATA_STRUCT(&player, swaps);
+}
+
+void EndianConvert_L_WAYLIST(L_WAYLIST* w, const ENDIAN_SWAPS& swaps) {
+    swaps.Word(&w->Count);
+    swaps.Word(&w->Current);
 }
