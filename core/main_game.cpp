@@ -1,24 +1,18 @@
 #include "core/main_game.h"
 
+#include "core/main_game_setting.h"
 #include "core/ostvale-main.h"
 
-// Until the world, the settings and the in-game interface exist, no game can be
-// built: the program runs its intro, its front end and its quit path.
-namespace {
-u16 PrefsGameSpeed = 28;
-}
-
-void MAIN_InstallPrefs() {}
-void MAIN_SetPrefsGameSpeed(u16 speed) { PrefsGameSpeed = speed; }
-u16 MAIN_PrefsGameSpeed() { return PrefsGameSpeed; }
+// Until the world and the in-game interface exist, no game can be built: the
+// program runs its intro, its front end and its quit path.
 
 bool MAIN_InitGlobalObjects() {
+    GLOBAL_GAME_SETTINGS.Load();
     SetGameSpeed(56);
     return true;
 }
 
-void MAIN_RemoveGlobalObjects() {}
-void MAIN_InitMusic() {}
+void MAIN_RemoveGlobalObjects() { GLOBAL_GAME_SETTINGS.DestructMusic(); }
 bool MAIN_InitializeGame(u8, uintptr_t) { return false; }
 u8 MAIN_WorkOnGame() { return 1; }
 void MAIN_RedrawInterface() {}

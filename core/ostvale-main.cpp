@@ -1,8 +1,10 @@
 #include "core/ostvale-main.h"
 
 #include "core/global_game_data.h"
+#include "core/global_prefs.h"
 #include "core/main_display.h"
 #include "core/main_game.h"
+#include "core/main_game_setting.h"
 #include "core/main_movies.h"
 #include "core/z_main_desktop.h"
 #include "framework/zephra-app.h"
@@ -46,7 +48,8 @@ void ZephraAppConfig() {
 }
 
 bool ZephraAppInstall() {
-    MAIN_InstallPrefs();
+    OstvalePrefs.HighRes = 1;
+    OstvalePrefs.SetLanguage();
     SCREEN_WIDTH = 1024;
     SCREEN_HEIGHT = 768;
     MAPDISPLAY_X = 224;
@@ -64,7 +67,7 @@ bool ZephraAppInstall() {
 bool ZephraAppSetup() {
     MissionResult = 6;
     if (!MAIN_InitGlobalObjects()) return false;
-    MAIN_InitMusic();
+    GLOBAL_GAME_SETTINGS.InitMusic();
     SetGameState(LOOP_INTRO);
     return true;
 }
@@ -78,14 +81,14 @@ void SetGameSpeed(u16 speed) {
     if (speed > 56) speed = 56;
     if (speed < 26) speed = 26;
     OSTVALE_FPS = speed;
-    MAIN_SetPrefsGameSpeed(speed);
+    OstvalePrefs.GameSpeed = speed;
     OSTVALE_LOGIC_SYNC = OSTVALE_BOB_SYNC = (u16)(2500 / speed);
     OSTVALE_MAP_SYNC = (u16)(1250 / speed);
     ZephraGFX::SetAppRefresh(speed);
 }
 
 void MAIN_SpeedKey(u32 key) {
-    u16 speed = MAIN_PrefsGameSpeed();
+    u16 speed = OstvalePrefs.GameSpeed;
     if (key == ZEPKEY_EQUALS || key == ZEPKEY_ADD)
         SetGameSpeed((u16)(speed + 2));
     else if (key == ZEPKEY_MINUS || key == ZEPKEY_SUBTRACT)

@@ -1,12 +1,24 @@
 #include "core/z_main_desktop.h"
 
+#include "core/global_prefs.h"
 #include "core/main_display.h"
 #include "core/ostvale-main.h"
+#include "core/text_lib.h"
+#include "framework/zephra-string.h"
 
 // Until the front end's screens exist, the only choice is to quit.
 void Z_MAIN_DESKTOP::Construct(u8 result) {
     Result = result;
     lpMAINDESKTOP = this;
+    InitializeGameLanguage(OstvalePrefs.Language);
+}
+
+void Z_MAIN_DESKTOP::InitializeGameLanguage(u8) {
+    OstvalePrefs.SetLanguage();
+    delete Texts;
+    char path[64];
+    ZephraString::StringPrint(path, sizeof path, "data/misc/setup.%s", OstvalePrefs.LanguageCode);
+    Texts = new TEXT_LIB(path);
 }
 
 u32 Z_MAIN_DESKTOP::Work() {
@@ -16,4 +28,8 @@ u32 Z_MAIN_DESKTOP::Work() {
 
 u8 Z_MAIN_DESKTOP::GetGameMode() { return GAME_MODE_QUIT; }
 uintptr_t Z_MAIN_DESKTOP::GetGameParam() { return 0; }
-void Z_MAIN_DESKTOP::Destruct() { Result = 0; }
+void Z_MAIN_DESKTOP::Destruct() {
+    delete Texts;
+    Texts = nullptr;
+    Result = 0;
+}

@@ -4,9 +4,15 @@
 
 #include "framework/zephra-types.h"
 
+class TEXT_LIB;
+
 class Z_MAIN_DESKTOP {
 public:
+    ~Z_MAIN_DESKTOP() { Destruct(); }
     void Construct(u8 result);
+    // Sets the language again and loads the menu texts of that language (the
+    // argument is not used).
+    void InitializeGameLanguage(u8 language);
     // One front-end frame; 0 once the player has chosen.
     u32 Work();
     u8 GetGameMode();
@@ -15,4 +21,5 @@ public:
 
 private:
     u8 Result = 0;
+    TEXT_LIB* Texts = nullptr;
 };

@@ -1,0 +1,71 @@
+// The English text libraries: "data/misc/text.eng" (game) and "data/misc/setup.eng"
+// (front end). File layout, little-endian: u16 count, u32 block size, count u16
+// offsets (0xFFFF: no text), then the block of NUL-terminated texts.
+#include <map>
+#include <string>
+
+#include "tools/ostvale-data/byte-image.h"
+#include "tools/ostvale-data/data-writer.h"
+
+namespace {
+
+using Texts = std::map<u16, std::string>;
+
+// Number 200 needs a text of its own for the program's credits to be shown.
+const char* const CreditsMarker = "Credits";
+
+const Texts GameTexts = {
+    {200, CreditsMarker},
+    // The message, economy-help, chat and pause block, from 283 in English.
+    {283, "Alliances"},
+    {284, "Choose your allies and your foes"},
+    {285, "allied"},
+    {286, "hostile"},
+    {287, "The quarry has no stone left to cut."},
+    {288, "The coal mine has no coal left."},
+    {289, "The iron mine has no ore left."},
+    {290, "The gold mine has no gold left."},
+    {291, "A house stands ready but nobody lives in it."},
+    {292, "Your soldiers are hungry and need food."},
+    {293, "Iron ore"},
+    {294, "Choose which houses receive iron ore first."},
+    {295, "Coal"},
+    {296, "Choose which houses receive coal first."},
+    {297, "Boards"},
+    {298, "Choose which houses receive boards first."},
+    {299, "Grain"},
+    {300, "Choose which houses receive grain first."},
+    {301, "Write a message"},
+    {302, "%s: %s"},
+    {303, "Alliances have changed"},
+    {304, "Paused"},
+};
+
+const Texts FrontEndTexts = {
+    {200, CreditsMarker},
+};
+
+std::vector<u8> TextLibrary(const Texts& texts) {
+    u16 count = texts.empty() ? 0 : (u16)(texts.rbegin()->first + 1);
+    std::vector<u16> offsets(count, 0xFFFF);
+    ByteImage block;
+    for (const auto& [id, text] : texts) {
+        offsets[id] = (u16)block.Bytes.size();
+        block.Text(text, true);
+    }
+    ByteImage file;
+    file.U16LE(count);
+    file.U32LE((u32)block.Bytes.size());
+    for (u16 offset : offsets) file.U16LE(offset);
+    file.Append(block.Bytes);
+    return file.Bytes;
+}
+
+bool WriteTextLibraries(const std::string& root) {
+    return WriteDataFile(root, "data/misc/text.eng", TextLibrary(GameTexts)) &&
+           WriteDataFile(root, "data/misc/setup.eng", TextLibrary(FrontEndTexts));
+}
+
+}  // namespace
+
+OSTVALE_DATA_WRITER("text libraries", WriteTextLibraries);
