@@ -16,10 +16,10 @@
 
 namespace {
 
-// Terrain changes recompute the build flags of the world's map.
-struct CurrentMap {
-    explicit CurrentMap(L_MAP* map) { lpMAP = map; }
-    ~CurrentMap() { lpMAP = nullptr; }
+// The map behind lpMAP while it lives: the build flags of an update are computed there.
+struct TestMap : L_MAP {
+    TestMap() { lpMAP = this; }
+    ~TestMap() { lpMAP = nullptr; }
 };
 
 std::vector<u8> WriteBlock(L_MAP& map) {
@@ -60,8 +60,7 @@ TEST(LMap, NewMapIsNeutral) {
 }
 
 TEST(LMap, LightAndYCentreFollowHeightChanges) {
-    L_MAP map;
-    CurrentMap current(&map);
+    TestMap map;
     map.Construct(20, 20, 10);
     map.RebuildAllLights();
     EXPECT_EQ(map.GetMapPos(5, 5)->Light, 16);
@@ -102,8 +101,7 @@ TEST(LMap, LightAndYCentreFollowHeightChanges) {
 }
 
 TEST(LMap, AdjustHeightLevelsTowardsTheMean) {
-    L_MAP map;
-    CurrentMap current(&map);
+    TestMap map;
     map.Construct(20, 20, 0);
     const u8 heights[4] = {10, 20, 30, 41};  // mean 25, truncated
     for (u32 i = 0; i < 4; i++) map.GetMapPos(1 + i % 2, 1 + i / 2)->Height = heights[i];
@@ -148,8 +146,7 @@ TEST(LMap, CheckAreaClipsInOrder) {
 }
 
 TEST(LMap, ChangedBits) {
-    L_MAP map;
-    CurrentMap current(&map);
+    TestMap map;
     map.Construct(30, 30, 0);
     SYS_RECT r;
     r.Assign(3, 4, 2, 2);

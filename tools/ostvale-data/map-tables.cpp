@@ -65,6 +65,12 @@ void SampleMapElements(X_MAPELEMENT_STRUCT (&table)[X_MAPELEMENT_COUNT]) {
     table[SampleElement::Crop].Growing = 1;
     sprites.Animate(table[SampleElement::Crop].Animation, 1);
     sprites.Animate(table[SampleElement::Crop + 1].Animation, 2);
+    // Stubble left on the fields.
+    for (u8 e = SampleElement::Crop + 2; e <= SampleElement::Crop + 3; e++) {
+        table[e].Surfaced = 1;
+        table[e].Plantable = 1;
+        sprites.Animate(table[e].Animation, 1);
+    }
     for (u8 e = SampleElement::FirstRubble; e < SampleElement::FirstRubble + 6; e++) {
         table[e].Surfaced = 1;
         sprites.Animate(table[e].Animation, 1);
@@ -103,8 +109,9 @@ void SamplePatterns(X_PATTERN& pattern) {
     set(Prairie, Prairie + 7, 140, 1, 1, 8);
     set(Soil, Soil + 7, 120, 1, 1, 3);
     set(Sand, Sand + 7, 150, 1, 1, 9);
-    set(Water, Water + 9, 200, 0, 0, 7);
-    set(58, 58, 120, 1, 0, 1);  // ripening field
+    set(Water, Water + 5, 200, 0, 0, 7);
+    set(54, 58, 100, 1, 1, 0);
+    set(Vineyard, Vineyard, 125, 1, 0, 1);
     set(59, 63, 130, 1, 0, 1);  // field stages and ploughed ground
     set(Hill, Hill + 15, 101, 1, 1, 0);
     set(Mountain, Mountain + 15, 90, 1, 0, 6);

@@ -12,7 +12,8 @@ constexpr u8 Forest = 16;        // 16..23, kind 2: fir trees
 constexpr u8 Prairie = 24;       // 24..31, kind 8
 constexpr u8 Soil = 32;          // 32..39, kind 3; 35..37 are also used-up coal
 constexpr u8 Sand = 40;          // 40..47, no fields
-constexpr u8 Water = 48;         // 48..57, not walkable
+constexpr u8 Water = 48;         // 48..53, not walkable
+constexpr u8 Vineyard = 55;      // vineyard ground
 constexpr u8 Hill = 64;          // 64..79, kind 0
 constexpr u8 Mountain = 80;      // 80..95, walkable, no streets
 constexpr u8 Stone = 128;        // 128..137
@@ -30,7 +31,7 @@ constexpr u8 FirstRoad = 248;    // 248..255 reserved for the road textures
 // into the next number, a grown tree that can be felled, and the falling tree after it.
 namespace SampleElement {
 constexpr u8 Vineyard = 54;      // 54..57, 57 ripe
-constexpr u8 Crop = 58;          // grows into 59, ripe grain
+constexpr u8 Crop = 58;          // grows into 59, ripe grain; 60 and 61 stubble
 constexpr u8 FirstRubble = 68;   // 68..73
 constexpr u8 TreeStump = 126;    // left by a felled tree; rots away
 // First numbers of the species, then the number after the last species.

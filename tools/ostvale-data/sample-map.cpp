@@ -133,7 +133,7 @@ void BuildSampleMap(L_MAP& map) {
             u8 variant = (u8)(Hash(x, y, 1) % 8);
             bool lake = Distance2(x, y, 30, 30) < 64 || Distance2(x, y, 88, 70) < 9;
             bool shore = Distance2(x, y, 30, 30) < 100 || Distance2(x, y, 88, 70) < 16;
-            if (lake) t->Pattern = (u8)(Water + variant);
+            if (lake) t->Pattern = (u8)(Water + variant % 6);
             else if (shore) t->Pattern = (u8)(Sand + variant);
             else if (h > 60) t->Pattern = (u8)(Mountain + variant);
             else if (h > 40) t->Pattern = (u8)(Hill + variant);
