@@ -1,4 +1,4 @@
-// The path search against its plain clear-and-flood form: random ways on a terrain
+// The path search against its plain clear-and-flood form: random ways on the sample
 // map, and a destination that cannot be reached on an open 256 x 256 map.
 #include <benchmark/benchmark.h>
 
@@ -11,6 +11,7 @@
 #include "core/l_waylist.h"
 #include "tests/support/map-world.h"
 #include "tests/support/plain-way-search.h"
+#include "tools/ostvale-data/sample-map.h"
 
 namespace {
 
@@ -46,25 +47,14 @@ void RunSearches(benchmark::State& state, const std::vector<Pair>& pairs, u8 mod
     state.counters["median_us"] = times[times.size() / 2];
 }
 
-// Hills, water, forest and streets on a 96 x 96 map; pairs of walkable tiles.
-struct TerrainMap {
+// The sample map; pairs of walkable tiles of its usable area.
+struct SampleMap {
     MapWorld World{96, 96};
     std::vector<Pair> Pairs;
 
-    TerrainMap() {
+    SampleMap() {
+        BuildSampleMap(World.Map);
         std::mt19937 rng(96);
-        for (u32 y = 0; y < 96; y++) {
-            for (u32 x = 0; x < 96; x++) {
-                L_MAPPOS* t = World.Tile((s32)x, (s32)y);
-                t->Height = (u8)((x / 9 + y / 7) % 4 * 8 + rng() % 4);
-                u32 r = rng() % 100;
-                if (((x / 12) * 7 + (y / 12) * 3) % 11 == 0) t->Pattern = WATER;
-                else if (r < 25) t->MapElement = TREE;
-                else if (r < 28) t->MapElement = BOULDER;
-                if (x % 16 == 8 || y % 16 == 8) t->SetStreet(1, 0);
-            }
-        }
-        World.UpdateFlags();
         while (Pairs.size() < 1000) {
             Pair p{(u8)(rng() % 95), (u8)(rng() % 95), (u8)(rng() % 95), (u8)(rng() % 95)};
             if (World.Tile(p.fx, p.fy)->BuildFlags & 1 && World.Tile(p.tx, p.ty)->BuildFlags & 1) Pairs.push_back(p);
@@ -88,8 +78,8 @@ struct OpenMap {
 };
 
 template <bool PLAIN>
-void BM_TerrainWays(benchmark::State& state) {
-    TerrainMap map;
+void BM_SampleMapWays(benchmark::State& state) {
+    SampleMap map;
     RunSearches<PLAIN>(state, map.Pairs, L_WAYLIST_MODE_WALK);
 }
 
@@ -99,8 +89,8 @@ void BM_OpenMapUnreachable(benchmark::State& state) {
     RunSearches<PLAIN>(state, map.Pairs, L_WAYLIST_MODE_WALK);
 }
 
-BENCHMARK(BM_TerrainWays<false>)->Name("WaySearch/Terrain96/game");
-BENCHMARK(BM_TerrainWays<true>)->Name("WaySearch/Terrain96/plain");
+BENCHMARK(BM_SampleMapWays<false>)->Name("WaySearch/SampleMap/game");
+BENCHMARK(BM_SampleMapWays<true>)->Name("WaySearch/SampleMap/plain");
 BENCHMARK(BM_OpenMapUnreachable<false>)->Name("WaySearch/Open256Unreachable/game");
 BENCHMARK(BM_OpenMapUnreachable<true>)->Name("WaySearch/Open256Unreachable/plain");
 

@@ -13,6 +13,7 @@
 #include "tests/support/abort-expect.h"
 #include "tests/support/map-world.h"
 #include "tests/support/plain-way-search.h"
+#include "tests/support/sample-data.h"
 #include "tests/support/scratch-dir.h"
 
 namespace {
@@ -272,6 +273,32 @@ TEST(LWaylist, SameWaysAsThePlainClearAndFlood) {
         // The pairs must exercise found ways, not only failures.
         EXPECT_GT(found, pairs / 5);
     }
+}
+
+TEST(LWaylist, SameWaysOnTheSampleMap) {
+    MapWorld world(96, 96);
+    int* f = ZephraFile::FileOpen((SampleDataRoot() + "/data/maps/sample.map").c_str(), ZEPFILE_READ);
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(world.Map.Load(f), 1u);
+    ZephraFile::FileClose(f);
+    ASSERT_EQ(world.Map.Width, 96u);
+    // Streets every eighth row and column and a unit on every tenth tile give the
+    // street and unit modes something to test; the build flags stay as stored.
+    std::mt19937 rng(11);
+    for (u32 y = 0; y < 96; y++) {
+        for (u32 x = 0; x < 96; x++) {
+            L_MAPPOS* t = world.Tile((s32)x, (s32)y);
+            if (x % 8 == 4 || y % 8 == 4) t->SetStreet(1, 0);
+            if (rng() % 10 == 0) t->Unit = 0;
+        }
+    }
+    u32 found = 0;
+    for (u32 i = 0; i < 4000; i++) {
+        u8 fx = (u8)(rng() % 95), fy = (u8)(rng() % 95), tx = (u8)(rng() % 95), ty = (u8)(rng() % 95);
+        found += ExpectSameSearch(fx, fy, tx, ty, (u8)(i % 4), rng() % 2, L_WAYLIST_START_MARK);
+        if (HasFailure()) return;
+    }
+    EXPECT_GT(found, 1000u);
 }
 
 TEST(LWaylist, SameWaysWhenTheSearchStampsRunOut) {
