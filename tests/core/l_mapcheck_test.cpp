@@ -177,6 +177,7 @@ TEST(LMapCheck, CropsAndFieldsOfThePlayer) {
     EXPECT_EQ(Check(L_MAPCHECK_CheckForAIWineyard, world, 8, 8, 1), 0u);
     EXPECT_EQ(Check(L_MAPCHECK_CheckForAIFences, world, 8, 8, 0), 1u);
     EXPECT_EQ(Search(9, 5, 5), Positions{});
+    EXPECT_EQ(Search(L_MAPCHECK_SEARCH_AI_FIELD, 5, 5, 8), Positions{});  // no such player
 }
 
 // A house type with a footprint of two columns and three rows (cells [4..6][4..5]),
