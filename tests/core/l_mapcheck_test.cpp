@@ -218,7 +218,9 @@ protected:
         u8 grid[100];
         EXPECT_EQ(L_MAPCHECK_CanBuildHouseMarking(x, y, type, 1, grid), expected);
         std::vector<std::vector<int>> rows;
-        for (s32 r = 3; r <= 7; r++) rows.push_back({grid[r * 10 + 3], grid[r * 10 + 4], grid[r * 10 + 5], grid[r * 10 + 6]});
+        for (s32 r = 3; r <= 7; r++) {
+            rows.push_back({grid[r * 10 + 3], grid[r * 10 + 4], grid[r * 10 + 5], grid[r * 10 + 6]});
+        }
         EXPECT_EQ(grid[0], 5);
         return rows;
     }
@@ -252,10 +254,12 @@ TEST_F(HouseSite, MinesNeedRockFacingNorth) {
     }
     World.UpdateFlags();
     using G = std::vector<std::vector<int>>;
-    EXPECT_EQ(Grid(20, 21, L_HOUSE_TYPE_IRONMINE, 1), (G{{5, 5, 5, 5}, {5, 0, 0, 5}, {5, 0, 0, 5}, {5, 0, 3, 5}, {5, 5, 5, 5}}));
+    EXPECT_EQ(Grid(20, 21, L_HOUSE_TYPE_IRONMINE, 1),
+              (G{{5, 5, 5, 5}, {5, 0, 0, 5}, {5, 0, 0, 5}, {5, 0, 3, 5}, {5, 5, 5, 5}}));
     World.Tile(19, 20)->Pattern = MEADOW;
     World.Tile(20, 19)->SetTextureDirection(1);
-    EXPECT_EQ(Grid(20, 21, L_HOUSE_TYPE_IRONMINE, 0), (G{{5, 5, 5, 5}, {5, 0, 4, 5}, {5, 4, 0, 5}, {5, 0, 3, 5}, {5, 5, 5, 5}}));
+    EXPECT_EQ(Grid(20, 21, L_HOUSE_TYPE_IRONMINE, 0),
+              (G{{5, 5, 5, 5}, {5, 0, 4, 5}, {5, 4, 0, 5}, {5, 0, 3, 5}, {5, 5, 5, 5}}));
     // Gold rock is no iron mine site.
     World.Tile(19, 20)->Pattern = GOLD_ROCK;
     World.Tile(20, 19)->SetTextureDirection(0);
