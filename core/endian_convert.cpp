@@ -4,6 +4,7 @@
 #include "core/l_command_pool.h"
 #include "core/l_mappos.h"
 #include "core/l_unit_description.h"
+#include "core/l_waylist.h"
 #include "core/sys_rect.h"
 #include "core/x_animation.h"
 #include "core/x_mapelement.h"
@@ -115,4 +116,9 @@ void EndianConvert_X_MAPELEMENT_STRUCT(X_MAPELEMENT_STRUCT* e, const ENDIAN_SWAP
     swaps.Long(&e->Growing);
     swaps.Long(&e->IsTree);
     swaps.Long(&e->Plantable);
+}
+
+void EndianConvert_L_WAYLIST(L_WAYLIST* w, const ENDIAN_SWAPS& swaps) {
+    swaps.Word(&w->Count);
+    swaps.Word(&w->Current);
 }
