@@ -6,6 +6,9 @@ struct SYS_RECT;
 struct GLOBAL_PLAYER_MISSION_STRUCT;
 struct GLOBAL_PLAYER_DATA_STRUCT;
 struct GLOBAL_GAME_DATA_STRUCT;
+struct X_SOUND_SET;
+struct L_HOUSE_DESCRIPTION_STRUCT;
+struct L_HOUSE_GENERAL_DESCRIPTION_STRUCT;
 struct L_MAPPOS;
 struct X_ANIMATION;
 struct X_MAPELEMENT_STRUCT;
@@ -32,3 +35,8 @@ void EndianConvert_GLOBAL_GAME_DATA_STRUCT(GLOBAL_GAME_DATA_STRUCT* d, const END
 void EndianConvert_L_MAPPOS(L_MAPPOS* t, const ENDIAN_SWAPS& swaps = ENDIAN_FILE_ORDER);
 void EndianConvert_X_ANIMATION(X_ANIMATION* a, const ENDIAN_SWAPS& swaps = ENDIAN_FILE_ORDER);
 void EndianConvert_X_MAPELEMENT_STRUCT(X_MAPELEMENT_STRUCT* e, const ENDIAN_SWAPS& swaps = ENDIAN_FILE_ORDER);
+void EndianConvert_X_SOUND_SET(X_SOUND_SET* s, const ENDIAN_SWAPS& swaps = ENDIAN_FILE_ORDER);
+// Every 16- and 32-bit field, the animations, pile offsets and sound set included.
+void EndianConvert_L_HOUSE_DESCRIPTION_STRUCT(L_HOUSE_DESCRIPTION_STRUCT* d, const ENDIAN_SWAPS& swaps = ENDIAN_FILE_ORDER);
+void EndianConvert_L_HOUSE_GENERAL_DESCRIPTION_STRUCT(L_HOUSE_GENERAL_DESCRIPTION_STRUCT* d,
+                                                      const ENDIAN_SWAPS& swaps = ENDIAN_FILE_ORDER);
