@@ -107,7 +107,6 @@ u16 L_HOUSE_POOL::AddHouse(u8 x, u8 y, u8 type, u8 owner) {
     h->HitPoints = 0;
     HOUSE_STANDIN_L_STATISTIC_AddConstruction(owner, type);
     h->Mode = L_HOUSE_MODE_SITE;
-    SearchNextValidPosition();
     return (u16)n;
 }
 
