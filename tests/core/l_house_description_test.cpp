@@ -22,7 +22,7 @@ namespace {
 const std::string SamplePath() { return SampleDataRoot() + "/data/defines/houses.dat"; }
 
 u32 LoadFrom(const std::string& path) {
-    int* f = ZephraFile::FileOpen(path.c_str(), 0);
+    int* f = ZephraFile::FileOpen(path.c_str(), ZEPFILE_READ);
     if (!f) return 0;
     u32 r = L_HOUSE_DESCRIPTION_LOAD(f);
     ZephraFile::FileClose(f);
@@ -57,7 +57,7 @@ TEST_F(HouseDescriptions, SampleFileHoldsFieldsAtTheirOffsets) {
 TEST_F(HouseDescriptions, SaveWritesWhatWasLoaded) {
     ASSERT_EQ(LoadFrom(SamplePath()), 1u);
     ScratchDir dir;
-    int* f = ZephraFile::FileOpen("out.dat", 1);
+    int* f = ZephraFile::FileOpen("out.dat", ZEPFILE_WRITE);
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(L_HOUSE_DESCRIPTION_SAVE(f), 1u);
     ZephraFile::FileClose(f);
