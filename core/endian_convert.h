@@ -6,11 +6,14 @@ struct SYS_RECT;
 struct GLOBAL_PLAYER_MISSION_STRUCT;
 struct GLOBAL_PLAYER_DATA_STRUCT;
 struct GLOBAL_GAME_DATA_STRUCT;
-struct X_SOUND_SET;
 struct L_HOUSE_DESCRIPTION_STRUCT;
 struct L_HOUSE_GENERAL_DESCRIPTION_STRUCT;
-struct L_MAPPOS;
 struct X_ANIMATION;
+struct X_SOUND_SET;
+struct L_UNIT_GENERAL_DESCRIPTION_STRUCT;
+struct L_UNIT_DESCRIPTION_STRUCT;
+struct L_COMMAND_POOL_COMMANDO;
+struct L_MAPPOS;
 struct X_MAPELEMENT_STRUCT;
 
 // The swaps a converter applies to each 16- and 32-bit field. A swap is its own
@@ -31,11 +34,17 @@ void EndianConvert_GLOBAL_PLAYER_DATA_STRUCT(GLOBAL_PLAYER_DATA_STRUCT* p,
                                              const ENDIAN_SWAPS& swaps = ENDIAN_FILE_ORDER);
 // The package slots are stored as they are.
 void EndianConvert_GLOBAL_GAME_DATA_STRUCT(GLOBAL_GAME_DATA_STRUCT* d, const ENDIAN_SWAPS& swaps = ENDIAN_FILE_ORDER);
+void EndianConvert_X_ANIMATION(X_ANIMATION* a, const ENDIAN_SWAPS& swaps = ENDIAN_FILE_ORDER);
+// The sound numbers are single bytes; only the frames are swapped.
+void EndianConvert_X_SOUND_SET(X_SOUND_SET* s, const ENDIAN_SWAPS& swaps = ENDIAN_FILE_ORDER);
+void EndianConvert_L_UNIT_GENERAL_DESCRIPTION_STRUCT(L_UNIT_GENERAL_DESCRIPTION_STRUCT* d,
+                                                     const ENDIAN_SWAPS& swaps = ENDIAN_FILE_ORDER);
+void EndianConvert_L_UNIT_DESCRIPTION_STRUCT(L_UNIT_DESCRIPTION_STRUCT* d,
+                                             const ENDIAN_SWAPS& swaps = ENDIAN_FILE_ORDER);
+void EndianConvert_L_COMMAND_POOL_COMMANDO(L_COMMAND_POOL_COMMANDO* c, const ENDIAN_SWAPS& swaps = ENDIAN_FILE_ORDER);
 // The unit, house and scratch words and the markings.
 void EndianConvert_L_MAPPOS(L_MAPPOS* t, const ENDIAN_SWAPS& swaps = ENDIAN_FILE_ORDER);
-void EndianConvert_X_ANIMATION(X_ANIMATION* a, const ENDIAN_SWAPS& swaps = ENDIAN_FILE_ORDER);
 void EndianConvert_X_MAPELEMENT_STRUCT(X_MAPELEMENT_STRUCT* e, const ENDIAN_SWAPS& swaps = ENDIAN_FILE_ORDER);
-void EndianConvert_X_SOUND_SET(X_SOUND_SET* s, const ENDIAN_SWAPS& swaps = ENDIAN_FILE_ORDER);
 // Every 16- and 32-bit field, the animations, pile offsets and sound set included.
 void EndianConvert_L_HOUSE_DESCRIPTION_STRUCT(L_HOUSE_DESCRIPTION_STRUCT* d, const ENDIAN_SWAPS& swaps = ENDIAN_FILE_ORDER);
 void EndianConvert_L_HOUSE_GENERAL_DESCRIPTION_STRUCT(L_HOUSE_GENERAL_DESCRIPTION_STRUCT* d,

@@ -440,7 +440,7 @@ void L_HOUSE::WorkOnAnimation() {
     if (Animation > 4) return;
     const X_ANIMATION& a = d.Animation[Animation];
     u32 frame = AnimCounter % a.FrameCount;
-    if (frame >= X_ANIMATION::MaxFrames) return;
+    if (frame >= X_ANIMATION_MAX_FRAMES) return;
     u8 sound = d.Sounds.CheckForValidFrame(a.Sprite[frame]);
     if (sound != 255) HOUSE_STANDIN_PlayPositionSample(sound, x, y);
 }
