@@ -5,6 +5,7 @@
 #include "core/l_house_description.h"
 #include "core/l_mappos.h"
 #include "core/l_unit_description.h"
+#include "core/l_waylist.h"
 #include "core/sys_rect.h"
 #include "core/x_animation.h"
 #include "core/x_mapelement.h"
@@ -146,4 +147,9 @@ void EndianConvert_L_HOUSE_DESCRIPTION_STRUCT(L_HOUSE_DESCRIPTION_STRUCT* d, con
 void EndianConvert_L_HOUSE_GENERAL_DESCRIPTION_STRUCT(L_HOUSE_GENERAL_DESCRIPTION_STRUCT* d,
                                                       const ENDIAN_SWAPS& swaps) {
     for (u32 a = 0; a < 30; a++) EndianConvert_X_ANIMATION(&d->Animation[a], swaps);
+}
+
+void EndianConvert_L_WAYLIST(L_WAYLIST* w, const ENDIAN_SWAPS& swaps) {
+    swaps.Word(&w->Count);
+    swaps.Word(&w->Current);
 }
