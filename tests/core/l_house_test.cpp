@@ -441,3 +441,47 @@ TEST_F(HouseWorld, HousePoolSaveRoundTripsByteForByte) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HouseWorld, ConstructionPictureCopiesStayInsideBothPictures) {
+    // A mask larger than the picture and the base, reaching past them to the right.
+    std::vector<u8> ones(6 * 3, 1);
+    GFX_BOB& mask = sprites[4 * BAKERY + 2];
+    mask.Destruct();
+    mask.Construct(6, 3, ones.data());
+    mask.HotX = 3;  // one column right of the others' hot spot
+    mask.HotY = 1;
+    L_HOUSE* h = pool.GetPtr(pool.AddHouse(20, 20, BAKERY, 0));
+    h->StartConstruction();
+    h->SetConstructionGrafix(1);
+    GFX_BOB* picture = pool.GetPicture(h->Index);
+    EXPECT_EQ(std::vector<u8>(picture->Pixels, picture->Pixels + 8), (std::vector<u8>{0, 12, 13, 14, 0, 16, 17, 18}));
+}
+
+TEST_F(HouseWorld, ResidentChainsFromASaveAreWalkedAFiniteWay) {
+    L_HOUSE* h = pool.GetPtr(pool.AddFinishedHouse(20, 20, BAKERY, 0));
+    // Two units pointing at each other, neither living here.
+    HOUSE_STANDINS.Unit[0] = {6, 11, 0, 255, 150, 0, 255, 255, 0xFFFF, 1, 0xFFFF};
+    HOUSE_STANDINS.Unit[1] = {6, 11, 0, 255, 150, 0, 255, 255, 0xFFFF, 0, 0xFFFF};
+    h->FirstResident = 0;
+    EXPECT_EQ(h->SearchInhabitent(0), 0xFFFF);
+    EXPECT_EQ(h->CheckForDinner(), 0u);
+    h->FirstVisitor = 1;
+    HOUSE_STANDINS.Unit[1].NextVisitor = 1;
+    pool.DestroyHouse(h->Index);
+    EXPECT_EQ(pool.Used, 0u);
+}
+
+TEST_F(HouseWorld, TrainingJobsAreForCitizensOnly) {
+    L_HOUSE* school = pool.GetPtr(pool.AddFinishedHouse(20, 20, 13, 0));
+    school->AddResource(7);
+    pool.CreateJob(0, 20);
+    EXPECT_EQ(school->Queue[0], 255);
+    pool.CreateJob(1, 5);
+    EXPECT_EQ(school->Queue[0], 255);
+    pool.CreateJob(0, 5);
+    EXPECT_EQ(school->Queue[0], 5);
+}
+
+}  // namespace
