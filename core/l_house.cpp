@@ -587,7 +587,7 @@ u32 L_HOUSE::CheckForDinner() {
 u32 L_HOUSE::AddResource(u8 ware) {
     if (!IsFinished()) {
         s32 s = ConstructionStage(ware);
-        if (s < 0 || Stage > 1) return 0;
+        if (s < 0) return 0;
         Delivered[s]++;
         return 1;
     }

@@ -485,3 +485,67 @@ TEST_F(HouseWorld, TrainingJobsAreForCitizensOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HouseWorld, WorkshopsMakeOrderedItemsInTurnUpToFive) {
+    const L_HOUSE_DESCRIPTION_STRUCT& d = L_HOUSE_DESCRIPTION[WEAPONSMITH];  // iron and coal
+    L_HOUSE* w = pool.GetPtr(pool.AddFinishedHouse(20, 20, WEAPONSMITH, 0));
+    MoveIn(w, 0, d.Inhabitant);
+    pool.WorkOnAllHouses();
+    ASSERT_EQ(+w->Mode, L_HOUSE_MODE_WORKING);
+    EXPECT_EQ(w->CheckForNewProduction(), 0u);  // nothing ordered
+    w->InputStock[0] = w->InputStock[1] = 20;
+    pool.ModifyMoreWareOrders(w->Index, 0, 0, 1);
+    pool.ModifyMoreWareOrders(w->Index, 0, 2, 1);
+    // The slot after the last one made is tried first, so two ordered outputs alternate.
+    std::vector<u32> made;
+    for (u32 item = 0; item < 4; item++) {
+        ASSERT_EQ(w->CheckForNewProduction(), 1u);
+        w->StartProduction();
+        made.push_back(w->LastSlot);
+        w->FinishProduction();
+    }
+    EXPECT_EQ(made, (std::vector<u32>{2, 0, 2, 0}));
+    EXPECT_EQ(+w->InputStock[0], 16);
+    EXPECT_EQ(+w->InputStock[1], 16);
+    EXPECT_EQ(+w->ItemsOrdered[0], 8);
+    // Five finished items: nothing more until a carrier takes one.
+    w->StartProduction();
+    w->FinishProduction();
+    EXPECT_EQ(w->CheckForNewProduction(), 0u);
+    EXPECT_EQ(w->DecrementGoods(d.OutputWare[2]), 1u);
+    EXPECT_EQ(w->CheckForNewProduction(), 1u);
+}
+
+TEST_F(HouseWorld, TheWoodcutterPlantsWhenNoTreeIsInReach) {
+    const L_HOUSE_DESCRIPTION_STRUCT& d = L_HOUSE_DESCRIPTION[9];
+    L_HOUSE* h = pool.GetPtr(pool.AddFinishedHouse(20, 20, 9, 0));
+    MoveIn(h, 0, d.Inhabitant);
+    // Trees are planted away from streets only.
+    for (u32 y = 24; y <= 28; y++)
+        for (u32 x = 22; x <= 27; x++) map.GetMapPos(x, y)->SetStreet(0, 0);
+    pool.WorkOnAllHouses();
+    pool.WorkOnAllHouses();
+    ASSERT_EQ(+h->Mode, L_HOUSE_MODE_PRODUCING);
+    EXPECT_EQ(HOUSE_STANDINS.Unit[0].CarryAnimation, 9);  // planting
+    EXPECT_EQ(HOUSE_STANDINS.Unit[0].Mode, 6);
+    EXPECT_EQ(+h->AtHome, 0);
+    EXPECT_EQ(+h->FirstVisitor, 0);
+    // Away from home the production waits for him.
+    u16 timer = h->Timer;
+    pool.WorkOnAllHouses();
+    EXPECT_EQ(+h->Timer, timer);
+    // A tree in reach is felled instead.
+    L_HOUSE* other = pool.GetPtr(pool.AddFinishedHouse(40, 40, 9, 0));
+    MoveIn(other, 1, d.Inhabitant);
+    map.GetMapPos(44, 44)->MapElement = TREE;
+    world.UpdateFlags();
+    pool.WorkOnAllHouses();
+    pool.WorkOnAllHouses();
+    ASSERT_EQ(+other->Mode, L_HOUSE_MODE_PRODUCING);
+    EXPECT_EQ(HOUSE_STANDINS.Unit[1].CarryAnimation, 10);
+    EXPECT_LE(std::abs(other->TargetX - 44) + std::abs(other->TargetY - 44), 2);
+}
+
+}  // namespace
