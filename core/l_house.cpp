@@ -378,7 +378,9 @@ void L_HOUSE::StartProduction() {
             for (u32 k = 1; k <= 4; k++) {
                 u32 s = (LastSlot + k) % 4;
                 if (!HasWeaponRecipe(s)) continue;
-                for (const L_HOUSE_WEAPON_PAIR& pair : L_HOUSE_WEAPON_NECESSITY[d.OutputWare[s] - L_HOUSE_FIRST_WEAPON]) {
+                const L_HOUSE_WEAPON_PAIR* recipe = L_HOUSE_WEAPON_NECESSITY[d.OutputWare[s] - L_HOUSE_FIRST_WEAPON];
+                for (u32 p = 0; p < 3; p++) {
+                    const L_HOUSE_WEAPON_PAIR& pair = recipe[p];
                     if (pair.Ware == L_HOUSE_NO_WARE) continue;
                     for (u32 i = 0; i < 4; i++)
                         if (d.InputWare[i] == pair.Ware) InputStock[i] = (u8)(InputStock[i] - pair.Amount);

@@ -44,7 +44,8 @@ s32 ConstructionStage(u8 ware) {
 u32 FootprintOnMap(const L_HOUSE_DESCRIPTION_STRUCT& d, u8 x, u8 y) {
     for (u32 r = 0; r < 10; r++)
         for (u32 c = 0; c < 10; c++)
-            if ((d.Plan[r][c] & L_HOUSE_PLAN_FOOTPRINT) && !lpMAP->CheckValidLongPosition(x + (s32)c - 5, y + (s32)r - 5))
+            if ((d.Plan[r][c] & L_HOUSE_PLAN_FOOTPRINT) &&
+                !lpMAP->CheckValidLongPosition(x + (s32)c - 5, y + (s32)r - 5))
                 return 0;
     return 1;
 }
@@ -265,8 +266,9 @@ void L_HOUSE_POOL::WorkOnAllHouseAnimCounter() {
             if (s == 0) continue;
             // More animals, more noise.
             u32 r = ZephraApp::RandomValue((h->Type == L_HOUSE_TYPE_PIGFARM ? 140 : 170) - s);
-            if (r <= 7) HOUSE_STANDIN_PlayPositionSample(h->Type == L_HOUSE_TYPE_PIGFARM ? PigfarmSounds[r] : StableSounds[r],
-                                                         h->x, h->y);
+            if (r > 7) continue;
+            HOUSE_STANDIN_PlayPositionSample(h->Type == L_HOUSE_TYPE_PIGFARM ? PigfarmSounds[r] : StableSounds[r], h->x,
+                                             h->y);
         }
     }
 }
@@ -305,7 +307,8 @@ u16 L_HOUSE_POOL::SearchHouseForWare(u16 source, u8 ware) {
         if (h->IsFinished()) {
             if (!h->AcceptsDeliveries) continue;
             if (h->Type == L_HOUSE_TYPE_STOREHOUSE) {
-                if (src->Type == L_HOUSE_TYPE_STOREHOUSE || !HOUSE_STANDIN_L_STOCK_AcceptsWare(h->StockIndex, ware)) continue;
+                if (src->Type == L_HOUSE_TYPE_STOREHOUSE) continue;
+                if (!HOUSE_STANDIN_L_STOCK_AcceptsWare(h->StockIndex, ware)) continue;
                 value = d + 50000;
             } else if (h->Type == L_HOUSE_TYPE_BARRACKS) {
                 if (ware < L_HOUSE_FIRST_WEAPON || h->Armament[ware - L_HOUSE_FIRST_WEAPON] > 200) continue;
@@ -321,8 +324,8 @@ u16 L_HOUSE_POOL::SearchHouseForWare(u16 source, u8 ware) {
             }
         } else if (h->Mode == L_HOUSE_MODE_CONSTRUCTION) {
             s32 stage = ConstructionStage(ware);
-            if (sites >= 3 || stage < 0 || h->Ordered[stage] + h->Delivered[stage] >= h->Desc().ConstructionWares[stage])
-                continue;
+            if (sites >= 3 || stage < 0) continue;
+            if (h->Ordered[stage] + h->Delivered[stage] >= h->Desc().ConstructionWares[stage]) continue;
             sites++;
             value = d;
         } else {

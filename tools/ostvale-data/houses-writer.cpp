@@ -207,7 +207,8 @@ bool WriteHouses(const std::string& root) {
     ByteImage file;
     // The animal places: one picture per growth stage, slightly apart per place.
     Record general(30 * AnimationSize);
-    for (u32 i = 0; i < 30; i++) general.Animation(AnimationSize * i, (u16)(660 + i), 1, (s32)(i / 3 % 5) * 12 - 24, 16);
+    for (u32 i = 0; i < 30; i++)
+        general.Animation(AnimationSize * i, (u16)(660 + i), 1, (s32)(i / 3 % 5) * 12 - 24, 16);
     file.Append(general.Bytes);
     for (u32 t = 0; t < 29; t++) file.Append(Description(t));
     return WriteDataFile(root, "data/defines/houses.dat", file.Bytes);
