@@ -1,7 +1,9 @@
 #include "core/endian_convert.h"
 
 #include "core/global_game_data.h"
+#include "core/l_mappos.h"
 #include "core/sys_rect.h"
+#include "core/x_mapelement.h"
 #include "framework/zephra-endian.h"
 
 const ENDIAN_SWAPS ENDIAN_FILE_ORDER = {ZephraEndian::ConvertWordLSB, ZephraEndian::ConvertLongLSB};
@@ -51,4 +53,29 @@ void EndianConvert_GLOBAL_GAME_DATA_STRUCT(GLOBAL_GAME_DATA_STRUCT* d, const END
     for (u32 i = 0; i < 8; i++) swaps.Word(&d->ResultCounter[i]);
     swaps.Word(&d->ExchangeRole);
     for (GLOBAL_PLAYER_DATA_STRUCT& player : d->Player) EndianConvert_GLOBAL_PLAYER_DATA_STRUCT(&player, swaps);
+}
+
+void EndianConvert_L_MAPPOS(L_MAPPOS* t, const ENDIAN_SWAPS& swaps) {
+    swaps.Word(&t->Unit);
+    swaps.Word(&t->House);
+    swaps.Word(&t->TempCalc);
+    swaps.Long(&t->Markings);
+}
+
+void EndianConvert_X_ANIMATION(X_ANIMATION* a, const ENDIAN_SWAPS& swaps) {
+    for (u32 i = 0; i < X_ANIMATION::MaxFrames; i++) swaps.Word(&a->Sprite[i]);
+    swaps.Word(&a->FrameCount);
+    swaps.Long(&a->OffsetX);
+    swaps.Long(&a->OffsetY);
+}
+
+void EndianConvert_X_MAPELEMENT_STRUCT(X_MAPELEMENT_STRUCT* e, const ENDIAN_SWAPS& swaps) {
+    EndianConvert_X_ANIMATION(&e->Animation, swaps);
+    swaps.Long(&e->Fellable);
+    swaps.Long(&e->Blocking);
+    swaps.Long(&e->NotWalkable);
+    swaps.Long(&e->Surfaced);
+    swaps.Long(&e->Growing);
+    swaps.Long(&e->IsTree);
+    swaps.Long(&e->Plantable);
 }

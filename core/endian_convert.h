@@ -6,6 +6,9 @@ struct SYS_RECT;
 struct GLOBAL_PLAYER_MISSION_STRUCT;
 struct GLOBAL_PLAYER_DATA_STRUCT;
 struct GLOBAL_GAME_DATA_STRUCT;
+struct L_MAPPOS;
+struct X_ANIMATION;
+struct X_MAPELEMENT_STRUCT;
 
 // The swaps a converter applies to each 16- and 32-bit field. A swap is its own
 // inverse, so one call converts either way. They are a parameter so that the field
@@ -25,3 +28,7 @@ void EndianConvert_GLOBAL_PLAYER_DATA_STRUCT(GLOBAL_PLAYER_DATA_STRUCT* p,
                                              const ENDIAN_SWAPS& swaps = ENDIAN_FILE_ORDER);
 // The package slots are stored as they are.
 void EndianConvert_GLOBAL_GAME_DATA_STRUCT(GLOBAL_GAME_DATA_STRUCT* d, const ENDIAN_SWAPS& swaps = ENDIAN_FILE_ORDER);
+// The unit, house and scratch words and the markings.
+void EndianConvert_L_MAPPOS(L_MAPPOS* t, const ENDIAN_SWAPS& swaps = ENDIAN_FILE_ORDER);
+void EndianConvert_X_ANIMATION(X_ANIMATION* a, const ENDIAN_SWAPS& swaps = ENDIAN_FILE_ORDER);
+void EndianConvert_X_MAPELEMENT_STRUCT(X_MAPELEMENT_STRUCT* e, const ENDIAN_SWAPS& swaps = ENDIAN_FILE_ORDER);
