@@ -2,6 +2,7 @@
 
 #include "core/global_game_data.h"
 #include "core/l_mappos.h"
+#include "core/l_waylist.h"
 #include "core/sys_rect.h"
 #include "core/x_mapelement.h"
 #include "framework/zephra-endian.h"
@@ -78,4 +79,9 @@ void EndianConvert_X_MAPELEMENT_STRUCT(X_MAPELEMENT_STRUCT* e, const ENDIAN_SWAP
     swaps.Long(&e->Growing);
     swaps.Long(&e->IsTree);
     swaps.Long(&e->Plantable);
+}
+
+void EndianConvert_L_WAYLIST(L_WAYLIST* w, const ENDIAN_SWAPS& swaps) {
+    swaps.Word(&w->Count);
+    swaps.Word(&w->Current);
 }

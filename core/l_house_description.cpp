@@ -1,0 +1,3 @@
+#include "core/l_house_description.h"
+
+L_HOUSE_DESCRIPTION_STRUCT L_HOUSE_DESCRIPTION[L_HOUSE_TYPE_COUNT];
