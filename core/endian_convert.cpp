@@ -1,10 +1,14 @@
 #include "core/endian_convert.h"
 
 #include "core/global_game_data.h"
+#include "core/l_command_pool.h"
+#include "core/l_unit_description.h"
 #include "core/l_mappos.h"
 #include "core/l_waylist.h"
 #include "core/sys_rect.h"
+#include "core/x_animation.h"
 #include "core/x_mapelement.h"
+#include "core/x_sound_set.h"
 #include "framework/zephra-endian.h"
 
 const ENDIAN_SWAPS ENDIAN_FILE_ORDER = {ZephraEndian::ConvertWordLSB, ZephraEndian::ConvertLongLSB};
@@ -84,4 +88,37 @@ void EndianConvert_X_MAPELEMENT_STRUCT(X_MAPELEMENT_STRUCT* e, const ENDIAN_SWAP
 void EndianConvert_L_WAYLIST(L_WAYLIST* w, const ENDIAN_SWAPS& swaps) {
     swaps.Word(&w->Count);
     swaps.Word(&w->Current);
+}
+
+void EndianConvert_X_SOUND_SET(X_SOUND_SET* s, const ENDIAN_SWAPS& swaps) {
+    for (u32 i = 0; i < X_SOUND_SET_ENTRIES; i++) swaps.Word(&s->Frame[i]);
+}
+
+void EndianConvert_L_UNIT_GENERAL_DESCRIPTION_STRUCT(L_UNIT_GENERAL_DESCRIPTION_STRUCT* d, const ENDIAN_SWAPS& swaps) {
+    for (u32 w = 0; w < L_UNIT_CARRIED_WARES; w++) {
+        for (u32 r = 0; r < L_UNIT_DIRECTIONS; r++) EndianConvert_X_ANIMATION(&d->CarriedWare[w][r], swaps);
+    }
+}
+
+void EndianConvert_L_UNIT_DESCRIPTION_STRUCT(L_UNIT_DESCRIPTION_STRUCT* d, const ENDIAN_SWAPS& swaps) {
+    swaps.Word(&d->MaxHitPoints);
+    swaps.Word(&d->Attack);
+    swaps.Word(&d->AttackBonusMounted);
+    swaps.Word(&d->Reserved);
+    swaps.Word(&d->Defence);
+    swaps.Word(&d->StepPerTick);
+    swaps.Word(&d->ExtraStep);
+    swaps.Word(&d->SightRadius);
+    swaps.Long(&d->CarryOverlay);
+    for (u32 r = 0; r < L_UNIT_ANIMATION_ROWS; r++) {
+        for (u32 dir = 0; dir < L_UNIT_DIRECTIONS; dir++) EndianConvert_X_ANIMATION(&d->Animation[r][dir], swaps);
+    }
+    EndianConvert_X_SOUND_SET(&d->FrameSounds, swaps);
+}
+
+void EndianConvert_L_COMMAND_POOL_COMMANDO(L_COMMAND_POOL_COMMANDO* c, const ENDIAN_SWAPS& swaps) {
+    swaps.Long(&c->P1);
+    swaps.Long(&c->P2);
+    swaps.Long(&c->P3);
+    swaps.Long(&c->P4);
 }

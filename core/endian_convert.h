@@ -10,6 +10,10 @@ struct L_MAPPOS;
 struct X_ANIMATION;
 struct X_MAPELEMENT_STRUCT;
 struct L_WAYLIST;
+struct X_SOUND_SET;
+struct L_UNIT_GENERAL_DESCRIPTION_STRUCT;
+struct L_UNIT_DESCRIPTION_STRUCT;
+struct L_COMMAND_POOL_COMMANDO;
 
 // The swaps a converter applies to each 16- and 32-bit field. A swap is its own
 // inverse, so one call converts either way. They are a parameter so that the field
@@ -35,3 +39,10 @@ void EndianConvert_X_ANIMATION(X_ANIMATION* a, const ENDIAN_SWAPS& swaps = ENDIA
 void EndianConvert_X_MAPELEMENT_STRUCT(X_MAPELEMENT_STRUCT* e, const ENDIAN_SWAPS& swaps = ENDIAN_FILE_ORDER);
 // The direction and step bytes are stored as they are.
 void EndianConvert_L_WAYLIST(L_WAYLIST* w, const ENDIAN_SWAPS& swaps = ENDIAN_FILE_ORDER);
+// The sound numbers are single bytes; only the frames are swapped.
+void EndianConvert_X_SOUND_SET(X_SOUND_SET* s, const ENDIAN_SWAPS& swaps = ENDIAN_FILE_ORDER);
+void EndianConvert_L_UNIT_GENERAL_DESCRIPTION_STRUCT(L_UNIT_GENERAL_DESCRIPTION_STRUCT* d,
+                                                     const ENDIAN_SWAPS& swaps = ENDIAN_FILE_ORDER);
+void EndianConvert_L_UNIT_DESCRIPTION_STRUCT(L_UNIT_DESCRIPTION_STRUCT* d,
+                                             const ENDIAN_SWAPS& swaps = ENDIAN_FILE_ORDER);
+void EndianConvert_L_COMMAND_POOL_COMMANDO(L_COMMAND_POOL_COMMANDO* c, const ENDIAN_SWAPS& swaps = ENDIAN_FILE_ORDER);

@@ -1,10 +1,15 @@
-// A sprite animation as the definition files store it.
+// A sprite animation as the definition files store it: up to 30 sprite frames with
+// an offset added to the draw position.
 #pragma once
+#include <cstddef>
+
 #include "framework/zephra-types.h"
+
+constexpr u32 X_ANIMATION_MAX_FRAMES = 30;
 
 #pragma pack(push, 1)
 struct X_ANIMATION {
-    static constexpr u32 MaxFrames = 30;
+    static constexpr u32 MaxFrames = X_ANIMATION_MAX_FRAMES;
     static constexpr u16 NoSprite = 0xFFFF;
 
     u16 Sprite[MaxFrames];  // indexes into the sprite resource of the kind drawn
