@@ -32,21 +32,21 @@ TEST_F(UnitPool, AStepSetsSpeedAndPixelOffsetsByDirection) {
     };
     for (const Case& c : cases) {
         u16 n = Add(Worker, 10, 10);
-        ASSERT_EQ(lpUNITPOOL->MoveUnitToDir(n, c.direction), 1u);
+        ASSERT_EQ(+lpUNITPOOL->MoveUnitToDir(n, c.direction), 1u);
         L_UNIT* u = Unit(n);
-        EXPECT_EQ(u->PixelDx, c.dx) << (int)c.direction;
-        EXPECT_EQ(u->PixelDy, c.dy) << (int)c.direction;
-        EXPECT_EQ(u->StepPerTick, c.step) << (int)c.direction;
-        EXPECT_EQ(u->RemainingStep, 256);
-        EXPECT_EQ(Tile(10, 10)->Unit, L_UNIT_NONE);
-        EXPECT_EQ(Tile(u->x, u->y)->Unit, n);
+        EXPECT_EQ(+u->PixelDx, c.dx) << (int)c.direction;
+        EXPECT_EQ(+u->PixelDy, c.dy) << (int)c.direction;
+        EXPECT_EQ(+u->StepPerTick, c.step) << (int)c.direction;
+        EXPECT_EQ(+u->RemainingStep, 256);
+        EXPECT_EQ(+Tile(10, 10)->Unit, L_UNIT_NONE);
+        EXPECT_EQ(+Tile(u->x, u->y)->Unit, n);
         lpUNITPOOL->RemoveUnit(n);
     }
     // Walking north onto a tile 10 lower starts 30 pixels below it.
     Tile(10, 9)->Height = 0;
     u16 n = Add(Worker, 10, 10);
-    ASSERT_EQ(lpUNITPOOL->MoveUnitToDir(n, 0), 1u);
-    EXPECT_EQ(Unit(n)->PixelDy, 30);
+    ASSERT_EQ(+lpUNITPOOL->MoveUnitToDir(n, 0), 1u);
+    EXPECT_EQ(+Unit(n)->PixelDy, 30);
 }
 
 TEST_F(UnitPool, ADiagonalStepTakesLongerThanAStraightOne) {
@@ -68,29 +68,29 @@ TEST_F(UnitPool, ADiagonalStepTakesLongerThanAStraightOne) {
 TEST_F(UnitPool, ATakenTileRefusesTheStepAndKeepsItsUnit) {
     u16 a = Add(Worker, 5, 5);
     u16 b = Add(Worker, 6, 5);
-    EXPECT_EQ(lpUNITPOOL->MoveUnitToDir(a, 2), 0u);
-    EXPECT_EQ(Unit(a)->Direction, 2);  // only the direction changed
-    EXPECT_EQ(Unit(a)->x, 5);
+    EXPECT_EQ(+lpUNITPOOL->MoveUnitToDir(a, 2), 0u);
+    EXPECT_EQ(+Unit(a)->Direction, 2);  // only the direction changed
+    EXPECT_EQ(+Unit(a)->x, 5);
     Block(5, 4);
-    EXPECT_EQ(lpUNITPOOL->MoveUnitToDir(a, 0), 0u);  // persons need a walkable tile
+    EXPECT_EQ(+lpUNITPOOL->MoveUnitToDir(a, 0), 0u);  // persons need a walkable tile
     // An animal only needs the tile to be free.
     u16 animal = Add(Animal, 4, 5);
-    EXPECT_EQ(lpUNITPOOL->MoveUnitToDir(animal, 1), 1u);
-    EXPECT_EQ(Unit(animal)->x, 5);
-    EXPECT_EQ(Unit(animal)->y, 4);
-    EXPECT_EQ(lpUNITPOOL->MoveUnitToDir(animal, 4), 0u);  // back onto a's tile
+    EXPECT_EQ(+lpUNITPOOL->MoveUnitToDir(animal, 1), 1u);
+    EXPECT_EQ(+Unit(animal)->x, 5);
+    EXPECT_EQ(+Unit(animal)->y, 4);
+    EXPECT_EQ(+lpUNITPOOL->MoveUnitToDir(animal, 4), 0u);  // back onto a's tile
     (void)b;
 }
 
 TEST_F(UnitPool, AUnitAddedOnATakenTileIsNotEnteredThere) {
     u16 first = Add(Worker, 5, 5);
     u16 second = Add(Worker, 5, 5);
-    EXPECT_EQ(Tile(5, 5)->Unit, first);
-    ASSERT_EQ(lpUNITPOOL->MoveUnitToDir(second, 4), 1u);
-    EXPECT_EQ(Tile(5, 5)->Unit, first);
-    EXPECT_EQ(Tile(5, 6)->Unit, second);
+    EXPECT_EQ(+Tile(5, 5)->Unit, first);
+    ASSERT_EQ(+lpUNITPOOL->MoveUnitToDir(second, 4), 1u);
+    EXPECT_EQ(+Tile(5, 5)->Unit, first);
+    EXPECT_EQ(+Tile(5, 6)->Unit, second);
     lpUNITPOOL->RemoveUnit(second);
-    EXPECT_EQ(Tile(5, 5)->Unit, first);
+    EXPECT_EQ(+Tile(5, 5)->Unit, first);
     EXPECT_EQ(Calls.UnitStatistic[0], 1);
 }
 
@@ -112,17 +112,17 @@ TEST_F(UnitPool, NewUnitsStartFromCleanRecords) {
     u16 fresh = Add(Animal, 4, 4);
     std::vector<u8> clean((u8*)Unit(fresh), (u8*)Unit(fresh) + sizeof(L_UNIT));
     EXPECT_EQ(reused, clean);
-    EXPECT_EQ(Unit(fresh)->Command, L_UNIT_COMMAND_WALK);
-    EXPECT_EQ(Unit(fresh)->Walk.State, L_UNIT_WALK_GOING);
-    EXPECT_EQ(Unit(fresh)->Walk.Waylist, L_UNIT_NONE);
-    EXPECT_EQ(Unit(fresh)->Owner, 7);
+    EXPECT_EQ(+Unit(fresh)->Command, L_UNIT_COMMAND_WALK);
+    EXPECT_EQ(+Unit(fresh)->Walk.State, L_UNIT_WALK_GOING);
+    EXPECT_EQ(+Unit(fresh)->Walk.Waylist, L_UNIT_NONE);
+    EXPECT_EQ(+Unit(fresh)->Owner, 7);
 }
 
 TEST_F(UnitPool, AddRefusesUnknownTypesAndPlacesOutsideTheUsableArea) {
-    EXPECT_EQ(lpUNITPOOL->AddUnit(35, 0, 3, 3), L_UNIT_NONE);
-    EXPECT_EQ(lpUNITPOOL->AddUnit(Worker, 0, Size - 1, 3), L_UNIT_NONE);
+    EXPECT_EQ(+lpUNITPOOL->AddUnit(35, 0, 3, 3), L_UNIT_NONE);
+    EXPECT_EQ(+lpUNITPOOL->AddUnit(Worker, 0, Size - 1, 3), L_UNIT_NONE);
     EXPECT_ABORTS(2);
-    EXPECT_EQ(lpUNITPOOL->Used, 0u);
+    EXPECT_EQ(+lpUNITPOOL->Used, 0u);
 }
 
 TEST_F(UnitPool, AddNearAStorehouseTakesTheFirstFreeTileOfItsRings) {
@@ -131,9 +131,9 @@ TEST_F(UnitPool, AddNearAStorehouseTakesTheFirstFreeTileOfItsRings) {
     // The first ring's first tile is the one east of its north-west corner.
     u16 n = lpUNITPOOL->AddUnitNearByStock(Worker, 0);
     ASSERT_NE(n, L_UNIT_NONE);
-    EXPECT_EQ(Unit(n)->x, 10);
-    EXPECT_EQ(Unit(n)->y, 9);
-    EXPECT_EQ(lpUNITPOOL->AddUnitNearByStock(Worker, 1), L_UNIT_NONE);  // no store of player 1
+    EXPECT_EQ(+Unit(n)->x, 10);
+    EXPECT_EQ(+Unit(n)->y, 9);
+    EXPECT_EQ(+lpUNITPOOL->AddUnitNearByStock(Worker, 1), L_UNIT_NONE);  // no store of player 1
 }
 
 class UnitHouse : public UnitWorld {
@@ -151,29 +151,29 @@ TEST_F(UnitHouse, AWorkerWalksHomeAndMovesIn) {
     u16 n = Add(Worker, 4, 12);
     L_UNIT* u = Unit(n);
     u->HomeHouse = House;
-    ASSERT_EQ(u->SendBackToHome(), 1u);
+    ASSERT_EQ(+u->SendBackToHome(), 1u);
     u->Mode = L_UNIT_MODE_HOME;
-    EXPECT_EQ(u->Mind, L_UNIT_MIND_GOING_HOME);
+    EXPECT_EQ(+u->Mind, L_UNIT_MIND_GOING_HOME);
     for (u32 t = 0; t < 1000 && u->Command != L_UNIT_COMMAND_DOOR; t++) Tick();
     // The step into the door starts facing north, at the house type's speed.
-    ASSERT_EQ(u->Command, L_UNIT_COMMAND_DOOR);
-    EXPECT_EQ(u->Direction, 0);
-    EXPECT_EQ(u->x, DoorX);
-    EXPECT_EQ(u->y, DoorY);
-    EXPECT_EQ(u->Door.Entering, 1u);
-    EXPECT_EQ(u->StepPerTick, Step + DoorValue2);
-    EXPECT_EQ(u->RemainingStep, 256 - (Step + DoorValue2));
-    EXPECT_EQ(u->PixelDx, 20 - DoorValue1);
-    EXPECT_EQ(u->PixelDy, 40 - DoorValue2);
-    EXPECT_EQ(u->Door.DoorValue1, (u8)(DoorValue1 - 20));
-    EXPECT_EQ(Tile(DoorX, DoorY)->Unit, n);
+    ASSERT_EQ(+u->Command, L_UNIT_COMMAND_DOOR);
+    EXPECT_EQ(+u->Direction, 0);
+    EXPECT_EQ(+u->x, DoorX);
+    EXPECT_EQ(+u->y, DoorY);
+    EXPECT_EQ(+u->Door.Entering, 1u);
+    EXPECT_EQ(+u->StepPerTick, Step + DoorValue2);
+    EXPECT_EQ(+u->RemainingStep, 256 - (Step + DoorValue2));
+    EXPECT_EQ(+u->PixelDx, 20 - DoorValue1);
+    EXPECT_EQ(+u->PixelDy, 40 - DoorValue2);
+    EXPECT_EQ(+u->Door.DoorValue1, (u8)(DoorValue1 - 20));
+    EXPECT_EQ(+Tile(DoorX, DoorY)->Unit, n);
     Tick(20);
-    EXPECT_EQ(u->Command, L_UNIT_COMMAND_STAY);
+    EXPECT_EQ(+u->Command, L_UNIT_COMMAND_STAY);
     EXPECT_EQ(HOUSES[House].FirstResident, n);
     EXPECT_EQ(HOUSES[House].AtHome, 1);
     EXPECT_EQ(HOUSES[House].MovedIn, 1);
-    EXPECT_EQ(Tile(DoorX, DoorY)->Unit, L_UNIT_NONE);
-    EXPECT_EQ(lpWAYLISTPOOL->Used, 0u);
+    EXPECT_EQ(+Tile(DoorX, DoorY)->Unit, L_UNIT_NONE);
+    EXPECT_EQ(+lpWAYLISTPOOL->Used, 0u);
 }
 
 TEST_F(UnitHouse, VisitorsStayFifteenTicksAndLeaveSouthFirst) {
@@ -182,28 +182,28 @@ TEST_F(UnitHouse, VisitorsStayFifteenTicksAndLeaveSouthFirst) {
     lpUNITPOOL->AddUnitToHouse(House, a);
     lpUNITPOOL->AddUnitToHouse(House, b);
     EXPECT_EQ(HOUSES[House].FirstVisitor, a);
-    EXPECT_EQ(Unit(a)->Visit.Next, b);
-    EXPECT_EQ(Tile(DoorX, DoorY)->Unit, L_UNIT_NONE);
+    EXPECT_EQ(+Unit(a)->Visit.Next, b);
+    EXPECT_EQ(+Tile(DoorX, DoorY)->Unit, L_UNIT_NONE);
     Tick(15);
-    EXPECT_EQ(Unit(a)->Command, L_UNIT_COMMAND_VISIT);
+    EXPECT_EQ(+Unit(a)->Command, L_UNIT_COMMAND_VISIT);
     Tick();
     // a steps out south; b, right behind it in the same tick, finds south taken.
-    ASSERT_EQ(Unit(a)->Command, L_UNIT_COMMAND_DOOR);
-    EXPECT_EQ(Unit(a)->Direction, 4);
-    EXPECT_EQ(Unit(a)->y, FrontY);
-    EXPECT_EQ(Unit(a)->Door.Entering, 0u);
-    EXPECT_EQ(Unit(a)->PixelDx, DoorValue1 - 20);
-    EXPECT_EQ(Unit(a)->PixelDy, DoorValue2 - 40);
-    ASSERT_EQ(Unit(b)->Command, L_UNIT_COMMAND_DOOR);
-    EXPECT_EQ(Unit(b)->Direction, 3);
-    EXPECT_EQ(Unit(b)->x, DoorX + 1);
+    ASSERT_EQ(+Unit(a)->Command, L_UNIT_COMMAND_DOOR);
+    EXPECT_EQ(+Unit(a)->Direction, 4);
+    EXPECT_EQ(+Unit(a)->y, FrontY);
+    EXPECT_EQ(+Unit(a)->Door.Entering, 0u);
+    EXPECT_EQ(+Unit(a)->PixelDx, DoorValue1 - 20);
+    EXPECT_EQ(+Unit(a)->PixelDy, DoorValue2 - 40);
+    ASSERT_EQ(+Unit(b)->Command, L_UNIT_COMMAND_DOOR);
+    EXPECT_EQ(+Unit(b)->Direction, 3);
+    EXPECT_EQ(+Unit(b)->x, DoorX + 1);
     EXPECT_EQ(HOUSES[House].FirstVisitor, L_UNIT_NONE);
     Tick(30);
-    EXPECT_EQ(Unit(a)->Command, L_UNIT_COMMAND_IDLE);
-    EXPECT_EQ(Unit(a)->x, DoorX);
-    EXPECT_EQ(Unit(a)->y, FrontY);
-    EXPECT_EQ(Tile(DoorX, FrontY)->Unit, a);
-    EXPECT_EQ(Unit(b)->Command, L_UNIT_COMMAND_IDLE);
+    EXPECT_EQ(+Unit(a)->Command, L_UNIT_COMMAND_IDLE);
+    EXPECT_EQ(+Unit(a)->x, DoorX);
+    EXPECT_EQ(+Unit(a)->y, FrontY);
+    EXPECT_EQ(+Tile(DoorX, FrontY)->Unit, a);
+    EXPECT_EQ(+Unit(b)->Command, L_UNIT_COMMAND_IDLE);
 }
 
 TEST_F(UnitHouse, ABlockedDoorKeepsTheVisitorAndRetries) {
@@ -213,14 +213,14 @@ TEST_F(UnitHouse, ABlockedDoorKeepsTheVisitorAndRetries) {
     u16 n = Add(Worker, DoorX, DoorY);
     lpUNITPOOL->AddUnitToHouse(House, n);
     Tick(16);
-    EXPECT_EQ(Unit(n)->Command, L_UNIT_COMMAND_VISIT);
-    EXPECT_EQ(Unit(n)->Visit.Stay, 5);
+    EXPECT_EQ(+Unit(n)->Command, L_UNIT_COMMAND_VISIT);
+    EXPECT_EQ(+Unit(n)->Visit.Stay, 5);
     Tile(DoorX - 1, FrontY)->BuildFlags = Open;
     Tick(5);
-    EXPECT_EQ(Unit(n)->Command, L_UNIT_COMMAND_VISIT);
+    EXPECT_EQ(+Unit(n)->Command, L_UNIT_COMMAND_VISIT);
     Tick();
-    EXPECT_EQ(Unit(n)->Command, L_UNIT_COMMAND_DOOR);
-    EXPECT_EQ(Unit(n)->Direction, 5);
+    EXPECT_EQ(+Unit(n)->Command, L_UNIT_COMMAND_DOOR);
+    EXPECT_EQ(+Unit(n)->Direction, 5);
 }
 
 TEST_F(UnitHouse, AResidentBecomesAVisitorAndTheChainsStayLinked) {
@@ -231,14 +231,14 @@ TEST_F(UnitHouse, AResidentBecomesAVisitorAndTheChainsStayLinked) {
     EXPECT_EQ(HOUSES[House].FirstResident, a);
     EXPECT_EQ(HOUSES[House].AtHome, 0);  // none of them lives here
     lpUNITPOOL->RemoveStayingUnitFromHouse(House, b);
-    EXPECT_EQ(Unit(a)->Resident.Next, c);
+    EXPECT_EQ(+Unit(a)->Resident.Next, c);
     EXPECT_EQ(HOUSES[House].FirstVisitor, b);
-    EXPECT_EQ(Unit(b)->Command, L_UNIT_COMMAND_VISIT);
+    EXPECT_EQ(+Unit(b)->Command, L_UNIT_COMMAND_VISIT);
     lpUNITPOOL->RemoveStayingUnitFromHouse(House, a);
     EXPECT_EQ(HOUSES[House].FirstResident, c);
-    EXPECT_EQ(Unit(b)->Visit.Next, a);
+    EXPECT_EQ(+Unit(b)->Visit.Next, a);
     lpUNITPOOL->RemoveUnitFromHouse(House, a, L_UNIT_NONE);
-    EXPECT_EQ(Unit(b)->Visit.Next, L_UNIT_NONE);
+    EXPECT_EQ(+Unit(b)->Visit.Next, L_UNIT_NONE);
     lpUNITPOOL->RemoveUnitFromHouse(House, b, L_UNIT_NONE);
     EXPECT_EQ(HOUSES[House].FirstVisitor, L_UNIT_NONE);
 }
@@ -252,9 +252,9 @@ TEST_F(UnitPool, KillingAUnitFreesWhatItHeld) {
     Unit(serf)->Serf.Order = order;
     lpUNITPOOL->KillUnit(serf);
     EXPECT_EQ(serf, L_UNIT_NONE);
-    EXPECT_EQ(lpUNITPOOL->Used, 0u);
-    EXPECT_EQ(lpWAYLISTPOOL->Used, 0u);
-    EXPECT_EQ(Tile(3, 3)->Unit, L_UNIT_NONE);
+    EXPECT_EQ(+lpUNITPOOL->Used, 0u);
+    EXPECT_EQ(+lpWAYLISTPOOL->Used, 0u);
+    EXPECT_EQ(+Tile(3, 3)->Unit, L_UNIT_NONE);
     EXPECT_EQ(ORDERS[order].State, 1);
     EXPECT_EQ(Calls.UnitStatistic[0], 0);
 
@@ -284,7 +284,7 @@ TEST_F(UnitPool, KillingAUnitFreesWhatItHeld) {
     Unit(builder)->StartDying();
     lpUNITPOOL->KillUnit(builder);
     EXPECT_EQ(MARKINGS[marking].Flags, 0);
-    EXPECT_EQ(lpWAYLISTPOOL->Used, 0u);
+    EXPECT_EQ(+lpWAYLISTPOOL->Used, 0u);
 
     // Killing a free slot does nothing.
     u16 gone = 5;
@@ -323,14 +323,14 @@ TEST_F(UnitPool, OnlyABuilderLevellingItsOwnSiteDestroysIt) {
     u16 b = Add(L_UNIT_TYPE_BUILDER, 3, 3);
     Unit(b)->Builder.JobKind = L_UNIT_JOB_LEVELLING;
     Unit(b)->ResetToNothing();
-    EXPECT_NE(Unit(b)->Builder.JobKind, L_UNIT_JOB_LEVELLING);
+    EXPECT_NE(+Unit(b)->Builder.JobKind, L_UNIT_JOB_LEVELLING);
 }
 
 class UnitPoolFile : public UnitWorld {
 protected:
     std::vector<u8> Save() {
         int* f = ZephraFile::FileOpen(path, ZEPFILE_WRITE);
-        EXPECT_EQ(lpUNITPOOL->Save(f), 1u);
+        EXPECT_EQ(+lpUNITPOOL->Save(f), 1u);
         ZephraFile::FileClose(f);
         return ScratchDir::Read(path);
     }
@@ -375,7 +375,7 @@ TEST_F(UnitPoolFile, TheSaveBlockRoundTripsByteForByte) {
     ASSERT_EQ(Load(loaded), 1u);
     EXPECT_EQ(loaded.Used, lpUNITPOOL->Used);
     EXPECT_EQ(loaded.HighestUsed, lpUNITPOOL->HighestUsed);
-    EXPECT_EQ(std::memcmp(loaded.Data, lpUNITPOOL->Data, L_UNIT_POOL::GameCapacity * sizeof(L_UNIT)), 0);
+    EXPECT_EQ(+std::memcmp(loaded.Data, lpUNITPOOL->Data, L_UNIT_POOL::GameCapacity * sizeof(L_UNIT)), 0);
     int* f = ZephraFile::FileOpen("again.bin", ZEPFILE_WRITE);
     ASSERT_EQ(loaded.Save(f), 1u);
     ZephraFile::FileClose(f);
@@ -394,11 +394,11 @@ TEST_F(UnitPoolFile, TheFieldListFollowsCommandAndType) {
     const ENDIAN_SWAPS swapping = {ZephraEndian::ConvertWordMSB, ZephraEndian::ConvertLongMSB};
     std::vector<u8> before = PoolBytes();
     lpUNITPOOL->EndianFix(swapping);
-    EXPECT_EQ(Unit(walker)->Walk.AvoidTimer, 0x0201);
-    EXPECT_EQ(Unit(walker)->HomeHouse, 0x0403);
-    EXPECT_EQ(Unit(walker)->Walk.State, L_UNIT_WALK_AVOIDING);
-    EXPECT_EQ(Unit(serf)->Serf.Order, 0x0605);
-    EXPECT_EQ(Unit(serf)->Serf.Ware, 7);
+    EXPECT_EQ(+Unit(walker)->Walk.AvoidTimer, 0x0201);
+    EXPECT_EQ(+Unit(walker)->HomeHouse, 0x0403);
+    EXPECT_EQ(+Unit(walker)->Walk.State, L_UNIT_WALK_AVOIDING);
+    EXPECT_EQ(+Unit(serf)->Serf.Order, 0x0605);
+    EXPECT_EQ(+Unit(serf)->Serf.Ware, 7);
     lpUNITPOOL->EndianFix(swapping);
     EXPECT_EQ(PoolBytes(), before);
 }

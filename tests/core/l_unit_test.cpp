@@ -33,11 +33,11 @@ TEST_F(UnitRecord, TurningTakesTheShorterWayOneStepPerCall) {
         u->Direction = c.from;
         u32 done = u->TurnToDir(c.to);
         for (size_t i = 0; i < c.steps.size(); i++) {
-            EXPECT_EQ(u->Direction, c.steps[i]) << (int)c.from << "->" << (int)c.to << " call " << i;
+            EXPECT_EQ(+u->Direction, c.steps[i]) << (int)c.from << "->" << (int)c.to << " call " << i;
             EXPECT_EQ(done, i + 1 == c.steps.size() ? 1u : 0u);
             if (i + 1 < c.steps.size()) done = u->WorkOnRotation();
         }
-        EXPECT_EQ(u->TurnTarget, 255);
+        EXPECT_EQ(+u->TurnTarget, 255);
         u16 n = (u16)(u - Unit(0));
         lpUNITPOOL->RemoveUnit(n);
     }
@@ -51,11 +51,11 @@ TEST_F(UnitRecord, GotoPrefersStreetsAndAFailedSearchLeavesTheWalk) {
         Tile(8, y)->Street = 1;
     }
     L_UNIT* u = Unit(Add(Worker, 2, 5));
-    ASSERT_EQ(u->Goto(8, 5, 1, 0), 1u);
-    EXPECT_EQ(u->Command, L_UNIT_COMMAND_WALK);
-    EXPECT_EQ(u->Walk.DestX, 8);
-    EXPECT_EQ(u->Walk.DestY, 5);
-    EXPECT_EQ(lpWAYLISTPOOL->GetPtr(u->Walk.Waylist)->GetPreviewDirection(1), 0);  // north, along the street
+    ASSERT_EQ(+u->Goto(8, 5, 1, 0), 1u);
+    EXPECT_EQ(+u->Command, L_UNIT_COMMAND_WALK);
+    EXPECT_EQ(+u->Walk.DestX, 8);
+    EXPECT_EQ(+u->Walk.DestY, 5);
+    EXPECT_EQ(+lpWAYLISTPOOL->GetPtr(u->Walk.Waylist)->GetPreviewDirection(1), 0);  // north, along the street
 
     // Walled in: no way, and the walk under way stays as it was.
     for (u8 d = 0; d < 8; d++) {
@@ -64,30 +64,30 @@ TEST_F(UnitRecord, GotoPrefersStreetsAndAFailedSearchLeavesTheWalk) {
         c.Move(d);
         Block(c.x, c.y);
     }
-    EXPECT_EQ(u->Goto(15, 15, 0, 0), 0u);
-    EXPECT_EQ(u->Goto(20, 20, 1, 0), 1u);
-    EXPECT_NE(u->Walk.Waylist, L_UNIT_NONE);
-    EXPECT_EQ(lpWAYLISTPOOL->Used, 1u);  // the old list went back
+    EXPECT_EQ(+u->Goto(15, 15, 0, 0), 0u);
+    EXPECT_EQ(+u->Goto(20, 20, 1, 0), 1u);
+    EXPECT_NE(+u->Walk.Waylist, L_UNIT_NONE);
+    EXPECT_EQ(+lpWAYLISTPOOL->Used, 1u);  // the old list went back
     Block(21, 21);
-    EXPECT_EQ(u->Goto(21, 21, 1, 0), 0u);  // an unwalkable destination
-    EXPECT_EQ(u->Walk.DestX, 20);
-    EXPECT_EQ(lpWAYLISTPOOL->Used, 1u);
+    EXPECT_EQ(+u->Goto(21, 21, 1, 0), 0u);  // an unwalkable destination
+    EXPECT_EQ(+u->Walk.DestX, 20);
+    EXPECT_EQ(+lpWAYLISTPOOL->Used, 1u);
 }
 
 TEST_F(UnitRecord, ResetToNothingGivesBackWhatTheUnitHeld) {
     // A walking unit's way list.
     L_UNIT* walker = Unit(Add(Worker, 2, 2));
-    ASSERT_EQ(walker->Goto(9, 9, 1, 0), 1u);
+    ASSERT_EQ(+walker->Goto(9, 9, 1, 0), 1u);
     walker->SetMind(L_UNIT_MIND_GOING_HOME, 10);
     walker->ResetToNothing();
-    EXPECT_EQ(lpWAYLISTPOOL->Used, 0u);
-    EXPECT_EQ(walker->Command, L_UNIT_COMMAND_IDLE);
-    EXPECT_EQ(walker->Mind, L_UNIT_MIND_NONE);
+    EXPECT_EQ(+lpWAYLISTPOOL->Used, 0u);
+    EXPECT_EQ(+walker->Command, L_UNIT_COMMAND_IDLE);
+    EXPECT_EQ(+walker->Mind, L_UNIT_MIND_NONE);
 
     // A builder walking to a marking gives it up, so that it is built after all.
     u16 marking = AddMarking(1, 0, 9, 9);
     L_UNIT* builder = Unit(Add(L_UNIT_TYPE_BUILDER, 3, 3));
-    ASSERT_EQ(builder->Goto(9, 9, 1, 0), 1u);
+    ASSERT_EQ(+builder->Goto(9, 9, 1, 0), 1u);
     builder->Builder.Job = marking;
     builder->Mode = L_UNIT_MODE_TO_MARKING;
     MARKINGS[marking].Flags |= 1;
@@ -95,9 +95,9 @@ TEST_F(UnitRecord, ResetToNothingGivesBackWhatTheUnitHeld) {
     builder->SetMind(L_UNIT_MIND_HUNGRY_WALKING, 10);
     builder->ResetToNothing();
     EXPECT_EQ(MARKINGS[marking].Flags & 1, 0);
-    EXPECT_EQ(builder->Builder.Job, L_UNIT_NONE);
-    EXPECT_EQ(builder->Builder.JobKind, L_UNIT_JOB_NONE);
-    EXPECT_EQ(builder->Mind, L_UNIT_MIND_HUNGRY_WALKING);  // the hungry walker's bubble stays
+    EXPECT_EQ(+builder->Builder.Job, L_UNIT_NONE);
+    EXPECT_EQ(+builder->Builder.JobKind, L_UNIT_JOB_NONE);
+    EXPECT_EQ(+builder->Mind, L_UNIT_MIND_HUNGRY_WALKING);  // the hungry walker's bubble stays
 
     // A serf's order is reported lost, so that the ware is sent again.
     u16 order = AddOrder(1, 0, 4, 0xFFFF, 0xFFFF);
@@ -108,9 +108,9 @@ TEST_F(UnitRecord, ResetToNothingGivesBackWhatTheUnitHeld) {
     serf->ResetToNothing();
     EXPECT_EQ(Calls.WorkersLost, 1u);
     EXPECT_EQ(ORDERS[order].State, 1);
-    EXPECT_EQ(serf->Serf.Order, L_UNIT_NONE);
-    EXPECT_EQ(serf->Serf.Ware, 255);
-    EXPECT_EQ(lpWAYLISTPOOL->Used, 0u);
+    EXPECT_EQ(+serf->Serf.Order, L_UNIT_NONE);
+    EXPECT_EQ(+serf->Serf.Ware, 255);
+    EXPECT_EQ(+lpWAYLISTPOOL->Used, 0u);
 }
 
 TEST_F(UnitRecord, CanAttackUnitRefusesWhatMayNotBeHit) {
@@ -141,18 +141,18 @@ TEST_F(UnitRecord, CanAttackUnitRefusesWhatMayNotBeHit) {
 TEST_F(UnitRecord, AnIdleSoldierAttacksAnEnemyBesideIt) {
     u16 soldier = Add(Militia, 5, 5, 0);
     u16 far = Add(Worker, 8, 5, 1);
-    EXPECT_EQ(Unit(soldier)->AttackEnemy(far), 0u);  // not a neighbour
-    EXPECT_EQ(Unit(soldier)->CheckForEnemyUnits(), L_UNIT_NONE);
+    EXPECT_EQ(+Unit(soldier)->AttackEnemy(far), 0u);  // not a neighbour
+    EXPECT_EQ(+Unit(soldier)->CheckForEnemyUnits(), L_UNIT_NONE);
     u16 enemy = Add(Worker, 6, 6, 1);
     Add(Worker, 5, 6, 0);  // an own unit south is passed over
-    EXPECT_EQ(Unit(soldier)->CheckForEnemyUnits(), enemy);
-    ASSERT_EQ(Unit(soldier)->AttackEnemy(enemy), 1u);
-    EXPECT_EQ(Unit(soldier)->Command, L_UNIT_COMMAND_ATTACK_UNIT);
-    EXPECT_EQ(Unit(soldier)->Attack.Target, enemy);
-    EXPECT_LT(Unit(soldier)->Attack.Delay, 4);
+    EXPECT_EQ(+Unit(soldier)->CheckForEnemyUnits(), enemy);
+    ASSERT_EQ(+Unit(soldier)->AttackEnemy(enemy), 1u);
+    EXPECT_EQ(+Unit(soldier)->Command, L_UNIT_COMMAND_ATTACK_UNIT);
+    EXPECT_EQ(+Unit(soldier)->Attack.Target, enemy);
+    EXPECT_LT(+Unit(soldier)->Attack.Delay, 4);
     // Facing south-west on creation, it turns towards the south-east.
-    EXPECT_EQ(Unit(soldier)->Direction, 4);
-    EXPECT_EQ(Unit(soldier)->TurnTarget, 3);
+    EXPECT_EQ(+Unit(soldier)->Direction, 4);
+    EXPECT_EQ(+Unit(soldier)->TurnTarget, 3);
 }
 
 TEST_F(UnitRecord, NextFreePositionWalksRingsAroundThePlace) {
@@ -179,16 +179,16 @@ TEST_F(UnitRecord, NextFreePositionWalksRingsAroundThePlace) {
 
 TEST_F(UnitRecord, DyingPlaysTheDeathAndCountsItsFrames) {
     L_UNIT* u = Unit(Add(Worker, 4, 4));
-    ASSERT_EQ(u->Goto(9, 4, 1, 0), 1u);
+    ASSERT_EQ(+u->Goto(9, 4, 1, 0), 1u);
     u->StartDying();
-    EXPECT_EQ(u->Command, L_UNIT_COMMAND_DIE);
-    EXPECT_EQ(u->Dying.FramesLeft, DyingFrames - 1);
-    EXPECT_EQ(lpWAYLISTPOOL->Used, 0u);
+    EXPECT_EQ(+u->Command, L_UNIT_COMMAND_DIE);
+    EXPECT_EQ(+u->Dying.FramesLeft, DyingFrames - 1);
+    EXPECT_EQ(+lpWAYLISTPOOL->Used, 0u);
     EXPECT_EQ(Calls.DeathSounds, 1u);
 
     // A row without frames ends at once.
     L_UNIT_DESCRIPTION[Worker].Animation[3][u->Direction].FrameCount = 0;
     L_UNIT* v = Unit(Add(Worker, 6, 6));
     v->StartDying();
-    EXPECT_EQ(v->Dying.FramesLeft, 0);
+    EXPECT_EQ(+v->Dying.FramesLeft, 0);
 }
