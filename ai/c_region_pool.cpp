@@ -40,8 +40,8 @@ u16 C_REGION_POOL::SearchNearestRegion(u8 x, u8 y, u8 resource, u8 n) {
         L_MAP_REGION_STRUCT* region = GetPtr((u16)slot);
         if (region->Resource != resource) continue;
         const SYS_RECT& r = region->Rect;
-        s32 cx = (u8)(r.left + (r.right - r.left) / 2);
-        s32 cy = (u8)(r.top + (r.bottom - r.top) / 2);
+        s32 cx = (u8)(r.left + r.Width() / 2);
+        s32 cy = (u8)(r.top + r.Height() / 2);
         u32 distance = (u32)((f64)(std::abs(cx - x) + std::abs(cy - y)) / 1.414213562373);
         for (u32 i = 0; i <= n; i++) {
             if (list[i].Region == 0xFFFF) {

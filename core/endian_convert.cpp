@@ -2,8 +2,8 @@
 
 #include "core/global_game_data.h"
 #include "core/l_command_pool.h"
-#include "core/l_unit_description.h"
 #include "core/l_mappos.h"
+#include "core/l_unit_description.h"
 #include "core/l_waylist.h"
 #include "core/sys_rect.h"
 #include "core/x_animation.h"
@@ -60,34 +60,11 @@ void EndianConvert_GLOBAL_GAME_DATA_STRUCT(GLOBAL_GAME_DATA_STRUCT* d, const END
     for (GLOBAL_PLAYER_DATA_STRUCT& player : d->Player) EndianConvert_GLOBAL_PLAYER_DATA_STRUCT(&player, swaps);
 }
 
-void EndianConvert_L_MAPPOS(L_MAPPOS* t, const ENDIAN_SWAPS& swaps) {
-    swaps.Word(&t->Unit);
-    swaps.Word(&t->House);
-    swaps.Word(&t->TempCalc);
-    swaps.Long(&t->Markings);
-}
-
 void EndianConvert_X_ANIMATION(X_ANIMATION* a, const ENDIAN_SWAPS& swaps) {
-    for (u32 i = 0; i < X_ANIMATION::MaxFrames; i++) swaps.Word(&a->Sprite[i]);
+    for (u32 f = 0; f < X_ANIMATION_MAX_FRAMES; f++) swaps.Word(&a->Sprite[f]);
     swaps.Word(&a->FrameCount);
     swaps.Long(&a->OffsetX);
     swaps.Long(&a->OffsetY);
-}
-
-void EndianConvert_X_MAPELEMENT_STRUCT(X_MAPELEMENT_STRUCT* e, const ENDIAN_SWAPS& swaps) {
-    EndianConvert_X_ANIMATION(&e->Animation, swaps);
-    swaps.Long(&e->Fellable);
-    swaps.Long(&e->Blocking);
-    swaps.Long(&e->NotWalkable);
-    swaps.Long(&e->Surfaced);
-    swaps.Long(&e->Growing);
-    swaps.Long(&e->IsTree);
-    swaps.Long(&e->Plantable);
-}
-
-void EndianConvert_L_WAYLIST(L_WAYLIST* w, const ENDIAN_SWAPS& swaps) {
-    swaps.Word(&w->Count);
-    swaps.Word(&w->Current);
 }
 
 void EndianConvert_X_SOUND_SET(X_SOUND_SET* s, const ENDIAN_SWAPS& swaps) {
@@ -96,7 +73,7 @@ void EndianConvert_X_SOUND_SET(X_SOUND_SET* s, const ENDIAN_SWAPS& swaps) {
 
 void EndianConvert_L_UNIT_GENERAL_DESCRIPTION_STRUCT(L_UNIT_GENERAL_DESCRIPTION_STRUCT* d, const ENDIAN_SWAPS& swaps) {
     for (u32 w = 0; w < L_UNIT_CARRIED_WARES; w++) {
-        for (u32 r = 0; r < L_UNIT_DIRECTIONS; r++) EndianConvert_X_ANIMATION(&d->CarriedWare[w][r], swaps);
+        for (u32 dir = 0; dir < L_UNIT_DIRECTIONS; dir++) EndianConvert_X_ANIMATION(&d->CarriedWare[w][dir], swaps);
     }
 }
 
@@ -121,4 +98,27 @@ void EndianConvert_L_COMMAND_POOL_COMMANDO(L_COMMAND_POOL_COMMANDO* c, const END
     swaps.Long(&c->P2);
     swaps.Long(&c->P3);
     swaps.Long(&c->P4);
+}
+
+void EndianConvert_L_MAPPOS(L_MAPPOS* t, const ENDIAN_SWAPS& swaps) {
+    swaps.Word(&t->Unit);
+    swaps.Word(&t->House);
+    swaps.Word(&t->TempCalc);
+    swaps.Long(&t->Markings);
+}
+
+void EndianConvert_X_MAPELEMENT_STRUCT(X_MAPELEMENT_STRUCT* e, const ENDIAN_SWAPS& swaps) {
+    EndianConvert_X_ANIMATION(&e->Animation, swaps);
+    swaps.Long(&e->Fellable);
+    swaps.Long(&e->Blocking);
+    swaps.Long(&e->NotWalkable);
+    swaps.Long(&e->Surfaced);
+    swaps.Long(&e->Growing);
+    swaps.Long(&e->IsTree);
+    swaps.Long(&e->Plantable);
+}
+
+void EndianConvert_L_WAYLIST(L_WAYLIST* w, const ENDIAN_SWAPS& swaps) {
+    swaps.Word(&w->Count);
+    swaps.Word(&w->Current);
 }

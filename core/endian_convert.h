@@ -6,14 +6,14 @@ struct SYS_RECT;
 struct GLOBAL_PLAYER_MISSION_STRUCT;
 struct GLOBAL_PLAYER_DATA_STRUCT;
 struct GLOBAL_GAME_DATA_STRUCT;
-struct L_MAPPOS;
 struct X_ANIMATION;
-struct X_MAPELEMENT_STRUCT;
-struct L_WAYLIST;
 struct X_SOUND_SET;
 struct L_UNIT_GENERAL_DESCRIPTION_STRUCT;
 struct L_UNIT_DESCRIPTION_STRUCT;
 struct L_COMMAND_POOL_COMMANDO;
+struct L_MAPPOS;
+struct X_MAPELEMENT_STRUCT;
+struct L_WAYLIST;
 
 // The swaps a converter applies to each 16- and 32-bit field. A swap is its own
 // inverse, so one call converts either way. They are a parameter so that the field
@@ -33,12 +33,7 @@ void EndianConvert_GLOBAL_PLAYER_DATA_STRUCT(GLOBAL_PLAYER_DATA_STRUCT* p,
                                              const ENDIAN_SWAPS& swaps = ENDIAN_FILE_ORDER);
 // The package slots are stored as they are.
 void EndianConvert_GLOBAL_GAME_DATA_STRUCT(GLOBAL_GAME_DATA_STRUCT* d, const ENDIAN_SWAPS& swaps = ENDIAN_FILE_ORDER);
-// The unit, house and scratch words and the markings.
-void EndianConvert_L_MAPPOS(L_MAPPOS* t, const ENDIAN_SWAPS& swaps = ENDIAN_FILE_ORDER);
 void EndianConvert_X_ANIMATION(X_ANIMATION* a, const ENDIAN_SWAPS& swaps = ENDIAN_FILE_ORDER);
-void EndianConvert_X_MAPELEMENT_STRUCT(X_MAPELEMENT_STRUCT* e, const ENDIAN_SWAPS& swaps = ENDIAN_FILE_ORDER);
-// The direction and step bytes are stored as they are.
-void EndianConvert_L_WAYLIST(L_WAYLIST* w, const ENDIAN_SWAPS& swaps = ENDIAN_FILE_ORDER);
 // The sound numbers are single bytes; only the frames are swapped.
 void EndianConvert_X_SOUND_SET(X_SOUND_SET* s, const ENDIAN_SWAPS& swaps = ENDIAN_FILE_ORDER);
 void EndianConvert_L_UNIT_GENERAL_DESCRIPTION_STRUCT(L_UNIT_GENERAL_DESCRIPTION_STRUCT* d,
@@ -46,3 +41,8 @@ void EndianConvert_L_UNIT_GENERAL_DESCRIPTION_STRUCT(L_UNIT_GENERAL_DESCRIPTION_
 void EndianConvert_L_UNIT_DESCRIPTION_STRUCT(L_UNIT_DESCRIPTION_STRUCT* d,
                                              const ENDIAN_SWAPS& swaps = ENDIAN_FILE_ORDER);
 void EndianConvert_L_COMMAND_POOL_COMMANDO(L_COMMAND_POOL_COMMANDO* c, const ENDIAN_SWAPS& swaps = ENDIAN_FILE_ORDER);
+// The unit, house and scratch words and the markings.
+void EndianConvert_L_MAPPOS(L_MAPPOS* t, const ENDIAN_SWAPS& swaps = ENDIAN_FILE_ORDER);
+void EndianConvert_X_MAPELEMENT_STRUCT(X_MAPELEMENT_STRUCT* e, const ENDIAN_SWAPS& swaps = ENDIAN_FILE_ORDER);
+// The direction and step bytes are stored as they are.
+void EndianConvert_L_WAYLIST(L_WAYLIST* w, const ENDIAN_SWAPS& swaps = ENDIAN_FILE_ORDER);

@@ -192,10 +192,12 @@ u8* OstvaleLoadMission(char* name) {
     return LoadEntry(p.MissionPath, p.MissionIndex, p.MissionCount, p.MissionDataStart, name);
 }
 
-int* OstvaleOpenMission(char* name) {
+int* OstvaleOpenMission(char* name, u32* size) {
     const GlobalPrefs& p = OstvalePrefs;
     const ArchiveEntry* entry = nullptr;
-    return OpenEntry(p.MissionPath, p.MissionIndex, p.MissionCount, p.MissionDataStart, name, &entry);
+    int* file = OpenEntry(p.MissionPath, p.MissionIndex, p.MissionCount, p.MissionDataStart, name, &entry);
+    if (file && size) *size = entry->Size;
+    return file;
 }
 
 u32 OstvaleMissionExists(char* name) {

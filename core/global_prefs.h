@@ -82,6 +82,7 @@ void SetMessageConstants();
 // The entry's bytes in a new block (freed with ZephraMemory::FreeMemory), or null.
 u8* OstvaleLoadSpeech(char* name);
 u8* OstvaleLoadMission(char* name);
-// The mission archive open at the entry's first byte (the caller closes it), or null.
-int* OstvaleOpenMission(char* name);
+// The mission archive open at the entry's first byte (the caller closes it), or null;
+// size, when given, receives the entry's size in bytes.
+int* OstvaleOpenMission(char* name, u32* size = nullptr);
 u32 OstvaleMissionExists(char* name);

@@ -51,7 +51,9 @@ bool OwnFinishedHouse(u16 house, u8 player) {
 }
 
 // The group of the player's own soldier; NONE when the soldier is not his or has no group.
-u16 OwnSoldiersGroup(u16 unit, u8 player) { return TARGET::IsOwnSoldier(unit, player) ? TARGET::SoldierGroup(unit) : NONE; }
+u16 OwnSoldiersGroup(u16 unit, u8 player) {
+    return TARGET::IsOwnSoldier(unit, player) ? TARGET::SoldierGroup(unit) : NONE;
+}
 
 void PlayForLocalPlayer(u8 player, u16 sound) {
     if (player == GLOBAL_GAME_DATA.ThisPlayer) TARGET::PlayObject(sound);

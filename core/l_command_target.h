@@ -30,7 +30,7 @@ struct L_COMMAND_TARGET {
     static void AddJobToQueue(u16 school, u8 unitType);
     static void RemoveJobFromQueue(u16 school, u8 place);
     static void ToggleDelivery(u16 house);
-    // The owner and a finished workshop are tested by the house pool.
+    // The index, the owner and a finished workshop are tested by the house pool.
     static void ModifyWareOrders(u16 house, u8 player, u8 slot, u32 up);
     static void ModifyMoreWareOrders(u16 house, u8 player, u8 slot, u32 up);
 

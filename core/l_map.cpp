@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/endian_convert.h"
+#include "core/global_prefs.h"
 #include "core/l_whattobuild.h"
 #include "core/x_mapelement.h"
 #include "framework/zephra-app.h"
@@ -24,6 +25,14 @@ static u32 TextureRotationSeed;
 static u8 NextTextureRotation() {
     TextureRotationSeed = TextureRotationSeed * 1103515245u + 12345u;
     return (u8)((TextureRotationSeed >> 16) & 3);
+}
+
+L_MAP::L_MAP(char* name) {
+    u32 size = 0;
+    int* file = OstvaleOpenMission(name, &size);
+    if (!file) return;
+    ReadfromFile(file, size);
+    ZephraFile::FileClose(file);
 }
 
 void L_MAP::Construct(u32 width, u32 height, u8 heightValue) {
@@ -181,7 +190,7 @@ void L_MAP::AdjustHeight(SYS_RECT& r) {
             sum = (u16)(sum + GetMapPos(x, y)->Height);
         }
     }
-    if (sum != 0 && count != 0) {
+    if (sum != 0) {
         u8 avg = (u8)(sum / count);
         for (s32 y = r.top; y < r.bottom; y++) {
             for (s32 x = r.left; x < r.right; x++) {

@@ -26,6 +26,9 @@ public:
     u32 Stride = 0;             // bytes per row
 
     L_MAP() = default;
+    // The map entry of the mission archive; an entry that is missing or bad leaves
+    // the map empty (no tiles, size 0).
+    explicit L_MAP(char* name);
     ~L_MAP() { Destruct(); }
     L_MAP(const L_MAP&) = delete;
     L_MAP& operator=(const L_MAP&) = delete;

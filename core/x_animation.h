@@ -1,5 +1,5 @@
-// A sprite animation as the definition files store it: up to 30 sprite frames with
-// an offset added to the draw position.
+// One animation of the house, unit and map-element definitions: up to 30 sprite
+// frames with an offset added to the draw position.
 #pragma once
 #include <cstddef>
 
@@ -9,15 +9,17 @@ constexpr u32 X_ANIMATION_MAX_FRAMES = 30;
 
 #pragma pack(push, 1)
 struct X_ANIMATION {
-    static constexpr u32 MaxFrames = X_ANIMATION_MAX_FRAMES;
-    static constexpr u16 NoSprite = 0xFFFF;
-
-    u16 Sprite[MaxFrames];  // indexes into the sprite resource of the kind drawn
+    u16 Sprite[X_ANIMATION_MAX_FRAMES];  // index into the sprite resource of the kind drawn; 0xFFFF none
     u16 FrameCount;
-    s32 OffsetX;            // added to the draw position
+    s32 OffsetX;
     s32 OffsetY;
 
-    X_ANIMATION();
+    X_ANIMATION() {
+        for (u32 f = 0; f < X_ANIMATION_MAX_FRAMES; f++) Sprite[f] = 0xFFFF;
+        FrameCount = 0;
+        OffsetX = 0;
+        OffsetY = 0;
+    }
 };
 #pragma pack(pop)
 

@@ -17,7 +17,7 @@ u32 X_MAPELEMENT_LOAD(int* file) {
     for (X_MAPELEMENT_STRUCT& e : read) {
         EndianConvert_X_MAPELEMENT_STRUCT(&e);
         // The frames are played by number; more than the record holds would read past it.
-        if (e.Animation.FrameCount > X_ANIMATION::MaxFrames) return 0;
+        if (e.Animation.FrameCount > X_ANIMATION_MAX_FRAMES) return 0;
     }
     std::memcpy(X_MAPELEMENTS, read, sizeof(read));
     return 1;

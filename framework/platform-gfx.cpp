@@ -2,43 +2,78 @@
 
 #include <SDL.h>
 
-bool DisplayEnvironment::Open(u16 width, u16 height, const char* title) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    // A window of the render size, scaled down when the desktop is smaller.
+#include "framework/zephra-gfx.h"
+
+bool DisplayEnvironment::InitSystem() {
+    if (!VideoStarted && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    VideoStarted = true;
+    return true;
+}
+
+bool DisplayEnvironment::Open(u16 width, u16 height, u8& mode, bool showPointer, const char* title) {
+    Close();
+    if (!InitSystem()) return false;
+    // A window of the frame's size, scaled down by quarters while the desktop is smaller.
+    // A screen of its own is a window as well here; the mode is kept as asked.
+    (void)mode;
     int w = width, h = height;
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
-        while (w > usable.w || h > usable.h) {
+        while ((w > usable.w || h > usable.h) && w > 4 && h > 4) {
             w = w * 3 / 4;
             h = h * 3 / 4;
         }
     }
-    Window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, 0);
-    if (!Window) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    Window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_RESIZABLE);
+    if (Window) Renderer = SDL_CreateRenderer(Window, -1, 0);  // no vsync: the framework paces frames
+    if (!Renderer) Renderer = Window ? SDL_CreateRenderer(Window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+    if (Renderer) {
+        // Pointer positions arrive in frame coordinates, whatever the window's scale.
+        SDL_RenderSetLogicalSize(Renderer, width, height);
+        Texture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    }
+    if (!Texture) {
+        Close();
         return false;
     }
+    Pixels.assign((size_t)width * height, 0);
+    Pitch = width * 4;
+    Height = height;
+    SDL_ShowCursor(showPointer ? SDL_ENABLE : SDL_DISABLE);
     SDL_StartTextInput();
     return true;
 }
 
 void DisplayEnvironment::Close() {
-    if (!Window) return;
-    SDL_StopTextInput();
-    SDL_DestroyWindow(Window);
+    if (Window) SDL_StopTextInput();
+    if (Texture) SDL_DestroyTexture(Texture);
+    if (Renderer) SDL_DestroyRenderer(Renderer);
+    if (Window) SDL_DestroyWindow(Window);
+    Texture = nullptr;
+    Renderer = nullptr;
     Window = nullptr;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    Pixels.clear();
+    Pitch = 0;
+    Height = 0;
+    if (VideoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    VideoStarted = false;
+}
+
+// Native 32-bit 0x00RRGGBB, which is SDL's RGB888.
+u8 DisplayEnvironment::PixelFormat() const { return ZEPPIX_ARGB32; }
+
+u8* DisplayEnvironment::FrameBuffer(s32& bytesPerRow) {
+    bytesPerRow = Pitch;
+    return Pixels.empty() ? nullptr : (u8*)Pixels.data();
 }
 
 void DisplayEnvironment::Present() {
-    if (!Window) return;
-    SDL_Surface* surface = SDL_GetWindowSurface(Window);
-    if (!surface) return;
-    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-    SDL_UpdateWindowSurface(Window);
+    if (!Texture) return;
+    SDL_UpdateTexture(Texture, nullptr, Pixels.data(), Pitch);
+    SDL_RenderClear(Renderer);
+    SDL_RenderCopy(Renderer, Texture, nullptr, nullptr);
+    SDL_RenderPresent(Renderer);
 }
-
-void DisplayEnvironment::ShowPointer(bool show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
 
 void DisplayEnvironment::SetTitle(const char* title) {
     if (Window) SDL_SetWindowTitle(Window, title);

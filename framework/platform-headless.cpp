@@ -58,17 +58,3 @@ void HeadlessOS::PushClose(u32 at) {
     m.kind = ZepOSMessage::CLOSE;
     Push(m, at);
 }
-
-bool HeadlessDisplay::Open(u16 width, u16 height, const char*) {
-    ++Opens;
-    if (FailOpen) return false;
-    IsOpen = true;
-    Width = width;
-    Height = height;
-    return true;
-}
-
-void HeadlessDisplay::Close() {
-    ++Closes;
-    IsOpen = false;
-}

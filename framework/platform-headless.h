@@ -3,9 +3,11 @@
 #pragma once
 #include <deque>
 #include <functional>
+#include <vector>
 
 #include "platform-gfx.h"
 #include "platform-os.h"
+#include "zep-col.h"
 
 class HeadlessOS : public OSGeneric {
 public:
@@ -42,17 +44,37 @@ private:
     std::deque<Timed> Queue;
 };
 
+// Converts into an inspectable buffer in the pixel format a test chooses, never
+// shows anything, and counts what it was asked to do.
 class HeadlessDisplay : public DisplayGeneric {
 public:
     bool FailOpen = false;
+    bool FailFullScreen = false;  // a screen of its own cannot be had: falls back to a window
     bool IsOpen = false;
     u16 Width = 0;
     u16 Height = 0;
+    u8 Mode = 0;                  // the mode it was opened in
+    bool PointerShown = true;
+    u8 Format = 11;               // pixel-format code reported at opening
+    s32 Pitch = 0;                // bytes per row; 0 gives the frame's row size
     u32 Opens = 0;
     u32 Closes = 0;
     u32 Presents = 0;
+    u32 PaletteLoads = 0;
+    PalEntry LastPalette[256];
+    std::vector<u8> Pixels;       // the frame buffer, filled with Fill at opening
+    u8 Fill = 0;
+    std::function<void()> OnPresent;
 
-    bool Open(u16 width, u16 height, const char* title) override;
+    bool Open(u16 width, u16 height, u8& mode, bool showPointer, const char* title) override;
     void Close() override;
-    void Present() override { ++Presents; }
+    u8 PixelFormat() const override { return Format; }
+    u8* FrameBuffer(s32& bytesPerRow) override;
+    void Present() override;
+    void LoadPalette(const PalEntry* palette) override;
+
+    // Bytes per row of the buffer at this opening.
+    s32 RowBytes() const;
+    // Pixel (x, y) of a 32-bit buffer.
+    u32 Pixel32(u16 x, u16 y) const;
 };

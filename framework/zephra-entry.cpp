@@ -1,10 +1,13 @@
 // The program's entry: the game's hooks on the SDL2 platform.
+#include "ai/c_region_pool.h"
 #include "core/ostvale-main.h"
 #include "framework/platform-gfx.h"
 #include "framework/platform-os.h"
 #include "framework/zephra-app.h"
 
 int main() {
+    // Maps keep the computer players' resource regions.
+    C_REGION_POOL::InstallInMap();
     OSEnvironment os;
     DisplayEnvironment display;
     return ZephraApp::Main(&os, &display, ZephraHooks{ZephraAppConfig, ZephraAppSetup, ZephraMain});

@@ -318,7 +318,7 @@ void ZephraOS::SetAppTitle(const char* title, const char* name) {
 void ZephraOS::SetWindowTitle(const char* title) {
     if (!title || std::strlen(title) >= sizeof AppTitle) return;
     std::strcpy(AppTitle, title);
-    if (ZephraGFX::DisplayOpen) ZephraGFX::Display->SetTitle(AppTitle);
+    if (ZephraGFX::Display) ZephraGFX::Display->SetTitle(AppTitle);
 }
 
 bool ZephraOS::OpenURL(const char* url) { return OS->SystemOpenURL(url); }

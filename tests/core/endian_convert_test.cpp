@@ -7,7 +7,13 @@
 #include <vector>
 
 #include "core/global_game_data.h"
+#include "core/l_command_pool.h"
+#include "core/l_mappos.h"
+#include "core/l_unit_description.h"
 #include "core/sys_rect.h"
+#include "core/x_animation.h"
+#include "core/x_mapelement.h"
+#include "core/x_sound_set.h"
 
 namespace {
 
@@ -82,6 +88,52 @@ TEST(EndianConvert, GameStateSwapsItsListedFields) {
         }
     }
     ExpectConverter<GLOBAL_GAME_DATA_STRUCT>(EndianConvert_GLOBAL_GAME_DATA_STRUCT, original, fields);
+}
+
+// The 30 sprite words, the frame count and the two offsets of an animation at base.
+void AddAnimation(std::vector<Field>& fields, u32 base) {
+    for (u32 at = 0; at <= 60; at += 2) fields.push_back({base + at, 2});
+    fields.push_back({base + 62, 4});
+    fields.push_back({base + 66, 4});
+}
+
+void AddSoundSet(std::vector<Field>& fields, u32 base) {
+    for (u32 at = 12; at <= 34; at += 2) fields.push_back({base + at, 2});
+}
+
+TEST(EndianConvert, AnimationAndSoundSetSwapTheirWords) {
+    std::vector<Field> animation;
+    AddAnimation(animation, 0);
+    ExpectConverter<X_ANIMATION>(EndianConvert_X_ANIMATION, Pattern(70), animation);
+    std::vector<Field> sounds;
+    AddSoundSet(sounds, 0);
+    ExpectConverter<X_SOUND_SET>(EndianConvert_X_SOUND_SET, Pattern(36), sounds);
+}
+
+TEST(EndianConvert, UnitDescriptionsSwapTheirListedFields) {
+    std::vector<Field> general;
+    for (u32 a = 0; a < 27 * 8; a++) AddAnimation(general, a * 70);
+    ExpectConverter<L_UNIT_GENERAL_DESCRIPTION_STRUCT>(EndianConvert_L_UNIT_GENERAL_DESCRIPTION_STRUCT,
+                                                       Pattern(15120), general);
+    std::vector<Field> type;
+    for (u32 at = 0; at <= 14; at += 2) type.push_back({at, 2});
+    type.push_back({18, 4});
+    for (u32 a = 0; a < 14 * 8; a++) AddAnimation(type, 22 + a * 70);
+    AddSoundSet(type, 7862);
+    ExpectConverter<L_UNIT_DESCRIPTION_STRUCT>(EndianConvert_L_UNIT_DESCRIPTION_STRUCT, Pattern(7898), type);
+}
+
+TEST(EndianConvert, CommandSwapsItsFourParameters) {
+    ExpectConverter<L_COMMAND_POOL_COMMANDO>(EndianConvert_L_COMMAND_POOL_COMMANDO, Pattern(18),
+                                            {{2, 4}, {6, 4}, {10, 4}, {14, 4}});
+}
+
+TEST(EndianConvert, MapRecordsSwapTheirListedFields) {
+    ExpectConverter<L_MAPPOS>(EndianConvert_L_MAPPOS, Pattern(23), {{7, 2}, {9, 2}, {11, 2}, {17, 4}});
+    std::vector<Field> element;
+    AddAnimation(element, 0);
+    for (u32 at : {70, 74, 78, 82, 86, 90, 95}) element.push_back({at, 4});
+    ExpectConverter<X_MAPELEMENT_STRUCT>(EndianConvert_X_MAPELEMENT_STRUCT, Pattern(99), element);
 }
 
 }  // namespace

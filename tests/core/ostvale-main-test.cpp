@@ -120,7 +120,7 @@ protected:
     HeadlessOS os;
     HeadlessDisplay display;
     HeadlessSound sound;
-    static constexpr u32 SoundShutDown = 1000;
+    static constexpr u32 ShutDownWaits = 1000 + 200;  // sound stops in 1 s, graphics in 200 ms
     int Run() {
         SoundGeneric* saved = ZephraAudio::Platform;
         ZephraAudio::Platform = &sound;
@@ -134,25 +134,25 @@ protected:
 TEST_F(Program, QuitShowsTheSplashForFourSecondsThenWaitsForAClick) {
     os.PushMouseButton(0, true, 6000);
     EXPECT_EQ(Run(), 0);
-    EXPECT_GE(os.Now, 6000u + SoundShutDown);
-    EXPECT_LT(os.Now, 6100u + SoundShutDown);
+    EXPECT_GE(os.Now, 6000u + ShutDownWaits);
+    EXPECT_LT(os.Now, 6100u + ShutDownWaits);
     EXPECT_EQ(display.Width, 1024);
     EXPECT_EQ(display.Height, 768);
     EXPECT_EQ(display.Closes, 1u);
     EXPECT_STREQ(ZephraOS::AppTitle, "Ostvale");
-    EXPECT_EQ(ZephraGFX::PointerVisible, 0u);
+    EXPECT_EQ(ZephraGFX::ShowPointer, 0u);
 }
 
 TEST_F(Program, AClickDuringTheFirstSecondsDoesNotShortenTheSplash) {
     os.PushMouseButton(0, true, 100);
     EXPECT_EQ(Run(), 0);
-    EXPECT_GE(os.Now, 4000u + SoundShutDown);
-    EXPECT_LT(os.Now, 4100u + SoundShutDown);
+    EXPECT_GE(os.Now, 4000u + ShutDownWaits);
+    EXPECT_LT(os.Now, 4100u + ShutDownWaits);
 }
 
 TEST_F(Program, ClosingTheWindowEndsTheSplashWait) {
     os.PushClose(1000);
     EXPECT_EQ(Run(), 0);
-    EXPECT_LT(os.Now, 1100u + SoundShutDown);
+    EXPECT_LT(os.Now, 1100u + ShutDownWaits);
     EXPECT_EQ(display.Closes, 1u);
 }

@@ -67,7 +67,7 @@ TEST(FramePacing, EndCodeEndsAfterTheFrameWithoutWaiting) {
     };
     EXPECT_EQ(app.Run(), 0);
     EXPECT_EQ(frames, 1);
-    EXPECT_EQ(app.os.Now, 0u);
+    EXPECT_EQ(app.os.Now, 200u);  // only the graphics' shut-down waits
     EXPECT_EQ(app.display.Closes, 1u);
 }
 
@@ -154,7 +154,7 @@ TEST(LifeCycle, CloseMessageEndsAfterTheRunningFrame) {
     EXPECT_EQ(app.Run(), 0);
     EXPECT_EQ(starts, (std::vector<u32>{0, 25}));
     EXPECT_EQ(app.display.Closes, 1u);
-    EXPECT_EQ(app.os.Now, 50u);  // the second frame completed with its wait
+    EXPECT_EQ(app.os.Now, 50u + 200);  // the second frame completed with its wait, then shut-down's
 }
 
 TEST(LifeCycle, CloseMessageEndsANestedWait) {

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/l_map.h"
+#include "core/x_mapelement.h"
+#include "core/x_pattern.h"
+#include "framework/zephra-file.h"
+#include "tests/support/sample-data.h"
+#include "tools/ostvale-data/sample-map.h"
+
+namespace {
+
+// The sample map and its tables as the game reads them from the sample data set.
+class SampleMap : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string root = SampleDataRoot() + "/data/";
+        int* f = ZephraFile::FileOpen((root + "defines/mapelem.dat").c_str(), ZEPFILE_READ);
+        ASSERT_EQ(X_MAPELEMENT_LOAD(f), 1u);
+        ZephraFile::FileClose(f);
+        Pattern.Construct();
+        f = ZephraFile::FileOpen((root + "defines/pattern.dat").c_str(), ZEPFILE_READ);
+        ASSERT_EQ(Pattern.Load(f), X_PATTERN_FILE_SIZE);
+        ZephraFile::FileClose(f);
+        lpPATTERN = &Pattern;
+        f = ZephraFile::FileOpen((root + "maps/sample.map").c_str(), ZEPFILE_READ);
+        ASSERT_EQ(Map.ReadfromFile(f), 1u);
+        ZephraFile::FileClose(f);
+        lpMAP = &Map;
+    }
+    void TearDown() override {
+        lpMAP = nullptr;
+        lpPATTERN = nullptr;
+        for (X_MAPELEMENT_STRUCT& element : X_MAPELEMENTS) element = X_MAPELEMENT_STRUCT();
+    }
+
+    X_PATTERN Pattern;
+    L_MAP Map;
+};
+
+u8 ResourceOf(u8 pattern) {
+    if (pattern >= 128 && pattern <= 137) return L_MAP_REGION_STONE;
+    if (pattern >= 152 && pattern <= 155) return L_MAP_REGION_COAL;
+    if (pattern >= 144 && pattern <= 147) return L_MAP_REGION_GOLD;
+    if (pattern >= 148 && pattern <= 151) return L_MAP_REGION_IRON;
+    return L_MAP_REGION_FREE;
+}
+
+TEST_F(SampleMap, KeepsTheMapInvariants) {
+    ASSERT_EQ(Map.Width, 96u);
+    ASSERT_EQ(Map.Height, 96u);
+    L_MAP_REGIONS& regions = *Map.Regions;
+    EXPECT_EQ(regions.Pool.Capacity, 192u);
+    EXPECT_EQ(regions.Pool.Used, 5u);
+    u32 resources[4] = {};
+    for (u32 y = 0; y < 96; y++) {
+        for (u32 x = 0; x < 96; x++) {
+            const L_MAPPOS* t = Map.GetMapPos(x, y);
+            ASSERT_LE(t->Height, 100) << x << "," << y;
+            // The road textures and the road work tile are no terrain.
+            ASSERT_LT(t->Pattern, 246) << x << "," << y;
+            if (t->Pattern >= 166 && t->Pattern <= 175) {
+                ASSERT_EQ(t->GetTextureDirection(), 0);
+            }
+            if (t->MapElement != X_MAPELEMENT_NONE) {
+                const X_MAPELEMENT_STRUCT* e = X_MAPELEMENT_Get(t->MapElement);
+                ASSERT_NE(e, nullptr);
+                ASSERT_NE(u16(e->Animation.Sprite[0]), 0xFFFF);
+            }
+            EXPECT_EQ(u16(t->Unit), 0xFFFF);
+            EXPECT_EQ(u16(t->House), 0xFFFF);
+            EXPECT_EQ(t->Owner, 255);
+            EXPECT_EQ(u32(t->Explored | t->Changed | t->Markings | t->Border | t->Street | t->TempCalc), 0u);
+            // Every stone and ore tile lies in a region of its resource.
+            u8 resource = ResourceOf(t->Pattern);
+            if (resource == L_MAP_REGION_FREE) continue;
+            resources[resource]++;
+            bool inside = false;
+            for (u32 n = 0; n < regions.Pool.Capacity; n++) {
+                const L_MAP_REGION_STRUCT* r = regions.GetPtr((u16)n);
+                inside |= r->Resource == resource && r->Rect.left <= (s32)x && (s32)x < r->Rect.right &&
+                          r->Rect.top <= (s32)y && (s32)y < r->Rect.bottom;
+            }
+            EXPECT_TRUE(inside) << x << "," << y;
+        }
+    }
+    for (u32 kind = 0; kind < 4; kind++) EXPECT_GT(resources[kind], 0u) << kind;
+    // A recheck finds every region as it is stored.
+    for (u32 n = 0; n < regions.Pool.Capacity; n++) {
+        L_MAP_REGION_STRUCT* r = regions.GetPtr((u16)n);
+        if (r->Resource == L_MAP_REGION_FREE) continue;
+        SYS_RECT stored = r->Rect;
+        EXPECT_EQ(regions.RecheckRegion((u16)n), 1u);
+        EXPECT_EQ(std::memcmp(&stored, &r->Rect, sizeof(stored)), 0) << n;
+    }
+}
+
+TEST_F(SampleMap, DerivedBytesMatchARecomputation) {
+    std::vector<L_MAPPOS> stored(Map.Tiles, Map.Tiles + 96 * 96);
+    Map.RebuildAllLights();
+    SYS_RECT all;
+    all.Assign(0, 0, 96, 96);
+    Map.UpdateArea(all, 255);
+    Map.ClearChangedWords();
+    EXPECT_EQ(std::memcmp(stored.data(), Map.Tiles, stored.size() * sizeof(L_MAPPOS)), 0);
+    EXPECT_EQ(SampleMapBytes().size(), 8u + 96 * 96 * 23 + 22 + 192 * 17);
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+// The sample map-element and terrain tables, and the terrain numbers the sample map uses.
+#pragma once
+#include <string>
+
+#include "core/x_mapelement.h"
+#include "core/x_pattern.h"
+
+// Terrain numbers (whole pattern bytes) of the sample tables.
+namespace SampleTerrain {
+constexpr u8 Meadow = 0;         // 0..15, kind 0
+constexpr u8 Forest = 16;        // 16..23, kind 2: fir trees
+constexpr u8 Prairie = 24;       // 24..31, kind 8
+constexpr u8 Soil = 32;          // 32..39, kind 3; 35..37 are also used-up coal
+constexpr u8 Sand = 40;          // 40..47, no fields
+constexpr u8 Water = 48;         // 48..53, not walkable
+constexpr u8 Vineyard = 55;      // vineyard ground
+constexpr u8 Hill = 64;          // 64..79, kind 0
+constexpr u8 Mountain = 80;      // 80..95, walkable, no streets
+constexpr u8 Stone = 128;        // 128..137
+constexpr u8 StoneEdge = 138;    // 138..141
+constexpr u8 Gold = 144;         // 144..147, by amount
+constexpr u8 Iron = 148;         // 148..151
+constexpr u8 Coal = 152;         // 152..155
+constexpr u8 IronRock = 166;     // 166..170: iron mine sites
+constexpr u8 GoldRock = 171;     // 171..175: gold mine sites
+constexpr u8 RoadWork = 246;     // reserved for the display's road work tile
+constexpr u8 FirstRoad = 248;    // 248..255 reserved for the road textures
+}  // namespace SampleTerrain
+
+// Map-element numbers of the sample table. A species is a run of saplings that grow
+// into the next number, a grown tree that can be felled, and the falling tree after it.
+namespace SampleElement {
+constexpr u8 Vineyard = 54;      // 54..57, 57 ripe
+constexpr u8 Crop = 58;          // grows into 59, ripe grain; 60 and 61 stubble
+constexpr u8 FirstRubble = 68;   // 68..73
+constexpr u8 TreeStump = 126;    // left by a felled tree; rots away
+// First numbers of the species, then the number after the last species.
+constexpr u8 NormalSpecies[] = {88, 92, 97, 102, 107, 112, 116, 121, 126};
+constexpr u8 FirSpecies[] = {149, 153, 157, 162, 167, 172};
+}  // namespace SampleElement
+
+// The tables as the sample data defines them.
+void SampleMapElements(X_MAPELEMENT_STRUCT (&table)[X_MAPELEMENT_COUNT]);
+void SamplePatterns(X_PATTERN& pattern);
+
+// Makes the sample tables the game's own while it lives, and puts back what was there.
+class SampleTables {
+public:
+    SampleTables();
+    ~SampleTables();
+    SampleTables(const SampleTables&) = delete;
+    SampleTables& operator=(const SampleTables&) = delete;
+
+private:
+    X_PATTERN Pattern;
+    X_PATTERN* PreviousPattern;
+    X_MAPELEMENT_STRUCT PreviousElements[X_MAPELEMENT_COUNT];
+};

@@ -1,0 +1,237 @@
+#include "tools/ostvale-data/sample-map.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "core/l_map.h"
+#include "framework/zephra-file.h"
+#include "tools/ostvale-data/data-writer.h"
+#include "tools/ostvale-data/map-tables.h"
+
+namespace {
+
+constexpr s32 Size = 96;
+
+// A fixed scatter for variants and tree placement: the same map on every run.
+u32 Hash(s32 x, s32 y, u32 salt) {
+    u32 h = (u32)x * 73856093u ^ (u32)y * 19349663u ^ salt * 83492791u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    return h ^ (h >> 15);
+}
+
+// A round rise (or, with a negative peak, a hollow) of radius r.
+s32 Bump(s32 x, s32 y, s32 cx, s32 cy, s32 r, s32 peak) {
+    s32 d2 = (x - cx) * (x - cx) + (y - cy) * (y - cy);
+    return d2 >= r * r ? 0 : peak * (r * r - d2) / (r * r);
+}
+
+s32 Distance2(s32 x, s32 y, s32 cx, s32 cy) { return (x - cx) * (x - cx) + (y - cy) * (y - cy); }
+
+struct Deposit {
+    s32 X, Y, W, H;
+    u8 Base;      // pattern of amount 0
+    u8 Resource;  // region resource
+};
+
+// Stone (two kinds), coal, iron and gold; the regions enclose them exactly.
+const Deposit Deposits[] = {
+    {40, 60, 3, 3, SampleTerrain::Stone + 9, L_MAP_REGION_STONE},
+    {46, 58, 2, 3, SampleTerrain::Stone + 4, L_MAP_REGION_STONE},
+    {8, 8, 6, 5, SampleTerrain::Coal, L_MAP_REGION_COAL},
+    {64, 11, 9, 6, SampleTerrain::Iron, L_MAP_REGION_IRON},
+    {84, 26, 7, 5, SampleTerrain::Gold, L_MAP_REGION_GOLD},
+};
+
+// Mine sites: rock below the iron and the gold, within reach of a mine standing on it.
+struct Site {
+    s32 X, Y, W, H;
+    u8 Rock;
+};
+const Site Sites[] = {
+    {65, 18, 7, 5, SampleTerrain::IronRock},
+    {84, 32, 7, 4, SampleTerrain::GoldRock},
+};
+
+bool IsStone(L_MAP& map, s32 x, s32 y) {
+    if (!map.CheckValidLongPosition(x, y)) return false;
+    u8 p = map.GetMapPos(x, y)->Pattern;
+    return p >= SampleTerrain::Stone && p <= SampleTerrain::Stone + 9;
+}
+
+// The edge pattern a tile takes from its stone neighbours north, east, south and west.
+void SetStoneEdge(L_MAP& map, s32 x, s32 y) {
+    L_MAPPOS* t = map.GetMapPos(x, y);
+    if (IsStone(map, x, y)) return;
+    const bool n[4] = {IsStone(map, x, y - 1), IsStone(map, x + 1, y), IsStone(map, x, y + 1), IsStone(map, x - 1, y)};
+    u32 count = n[0] + n[1] + n[2] + n[3];
+    if (count == 0 || count == 4) return;
+    u8 pattern = 0;
+    u8 rotation = 0;
+    if (count == 1) {
+        pattern = 139;
+        for (u8 d = 0; d < 4; d++)
+            if (n[d]) rotation = d;
+    } else if (count == 3) {
+        pattern = 141;
+        for (u8 d = 0; d < 4; d++)
+            if (!n[d]) rotation = d;
+    } else if (n[0] && n[2]) {
+        pattern = 140;
+    } else if (n[1] && n[3]) {
+        pattern = 140;
+        rotation = 1;
+    } else {
+        pattern = 138;
+        rotation = n[0] && n[3] ? 3 : n[0] ? 0 : n[1] ? 1 : 2;
+    }
+    t->Pattern = pattern;
+    t->SetTextureDirection(rotation);
+}
+
+// The grown tree of the species that starts at first.
+u8 GrownTree(u8 first) {
+    for (u32 i = 0; i + 1 < std::size(SampleElement::NormalSpecies); i++)
+        if (SampleElement::NormalSpecies[i] == first) return (u8)(SampleElement::NormalSpecies[i + 1] - 2);
+    for (u32 i = 0; i + 1 < std::size(SampleElement::FirSpecies); i++)
+        if (SampleElement::FirSpecies[i] == first) return (u8)(SampleElement::FirSpecies[i + 1] - 2);
+    return first;
+}
+
+// Species starts by terrain kind, as a tree planted there would be chosen.
+const u8 FirGroup[] = {149, 149, 153, 153, 157, 157, 157, 162, 162, 162, 167};
+const u8 NormalGroup[] = {88, 92, 92, 97, 97, 102, 107, 107, 107, 112, 112, 116};
+const u8 PrairieGroup[] = {92, 121, 121, 121};
+
+void PlantTree(L_MAPPOS* t, s32 x, s32 y, const u8* group, u32 count) {
+    u8 first = group[Hash(x, y, 3) % count];
+    u8 grown = GrownTree(first);
+    // Mostly grown trees, some still growing.
+    u32 stage = Hash(x, y, 4) % 4;
+    t->MapElement = stage == 0 ? (u8)(first + Hash(x, y, 5) % (grown - first)) : grown;
+    t->SetMapElementRandom((u8)(Hash(x, y, 6) % 4));
+}
+
+}  // namespace
+
+void BuildSampleMap(L_MAP& map) {
+    using namespace SampleTerrain;
+    map.Construct(Size, Size, 0);
+    if (!map.Tiles) return;
+    for (s32 y = 0; y < Size; y++) {
+        for (s32 x = 0; x < Size; x++) {
+            L_MAPPOS* t = map.GetMapPos(x, y);
+            s32 h = 20 + Bump(x, y, 78, 14, 20, 55) + Bump(x, y, 20, 72, 14, 30) + Bump(x, y, 50, 48, 10, 15) +
+                    Bump(x, y, 30, 30, 12, -14) + Bump(x, y, 88, 70, 6, -12);
+            t->Height = (u8)(h < 0 ? 0 : h > 100 ? 100 : h);
+            u8 variant = (u8)(Hash(x, y, 1) % 8);
+            bool lake = Distance2(x, y, 30, 30) < 64 || Distance2(x, y, 88, 70) < 9;
+            bool shore = Distance2(x, y, 30, 30) < 100 || Distance2(x, y, 88, 70) < 16;
+            if (lake) t->Pattern = (u8)(Water + variant % 6);
+            else if (shore) t->Pattern = (u8)(Sand + variant);
+            else if (h > 60) t->Pattern = (u8)(Mountain + variant);
+            else if (h > 40) t->Pattern = (u8)(Hill + variant);
+            else if (Distance2(x, y, 70, 72) < 169) t->Pattern = (u8)(Forest + variant);
+            else if (x >= 42 && x < 62 && y >= 80) t->Pattern = (u8)(Prairie + variant);
+            else if (Distance2(x, y, 14, 44) < 49) t->Pattern = (u8)(Soil + variant);
+            else t->Pattern = (u8)(Meadow + variant);
+        }
+    }
+    for (const Deposit& d : Deposits) {
+        for (s32 y = d.Y; y < d.Y + d.H; y++) {
+            for (s32 x = d.X; x < d.X + d.W; x++) {
+                L_MAPPOS* t = map.GetMapPos(x, y);
+                if (d.Resource == L_MAP_REGION_STONE) {
+                    t->Pattern = d.Base;
+                    continue;
+                }
+                // Richer inside, poorer at the edges.
+                s32 edge = std::min(std::min(x - d.X, d.X + d.W - 1 - x), std::min(y - d.Y, d.Y + d.H - 1 - y));
+                t->Pattern = (u8)(d.Base + std::min(3, 1 + edge));
+            }
+        }
+        u32 n = map.Regions->Pool.AddElement();
+        L_MAP_REGION_STRUCT* region = map.Regions->GetPtr((u16)n);
+        region->Rect.Assign(d.X, d.Y, d.W, d.H);
+        region->Resource = d.Resource;
+    }
+    for (const Site& s : Sites) {
+        for (s32 y = s.Y; y < s.Y + s.H; y++) {
+            for (s32 x = s.X; x < s.X + s.W; x++) {
+                L_MAPPOS* t = map.GetMapPos(x, y);
+                t->Pattern = (u8)(s.Rock + Hash(x, y, 2) % 5);
+                t->SetTextureDirection(0);
+            }
+        }
+    }
+    for (s32 y = 0; y < Size; y++)
+        for (s32 x = 0; x < Size; x++) SetStoneEdge(map, x, y);
+
+    // Trees by terrain, some bushes and rocks on the meadow.
+    for (s32 y = 1; y < Size - 1; y++) {
+        for (s32 x = 1; x < Size - 1; x++) {
+            L_MAPPOS* t = map.GetMapPos(x, y);
+            u8 p = t->Pattern;
+            u32 roll = Hash(x, y, 7) % 100;
+            if (p >= Forest && p < Forest + 8 && roll < 45) PlantTree(t, x, y, FirGroup, std::size(FirGroup));
+            else if (p >= Prairie && p < Prairie + 8 && roll < 12) PlantTree(t, x, y, PrairieGroup, std::size(PrairieGroup));
+            else if (p >= Soil && p < Soil + 8 && roll < 40) PlantTree(t, x, y, NormalGroup, std::size(NormalGroup));
+            else if (p < Meadow + 16 && roll < 3) PlantTree(t, x, y, NormalGroup, std::size(NormalGroup));
+            else if (p < Meadow + 16 && roll < 5) t->MapElement = (u8)(10 + Hash(x, y, 8) % 20);
+            else if (p >= Hill && p < Hill + 16 && roll < 2) t->MapElement = (u8)(Hash(x, y, 8) % 10);
+        }
+    }
+
+    // Derived bytes by the game's own rules, then the run-time bits of a stored map cleared.
+    SampleTables tables;
+    L_MAP* previous = lpMAP;
+    lpMAP = &map;
+    map.RebuildAllLights();
+    SYS_RECT all;
+    all.Assign(0, 0, Size, Size);
+    map.UpdateArea(all, 255);
+    map.ClearChangedWords();
+    map.ClearTempCalcWords();
+    lpMAP = previous;
+}
+
+std::vector<u8> SampleMapBytes() {
+    L_MAP map;
+    BuildSampleMap(map);
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("ostvale-sample-map-" + std::to_string(getpid()) + ".tmp");
+    int* f = ZephraFile::FileOpen(path.string().c_str(), ZEPFILE_WRITE);
+    bool ok = f && map.WriteToFile(f);
+    if (f) ok = ZephraFile::FileClose(f) && ok;
+    std::vector<u8> bytes;
+    if (ok) {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+    return bytes;
+}
+
+namespace {
+
+bool WriteSampleMap(const std::string& root) {
+    std::vector<u8> bytes = SampleMapBytes();
+    if (bytes.empty()) return false;
+    std::error_code error;
+    std::filesystem::create_directories(root + "/data/maps", error);
+    if (error) return false;
+    std::ofstream out(root + "/data/maps/sample.map", std::ios::binary);
+    out.write((const char*)bytes.data(), (std::streamsize)bytes.size());
+    return (bool)out;
+}
+
+}  // namespace
+
+OSTVALE_DATA_WRITER("sample-map", WriteSampleMap);

@@ -1,0 +1,15 @@
+// The sample map: 96 x 96 tiles of hills and water, meadow, forest and prairie with
+// trees, stone, and coal, iron and gold with their mine sites and regions.
+#pragma once
+#include <vector>
+
+#include "framework/zephra-types.h"
+
+class L_MAP;
+
+// Builds the sample map into map. The light, y-centre and build flags come from the
+// game's own map code, with the sample tables in place while it runs.
+void BuildSampleMap(L_MAP& map);
+// The map block of the sample map, as a map file or a mission-archive entry holds it;
+// empty when it cannot be produced.
+std::vector<u8> SampleMapBytes();

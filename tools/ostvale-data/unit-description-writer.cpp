@@ -1,0 +1,173 @@
+// "data/defines/unit.dat": the general block of carried-ware animations (27 wares ×
+// 8 directions), then the descriptions of unit types 0..34, little-endian, no header.
+//
+// Sprite plan of the units resource "data/gfx/res/units.rx", which its writer draws:
+//   unit type t, direction d: 20 sprites from t × 160 + d × 20: 0..7 walking,
+//     8..15 the action (fighting, working, eating), 16..19 dying;
+//   ware w carried over a serf, direction d: 5600 + w × 8 + d;
+//   missiles, direction d: 5820 + d the lookout tower's stone (the missile kind of unit
+//     type 13), 5828 + d the bowman's arrow, 5836 + d the crossbowman's bolt;
+//   the load that citizen t (1..12) carries out of doors, direction d: 5900 + t × 8 + d;
+//   the group banner of soldier t (14..23), direction d: 6100 + (t − 14) × 8 + d.
+// 6250 and above belong to the display's thought bubbles.
+// Sound plan of the sound bank "data/sfx/sounds.dat": 72 + t − 1 is the work sound of
+// citizen t (1..12), started by the fourth action frame.
+#include <string>
+#include <vector>
+
+#include "tools/ostvale-data/byte-image.h"
+#include "tools/ostvale-data/data-writer.h"
+
+namespace {
+
+constexpr u16 NONE = 0xFFFF;
+constexpr u32 DIRECTIONS = 8;
+constexpr u32 ROWS = 14;
+
+struct UnitType {
+    u16 HitPoints, Attack, MountedBonus, Defence, Step, ExtraStep, Sight;
+    u8 AnimalKind, BlowFrame;
+    u8 AttackFrames;  // frame count of the attack cycle (row 1)
+};
+
+// Citizens do not fight; soldiers' attack over the defender's defence is the hit
+// chance in percent face to face (a blow from behind counts fivefold), and over 60
+// the chance of a missile. Bowmen and crossbowmen need cycles past frames 14 and 19,
+// where their drawing sounds play, and their blow away from those and the last frame.
+// Melee blows avoid frame 4, where the fight noise plays.
+const UnitType TYPES[35] = {
+    {3, 0, 0, 4, 12, 0, 3, 0, 0, 8},    // 0 serf
+    {3, 0, 0, 4, 11, 0, 3, 0, 0, 8},    // 1
+    {3, 0, 0, 4, 11, 0, 3, 0, 0, 8},    // 2
+    {3, 0, 0, 4, 11, 0, 3, 0, 0, 8},    // 3
+    {3, 0, 0, 4, 11, 0, 3, 0, 0, 8},    // 4
+    {3, 0, 0, 4, 11, 0, 3, 0, 0, 8},    // 5
+    {3, 0, 0, 4, 11, 0, 3, 0, 0, 8},    // 6
+    {3, 0, 0, 4, 11, 0, 3, 0, 0, 8},    // 7
+    {3, 0, 0, 4, 11, 0, 3, 0, 0, 8},    // 8
+    {3, 0, 0, 4, 10, 0, 3, 0, 0, 8},    // 9 builder
+    {3, 0, 0, 4, 11, 0, 3, 0, 0, 8},    // 10
+    {3, 0, 0, 4, 11, 0, 3, 0, 0, 8},    // 11
+    {3, 0, 0, 4, 11, 0, 3, 0, 0, 8},    // 12
+    {4, 0, 0, 5, 10, 0, 4, 0, 0, 8},    // 13 recruit
+    {6, 240, 0, 10, 10, 6, 5, 0, 5, 8},      // 14 militia
+    {8, 300, 60, 12, 10, 6, 5, 0, 5, 8},     // 15 axeman
+    {10, 360, 80, 15, 9, 6, 5, 0, 5, 8},     // 16 swordsman
+    {6, 240, 0, 10, 10, 0, 9, 0, 9, 16},     // 17 bowman
+    {7, 330, 0, 12, 9, 0, 9, 0, 11, 22},     // 18 crossbowman
+    {8, 280, 280, 12, 10, 6, 5, 0, 5, 8},    // 19 lanceman
+    {10, 340, 340, 15, 9, 6, 5, 0, 5, 8},    // 20 pikeman
+    {9, 320, 0, 14, 16, 8, 6, 0, 5, 8},      // 21 horseman
+    {12, 420, 0, 18, 14, 8, 6, 0, 5, 8},     // 22 knight
+    {11, 450, 60, 12, 11, 8, 6, 0, 5, 8},    // 23 barbarian
+    // Animals: kind 1 keeps to water, 2 to the lowlands, 3 to the highlands, 0 stays.
+    {4, 0, 0, 5, 8, 0, 2, 2, 0, 8},   // 24 deer
+    {4, 0, 0, 5, 10, 0, 2, 2, 0, 8},  // 25 hare
+    {4, 0, 0, 5, 7, 0, 2, 2, 0, 8},   // 26 boar
+    {4, 0, 0, 5, 9, 0, 2, 2, 0, 8},   // 27 fox
+    {4, 0, 0, 5, 6, 0, 2, 2, 0, 8},   // 28 pheasant
+    {4, 0, 0, 5, 6, 0, 2, 1, 0, 8},   // 29 duck
+    {4, 0, 0, 5, 5, 0, 2, 1, 0, 8},   // 30 swan
+    {4, 0, 0, 5, 7, 0, 2, 3, 0, 8},   // 31 ibex
+    {4, 0, 0, 5, 6, 0, 2, 3, 0, 8},   // 32 marmot
+    {4, 0, 0, 5, 4, 0, 2, 0, 0, 8},   // 33 sheep
+    {4, 0, 0, 5, 3, 0, 2, 0, 0, 8},   // 34 cow
+};
+
+bool Citizen(u32 t) { return t <= 13; }
+bool Soldier(u32 t) { return t >= 14 && t <= 23; }
+// Citizens who work out of doors and carry their load home.
+bool OutdoorWorker(u32 t) { return t >= 1 && t <= 12; }
+
+void Animation(ByteImage& file, const std::vector<u16>& frames, s32 x, s32 y) {
+    for (u32 f = 0; f < 30; f++) file.U16LE(f < frames.size() ? frames[f] : NONE);
+    file.U16LE((u16)frames.size());
+    file.U32LE((u32)x);
+    file.U32LE((u32)y);
+}
+
+// n frames counting from first, wrapping after span sprites.
+std::vector<u16> Frames(u32 first, u32 span, u32 n) {
+    std::vector<u16> frames;
+    for (u32 f = 0; f < n; f++) frames.push_back((u16)(first + f % span));
+    return frames;
+}
+
+u32 TypeSprites(u32 t, u32 d) { return t * 160 + d * 20; }
+
+void UnitRow(ByteImage& file, u32 t, u32 row, u32 d) {
+    const u32 base = TypeSprites(t, d);
+    const std::vector<u16> walking = Frames(base, 8, 8);
+    const std::vector<u16> emptyLayer = {NONE};
+    switch (row) {
+        case 1:  // attack and house building
+            return Animation(file, Frames(base + 8, 8, TYPES[t].AttackFrames), 0, 0);
+        case 2:  // the running storm; the missile of the shooters
+            if (t == 13 || t == 17 || t == 18) {
+                const u32 missile = t == 13 ? 5820 : t == 17 ? 5828 : 5836;
+                return Animation(file, {(u16)(missile + d)}, 0, -12);
+            }
+            return Animation(file, walking, 0, 0);
+        case 3: {  // dying, two ticks per picture
+            std::vector<u16> dying;
+            for (u32 f = 0; f < 8; f++) dying.push_back((u16)(base + 16 + f / 2));
+            return Animation(file, dying, 0, 0);
+        }
+        case 4:
+        case 7:  // work, eating
+            return Animation(file, Frames(base + 8, 8, 8), 0, 0);
+        case 5: {  // the second phase of work goes back through the action
+            std::vector<u16> back;
+            for (u32 f = 0; f < 8; f++) back.push_back((u16)(base + 15 - f));
+            return Animation(file, back, 0, 0);
+        }
+        case 8:  // the layer over the body: the banner of soldiers, nothing for citizens
+            if (Soldier(t)) return Animation(file, {(u16)(6100 + (t - 14) * 8 + d)}, 0, -34);
+            if (Citizen(t)) return Animation(file, emptyLayer, 0, 0);
+            return Animation(file, walking, 0, 0);
+        case 9:
+        case 10:
+        case 11:
+        case 12:  // the load of outdoor workers
+            if (OutdoorWorker(t)) return Animation(file, {(u16)(5900 + t * 8 + d)}, 0, -10);
+            if (Citizen(t)) return Animation(file, emptyLayer, 0, 0);
+            return Animation(file, walking, 0, 0);
+        default:  // walking, and what only the display draws
+            return Animation(file, walking, 0, 0);
+    }
+}
+
+void UnitRecord(ByteImage& file, u32 t) {
+    const UnitType& u = TYPES[t];
+    file.U16LE(u.HitPoints);
+    file.U16LE(u.Attack);
+    file.U16LE(u.MountedBonus);
+    file.U16LE(0);
+    file.U16LE(u.Defence);
+    file.U16LE(u.Step);
+    file.U16LE(u.ExtraStep);
+    file.U16LE(u.Sight);
+    file.Bytes.push_back(u.AnimalKind);
+    file.Bytes.push_back(u.BlowFrame);
+    file.U32LE(Citizen(t) && t != 13 ? 1 : 0);
+    for (u32 row = 0; row < ROWS; row++) {
+        for (u32 d = 0; d < DIRECTIONS; d++) UnitRow(file, t, row, d);
+    }
+    // Frame sounds: the work sound on the fourth action frame in every direction.
+    for (u32 i = 0; i < 12; i++) file.Bytes.push_back(OutdoorWorker(t) && i < DIRECTIONS ? (u8)(72 + t - 1) : 255);
+    for (u32 i = 0; i < 12; i++)
+        file.U16LE(OutdoorWorker(t) && i < DIRECTIONS ? (u16)(TypeSprites(t, i) + 8 + 3) : NONE);
+}
+
+bool WriteUnitDescriptions(const std::string& root) {
+    ByteImage file;
+    for (u32 w = 0; w < 27; w++) {
+        for (u32 d = 0; d < DIRECTIONS; d++) Animation(file, {(u16)(5600 + w * 8 + d)}, 0, -22);
+    }
+    for (u32 t = 0; t < 35; t++) UnitRecord(file, t);
+    return WriteDataFile(root, "data/defines/unit.dat", file.Bytes);
+}
+
+}  // namespace
+
+OSTVALE_DATA_WRITER("unit-descriptions", WriteUnitDescriptions);
