@@ -2,6 +2,7 @@
 
 #include "core/global_game_data.h"
 #include "core/l_command_pool.h"
+#include "core/l_house_description.h"
 #include "core/l_mappos.h"
 #include "core/l_unit_description.h"
 #include "core/l_waylist.h"
@@ -121,4 +122,34 @@ void EndianConvert_X_MAPELEMENT_STRUCT(X_MAPELEMENT_STRUCT* e, const ENDIAN_SWAP
 void EndianConvert_L_WAYLIST(L_WAYLIST* w, const ENDIAN_SWAPS& swaps) {
     swaps.Word(&w->Count);
     swaps.Word(&w->Current);
+}
+
+namespace {
+
+// n consecutive fields of a packed record, which may sit at odd addresses.
+void SwapWords(const ENDIAN_SWAPS& swaps, void* first, u32 n) {
+    for (u32 i = 0; i < n; i++) swaps.Word((u8*)first + 2 * i);
+}
+
+void SwapLongs(const ENDIAN_SWAPS& swaps, void* first, u32 n) {
+    for (u32 i = 0; i < n; i++) swaps.Long((u8*)first + 4 * i);
+}
+
+}  // namespace
+
+void EndianConvert_L_HOUSE_DESCRIPTION_STRUCT(L_HOUSE_DESCRIPTION_STRUCT* d, const ENDIAN_SWAPS& swaps) {
+    // Sprite, stage base, the two masks and the 40 pile sprites lie in one run.
+    SwapWords(swaps, &d->Sprite, 4 + 40);
+    for (u32 a = 0; a < 19; a++) EndianConvert_X_ANIMATION(&d->Animation[a], swaps);
+    SwapWords(swaps, d->ConstructionSteps, 3);  // the steps of both stages and the delay
+    SwapLongs(swaps, d->WarePileOffset, 2 * 6 * 2);
+    SwapWords(swaps, &d->BuilderCount, 2);
+    SwapWords(swaps, &d->ProductionTime, 2);
+    SwapWords(swaps, &d->MaxHitPoints, 2);  // and the sight radius
+    EndianConvert_X_SOUND_SET(&d->Sounds, swaps);
+}
+
+void EndianConvert_L_HOUSE_GENERAL_DESCRIPTION_STRUCT(L_HOUSE_GENERAL_DESCRIPTION_STRUCT* d,
+                                                      const ENDIAN_SWAPS& swaps) {
+    for (u32 a = 0; a < 30; a++) EndianConvert_X_ANIMATION(&d->Animation[a], swaps);
 }

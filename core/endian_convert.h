@@ -14,6 +14,8 @@ struct L_COMMAND_POOL_COMMANDO;
 struct L_MAPPOS;
 struct X_MAPELEMENT_STRUCT;
 struct L_WAYLIST;
+struct L_HOUSE_DESCRIPTION_STRUCT;
+struct L_HOUSE_GENERAL_DESCRIPTION_STRUCT;
 
 // The swaps a converter applies to each 16- and 32-bit field. A swap is its own
 // inverse, so one call converts either way. They are a parameter so that the field
@@ -46,3 +48,7 @@ void EndianConvert_L_MAPPOS(L_MAPPOS* t, const ENDIAN_SWAPS& swaps = ENDIAN_FILE
 void EndianConvert_X_MAPELEMENT_STRUCT(X_MAPELEMENT_STRUCT* e, const ENDIAN_SWAPS& swaps = ENDIAN_FILE_ORDER);
 // The direction and step bytes are stored as they are.
 void EndianConvert_L_WAYLIST(L_WAYLIST* w, const ENDIAN_SWAPS& swaps = ENDIAN_FILE_ORDER);
+// Every 16- and 32-bit field, the animations, pile offsets and sound set included.
+void EndianConvert_L_HOUSE_DESCRIPTION_STRUCT(L_HOUSE_DESCRIPTION_STRUCT* d, const ENDIAN_SWAPS& swaps = ENDIAN_FILE_ORDER);
+void EndianConvert_L_HOUSE_GENERAL_DESCRIPTION_STRUCT(L_HOUSE_GENERAL_DESCRIPTION_STRUCT* d,
+                                                      const ENDIAN_SWAPS& swaps = ENDIAN_FILE_ORDER);

@@ -2,11 +2,21 @@
 #pragma once
 #include "framework/zephra-types.h"
 
-// The world reads interface sprites as shapes: one pixel per tile, non-zero inside.
 struct GFX_BOB {
     u16 Width;
     u16 Height;
     s32 HotX;
     s32 HotY;
     u8* Pixels;  // Width x Height bytes, row after row
+
+    // Owns a copy of pixels, or zeroes when pixels is null; empty for a zero size or
+    // when memory is short. The hot spot is left to the caller.
+    void Construct(u16 width, u16 height, const u8* pixels);
+    void Destruct();
+    // Width, height, hot spot little-endian, then the pixels; 0 and nothing written
+    // without pixels or for a null file.
+    u32 WriteToFile(int* file) const;
+    // What WriteToFile wrote, or an empty record of size 0 x 0. Only pictures of at most
+    // maxBytes pixels are accepted; else, or on a short read, 0 and the record stays empty.
+    u32 ReadfromFile(int* file, u32 maxBytes);
 };

@@ -1,0 +1,445 @@
+#include "core/l_house.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/gfx_bob.h"
+#include "core/global_game_data.h"
+#include "core/l_house_pool.h"
+#include "core/l_house_standins.h"
+#include "core/l_map.h"
+#include "framework/zephra-app.h"
+#include "framework/zephra-file.h"
+#include "tests/support/abort-expect.h"
+#include "tests/support/sample-data.h"
+#include "tests/support/scratch-dir.h"
+
+namespace {
+
+constexpr u8 BAKERY = 7;  // flour -> bread, 2 boards and 1 stone, 6 steps per stage
+constexpr u8 SAWMILL = 0;
+constexpr u8 COALMINE = 3;
+constexpr u8 STOREHOUSE = 11;
+constexpr u8 QUARRY = 14;
+constexpr u8 WOODWORKSHOP = 19;  // takes boards
+constexpr u8 WEAPONSMITH = 2;
+
+// A 64 x 64 walkable map, the house pool, the sample descriptions and, for the bakery,
+// small sprites: a finished house, a stage-0 base and two step masks.
+class HouseWorld : public testing::Test {
+protected:
+    L_MAP map;
+    L_HOUSE_POOL pool;
+    GFX_BOB sprites[120] = {};
+    GFX_BOB* spriteTable[120] = {};
+
+    void SetUp() override {
+        HOUSE_STANDIN_Reset();
+        int* f = ZephraFile::FileOpen((SampleDataRoot() + "/data/defines/houses.dat").c_str(), ZEPFILE_READ);
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(L_HOUSE_DESCRIPTION_LOAD(f), 1u);
+        ZephraFile::FileClose(f);
+        map.Construct(64, 64, 10);
+        for (u32 i = 0; i < 64 * 64; i++) map.Tiles[i].BuildFlags = L_MAPPOS_BUILD_WALKABLE;
+        lpMAP = &map;
+        pool.Construct(L_HOUSE_POOL::GameCapacity);
+        lpHOUSEPOOL = &pool;
+        memset((void*)&GLOBAL_GAME_DATA, 0, sizeof(GLOBAL_GAME_DATA));
+        memset(GLOBAL_GAME_DATA.Player[0].WareDistribution, 5, sizeof(GLOBAL_GAME_DATA.Player[0].WareDistribution));
+        ZephraApp::Randomize(666);
+        // Bakery sprites: finished 4 x 2 with its hot spot at (2, 1); the base and
+        // masks share it. Mask 0 uncovers one column per step.
+        const u8 finished[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+        const u8 base[8] = {11, 12, 13, 14, 15, 16, 17, 18};
+        const u8 mask0[8] = {1, 2, 3, 4, 1, 2, 3, 4};
+        const u8 mask1[8] = {5, 5, 5, 5, 1, 1, 1, 1};
+        const u8* pixels[4] = {finished, base, mask0, mask1};
+        for (u32 k = 0; k < 4; k++) {
+            GFX_BOB& b = sprites[4 * BAKERY + k];
+            b.Construct(4, 2, pixels[k]);
+            b.HotX = 2;
+            b.HotY = 1;
+            spriteTable[4 * BAKERY + k] = &b;
+        }
+        HOUSE_STANDINS.HouseSprites = spriteTable;
+        HOUSE_STANDINS.HouseSpriteCount = 120;
+    }
+
+    void TearDown() override {
+        pool.Destruct();
+        lpHOUSEPOOL = nullptr;
+        lpMAP = nullptr;
+        map.Destruct();
+        for (GFX_BOB& b : sprites) b.Destruct();
+        HOUSE_STANDIN_Reset();
+        L_HOUSE_DESCRIPTION_RESET();
+        memset((void*)&GLOBAL_GAME_DATA, 0, sizeof(GLOBAL_GAME_DATA));
+    }
+
+    // A builder at work: works while the house lets him; 1 once the house is finished.
+    u32 BuildWhileAllowed(L_HOUSE* h) {
+        for (u32 i = 0; i < 1000 && h->CheckConstructing(); i++)
+            if (!h->WorkOnConstruction()) return 1;
+        return 0;
+    }
+
+    // A unit living in house h.
+    void MoveIn(L_HOUSE* h, u16 unit, u8 type, u8 food = 150) {
+        HOUSE_STANDIN_UNIT& u = HOUSE_STANDINS.Unit[unit];
+        u.Type = type;
+        u.Home = h->Index;
+        u.FoodCounter = food;
+        u.NextResident = h->FirstResident;
+        h->FirstResident = unit;
+        h->AtHome = 1;
+    }
+
+    u32 CyclesUntil(const std::function<bool()>& done, u32 limit = 200) {
+        for (u32 n = 1; n <= limit; n++) {
+            pool.WorkOnAllHouses();
+            if (done()) return n;
+        }
+        return 0;
+    }
+};
+
+TEST_F(HouseWorld, ASiteIsRaisedStageByStageFromDeliveredWares) {
+    u16 n = pool.AddHouse(20, 20, BAKERY, 0);
+    ASSERT_NE(n, L_HOUSE_NONE);
+    L_HOUSE* h = pool.GetPtr(n);
+    EXPECT_EQ(h->Mode, L_HOUSE_MODE_SITE);
+    EXPECT_EQ(map.GetMapPos(20, 20)->House, n);
+    EXPECT_EQ(HOUSE_STANDINS.Constructions[0], 1u);
+
+    h->StartConstruction();
+    EXPECT_EQ(h->Mode, L_HOUSE_MODE_CONSTRUCTION);
+    EXPECT_EQ(map.GetMapPos(20, 20)->IsBuilding(), 1u);
+    EXPECT_EQ(map.GetMapPos(21, 19)->IsBuilding(), 1u);
+    EXPECT_EQ(map.GetMapPos(22, 20)->IsBuilding(), 0u);
+    GFX_BOB* picture = pool.GetPicture(n);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->Width, 4);
+    EXPECT_EQ(picture->HotX, 2);
+    EXPECT_EQ(std::vector<u8>(picture->Pixels, picture->Pixels + 8), std::vector<u8>(8, 0));
+
+    // Nothing delivered: the builder waits.
+    EXPECT_EQ(h->CheckConstructing(), 0u);
+    // One board of two allows the first half of stage 0's six steps.
+    EXPECT_EQ(h->AddResource(2), 1u);
+    EXPECT_EQ(h->AddResource(9), 0u);
+    EXPECT_EQ(BuildWhileAllowed(h), 0u);
+    EXPECT_EQ(h->Step, 3);
+    EXPECT_EQ(h->BuiltIn[0], 1);
+    EXPECT_EQ(h->HitPoints, 50);
+    EXPECT_EQ(std::vector<u8>(picture->Pixels, picture->Pixels + 8), (std::vector<u8>{11, 12, 0, 0, 15, 16, 0, 0}));
+    // The second board ends stage 0; without a stone the builder waits again.
+    h->AddResource(2);
+    EXPECT_EQ(BuildWhileAllowed(h), 0u);
+    EXPECT_EQ(h->Stage, 1);
+    EXPECT_EQ(h->HitPoints, 100);
+    EXPECT_EQ(HOUSE_STANDINS.BordersRemoved, 1u);
+    EXPECT_EQ(std::vector<u8>(picture->Pixels, picture->Pixels + 8),
+              (std::vector<u8>{11, 12, 13, 14, 15, 16, 17, 18}));
+    // The stone finishes the house, which asks for its inhabitant.
+    h->AddResource(1);
+    EXPECT_EQ(BuildWhileAllowed(h), 1u);
+    EXPECT_EQ(h->Mode, L_HOUSE_MODE_WAITING);
+    EXPECT_EQ(h->HitPoints, 150);
+    EXPECT_EQ(pool.GetPicture(n), nullptr);
+    EXPECT_EQ(h->Timer, L_HOUSE_DESCRIPTION[BAKERY].PauseTime);
+    EXPECT_EQ(HOUSE_STANDINS.JobOrders, 1u);
+    EXPECT_EQ(HOUSE_STANDINS.LastJobOrderType, L_HOUSE_DESCRIPTION[BAKERY].Inhabitant);
+    EXPECT_EQ(HOUSE_STANDINS.Constructions[0], 0u);
+    EXPECT_EQ(HOUSE_STANDINS.Houses[0], 1u);
+    EXPECT_EQ(GLOBAL_GAME_DATA.ResultCounter[4], 1);
+}
+
+TEST_F(HouseWorld, StagesWithoutWaresOrStepsComplete) {
+    L_HOUSE_DESCRIPTION[BAKERY].ConstructionWares[1] = 0;
+    L_HOUSE_DESCRIPTION[BAKERY].ConstructionSteps[0] = 0;
+    L_HOUSE* h = pool.GetPtr(pool.AddHouse(20, 20, BAKERY, 0));
+    h->StartConstruction();
+    // A stage of no steps is built at once with its wares; a stage of no wares allows every step.
+    EXPECT_EQ(h->CheckConstructing(), 0u);
+    EXPECT_EQ(h->Stage, 1);
+    EXPECT_EQ(h->BuiltIn[0], 2);
+    EXPECT_EQ(h->HitPoints, 50);
+    EXPECT_EQ(BuildWhileAllowed(h), 1u);
+    EXPECT_EQ(h->BuiltIn[1], 0);
+    EXPECT_EQ(h->HitPoints, 50);
+}
+
+TEST_F(HouseWorld, DamageAndRepair) {
+    u16 n = pool.AddFinishedHouse(20, 20, BAKERY, 0);
+    ASSERT_NE(n, L_HOUSE_NONE);
+    L_HOUSE* h = pool.GetPtr(n);
+    const u16 max = L_HOUSE_DESCRIPTION[BAKERY].MaxHitPoints;
+    ASSERT_EQ(h->HitPoints, max);
+    struct Case {
+        u16 hp, max;
+        u8 picture;
+    };
+    for (const Case& c : {Case{1, 100, 7}, Case{100, 100, 0}, Case{99, 100, 1}, Case{50, 100, 4}, Case{300, 100, 0},
+                          Case{10, 0, 0}}) {
+        L_HOUSE_DESCRIPTION[BAKERY].MaxHitPoints = c.max;
+        h->HitPoints = c.hp;
+        h->UpdateDamagePicture();
+        EXPECT_EQ(h->DamagePicture, c.picture) << c.hp << "/" << c.max;
+    }
+    L_HOUSE_DESCRIPTION[BAKERY].MaxHitPoints = max;
+    h->HitPoints = max;
+    EXPECT_EQ(h->DecrementHitPoints(max - 1), 1u);
+    EXPECT_EQ(h->DamagePicture, 7);
+    EXPECT_EQ(h->DecrementHitPoints(1), 0u);  // the caller destroys the house
+    EXPECT_EQ(h->HitPoints, 1);
+    // Repair: 5 per work call up to the maximum, only with the flag.
+    EXPECT_EQ(h->CheckConstructing(), 0u);
+    h->ToggleRepairFlag();
+    u32 calls = 0;
+    while (h->CheckConstructing() && h->WorkOnConstruction()) calls++;
+    EXPECT_EQ(calls, (max - 1 + 4) / 5u);
+    EXPECT_EQ(h->HitPoints, max);
+    EXPECT_EQ(h->DamagePicture, 0);
+    EXPECT_EQ(pool.SearchForHouseInConstruction(0, 0, 0), L_HOUSE_NONE);
+}
+
+TEST_F(HouseWorld, DestructionReturnsTheTiles) {
+    u16 n = pool.AddFinishedHouse(20, 20, BAKERY, 0);
+    ASSERT_NE(n, L_HOUSE_NONE);
+    EXPECT_EQ(map.GetMapPos(21, 19)->IsBuilding(), 1u);
+    EXPECT_EQ(map.GetMapPos(21, 19)->Owner, 0);
+    EXPECT_EQ(HOUSE_STANDINS.StreetsLaid, 1u);
+    pool.DestroyHouse(n);
+    EXPECT_EQ(pool.Used, 0u);
+    for (u32 y = 19; y <= 20; y++)
+        for (u32 x = 20; x <= 21; x++) {
+            EXPECT_EQ(map.GetMapPos(x, y)->IsBuilding(), 0u);
+            EXPECT_EQ(map.GetMapPos(x, y)->Owner, L_MAPPOS_NO_PLAYER);
+        }
+    EXPECT_EQ(map.GetMapPos(20, 20)->House, L_MAPPOS_NO_OBJECT);
+    EXPECT_EQ(HOUSE_STANDINS.RubbleLaid, 1u);
+    EXPECT_EQ(HOUSE_STANDINS.OrdersFreedForHouse, 1u);
+    EXPECT_EQ(HOUSE_STANDINS.Houses[0], 0u);
+    // A construction is torn down with its picture and border.
+    L_HOUSE* site = pool.GetPtr(pool.AddHouse(30, 30, BAKERY, 0));
+    site->StartConstruction();
+    pool.DestroyHouse(site->Index);
+    EXPECT_EQ(pool.GetPicture(n), nullptr);
+    EXPECT_EQ(HOUSE_STANDINS.BordersRemoved, 1u);
+    EXPECT_EQ(HOUSE_STANDINS.Constructions[0], 0u);
+    // A free slot is left alone.
+    pool.DestroyHouse(n);
+    EXPECT_EQ(HOUSE_STANDINS.OrdersFreedForHouse, 2u);
+}
+
+TEST_F(HouseWorld, FinishedHousesNeedTheirFootprintOnTheMapAndFree) {
+    EXPECT_NE(pool.AddFinishedHouse(0, 20, BAKERY, 0), L_HOUSE_NONE);  // columns 0 and 1, rows 19 and 20
+    EXPECT_EQ(pool.Used, 1u);
+    EXPECT_EQ(pool.AddFinishedHouse(63, 20, BAKERY, 0), L_HOUSE_NONE);  // the last column is no house ground
+    EXPECT_EQ(pool.AddFinishedHouse(20, 0, BAKERY, 0), L_HOUSE_NONE);   // row -1
+    map.GetMapPos(41, 39)->Unit = 7;
+    EXPECT_EQ(pool.AddFinishedHouse(40, 40, BAKERY, 0), L_HOUSE_NONE);
+    EXPECT_EQ(pool.Used, 1u);
+}
+
+TEST_F(HouseWorld, AHouseWithItsInhabitantAndInputsProduces) {
+    const L_HOUSE_DESCRIPTION_STRUCT& d = L_HOUSE_DESCRIPTION[BAKERY];
+    L_HOUSE* h = pool.GetPtr(pool.AddFinishedHouse(20, 20, BAKERY, 0));
+    L_HOUSE* inn = pool.GetPtr(pool.AddFinishedHouse(30, 20, 27, 0));
+    ASSERT_EQ(h->Mode, L_HOUSE_MODE_WAITING);
+    MoveIn(h, 0, d.Inhabitant);
+    pool.WorkOnAllHouses();
+    EXPECT_EQ(h->Mode, L_HOUSE_MODE_WORKING);
+    // No flour: the production test fails and the house pauses.
+    pool.WorkOnAllHouses();
+    EXPECT_EQ(h->Timer, d.PauseTime);
+    EXPECT_EQ(h->AddResource(d.InputWare[0]), 1u);
+    u32 cycles = CyclesUntil([&] { return h->OutputStock[0] == d.OutputAmount; });
+    EXPECT_EQ(cycles, d.PauseTime + 1u + d.ProductionTime + 1u);
+    EXPECT_EQ(h->InputStock[0], 0);
+    EXPECT_EQ(h->Mode, L_HOUSE_MODE_WORKING);
+    EXPECT_EQ(h->Timer, d.PauseTime);
+    // The next cycle offers the bread to the inn.
+    pool.WorkOnAllHouses();
+    EXPECT_EQ(HOUSE_STANDINS.WareOrders, 1u);
+    EXPECT_EQ(HOUSE_STANDINS.LastWareOrderTarget, inn->Index);
+    EXPECT_EQ(h->OutputPromised[0], 1);
+    EXPECT_EQ(inn->InputOrdered[0], 1);
+    // A hungry worker leaves to eat and the house waits for him.
+    HOUSE_STANDINS.Unit[0].FoodCounter = 39;
+    h->Timer = 0;
+    pool.WorkOnAllHouses();
+    EXPECT_EQ(h->FirstResident, 0xFFFF);
+    EXPECT_EQ(h->FirstVisitor, 0);
+    EXPECT_EQ(h->AtHome, 0);
+    EXPECT_EQ(HOUSE_STANDINS.Unit[0].Mode, 1);
+}
+
+TEST_F(HouseWorld, AMineExhaustsAndReports) {
+    const L_HOUSE_DESCRIPTION_STRUCT& d = L_HOUSE_DESCRIPTION[COALMINE];
+    L_HOUSE* h = pool.GetPtr(pool.AddFinishedHouse(20, 20, COALMINE, 0));
+    MoveIn(h, 0, d.Inhabitant);
+    h->AddResource(d.InputWare[0]);
+    h->AddResource(d.InputWare[0]);
+    HOUSE_STANDINS.ResourceLeft = 0;
+    ASSERT_NE(CyclesUntil([&] { return h->Mode == L_HOUSE_MODE_NO_RESOURCE; }), 0u);
+    // The production that exhausts the ground still gives its output.
+    EXPECT_EQ(h->OutputStock[0], d.OutputAmount);
+    EXPECT_EQ(HOUSE_STANDINS.Messages, 1u);
+    EXPECT_EQ(h->CheckForNewProduction(), 0u);
+    CyclesUntil([] { return false; }, 50);
+    EXPECT_EQ(h->InputStock[0], 1);
+    EXPECT_EQ(HOUSE_STANDINS.Messages, 1u);
+    // A quarry with no stone in reach stops the same way.
+    L_HOUSE* q = pool.GetPtr(pool.AddFinishedHouse(40, 20, QUARRY, 0));
+    MoveIn(q, 1, L_HOUSE_DESCRIPTION[QUARRY].Inhabitant);
+    ASSERT_NE(CyclesUntil([&] { return q->Mode == L_HOUSE_MODE_NO_RESOURCE; }), 0u);
+    EXPECT_EQ(HOUSE_STANDINS.Messages, 2u);
+    // Another player's exhausted house posts nothing here.
+    L_HOUSE* other = pool.GetPtr(pool.AddFinishedHouse(40, 40, COALMINE, 1));
+    MoveIn(other, 2, d.Inhabitant);
+    other->AddResource(d.InputWare[0]);
+    ASSERT_NE(CyclesUntil([&] { return other->Mode == L_HOUSE_MODE_NO_RESOURCE; }), 0u);
+    EXPECT_EQ(HOUSE_STANDINS.Messages, 2u);
+}
+
+TEST_F(HouseWorld, WareSearchRanksTheCandidateKinds) {
+    // A sawmill offers boards.
+    L_HOUSE* src = pool.GetPtr(pool.AddFinishedHouse(10, 10, SAWMILL, 0));
+    auto finished = [&](u8 x, u8 y, u8 type) { return pool.GetPtr(pool.AddFinishedHouse(x, y, type, 0)); };
+    auto site = [&](u8 x, u8 y) {
+        L_HOUSE* h = pool.GetPtr(pool.AddHouse(x, y, BAKERY, 0));
+        h->StartConstruction();
+        return h;
+    };
+    L_HOUSE* store = finished(14, 10, STOREHOUSE);
+    EXPECT_EQ(pool.SearchHouseForWare(src->Index, 2), store->Index);
+    // A consumer far away beats the store next door (d + 20 against d + 50000).
+    L_HOUSE* consumer = finished(40, 10, WOODWORKSHOP);
+    EXPECT_EQ(pool.SearchHouseForWare(src->Index, 2), consumer->Index);
+    // ... unless it holds or expects as many as its distribution value.
+    consumer->InputStock[0] = 3;
+    consumer->InputOrdered[0] = 2;
+    EXPECT_EQ(pool.SearchHouseForWare(src->Index, 2), store->Index);
+    consumer->InputStock[0] = 0;
+    consumer->InputOrdered[0] = 0;
+    // A site beats a consumer that is less than 20 closer.
+    L_HOUSE* s1 = site(46, 10);
+    EXPECT_EQ(pool.SearchHouseForWare(src->Index, 2), s1->Index);
+    // A site that has its boards ordered or delivered is skipped.
+    s1->Ordered[0] = 1;
+    s1->Delivered[0] = 1;
+    EXPECT_EQ(pool.SearchHouseForWare(src->Index, 2), consumer->Index);
+    s1->Ordered[0] = 0;
+    s1->Delivered[0] = 0;
+    // At most three sites per search: a fourth, nearest one is not looked at.
+    L_HOUSE* s2 = site(50, 20);
+    L_HOUSE* s3 = site(50, 30);
+    L_HOUSE* s4 = site(12, 20);
+    (void)s2;
+    (void)s3;
+    EXPECT_EQ(pool.SearchHouseForWare(src->Index, 2), s1->Index);
+    pool.DestroyHouse(s1->Index);
+    EXPECT_EQ(pool.SearchHouseForWare(src->Index, 2), s4->Index);
+    // The first reachable candidate wins.
+    HOUSE_STANDINS.WaysReachable = ~1u;
+    HOUSE_STANDINS.WaySearches = 0;
+    u16 second = pool.SearchHouseForWare(src->Index, 2);
+    EXPECT_NE(second, s4->Index);
+    EXPECT_EQ(HOUSE_STANDINS.WaySearches, 2u);
+    // Six candidates: only the five best are tried.
+    finished(40, 40, WOODWORKSHOP);
+    HOUSE_STANDINS.WaysReachable = 0;
+    HOUSE_STANDINS.WaySearches = 0;
+    EXPECT_EQ(pool.SearchHouseForWare(src->Index, 2), L_HOUSE_NONE);
+    EXPECT_EQ(HOUSE_STANDINS.WaySearches, 5u);
+    // A storehouse never sends to a storehouse.
+    HOUSE_STANDINS.WaysReachable = ~0u;
+    L_HOUSE* store2 = finished(20, 30, STOREHOUSE);
+    u16 from = pool.SearchHouseForWare(store->Index, 2);
+    EXPECT_NE(from, store2->Index);
+    EXPECT_NE(from, L_HOUSE_NONE);
+}
+
+TEST_F(HouseWorld, WorkshopOrdersFromPeersAreChecked) {
+    L_HOUSE* w = pool.GetPtr(pool.AddFinishedHouse(20, 20, WEAPONSMITH, 0));
+    u16 n = w->Index;
+    pool.ModifyWareOrders(n, 0, 1, 1);
+    EXPECT_EQ(w->ItemsOrdered[1], 1);
+    pool.ModifyMoreWareOrders(n, 0, 1, 1);
+    EXPECT_EQ(w->ItemsOrdered[1], 11);
+    pool.ModifyMoreWareOrders(n, 0, 1, 0);
+    EXPECT_EQ(w->ItemsOrdered[1], 1);
+    pool.ModifyMoreWareOrders(n, 0, 1, 0);
+    EXPECT_EQ(w->ItemsOrdered[1], 0);
+    pool.ModifyWareOrders(n, 0, 1, 0);
+    EXPECT_EQ(w->ItemsOrdered[1], 0);
+    // Another player's house, a slot past the list, a bad index, a free slot: ignored.
+    const u8 before[19] = {};
+    pool.ModifyWareOrders(n, 1, 0, 1);
+    pool.ModifyWareOrders(n, 0, 4, 1);
+    pool.ModifyWareOrders(n, 0, 0xFFFFFFFF, 1);
+    pool.ModifyMoreWareOrders(0xFFFF, 0, 0, 1);
+    pool.ModifyWareOrders(600, 0, 0, 1);
+    pool.ModifyWareOrders(n + 1, 0, 0, 1);
+    EXPECT_EQ(memcmp(w->TypeData, before, 4), 0);
+    EXPECT_EQ(pool.CheckForValidHouse(0xFFFF, 0), 0u);
+    EXPECT_EQ(pool.CheckForValidHouse(n, 0), 1u);
+    // A slot without a ware takes no order.
+    L_HOUSE* armoury = pool.GetPtr(pool.AddFinishedHouse(30, 20, 10, 0));
+    pool.ModifyWareOrders(armoury->Index, 0, 3, 1);
+    EXPECT_EQ(armoury->ItemsOrdered[3], 0);
+}
+
+TEST_F(HouseWorld, HousePoolSaveRoundTripsByteForByte) {
+    pool.AddFinishedHouse(10, 10, SAWMILL, 0);
+    pool.AddFinishedHouse(20, 10, STOREHOUSE, 1);
+    pool.AddFinishedHouse(30, 10, 27, 0);
+    L_HOUSE* a = pool.GetPtr(pool.AddHouse(10, 30, BAKERY, 0));
+    a->StartConstruction();
+    a->AddResource(2);
+    BuildWhileAllowed(a);
+    L_HOUSE* b = pool.GetPtr(pool.AddHouse(30, 30, SAWMILL, 0));  // no sprite: an empty picture
+    b->StartConstruction();
+    pool.AddHouse(40, 30, BAKERY, 0);  // a site has no picture
+    ScratchDir dir;
+    int* f = ZephraFile::FileOpen("houses.sav", ZEPFILE_WRITE);
+    ASSERT_EQ(pool.WriteToFile(f), 1u);
+    ZephraFile::FileWriteByte(f, 0x5A);
+    ZephraFile::FileClose(f);
+    std::vector<u8> first = ScratchDir::Read("houses.sav");
+    // The pool block, the bakery's 4 x 2 picture and the empty one, then the marker.
+    ASSERT_EQ(first.size(), 20 + 500 * 60 + (12 + 8) + 12 + 1u);
+    EXPECT_EQ(first.back(), 0x5A);
+    // The picture slot inside the record is written as 0.
+    EXPECT_EQ(memcmp(&first[20 + 60 * a->Index + 14], "\0\0\0\0", 4), 0);
+
+    L_HOUSE_POOL loaded;
+    lpHOUSEPOOL = &loaded;
+    f = ZephraFile::FileOpen("houses.sav", ZEPFILE_READ);
+    ASSERT_EQ(loaded.Load(f), 1u);
+    EXPECT_EQ(ZephraFile::FileReadByte(f), 0x5A);
+    ZephraFile::FileClose(f);
+    ASSERT_NE(loaded.GetPicture(a->Index), nullptr);
+    EXPECT_EQ(memcmp(loaded.GetPicture(a->Index)->Pixels, pool.GetPicture(a->Index)->Pixels, 8), 0);
+    f = ZephraFile::FileOpen("again.sav", ZEPFILE_WRITE);
+    ASSERT_EQ(loaded.WriteToFile(f), 1u);
+    ZephraFile::FileWriteByte(f, 0x5A);
+    ZephraFile::FileClose(f);
+    EXPECT_EQ(ScratchDir::Read("again.sav"), first);
+
+    // A picture larger than the house's sprite is refused.
+    std::vector<u8> big = first;
+    big[20 + 500 * 60] = 200;
+    ScratchDir::Write("big.sav", big);
+    f = ZephraFile::FileOpen("big.sav", ZEPFILE_READ);
+    EXPECT_EQ(loaded.Load(f), 0u);
+    ZephraFile::FileClose(f);
+    lpHOUSEPOOL = &pool;
+}
+
+}  // namespace
