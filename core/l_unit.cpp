@@ -4,6 +4,7 @@
 
 #include "core/global_game_data.h"
 #include "core/l_cursor.h"
+#include "core/l_house_pool.h"
 #include "core/l_map.h"
 #include "core/l_unit_description.h"
 #include "core/l_unit_pool.h"
@@ -60,13 +61,13 @@ u32 L_UNIT::Goto(u8 tx, u8 ty, u32 checkDestination, u32 forceRoads) {
 
 u32 L_UNIT::GotoHouse(u16 house) {
     u8 dx, dy;
-    L_HOUSE_GetAbsDoorPosition(house, dx, dy);
+    lpHOUSEPOOL->GetPtr(house)->GetAbsDoorPosition(dx, dy);
     return Goto(dx, dy, 1, 1);
 }
 
 u32 L_UNIT::GotoHouseDirectly(u16 house) {
     u8 dx, dy;
-    L_HOUSE_GetAbsDoorPosition(house, dx, dy);
+    lpHOUSEPOOL->GetPtr(house)->GetAbsDoorPosition(dx, dy);
     return Goto(dx, dy, 1, 0);
 }
 
@@ -228,7 +229,7 @@ u32 L_UNIT::SearchNextFreePosition(u8& px, u8& py) const {
 }
 
 u32 L_UNIT::TryToGoEating() {
-    u16 inn = L_HOUSE_POOL_SearchNextInnForDinner(x, y, Owner);
+    u16 inn = lpHOUSEPOOL->SearchNextInnForDinner(x, y, Owner);
     if (inn == L_UNIT_NONE || !GotoHouse(inn)) return 0;
     Mode = L_UNIT_MODE_EAT;
     SetMind(L_UNIT_MIND_HUNGRY, 250);

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "core/l_cursor.h"
-#include "core/l_house_description.h"
+#include "core/l_house_pool.h"
 #include "core/l_map.h"
 #include "core/l_unit_description.h"
 #include "core/l_unit_services.h"
@@ -33,10 +33,6 @@ s32 DrawnHeight(const L_MAPPOS* t) { return (s32)t->Height - (s32)t->YCenter; }
 
 u16 StepPerTick(u16 step, u8 direction) { return (direction & 1) ? (u16)((u16)(step * 2) / 3) : step; }
 
-const L_HOUSE_DESCRIPTION_STRUCT& HouseDescription(u16 house) {
-    u8 type = L_HOUSE_POOL_GetPtr(house).Type;
-    return L_HOUSE_DESCRIPTION[type < L_HOUSE_TYPE_COUNT ? type : 0];
-}
 
 }  // namespace
 
@@ -169,8 +165,9 @@ u32 L_UNIT_POOL::MoveUnitToDir(u16 index, u8 direction) {
 
 void L_UNIT_POOL::EnterHouse(u16 index, u16 house) {
     L_UNIT* u = GetPtr(index);
-    if (L_HOUSE_POOL_GetPtr(house).Mode > 1) {
-        const L_HOUSE_DESCRIPTION_STRUCT& d = HouseDescription(house);
+    const L_HOUSE* h = lpHOUSEPOOL->GetPtr(house);
+    if (h->Mode > L_HOUSE_MODE_CONSTRUCTION) {
+        const L_HOUSE_DESCRIPTION_STRUCT& d = h->Desc();
         u->Command = L_UNIT_COMMAND_DOOR;
         u->Door.House = house;
         u->Door.Entering = 1;
@@ -184,8 +181,9 @@ void L_UNIT_POOL::EnterHouse(u16 index, u16 house) {
 }
 
 u32 L_UNIT_POOL::LeaveHouse(u16 index, u16 house) {
+    const L_HOUSE* h = lpHOUSEPOOL->GetPtr(house);
     u8 ex, ey;
-    L_HOUSE_GetAbsDoorPosition(house, ex, ey);
+    h->GetAbsDoorPosition(ex, ey);
     ey--;
     u16 atEntrance = lpMAP->GetMapPos(ex, ey)->Unit;
     if (atEntrance != L_UNIT_NONE && atEntrance != index) return 0;
@@ -203,7 +201,7 @@ u32 L_UNIT_POOL::LeaveHouse(u16 index, u16 house) {
     }
     if (way == 255) return 0;
     L_UNIT* u = GetPtr(index);
-    const L_HOUSE_DESCRIPTION_STRUCT& d = HouseDescription(house);
+    const L_HOUSE_DESCRIPTION_STRUCT& d = h->Desc();
     u->Command = L_UNIT_COMMAND_DOOR;
     u->Door.House = house;
     std::memset(u->CommandData + 2, 0, 6);
@@ -241,12 +239,12 @@ void L_UNIT_POOL::AddUnitToHouse(u16 house, u16 index) {
     L_UNIT* u = GetPtr(index);
     u->Command = L_UNIT_COMMAND_VISIT;
     u->InitCommandData();
-    HOUSE& h = L_HOUSE_POOL_GetPtr(house);
-    if (h.FirstVisitor == L_UNIT_NONE) {
-        h.FirstVisitor = index;
+    L_HOUSE* h = lpHOUSEPOOL->GetPtr(house);
+    if (h->FirstVisitor == L_UNIT_NONE) {
+        h->FirstVisitor = index;
     } else {
         // Bounded: a chain from a damaged save must not hang the tick.
-        u16 last = h.FirstVisitor;
+        u16 last = h->FirstVisitor;
         for (u32 n = 0; n < Capacity && GetPtr(last)->Visit.Next != L_UNIT_NONE; n++) last = GetPtr(last)->Visit.Next;
         GetPtr(last)->Visit.Next = index;
     }
@@ -258,26 +256,26 @@ void L_UNIT_POOL::AddUnitToHouse(u16 house, u16 index) {
 
 void L_UNIT_POOL::AddUnitToStayInHouse(u16 house, u16 index) {
     L_UNIT* u = GetPtr(index);
-    HOUSE& h = L_HOUSE_POOL_GetPtr(house);
+    L_HOUSE* h = lpHOUSEPOOL->GetPtr(house);
     if (house == u->HomeHouse) {
-        if (h.Type == HOUSE_TYPE_BARRACKS) {
+        if (h->Type == L_HOUSE_TYPE_BARRACKS) {
             if (u->Mode != L_UNIT_MODE_EAT) {
                 L_ORDER_POOL_CreateJobOrder(house, L_UNIT_TYPE_RECRUIT);
-                h.RecruitsStaying++;
+                h->Recruits++;
             }
         } else {
-            h.AtHome = 1;
-            h.MovedIn = 1;
+            h->AtHome = 1;
+            h->MovedIn = 1;
         }
     }
     u->Command = L_UNIT_COMMAND_STAY;
     u->InitCommandData();
     u->Resident.House = house;
     u->Resident.Next = L_UNIT_NONE;
-    if (h.FirstResident == L_UNIT_NONE) {
-        h.FirstResident = index;
+    if (h->FirstResident == L_UNIT_NONE) {
+        h->FirstResident = index;
     } else {
-        u16 last = h.FirstResident;
+        u16 last = h->FirstResident;
         for (u32 n = 0; n < Capacity && GetPtr(last)->Resident.Next != L_UNIT_NONE; n++) {
             last = GetPtr(last)->Resident.Next;
         }
@@ -288,11 +286,11 @@ void L_UNIT_POOL::AddUnitToStayInHouse(u16 house, u16 index) {
 
 void L_UNIT_POOL::RemoveStayingUnitFromHouse(u16 house, u16 index) {
     L_UNIT* u = GetPtr(index);
-    HOUSE& h = L_HOUSE_POOL_GetPtr(house);
-    if (h.FirstResident == index) {
-        h.FirstResident = u->Resident.Next;
+    L_HOUSE* h = lpHOUSEPOOL->GetPtr(house);
+    if (h->FirstResident == index) {
+        h->FirstResident = u->Resident.Next;
     } else {
-        u16 at = h.FirstResident;
+        u16 at = h->FirstResident;
         for (u32 n = 0; n < Capacity && at != L_UNIT_NONE; n++) {
             L_UNIT* resident = GetPtr(at);
             if (resident->Resident.Next == index) {
@@ -307,12 +305,12 @@ void L_UNIT_POOL::RemoveStayingUnitFromHouse(u16 house, u16 index) {
 }
 
 void L_UNIT_POOL::RemoveUnitFromHouse(u16 house, u16 index, u16 next) {
-    HOUSE& h = L_HOUSE_POOL_GetPtr(house);
-    if (h.FirstVisitor == index) {
-        h.FirstVisitor = next;
+    L_HOUSE* h = lpHOUSEPOOL->GetPtr(house);
+    if (h->FirstVisitor == index) {
+        h->FirstVisitor = next;
         return;
     }
-    u16 at = h.FirstVisitor;
+    u16 at = h->FirstVisitor;
     for (u32 n = 0; n < Capacity && at != L_UNIT_NONE; n++) {
         L_UNIT* visitor = GetPtr(at);
         if (visitor->Visit.Next == index) {
@@ -363,11 +361,11 @@ void L_UNIT_POOL::KillUnit(u16& index) {
     }
     u->ReleaseWaylist();
     if (u->HomeHouse != L_UNIT_NONE) {
-        HOUSE& home = L_HOUSE_POOL_GetPtr(u->HomeHouse);
+        L_HOUSE* home = lpHOUSEPOOL->GetPtr(u->HomeHouse);
         L_ORDER_POOL_CreateJobOrder(u->HomeHouse, u->Type);
-        if (home.Type != HOUSE_TYPE_BARRACKS) {
-            home.MovedIn = 0;
-            home.Mode = 2;
+        if (home->Type != L_HOUSE_TYPE_BARRACKS) {
+            home->MovedIn = 0;
+            home->Mode = L_HOUSE_MODE_WAITING;
         }
         u->HomeHouse = L_UNIT_NONE;
     }
@@ -385,7 +383,7 @@ void L_UNIT_POOL::KillUnit(u16& index) {
             attacker->ResetToNothing();
     }
     L_UNIT_GROUP_POOL_UnitRemoved(index);
-    L_HOUSE_POOL_CheckForLookoutTowerTarget(index);
+    lpHOUSEPOOL->CheckForLookoutTowerTarget(index);
     RemoveUnit(index);
 }
 
@@ -405,15 +403,17 @@ void L_UNIT_POOL::UnitDied(L_UNIT* u) {
         (kind == L_UNIT_JOB_ROAD || kind == L_UNIT_JOB_MARKING_5 || kind == L_UNIT_JOB_VINEYARD)) {
         ORDER& o = L_ORDER_POOL_GetPtr(job);
         if (o.State == 1) {
-            L_HOUSE_DecOrderedGoods(o.Source, o.Ware);
+            lpHOUSEPOOL->GetPtr(o.Source)->DecOrderedGoods(o.Ware);
         } else {
             OrderRemoved(job, o.Player);
         }
         L_ORDER_POOL_FinishOrder(job);
-    } else if (kind == L_UNIT_JOB_LEVELLING && u->Mode == L_UNIT_MODE_BUILD_HOUSE && job < HOUSE_CAPACITY) {
+    } else if (kind == L_UNIT_JOB_LEVELLING && u->Mode == L_UNIT_MODE_BUILD_HOUSE && job < lpHOUSEPOOL->Capacity) {
         // Only a site of the builder's own player that is still being levelled goes.
-        const HOUSE& site = L_HOUSE_POOL_GetPtr(job);
-        if (site.Type != 255 && site.Mode == 0 && site.Owner == u->Owner) L_HOUSE_POOL_DestroyHouse(job);
+        const L_HOUSE* site = lpHOUSEPOOL->GetPtr(job);
+        if (L_HOUSE_InUse((void*)site) && site->Mode == L_HOUSE_MODE_SITE && site->Owner == u->Owner) {
+            lpHOUSEPOOL->DestroyHouse(job);
+        }
     }
 }
 
@@ -490,7 +490,7 @@ bool ValidRecord(const L_UNIT& u) {
     if (u.Type > L_UNIT_TYPE_LAST || u.Command > L_UNIT_COMMAND_STAY || u.Mode > L_UNIT_MODE_OUTDOOR_JOB) return false;
     if (u.Direction > 7 || (u.TurnTarget > 7 && u.TurnTarget != 255) || u.RemainingStep > 256) return false;
     if (lpMAP && !lpMAP->CheckValidPosition(u.x, u.y)) return false;
-    if (!IndexOrNone(u.HomeHouse, HOUSE_CAPACITY)) return false;
+    if (!IndexOrNone(u.HomeHouse, L_HOUSE_POOL::GameCapacity)) return false;
     switch (u.Command) {
         case L_UNIT_COMMAND_WALK:
             if (u.Walk.State > L_UNIT_WALK_BESIDE || !IndexOrNone(u.Walk.Waylist, 1000)) return false;
@@ -498,16 +498,16 @@ bool ValidRecord(const L_UNIT& u) {
             break;
         case L_UNIT_COMMAND_DOOR:
         case L_UNIT_COMMAND_ATTACK_HOUSE:
-            if (u.Door.House >= HOUSE_CAPACITY) return false;
+            if (u.Door.House >= L_HOUSE_POOL::GameCapacity) return false;
             break;
         case L_UNIT_COMMAND_ATTACK_UNIT:
             if (u.Attack.Target >= L_UNIT_POOL::GameCapacity) return false;
             break;
         case L_UNIT_COMMAND_VISIT:
-            if (u.Visit.House >= HOUSE_CAPACITY || !IndexOrNone(u.Visit.Next, L_UNIT_POOL::GameCapacity)) return false;
+            if (u.Visit.House >= L_HOUSE_POOL::GameCapacity || !IndexOrNone(u.Visit.Next, L_UNIT_POOL::GameCapacity)) return false;
             break;
         case L_UNIT_COMMAND_STAY:
-            if (u.Resident.House >= HOUSE_CAPACITY || !IndexOrNone(u.Resident.Next, L_UNIT_POOL::GameCapacity))
+            if (u.Resident.House >= L_HOUSE_POOL::GameCapacity || !IndexOrNone(u.Resident.Next, L_UNIT_POOL::GameCapacity))
                 return false;
             break;
         default: break;

@@ -2,7 +2,7 @@
 #include "core/global_game_data.h"
 #include "core/global_prefs.h"
 #include "core/l_cursor.h"
-#include "core/l_house_description.h"
+#include "core/l_house_pool.h"
 #include "core/l_map.h"
 #include "core/l_unit_pool.h"
 #include "core/l_unit_services.h"
@@ -119,7 +119,7 @@ void L_UNIT_POOL::WorkOnWaitingUnit(u16 index, L_UNIT* u) {
             }
             L_MARKING_POOL_RemoveMarking(marking);
         }
-        u16 house = L_HOUSE_POOL_SearchForHouseInConstruction(u->Owner, u->x, u->y);
+        u16 house = lpHOUSEPOOL->SearchForHouseInConstruction(u->Owner, u->x, u->y);
         if (house != L_UNIT_NONE) {
             L_UNIT_POOL_DirectConstruct(index, house);
             return;
@@ -261,7 +261,7 @@ void L_UNIT_POOL::FinishUnitWalk(u16 index, L_UNIT* u) {
     }
     u16 order = u->Serf.Order;
     ORDER& o = L_ORDER_POOL_GetPtr(order);
-    if (o.Source != L_UNIT_NONE && u->y > 0 && L_HOUSE_CheckDoorPosition(o.Source, u->x, (u8)(u->y - 1))) {
+    if (o.Source != L_UNIT_NONE && u->y > 0 && lpHOUSEPOOL->GetPtr(o.Source)->CheckDoorPosition(u->x, (u8)(u->y - 1))) {
         if (u->TurnToDir(0)) EnterHouse(index, o.Source);
     } else if (o.Kind == ORDER_KIND_FOOD) {
         // A hand-over clears the order; a serf that can neither hand over nor walk on
@@ -280,13 +280,13 @@ void L_UNIT_POOL::WorkOnEnterHouse(u16 index, L_UNIT* u) {
     u16 house = u->Door.House;
     if (u->Door.Entering) {
         if (u->Mode == L_UNIT_MODE_OUTDOOR_JOB) {
+            L_HOUSE* h = lpHOUSEPOOL->GetPtr(house);
             if (u->Outdoor.Product == 0) {
-                HOUSE& h = L_HOUSE_POOL_GetPtr(house);
-                h.Mode = 3;
-                h.AnimationCounter = 0;
-                h.ProductionTimer = L_HOUSE_DESCRIPTION[h.Type < L_HOUSE_TYPE_COUNT ? h.Type : 0].PauseTime;
+                h->Mode = L_HOUSE_MODE_WORKING;
+                h->AnimCounter = 0;
+                h->Timer = h->Desc().PauseTime;
             } else {
-                L_HOUSE_StartOutdoorHouseProduction(house);
+                h->StartOutdoorHouseProduction();
             }
         } else if (u->Type == L_UNIT_TYPE_SERF) {
             L_UNIT_WorkOnOrder(index, house);
@@ -294,7 +294,7 @@ void L_UNIT_POOL::WorkOnEnterHouse(u16 index, L_UNIT* u) {
         if (house == u->HomeHouse) {
             AddUnitToStayInHouse(house, index);
         } else if (u->Mode == L_UNIT_MODE_EAT) {
-            if (L_HOUSE_POOL_GetPtr(house).Type != HOUSE_TYPE_INN) {
+            if (lpHOUSEPOOL->GetPtr(house)->Type != L_HOUSE_TYPE_INN) {
                 ZephraApp::Abort("L_UNIT_POOL::WorkOnEnterHouse: unit %u eats in house %u", index, house);
             }
             AddUnitToStayInHouse(house, index);
@@ -309,8 +309,8 @@ void L_UNIT_POOL::WorkOnEnterHouse(u16 index, L_UNIT* u) {
         case L_UNIT_MODE_HOME: result = u->SendBackToHome(); break;
         case L_UNIT_MODE_EAT: result = u->TryToGoEating() || u->SendBackToHome(); break;
         case L_UNIT_MODE_OUTDOOR_JOB: {
-            const HOUSE& h = L_HOUSE_POOL_GetPtr(house);
-            result = u->Goto(h.JobX, h.JobY, 1, 0) || u->SendBackToHome();
+            const L_HOUSE* h = lpHOUSEPOOL->GetPtr(house);
+            result = u->Goto(h->TargetX, h->TargetY, 1, 0) || u->SendBackToHome();
             break;
         }
         default:
@@ -344,8 +344,9 @@ void L_UNIT_POOL::WorkOnUnitWaitingInHouse(u16 index, L_UNIT* u) {
             if (o.State == 2) ResetWorkerForOrder(o.Player, order);
             u->Serf.Order = order;
             o.State = 0;
-            if (L_HOUSE_DecrementGoods(house, o.Ware)) {
-                L_HOUSE_DecOrderedGoods(house, o.Ware);
+            L_HOUSE* h = lpHOUSEPOOL->GetPtr(house);
+            if (h->DecrementGoods(o.Ware)) {
+                h->DecOrderedGoods(o.Ware);
                 u->Serf.Ware = o.Ware;
             }
         }

@@ -2,13 +2,12 @@
 
 #include <cstdlib>
 
-#include "core/l_house_description.h"
+#include "core/l_house_pool.h"
 #include "core/l_unit_pool.h"
 #include "framework/zephra-app.h"
 
 namespace UNIT_SERVICES {
 
-HOUSE HOUSES[HOUSE_CAPACITY];
 MARKING MARKINGS[MARKING_CAPACITY];
 ORDER ORDERS[ORDER_CAPACITY];
 u16 STORES[STORE_CAPACITY];
@@ -42,26 +41,11 @@ u32 Distance(u8 ax, u8 ay, u8 bx, u8 by) { return (u32)(std::abs(ax - bx) + std:
 }  // namespace
 
 void Reset() {
-    for (HOUSE& h : HOUSES) h = HOUSE();
     for (MARKING& m : MARKINGS) m = MARKING();
     for (ORDER& o : ORDERS) o = ORDER();
     for (u16& store : STORES) store = 0xFFFF;
     for (GROUP& g : GROUPS) g = GROUP();
     Calls = CALLS();
-}
-
-u16 AddHouse(u8 type, u8 owner, u8 x, u8 y, u8 mode) {
-    for (u16 n = 0; n < HOUSE_CAPACITY; n++) {
-        if (HOUSES[n].Type != 255) continue;
-        HOUSES[n] = HOUSE();
-        HOUSES[n].Type = type;
-        HOUSES[n].Owner = owner;
-        HOUSES[n].X = x;
-        HOUSES[n].Y = y;
-        HOUSES[n].Mode = mode;
-        return n;
-    }
-    return 0xFFFF;
 }
 
 u16 AddMarking(u8 type, u8 owner, u8 x, u8 y) {
@@ -93,63 +77,12 @@ u16 AddOrder(u8 kind, u8 player, u8 ware, u16 source, u16 target) {
     return 0xFFFF;
 }
 
-HOUSE& L_HOUSE_POOL_GetPtr(u16 house) { return Checked(HOUSES, house, "L_HOUSE_POOL::GetPtr"); }
-
-void L_HOUSE_GetAbsDoorPosition(u16 house, u8& x, u8& y) {
-    const HOUSE& h = L_HOUSE_POOL_GetPtr(house);
-    const L_HOUSE_DESCRIPTION_STRUCT& d = L_HOUSE_DESCRIPTION[h.Type < L_HOUSE_TYPE_COUNT ? h.Type : 0];
-    x = (u8)(h.X + d.EntranceDx);
-    y = (u8)(h.Y + d.EntranceDy + 1);
-}
-
-u32 L_HOUSE_CheckDoorPosition(u16 house, u8 x, u8 y) {
-    u8 dx, dy;
-    L_HOUSE_GetAbsDoorPosition(house, dx, dy);
-    return x == dx && y == (u8)(dy - 1);
-}
-
-void L_HOUSE_StartOutdoorHouseProduction(u16 house) { L_HOUSE_POOL_GetPtr(house).OutdoorProductions++; }
-
-u32 L_HOUSE_DecrementGoods(u16 house, u8) {
-    HOUSE& h = L_HOUSE_POOL_GetPtr(house);
-    if (h.Goods == 0) return 0;
-    h.Goods--;
-    return 1;
-}
-
-void L_HOUSE_DecOrderedGoods(u16, u8) {}
-
-u16 L_HOUSE_POOL_SearchNextInnForDinner(u8 x, u8 y, u8 player) {
-    u16 best = 0xFFFF;
-    u32 bestDistance = 0xFFFFFFFF;
-    for (u16 n = 0; n < HOUSE_CAPACITY; n++) {
-        const HOUSE& h = HOUSES[n];
-        if (h.Type != HOUSE_TYPE_INN || h.Owner != player || h.Mode < 2) continue;
-        u32 d = Distance(h.X, h.Y, x, y);
-        if (d < bestDistance) {
-            best = n;
-            bestDistance = d;
-        }
-    }
-    return best;
-}
-
-u16 L_HOUSE_POOL_SearchForHouseInConstruction(u8, u8, u8) { return 0xFFFF; }
-
-void L_HOUSE_POOL_DestroyHouse(u16 house) {
-    Calls.DestroyedHouses++;
-    Calls.LastDestroyedHouse = house;
-    L_HOUSE_POOL_GetPtr(house).Type = 255;
-}
-
-void L_HOUSE_POOL_CheckForLookoutTowerTarget(u16) {}
-
 u32 L_STOCK_POOL_GetStorePosition(u16 store, u8 player, u8& x, u8& y) {
     if (store >= STORE_CAPACITY || STORES[store] == 0xFFFF) return 0;
-    const HOUSE& h = L_HOUSE_POOL_GetPtr(STORES[store]);
-    if (h.Owner != player) return 0;
-    x = h.X;
-    y = h.Y;
+    const L_HOUSE* h = lpHOUSEPOOL->GetPtr(STORES[store]);
+    if (h->Owner != player) return 0;
+    x = h->x;
+    y = h->y;
     return 1;
 }
 

@@ -1,8 +1,8 @@
-// The calls the units make into world parts that are not in the program yet: houses,
+// The calls the units make into world parts that are not in the program yet: stores,
 // markings, orders, statistics, groups, map exploration, the other unit behaviours,
 // the computer players, messages and sound. Each function stands for one operation of
 // its target and is named after it, so that each can be replaced by the real call.
-// The few records the units read back (houses, markings, orders) live in small
+// The few records the units read back (stores, markings, orders) live in small
 // tables here until their pools exist.
 #pragma once
 #include "framework/zephra-types.h"
@@ -11,31 +11,9 @@ struct L_UNIT;
 
 namespace UNIT_SERVICES {
 
-constexpr u32 HOUSE_CAPACITY = 500;
 constexpr u32 MARKING_CAPACITY = 800;
 constexpr u32 ORDER_CAPACITY = 3000;
 constexpr u32 STORE_CAPACITY = 60;
-constexpr u8 HOUSE_TYPE_BARRACKS = 21;
-constexpr u8 HOUSE_TYPE_INN = 27;
-
-struct HOUSE {
-    u8 Type = 255;  // 255 free
-    u8 Owner = 0;
-    u8 X = 0;
-    u8 Y = 0;
-    u8 Mode = 0;
-    u16 AnimationCounter = 0;
-    u16 ProductionTimer = 0;
-    u16 FirstVisitor = 0xFFFF;
-    u16 FirstResident = 0xFFFF;
-    u8 AtHome = 0;
-    u8 MovedIn = 0;
-    u8 JobX = 0;  // outdoor job position
-    u8 JobY = 0;
-    u16 RecruitsStaying = 0;
-    u8 Goods = 0;  // wares waiting to leave
-    u32 OutdoorProductions = 0;
-};
 
 struct MARKING {
     u8 Used = 0;
@@ -64,8 +42,6 @@ struct CALLS {
     u8 LastJobOrderType = 255;
     u32 WorkersLost = 0;
     u32 OrdersFinished = 0;
-    u32 DestroyedHouses = 0;
-    u16 LastDestroyedHouse = 0xFFFF;
     u32 ComputerHousesRemoved = 0;
     u32 DeathSounds = 0;
     u32 HungerMessages = 0;
@@ -73,7 +49,6 @@ struct CALLS {
     s32 UnitStatistic[8] = {};
 };
 
-extern HOUSE HOUSES[HOUSE_CAPACITY];
 extern MARKING MARKINGS[MARKING_CAPACITY];
 extern ORDER ORDERS[ORDER_CAPACITY];
 // The house of each store; 0xFFFF a free store.
@@ -82,22 +57,8 @@ extern CALLS Calls;
 
 // Empties the tables and the call record; every world starts from here.
 void Reset();
-u16 AddHouse(u8 type, u8 owner, u8 x, u8 y, u8 mode);
 u16 AddMarking(u8 type, u8 owner, u8 x, u8 y);
 u16 AddOrder(u8 kind, u8 player, u8 ware, u16 source, u16 target);
-
-// House pool and house record. An index beyond the table is a broken invariant and
-// gets a scratch record.
-HOUSE& L_HOUSE_POOL_GetPtr(u16 house);
-void L_HOUSE_GetAbsDoorPosition(u16 house, u8& x, u8& y);
-u32 L_HOUSE_CheckDoorPosition(u16 house, u8 x, u8 y);
-void L_HOUSE_StartOutdoorHouseProduction(u16 house);
-u32 L_HOUSE_DecrementGoods(u16 house, u8 ware);
-void L_HOUSE_DecOrderedGoods(u16 house, u8 ware);
-u16 L_HOUSE_POOL_SearchNextInnForDinner(u8 x, u8 y, u8 player);
-u16 L_HOUSE_POOL_SearchForHouseInConstruction(u8 player, u8 x, u8 y);
-void L_HOUSE_POOL_DestroyHouse(u16 house);
-void L_HOUSE_POOL_CheckForLookoutTowerTarget(u16 unit);
 
 // Stores: 1 with the position of the store's storehouse when the store is in use and
 // belongs to the player.

@@ -117,7 +117,8 @@ TEST_F(UnitBehaviour, AnIdlePersonStarvesAtTheNextHungerCheck) {
 
 TEST_F(UnitBehaviour, AHungryIdlePersonWalksToAnInn) {
     u16 inn = AddHouse(InnType, 12, 4);
-    u16 n = Add(Worker, 4, 4);
+    House(inn)->InputStock[0] = 5;
+    u16 n = Add(Worker, 4, 8);
     Unit(n)->FoodCounter = 39;
     Tick();
     L_UNIT* u = Unit(n);
@@ -125,10 +126,10 @@ TEST_F(UnitBehaviour, AHungryIdlePersonWalksToAnInn) {
     EXPECT_EQ(+u->Mode, L_UNIT_MODE_EAT);
     EXPECT_EQ(+u->Mind, L_UNIT_MIND_HUNGRY);
     EXPECT_EQ(+u->Walk.DestX, 12);
-    EXPECT_EQ(+u->Walk.DestY, 6);
+    EXPECT_EQ(+u->Walk.DestY, 5);
     for (u32 t = 0; t < 1000 && u->Command != L_UNIT_COMMAND_STAY; t++) Tick();
     EXPECT_EQ(+u->Command, L_UNIT_COMMAND_STAY);
-    EXPECT_EQ(HOUSES[inn].FirstResident, n);
+    EXPECT_EQ(+House(inn)->FirstResident, n);
 }
 
 TEST_F(UnitBehaviour, WalkersGoHungryAndStarveOnTheirNextStep) {
@@ -191,14 +192,14 @@ TEST_F(UnitBehaviour, AnUnreachableMarkingIsGivenUpAndTheComputerTold) {
 TEST_F(UnitBehaviour, ASerfAtItsSourceDoorTurnsNorthThenSteps) {
     u16 house = AddHouse(WorkshopType, 10, 5);
     u16 order = AddOrder(1, 0, 3, house, 0xFFFF);
-    u16 n = Add(L_UNIT_TYPE_SERF, 10, 7);
+    u16 n = Add(L_UNIT_TYPE_SERF, 10, 6);
     L_UNIT* u = Unit(n);
     u->Direction = 4;
     u->Serf.Order = order;
     u->Command = L_UNIT_COMMAND_WALK;
     u->InitCommandData();
     u->Walk.DestX = 10;
-    u->Walk.DestY = 7;
+    u->Walk.DestY = 6;
     Tick();
     EXPECT_EQ(+u->Direction, 3);  // south to north: by the east
     Tick(2);
@@ -207,17 +208,18 @@ TEST_F(UnitBehaviour, ASerfAtItsSourceDoorTurnsNorthThenSteps) {
     Tick();
     EXPECT_EQ(+u->Direction, 0);
     EXPECT_EQ(+u->Command, L_UNIT_COMMAND_DOOR);
-    EXPECT_EQ(+u->y, 6);
+    EXPECT_EQ(+u->y, 5);
     Tick(20);
     EXPECT_EQ(+u->Command, L_UNIT_COMMAND_VISIT);
-    EXPECT_EQ(HOUSES[house].FirstVisitor, n);
+    EXPECT_EQ(+House(house)->FirstVisitor, n);
 }
 
 TEST_F(UnitBehaviour, ALeavingSerfTakesTheNextWareOfTheHouse) {
+    constexpr u8 Bread = 8;
     u16 house = AddHouse(WorkshopType, 10, 5);
-    HOUSES[house].Goods = 1;
-    u16 order = AddOrder(1, 0, 3, house, 0xFFFF);
-    u16 taker = Add(L_UNIT_TYPE_SERF, 10, 6);
+    House(house)->OutputStock[0] = 1;
+    u16 order = AddOrder(1, 0, Bread, house, 0xFFFF);
+    u16 taker = Add(L_UNIT_TYPE_SERF, 10, 5);
     u16 waiting = Add(L_UNIT_TYPE_SERF, 4, 12);
     Unit(waiting)->Serf.Order = order;
     ORDERS[order].State = 2;  // assigned to the serf far away
@@ -225,9 +227,9 @@ TEST_F(UnitBehaviour, ALeavingSerfTakesTheNextWareOfTheHouse) {
     Tick(16);
     EXPECT_EQ(+Unit(taker)->Command, L_UNIT_COMMAND_DOOR);
     EXPECT_EQ(+Unit(taker)->Serf.Order, order);
-    EXPECT_EQ(+Unit(taker)->Serf.Ware, 3);
+    EXPECT_EQ(+Unit(taker)->Serf.Ware, Bread);
     EXPECT_EQ(ORDERS[order].State, 0);
-    EXPECT_EQ(HOUSES[house].Goods, 0);
+    EXPECT_EQ(+House(house)->OutputStock[0], 0);
     EXPECT_EQ(+Unit(waiting)->Serf.Order, L_UNIT_NONE);
 }
 

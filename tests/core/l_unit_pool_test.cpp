@@ -126,12 +126,12 @@ TEST_F(UnitPool, AddRefusesUnknownTypesAndPlacesOutsideTheUsableArea) {
 }
 
 TEST_F(UnitPool, AddNearAStorehouseTakesTheFirstFreeTileOfItsRings) {
-    u16 store = AddHouse(1, 10, 10, 0);
+    u16 store = AddHouse(StorehouseType, 10, 10, 0);
     STORES[0] = store;
-    // The first ring's first tile is the one east of its north-west corner.
+    // The first ring's north row from its north-west corner: past the storehouse.
     u16 n = lpUNITPOOL->AddUnitNearByStock(Worker, 0);
     ASSERT_NE(n, L_UNIT_NONE);
-    EXPECT_EQ(+Unit(n)->x, 10);
+    EXPECT_EQ(+Unit(n)->x, 12);
     EXPECT_EQ(+Unit(n)->y, 9);
     EXPECT_EQ(+lpUNITPOOL->AddUnitNearByStock(Worker, 1), L_UNIT_NONE);  // no store of player 1
 }
@@ -140,17 +140,20 @@ class UnitHouse : public UnitWorld {
 protected:
     void SetUp() override {
         UnitWorld::SetUp();
-        House = AddHouse(WorkshopType, 10, 5);
+        Home = AddHouse(WorkshopType, DoorX, DoorY);
+        DoorValue1 = House(Home)->Desc().DoorMove[0];
+        DoorValue2 = House(Home)->Desc().DoorMove[1];
     }
-    u16 House = 0;
-    // The door tile and the tile in front of it.
-    static constexpr u8 DoorX = 10, DoorY = 6, FrontY = 7;
+    u16 Home = 0;
+    u8 DoorValue1 = 0, DoorValue2 = 0;
+    // The door tile (the house position) and the tile in front of it.
+    static constexpr u8 DoorX = 10, DoorY = 5, FrontY = 6;
 };
 
 TEST_F(UnitHouse, AWorkerWalksHomeAndMovesIn) {
     u16 n = Add(Worker, 4, 12);
     L_UNIT* u = Unit(n);
-    u->HomeHouse = House;
+    u->HomeHouse = Home;
     ASSERT_EQ(+u->SendBackToHome(), 1u);
     u->Mode = L_UNIT_MODE_HOME;
     EXPECT_EQ(+u->Mind, L_UNIT_MIND_GOING_HOME);
@@ -169,9 +172,9 @@ TEST_F(UnitHouse, AWorkerWalksHomeAndMovesIn) {
     EXPECT_EQ(+Tile(DoorX, DoorY)->Unit, n);
     Tick(20);
     EXPECT_EQ(+u->Command, L_UNIT_COMMAND_STAY);
-    EXPECT_EQ(HOUSES[House].FirstResident, n);
-    EXPECT_EQ(HOUSES[House].AtHome, 1);
-    EXPECT_EQ(HOUSES[House].MovedIn, 1);
+    EXPECT_EQ(+House(Home)->FirstResident, n);
+    EXPECT_EQ(+House(Home)->AtHome, 1);
+    EXPECT_EQ(+House(Home)->MovedIn, 1);
     EXPECT_EQ(+Tile(DoorX, DoorY)->Unit, L_UNIT_NONE);
     EXPECT_EQ(+lpWAYLISTPOOL->Used, 0u);
 }
@@ -179,9 +182,9 @@ TEST_F(UnitHouse, AWorkerWalksHomeAndMovesIn) {
 TEST_F(UnitHouse, VisitorsStayFifteenTicksAndLeaveSouthFirst) {
     u16 a = Add(Worker, DoorX, DoorY);
     u16 b = Add(Worker, DoorX, DoorY);
-    lpUNITPOOL->AddUnitToHouse(House, a);
-    lpUNITPOOL->AddUnitToHouse(House, b);
-    EXPECT_EQ(HOUSES[House].FirstVisitor, a);
+    lpUNITPOOL->AddUnitToHouse(Home, a);
+    lpUNITPOOL->AddUnitToHouse(Home, b);
+    EXPECT_EQ(+House(Home)->FirstVisitor, a);
     EXPECT_EQ(+Unit(a)->Visit.Next, b);
     EXPECT_EQ(+Tile(DoorX, DoorY)->Unit, L_UNIT_NONE);
     Tick(15);
@@ -197,7 +200,7 @@ TEST_F(UnitHouse, VisitorsStayFifteenTicksAndLeaveSouthFirst) {
     ASSERT_EQ(+Unit(b)->Command, L_UNIT_COMMAND_DOOR);
     EXPECT_EQ(+Unit(b)->Direction, 3);
     EXPECT_EQ(+Unit(b)->x, DoorX + 1);
-    EXPECT_EQ(HOUSES[House].FirstVisitor, L_UNIT_NONE);
+    EXPECT_EQ(+House(Home)->FirstVisitor, L_UNIT_NONE);
     Tick(30);
     EXPECT_EQ(+Unit(a)->Command, L_UNIT_COMMAND_IDLE);
     EXPECT_EQ(+Unit(a)->x, DoorX);
@@ -211,7 +214,7 @@ TEST_F(UnitHouse, ABlockedDoorKeepsTheVisitorAndRetries) {
     Block(DoorX + 1, FrontY);
     Block(DoorX - 1, FrontY);
     u16 n = Add(Worker, DoorX, DoorY);
-    lpUNITPOOL->AddUnitToHouse(House, n);
+    lpUNITPOOL->AddUnitToHouse(Home, n);
     Tick(16);
     EXPECT_EQ(+Unit(n)->Command, L_UNIT_COMMAND_VISIT);
     EXPECT_EQ(+Unit(n)->Visit.Stay, 5);
@@ -227,20 +230,20 @@ TEST_F(UnitHouse, AResidentBecomesAVisitorAndTheChainsStayLinked) {
     u16 a = Add(Worker, DoorX, DoorY);
     u16 b = Add(Worker, DoorX, DoorY);
     u16 c = Add(Worker, DoorX, DoorY);
-    for (u16 n : {a, b, c}) lpUNITPOOL->AddUnitToStayInHouse(House, n);
-    EXPECT_EQ(HOUSES[House].FirstResident, a);
-    EXPECT_EQ(HOUSES[House].AtHome, 0);  // none of them lives here
-    lpUNITPOOL->RemoveStayingUnitFromHouse(House, b);
+    for (u16 n : {a, b, c}) lpUNITPOOL->AddUnitToStayInHouse(Home, n);
+    EXPECT_EQ(+House(Home)->FirstResident, a);
+    EXPECT_EQ(+House(Home)->AtHome, 0);  // none of them lives here
+    lpUNITPOOL->RemoveStayingUnitFromHouse(Home, b);
     EXPECT_EQ(+Unit(a)->Resident.Next, c);
-    EXPECT_EQ(HOUSES[House].FirstVisitor, b);
+    EXPECT_EQ(+House(Home)->FirstVisitor, b);
     EXPECT_EQ(+Unit(b)->Command, L_UNIT_COMMAND_VISIT);
-    lpUNITPOOL->RemoveStayingUnitFromHouse(House, a);
-    EXPECT_EQ(HOUSES[House].FirstResident, c);
+    lpUNITPOOL->RemoveStayingUnitFromHouse(Home, a);
+    EXPECT_EQ(+House(Home)->FirstResident, c);
     EXPECT_EQ(+Unit(b)->Visit.Next, a);
-    lpUNITPOOL->RemoveUnitFromHouse(House, a, L_UNIT_NONE);
+    lpUNITPOOL->RemoveUnitFromHouse(Home, a, L_UNIT_NONE);
     EXPECT_EQ(+Unit(b)->Visit.Next, L_UNIT_NONE);
-    lpUNITPOOL->RemoveUnitFromHouse(House, b, L_UNIT_NONE);
-    EXPECT_EQ(HOUSES[House].FirstVisitor, L_UNIT_NONE);
+    lpUNITPOOL->RemoveUnitFromHouse(Home, b, L_UNIT_NONE);
+    EXPECT_EQ(+House(Home)->FirstVisitor, L_UNIT_NONE);
 }
 
 TEST_F(UnitPool, KillingAUnitFreesWhatItHeld) {
@@ -262,17 +265,17 @@ TEST_F(UnitPool, KillingAUnitFreesWhatItHeld) {
     u16 workshop = AddHouse(WorkshopType, 15, 15);
     u16 worker = Add(Worker, 3, 3);
     Unit(worker)->HomeHouse = workshop;
-    HOUSES[workshop].MovedIn = 1;
+    House(workshop)->MovedIn = 1;
     lpUNITPOOL->KillUnit(worker);
     EXPECT_EQ(Calls.LastJobOrderHouse, workshop);
     EXPECT_EQ(Calls.LastJobOrderType, Worker);
-    EXPECT_EQ(HOUSES[workshop].Mode, 2);
-    EXPECT_EQ(HOUSES[workshop].MovedIn, 0);
-    u16 barracks = AddHouse(HOUSE_TYPE_BARRACKS, 15, 10);
+    EXPECT_EQ(+House(workshop)->Mode, 2);
+    EXPECT_EQ(+House(workshop)->MovedIn, 0);
+    u16 barracks = AddHouse(BarracksType, 15, 10);
     u16 recruit = Add(L_UNIT_TYPE_RECRUIT, 3, 3);
     Unit(recruit)->HomeHouse = barracks;
     lpUNITPOOL->KillUnit(recruit);
-    EXPECT_EQ(HOUSES[barracks].Mode, 3);
+    EXPECT_EQ(+House(barracks)->Mode, 3);
 
     // A builder on its way to a marking gives it up even after starting to die.
     u16 marking = AddMarking(1, 0, 12, 12);
@@ -293,9 +296,9 @@ TEST_F(UnitPool, KillingAUnitFreesWhatItHeld) {
 }
 
 TEST_F(UnitPool, OnlyABuilderLevellingItsOwnSiteDestroysIt) {
-    u16 site = AddHouse(WorkshopType, 15, 15, 0, 0);
-    u16 finished = AddHouse(WorkshopType, 18, 15, 0, 3);
-    u16 foreign = AddHouse(WorkshopType, 18, 10, 1, 0);
+    u16 site = AddHouse(WorkshopType, 15, 15, 0, L_HOUSE_MODE_SITE);
+    u16 finished = AddHouse(WorkshopType, 18, 15, 0);
+    u16 foreign = AddHouse(WorkshopType, 18, 10, 1, L_HOUSE_MODE_SITE);
     struct Case {
         u8 mode, kind;
         u16 job;
@@ -310,14 +313,14 @@ TEST_F(UnitPool, OnlyABuilderLevellingItsOwnSiteDestroysIt) {
         {L_UNIT_MODE_BUILD_HOUSE, L_UNIT_JOB_LEVELLING, site, 1},
     };
     for (const Case& c : cases) {
-        Calls.DestroyedHouses = 0;
+        u32 houses = lpHOUSEPOOL->Used;
         u16 b = Add(L_UNIT_TYPE_BUILDER, 3, 3);
         Unit(b)->Command = L_UNIT_COMMAND_WORK;
         Unit(b)->Mode = c.mode;
         Unit(b)->Builder.JobKind = c.kind;
         Unit(b)->Builder.Job = c.job;
         lpUNITPOOL->KillUnit(b);
-        EXPECT_EQ(Calls.DestroyedHouses, c.destroyed) << (int)c.mode << " " << (int)c.kind << " " << c.job;
+        EXPECT_EQ(+houses - lpHOUSEPOOL->Used, c.destroyed) << (int)c.mode << " " << (int)c.kind << " " << c.job;
     }
     // A builder that once levelled and was reset holds no job kind any more.
     u16 b = Add(L_UNIT_TYPE_BUILDER, 3, 3);
@@ -349,9 +352,9 @@ protected:
         Unit(blocked)->Goto(12, 6, 1, 0);
         Unit(blocked)->InitWaiting(2, 6);
         u16 house = AddHouse(WorkshopType, 18, 5);
-        u16 visitor = Add(Worker, 18, 6);
+        u16 visitor = Add(Worker, 18, 5);
         lpUNITPOOL->AddUnitToHouse(house, visitor);
-        u16 resident = Add(Worker, 18, 6);
+        u16 resident = Add(Worker, 18, 5);
         lpUNITPOOL->AddUnitToStayInHouse(house, resident);
         L_UNIT* dying = Unit(Add(Militia, 9, 12));
         dying->StartDying();

@@ -1,6 +1,7 @@
 // A small world for tests of units: a flat walkable map, the shared walker, the way
-// list and unit pools, unit and house descriptions with plain values, and helpers to
-// place units and houses and run ticks through the real per-unit update.
+// list, house and unit pools, unit descriptions with plain values and the sample house
+// descriptions, and helpers to place units and houses and run ticks through the real
+// per-unit update.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -10,30 +11,30 @@
 
 #include "core/global_game_data.h"
 #include "core/l_cursor.h"
-#include "core/l_house_description.h"
+#include "core/l_house_pool.h"
+#include "core/l_house_standins.h"
 #include "core/l_map.h"
 #include "core/l_unit_description.h"
 #include "core/l_unit_pool.h"
 #include "core/l_unit_services.h"
 #include "core/l_waylist_pool.h"
 #include "framework/zephra-app.h"
+#include "framework/zephra-file.h"
+#include "tests/support/sample-data.h"
 
 class UnitWorld : public testing::Test {
 public:
     static constexpr u8 Size = 24;
     static constexpr u16 Step = 12;  // every type's step per tick
     static constexpr u16 DyingFrames = 4;
-    static constexpr u8 InnType = UNIT_SERVICES::HOUSE_TYPE_INN;
-    static constexpr u8 WorkshopType = 6;
-    static constexpr u16 WorkshopPause = 30;
-    static constexpr u8 DoorValue1 = 24;
-    static constexpr u8 DoorValue2 = 6;
+    static constexpr u8 InnType = L_HOUSE_TYPE_INN;
+    static constexpr u8 BarracksType = L_HOUSE_TYPE_BARRACKS;
+    static constexpr u8 StorehouseType = L_HOUSE_TYPE_STOREHOUSE;
+    static constexpr u8 WorkshopType = 7;  // the bakery: flour to bread
 
 protected:
     void SetUp() override {
         SavedUnits.assign((const u8*)L_UNIT_DESCRIPTION, (const u8*)L_UNIT_DESCRIPTION + sizeof(L_UNIT_DESCRIPTION));
-        SavedHouses.assign((const u8*)L_HOUSE_DESCRIPTION,
-                           (const u8*)L_HOUSE_DESCRIPTION + sizeof(L_HOUSE_DESCRIPTION));
         for (L_UNIT_DESCRIPTION_STRUCT& d : L_UNIT_DESCRIPTION) {
             d.MaxHitPoints = 10;
             d.Attack = 5;
@@ -44,14 +45,11 @@ protected:
                 for (X_ANIMATION& a : row) a.FrameCount = DyingFrames;
             }
         }
-        for (L_HOUSE_DESCRIPTION_STRUCT& d : L_HOUSE_DESCRIPTION) {
-            // The door is the tile south of the house position.
-            d.EntranceDx = 0;
-            d.EntranceDy = 1;
-            d.DoorMove[0] = DoorValue1;
-            d.DoorMove[1] = DoorValue2;
-            d.PauseTime = WorkshopPause;
-        }
+        int* f = ZephraFile::FileOpen((SampleDataRoot() + "/data/defines/houses.dat").c_str(), ZEPFILE_READ);
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(L_HOUSE_DESCRIPTION_LOAD(f), 1u);
+        ZephraFile::FileClose(f);
+        HOUSE_STANDIN_Reset();
         std::memset((void*)&GLOBAL_GAME_DATA, 0, sizeof(GLOBAL_GAME_DATA));
         GLOBAL_GAME_DATA.PlayerAmount = 2;
         GLOBAL_GAME_DATA.ThisPlayer = 0;
@@ -63,6 +61,9 @@ protected:
         lpMAP = Map.get();
         Cursor.Construct(Size, Size, 0, 0);
         lpCURSOR = &Cursor;
+        Houses = std::make_unique<L_HOUSE_POOL>();
+        Houses->Construct(L_HOUSE_POOL::GameCapacity);
+        lpHOUSEPOOL = Houses.get();
         Waylists = std::make_unique<L_WAYLIST_POOL>();
         Waylists->Construct(L_WAYLIST_POOL::GameCapacity);
         lpWAYLISTPOOL = Waylists.get();
@@ -74,14 +75,17 @@ protected:
     void TearDown() override {
         lpUNITPOOL = nullptr;
         lpWAYLISTPOOL = nullptr;
+        lpHOUSEPOOL = nullptr;
         lpCURSOR = nullptr;
         lpMAP = nullptr;
         Units.reset();
         Waylists.reset();
+        Houses.reset();
         Map.reset();
         UNIT_SERVICES::Reset();
+        HOUSE_STANDIN_Reset();
         std::memcpy((void*)L_UNIT_DESCRIPTION, SavedUnits.data(), SavedUnits.size());
-        std::memcpy((void*)L_HOUSE_DESCRIPTION, SavedHouses.data(), SavedHouses.size());
+        L_HOUSE_DESCRIPTION_RESET();
     }
 
     // Walkable with every diagonal allowed.
@@ -98,15 +102,19 @@ protected:
         return n;
     }
 
-    // A finished house whose position tile is (x, y): that tile is built on, the door
-    // is the tile south of it and units enter from the tile south of the door.
-    u16 AddHouse(u8 type, u8 x, u8 y, u8 player = 0, u8 mode = 3) {
-        u16 h = UNIT_SERVICES::AddHouse(type, player, x, y, mode);
-        Tile(x, y)->SetBuilding(1);
-        Tile(x, y)->House = h;
-        Block(x, y);
+    // A finished house at (x, y) in the given mode; its tiles cannot be walked on.
+    u16 AddHouse(u8 type, u8 x, u8 y, u8 player = 0, u8 mode = L_HOUSE_MODE_WORKING) {
+        u16 h = lpHOUSEPOOL->AddFinishedHouse(x, y, type, player);
+        EXPECT_NE(h, L_HOUSE_NONE);
+        House(h)->Mode = mode;
+        // The house pool has worked out the flags from the terrain tables; the test map
+        // stays open around the house.
+        for (u32 i = 0; i < (u32)Size * Size; i++) Map->Tiles[i].BuildFlags = Map->Tiles[i].IsBuilding() ? 0 : Open;
         return h;
     }
+    L_HOUSE* House(u16 h) { return lpHOUSEPOOL->GetPtr(h); }
+    // The tile units enter a house from: the one in front of its door.
+    void Front(u16 h, u8& x, u8& y) { House(h)->GetAbsDoorPosition(x, y); }
 
     // One logic tick as far as units take part: every unit acts, and at tick mod 100
     // = 20 the food counters drop.
@@ -134,10 +142,10 @@ protected:
 
     std::unique_ptr<L_MAP> Map;
     L_CURSOR Cursor{};
+    std::unique_ptr<L_HOUSE_POOL> Houses;
     std::unique_ptr<L_WAYLIST_POOL> Waylists;
     std::unique_ptr<L_UNIT_POOL> Units;
 
 private:
     std::vector<u8> SavedUnits;
-    std::vector<u8> SavedHouses;
 };
