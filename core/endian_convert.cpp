@@ -119,11 +119,6 @@ void EndianConvert_X_MAPELEMENT_STRUCT(X_MAPELEMENT_STRUCT* e, const ENDIAN_SWAP
     swaps.Long(&e->Plantable);
 }
 
-void EndianConvert_L_WAYLIST(L_WAYLIST* w, const ENDIAN_SWAPS& swaps) {
-    swaps.Word(&w->Count);
-    swaps.Word(&w->Current);
-}
-
 namespace {
 
 // n consecutive fields of a packed record, which may sit at odd addresses.
@@ -152,4 +147,9 @@ void EndianConvert_L_HOUSE_DESCRIPTION_STRUCT(L_HOUSE_DESCRIPTION_STRUCT* d, con
 void EndianConvert_L_HOUSE_GENERAL_DESCRIPTION_STRUCT(L_HOUSE_GENERAL_DESCRIPTION_STRUCT* d,
                                                       const ENDIAN_SWAPS& swaps) {
     for (u32 a = 0; a < 30; a++) EndianConvert_X_ANIMATION(&d->Animation[a], swaps);
+}
+
+void EndianConvert_L_WAYLIST(L_WAYLIST* w, const ENDIAN_SWAPS& swaps) {
+    swaps.Word(&w->Count);
+    swaps.Word(&w->Current);
 }

@@ -6,6 +6,8 @@ struct SYS_RECT;
 struct GLOBAL_PLAYER_MISSION_STRUCT;
 struct GLOBAL_PLAYER_DATA_STRUCT;
 struct GLOBAL_GAME_DATA_STRUCT;
+struct L_HOUSE_DESCRIPTION_STRUCT;
+struct L_HOUSE_GENERAL_DESCRIPTION_STRUCT;
 struct X_ANIMATION;
 struct X_SOUND_SET;
 struct L_UNIT_GENERAL_DESCRIPTION_STRUCT;
@@ -14,8 +16,6 @@ struct L_COMMAND_POOL_COMMANDO;
 struct L_MAPPOS;
 struct X_MAPELEMENT_STRUCT;
 struct L_WAYLIST;
-struct L_HOUSE_DESCRIPTION_STRUCT;
-struct L_HOUSE_GENERAL_DESCRIPTION_STRUCT;
 
 // The swaps a converter applies to each 16- and 32-bit field. A swap is its own
 // inverse, so one call converts either way. They are a parameter so that the field
@@ -46,9 +46,9 @@ void EndianConvert_L_COMMAND_POOL_COMMANDO(L_COMMAND_POOL_COMMANDO* c, const END
 // The unit, house and scratch words and the markings.
 void EndianConvert_L_MAPPOS(L_MAPPOS* t, const ENDIAN_SWAPS& swaps = ENDIAN_FILE_ORDER);
 void EndianConvert_X_MAPELEMENT_STRUCT(X_MAPELEMENT_STRUCT* e, const ENDIAN_SWAPS& swaps = ENDIAN_FILE_ORDER);
-// The direction and step bytes are stored as they are.
-void EndianConvert_L_WAYLIST(L_WAYLIST* w, const ENDIAN_SWAPS& swaps = ENDIAN_FILE_ORDER);
 // Every 16- and 32-bit field, the animations, pile offsets and sound set included.
 void EndianConvert_L_HOUSE_DESCRIPTION_STRUCT(L_HOUSE_DESCRIPTION_STRUCT* d, const ENDIAN_SWAPS& swaps = ENDIAN_FILE_ORDER);
 void EndianConvert_L_HOUSE_GENERAL_DESCRIPTION_STRUCT(L_HOUSE_GENERAL_DESCRIPTION_STRUCT* d,
                                                       const ENDIAN_SWAPS& swaps = ENDIAN_FILE_ORDER);
+// The direction and step bytes are stored as they are.
+void EndianConvert_L_WAYLIST(L_WAYLIST* w, const ENDIAN_SWAPS& swaps = ENDIAN_FILE_ORDER);

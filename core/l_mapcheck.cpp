@@ -91,7 +91,9 @@ u32 L_MAPCHECK_CheckForCrusher() {
 
 u32 L_MAPCHECK_CheckForAIField() {
     const L_MAPPOS* t = L_MAPCHECK_MapPos;
-    return (t->BuildFlags & L_MAPPOS_BUILD_FIELD) && t->GetMarking(L_MAPCHECK_Player) == L_MAPPOS_MARKING_NONE;
+    // Only a player slot has markings.
+    return L_MAPCHECK_Player < GLOBAL_PLAYER_COUNT && (t->BuildFlags & L_MAPPOS_BUILD_FIELD) &&
+           t->GetMarking(L_MAPCHECK_Player) == L_MAPPOS_MARKING_NONE;
 }
 
 u32 L_MAPCHECK_CheckForAIWineyard() { return L_MAPCHECK_CheckForAIField(); }
@@ -99,7 +101,7 @@ u32 L_MAPCHECK_CheckForAIWineyard() { return L_MAPCHECK_CheckForAIField(); }
 u32 L_MAPCHECK_CheckForAIFences() { return L_MAPCHECK_CheckForAIField(); }
 
 u16 L_MAPCHECK_SearchForObject(u8 kind, u8 x, u8 y, bCoord* out, u8 player) {
-    if (kind >= L_MAPCHECK_SEARCH_KINDS || player >= GLOBAL_PLAYER_COUNT) return 0;
+    if (kind >= L_MAPCHECK_SEARCH_KINDS) return 0;
     const L_MAPCHECK_SEARCH_DEFINE& define = L_MAPCHECK_SEARCH_DEFINES[kind];
     L_MAPCHECK_Player = player;
     L_CURSOR* walker = lpCURSOR;
@@ -109,7 +111,7 @@ u16 L_MAPCHECK_SearchForObject(u8 kind, u8 x, u8 y, bCoord* out, u8 player) {
     s32 w = 1, h = 1;
     u32 north = 1, west = 1, east = 1, south = 1;
     u16 hits = 0;
-    // 1 when the hit limit is exceeded.
+    // True once the hits exceed the limit.
     auto test = [&](s32 tx, s32 ty) -> bool {
         if (!Check(define.Check, tx, ty)) return false;
         out[hits].x = (u8)tx;

@@ -29,10 +29,12 @@ struct WAY_SEARCH {
     u32 Stamp = 0;   // this search's stamp, shifted into the high half
 
     struct Entry {
-        u32 Mark;  // index into Marks
-        u32 Tile;  // index into the tiles
+        u32 Mark;   // index into Marks
+        u16 Tile;   // index into the tiles
+        u8 Flags;   // the tile's build flags
     };
-    // The current and the next ring; they grow as winding terrain needs.
+    // The current and the next ring. A tile joins a ring at most once per search, so
+    // rings as long as the map has tiles never run out, however the terrain winds.
     std::vector<Entry> Ring;
     std::vector<Entry> Next;
 
@@ -47,6 +49,8 @@ struct WAY_SEARCH {
             Height = height;
             Stride = width + 2;
             Marks.assign((size_t)Stride * (height + 2), FRAME);
+            Ring.resize((size_t)width * height);
+            Next.resize((size_t)width * height);
             Stamp = 0;
         }
         if (Stamp == 0 || Stamp == 0xFFFF0000u) {
@@ -75,7 +79,7 @@ u32 Passable(const L_MAPPOS* t, u8 mode) {
     }
 }
 
-// The wave rings, in the neighbour order north, north-west, north-east, south,
+// The wave rings from the start in Ring[0], in the neighbour order north, north-west, north-east, south,
 // south-west, south-east, west, east. 1 when the destination was reached.
 template <u8 MODE>
 u32 Flood(const L_MAPPOS* tiles, u32 destination, u16 mark) {
@@ -84,28 +88,31 @@ u32 Flood(const L_MAPPOS* tiles, u32 destination, u16 mark) {
     const u32 stamp = s.Stamp;
     const s32 ms = (s32)s.Stride;
     const s32 ts = (s32)s.Width;
+    u32 ringSize = 1;  // the start alone
     for (;;) {
-        s.Next.clear();
+        WAY_SEARCH::Entry* next = s.Next.data();
+        WAY_SEARCH::Entry* out = next;
         const u32 visit = stamp | mark;
-        for (const WAY_SEARCH::Entry& e : s.Ring) {
-            const u8 flags = tiles[e.Tile].BuildFlags;
+        const WAY_SEARCH::Entry* ring = s.Ring.data();
+        for (const WAY_SEARCH::Entry* e = ring; e != ring + ringSize; e++) {
             // Tries one neighbour; an entry of this search or of the frame is skipped.
             auto tryStep = [&](s32 dm, s32 dt) -> bool {
-                u32 m = e.Mark + dm;
+                u32 m = e->Mark + dm;
                 if (marks[m] >= stamp) return false;
                 if (m == destination) {
                     marks[m] = visit;
                     return true;
                 }
-                u32 t = e.Tile + dt;
+                u32 t = e->Tile + dt;
                 if (Passable(&tiles[t], MODE)) {
                     marks[m] = visit;
-                    s.Next.push_back({m, t});
+                    *out++ = {m, (u16)t, tiles[t].BuildFlags};
                 } else {
                     marks[m] = stamp | MARK_BLOCKED;
                 }
                 return false;
             };
+            const u8 flags = e->Flags;
             if (tryStep(-ms, -ts)) return 1;
             if ((flags & 128) && tryStep(-ms - 1, -ts - 1)) return 1;
             if ((flags & 16) && tryStep(-ms + 1, -ts + 1)) return 1;
@@ -115,7 +122,8 @@ u32 Flood(const L_MAPPOS* tiles, u32 destination, u16 mark) {
             if (tryStep(-1, -1)) return 1;
             if (tryStep(1, 1)) return 1;
         }
-        if (s.Next.empty() || mark == 1) return 0;
+        ringSize = (u32)(out - next);
+        if (ringSize == 0 || mark == 1) return 0;
         mark--;
         s.Ring.swap(s.Next);
     }
@@ -136,9 +144,9 @@ u32 L_WAYLIST::SearchWay(u8 fx, u8 fy, u8 tx, u8 ty, u8 mode, u32 checkDestinati
         return 0;
     }
     Search.Begin(map->Width, map->Height);
-    Search.Ring.clear();
     u32 start = Search.MarkIndex(fx, fy);
-    Search.Ring.push_back({start, (u32)fy * map->Width + fx});
+    u32 startTile = (u32)fy * map->Width + fx;
+    Search.Ring[0] = {start, (u16)startTile, map->Tiles[startTile].BuildFlags};
     Search.Marks[start] = Search.Stamp | MARK_START;
     if (mode > L_WAYLIST_MODE_WALK_NO_UNIT || startMark == 0) return 0;
     // Marks from 0xFFFE up would read as the start or as blocked.

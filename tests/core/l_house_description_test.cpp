@@ -43,15 +43,15 @@ TEST_F(HouseDescriptions, SampleFileHoldsFieldsAtTheirOffsets) {
     const u32 t = 27;
     const u8* rec = bytes.data() + 2100 + 1688 * t;
     const L_HOUSE_DESCRIPTION_STRUCT& d = L_HOUSE_DESCRIPTION[t];
-    EXPECT_EQ(d.Sprite, ZephraEndian::GetWordLSB(rec));
-    EXPECT_EQ(d.Animation[1].FrameCount, ZephraEndian::GetWordLSB(rec + 88 + 70 + 60));
-    EXPECT_EQ(d.Animation[6].OffsetY, (s32)ZephraEndian::GetLongLSB(rec + 88 + 6 * 70 + 66));
-    EXPECT_EQ(d.EntranceDy, (s8)rec[1425]);
-    EXPECT_EQ(d.Plan[4][5], rec[1428 + 45]);
-    EXPECT_EQ(d.WarePileOffset[1][2][0], (s32)ZephraEndian::GetLongLSB(rec + 1530 + 48 + 16));
-    EXPECT_EQ(d.MaxHitPoints, ZephraEndian::GetWordLSB(rec + 1647));
-    EXPECT_EQ(d.Sounds.Frame[0], ZephraEndian::GetWordLSB(rec + 1652 + 12));
-    EXPECT_EQ(L_HOUSE_GENERAL_DESCRIPTION.Animation[29].Sprite[0], ZephraEndian::GetWordLSB(bytes.data() + 29 * 70));
+    EXPECT_EQ(+d.Sprite, ZephraEndian::GetWordLSB(rec));
+    EXPECT_EQ(+d.Animation[1].FrameCount, ZephraEndian::GetWordLSB(rec + 88 + 70 + 60));
+    EXPECT_EQ(+d.Animation[6].OffsetY, (s32)ZephraEndian::GetLongLSB(rec + 88 + 6 * 70 + 66));
+    EXPECT_EQ(+d.EntranceDy, (s8)rec[1425]);
+    EXPECT_EQ(+d.Plan[4][5], rec[1428 + 45]);
+    EXPECT_EQ(+d.WarePileOffset[1][2][0], (s32)ZephraEndian::GetLongLSB(rec + 1530 + 48 + 16));
+    EXPECT_EQ(+d.MaxHitPoints, ZephraEndian::GetWordLSB(rec + 1647));
+    EXPECT_EQ(+d.Sounds.Frame[0], ZephraEndian::GetWordLSB(rec + 1652 + 12));
+    EXPECT_EQ(+L_HOUSE_GENERAL_DESCRIPTION.Animation[29].Sprite[0], ZephraEndian::GetWordLSB(bytes.data() + 29 * 70));
 }
 
 TEST_F(HouseDescriptions, SaveWritesWhatWasLoaded) {
@@ -64,7 +64,7 @@ TEST_F(HouseDescriptions, SaveWritesWhatWasLoaded) {
     EXPECT_EQ(ScratchDir::Read("out.dat"), ScratchDir::Read(SamplePath()));
     // Loading twice converts each block once per read.
     ASSERT_EQ(LoadFrom("out.dat"), 1u);
-    EXPECT_EQ(L_HOUSE_DESCRIPTION[5].Sprite, 20u);
+    EXPECT_EQ(+L_HOUSE_DESCRIPTION[5].Sprite, 20u);
 }
 
 TEST_F(HouseDescriptions, DamagedFilesLeaveTheTablesAsTheyWere) {
@@ -84,7 +84,7 @@ TEST_F(HouseDescriptions, DamagedFilesLeaveTheTablesAsTheyWere) {
     for (const Case& c : {Case{"short", shortFile}, Case{"long", longFile}, Case{"empty", {}}}) {
         ScratchDir::Write(c.name, c.bytes);
         EXPECT_EQ(LoadFrom(c.name), 0u) << c.name;
-        for (u32 t = 0; t < 29; t++) EXPECT_EQ(L_HOUSE_DESCRIPTION[t].Sprite, 4 * t) << c.name;
+        for (u32 t = 0; t < 29; t++) EXPECT_EQ(+L_HOUSE_DESCRIPTION[t].Sprite, 4 * t) << c.name;
     }
     EXPECT_EQ(L_HOUSE_DESCRIPTION_LOAD(nullptr), 0u);
 }
@@ -92,12 +92,12 @@ TEST_F(HouseDescriptions, DamagedFilesLeaveTheTablesAsTheyWere) {
 TEST(HouseDescriptionDefaults, AnimationsAndSoundsStartEmpty) {
     L_HOUSE_DESCRIPTION_RESET();
     const L_HOUSE_DESCRIPTION_STRUCT& d = L_HOUSE_DESCRIPTION[3];
-    EXPECT_EQ(d.Animation[18].Sprite[29], 0xFFFF);
-    EXPECT_EQ(d.Animation[18].FrameCount, 0);
-    EXPECT_EQ(d.Sounds.Sound[11], 255);
-    EXPECT_EQ(d.Sounds.Frame[11], 0xFFFF);
-    EXPECT_EQ(d.MaxHitPoints, 0);
-    EXPECT_EQ(d.Plan[5][5], 0);
+    EXPECT_EQ(+d.Animation[18].Sprite[29], 0xFFFF);
+    EXPECT_EQ(+d.Animation[18].FrameCount, 0);
+    EXPECT_EQ(+d.Sounds.Sound[11], 255);
+    EXPECT_EQ(+d.Sounds.Frame[11], 0xFFFF);
+    EXPECT_EQ(+d.MaxHitPoints, 0);
+    EXPECT_EQ(+d.Plan[5][5], 0);
 }
 
 // The sample economy and plans as the game relies on them.
@@ -117,15 +117,15 @@ TEST_F(HouseDescriptions, SampleEconomyAndPlansAreCoherent) {
         const L_HOUSE_DESCRIPTION_STRUCT& d = L_HOUSE_DESCRIPTION[t];
         for (u8 w : d.OutputWare)
             if (w != 255) made.insert(w);
-        EXPECT_GT(d.MaxHitPoints, 0);
-        EXPECT_GE(d.MaxHitPoints, 50 * (d.ConstructionWares[0] + d.ConstructionWares[1]));
-        EXPECT_GE(d.ProductionTime, 3);
+        EXPECT_GT(+d.MaxHitPoints, 0);
+        EXPECT_GE(+d.MaxHitPoints, 50 * (d.ConstructionWares[0] + d.ConstructionWares[1]));
+        EXPECT_GE(+d.ProductionTime, 3);
         for (u32 s = 0; s < 2; s++) {
-            EXPECT_GE(d.ConstructionSteps[s], 2);
-            EXPECT_LE(d.ConstructionWares[s], 6);
+            EXPECT_GE(+d.ConstructionSteps[s], 2);
+            EXPECT_LE(+d.ConstructionWares[s], 6);
         }
         if (d.Inhabitant != 255) {
-            ASSERT_LT(d.Inhabitant, 14);
+            ASSERT_LT(+d.Inhabitant, 14);
             bool releases = false;
             for (u8 h : releasers[d.Inhabitant]) releases |= h == t;
             EXPECT_TRUE(releases || (!listed.count(t) && d.Inhabitant == 8)) << "inhabitant " << (int)d.Inhabitant;
@@ -160,8 +160,8 @@ TEST_F(HouseDescriptions, SampleEconomyAndPlansAreCoherent) {
             }
         }
         EXPECT_GE(foot, 2u);
-        EXPECT_EQ(d.ArcherCount, foot);
-        EXPECT_EQ(d.BuilderCount, work);
+        EXPECT_EQ(+d.ArcherCount, foot);
+        EXPECT_EQ(+d.BuilderCount, work);
         EXPECT_EQ(d.GetMaxAdjusting(), foot);
         // Connected: a flood from the entrance reaches every footprint cell.
         bool seen[10][10] = {};
@@ -192,9 +192,9 @@ TEST_F(HouseDescriptions, SampleEconomyAndPlansAreCoherent) {
         }
     for (u32 job = 0; job < L_HOUSE_JOB_COUNT; job++) {
         const u8 house[L_HOUSE_JOB_COUNT] = {9, 9, 14, 8, 28};
-        EXPECT_EQ(L_HOUSE_DESCRIPTION[house[job]].Inhabitant, L_HOUSE_JOB_DEFINES[job].Worker);
+        EXPECT_EQ(+L_HOUSE_DESCRIPTION[house[job]].Inhabitant, L_HOUSE_JOB_DEFINES[job].Worker);
     }
-    EXPECT_EQ(L_HOUSE_DESCRIPTION[13].InputWare[0], 7);
+    EXPECT_EQ(+L_HOUSE_DESCRIPTION[13].InputWare[0], 7);
 }
 
 // Plan queries on a 16 x 16 map with every tile walkable.

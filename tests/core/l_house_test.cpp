@@ -111,12 +111,12 @@ TEST_F(HouseWorld, ASiteIsRaisedStageByStageFromDeliveredWares) {
     u16 n = pool.AddHouse(20, 20, BAKERY, 0);
     ASSERT_NE(n, L_HOUSE_NONE);
     L_HOUSE* h = pool.GetPtr(n);
-    EXPECT_EQ(h->Mode, L_HOUSE_MODE_SITE);
-    EXPECT_EQ(map.GetMapPos(20, 20)->House, n);
+    EXPECT_EQ(+h->Mode, L_HOUSE_MODE_SITE);
+    EXPECT_EQ(+map.GetMapPos(20, 20)->House, n);
     EXPECT_EQ(HOUSE_STANDINS.Constructions[0], 1u);
 
     h->StartConstruction();
-    EXPECT_EQ(h->Mode, L_HOUSE_MODE_CONSTRUCTION);
+    EXPECT_EQ(+h->Mode, L_HOUSE_MODE_CONSTRUCTION);
     EXPECT_EQ(map.GetMapPos(20, 20)->IsBuilding(), 1u);
     EXPECT_EQ(map.GetMapPos(21, 19)->IsBuilding(), 1u);
     EXPECT_EQ(map.GetMapPos(22, 20)->IsBuilding(), 0u);
@@ -132,30 +132,30 @@ TEST_F(HouseWorld, ASiteIsRaisedStageByStageFromDeliveredWares) {
     EXPECT_EQ(h->AddResource(2), 1u);
     EXPECT_EQ(h->AddResource(9), 0u);
     EXPECT_EQ(BuildWhileAllowed(h), 0u);
-    EXPECT_EQ(h->Step, 3);
-    EXPECT_EQ(h->BuiltIn[0], 1);
-    EXPECT_EQ(h->HitPoints, 50);
+    EXPECT_EQ(+h->Step, 3);
+    EXPECT_EQ(+h->BuiltIn[0], 1);
+    EXPECT_EQ(+h->HitPoints, 50);
     EXPECT_EQ(std::vector<u8>(picture->Pixels, picture->Pixels + 8), (std::vector<u8>{11, 12, 0, 0, 15, 16, 0, 0}));
     // The second board ends stage 0; without a stone the builder waits again.
     h->AddResource(2);
     EXPECT_EQ(BuildWhileAllowed(h), 0u);
-    EXPECT_EQ(h->Stage, 1);
-    EXPECT_EQ(h->HitPoints, 100);
+    EXPECT_EQ(+h->Stage, 1);
+    EXPECT_EQ(+h->HitPoints, 100);
     EXPECT_EQ(HOUSE_STANDINS.BordersRemoved, 1u);
     EXPECT_EQ(std::vector<u8>(picture->Pixels, picture->Pixels + 8),
               (std::vector<u8>{11, 12, 13, 14, 15, 16, 17, 18}));
     // The stone finishes the house, which asks for its inhabitant.
     h->AddResource(1);
     EXPECT_EQ(BuildWhileAllowed(h), 1u);
-    EXPECT_EQ(h->Mode, L_HOUSE_MODE_WAITING);
-    EXPECT_EQ(h->HitPoints, 150);
+    EXPECT_EQ(+h->Mode, L_HOUSE_MODE_WAITING);
+    EXPECT_EQ(+h->HitPoints, 150);
     EXPECT_EQ(pool.GetPicture(n), nullptr);
-    EXPECT_EQ(h->Timer, L_HOUSE_DESCRIPTION[BAKERY].PauseTime);
+    EXPECT_EQ(+h->Timer, +L_HOUSE_DESCRIPTION[BAKERY].PauseTime);
     EXPECT_EQ(HOUSE_STANDINS.JobOrders, 1u);
-    EXPECT_EQ(HOUSE_STANDINS.LastJobOrderType, L_HOUSE_DESCRIPTION[BAKERY].Inhabitant);
+    EXPECT_EQ(HOUSE_STANDINS.LastJobOrderType, +L_HOUSE_DESCRIPTION[BAKERY].Inhabitant);
     EXPECT_EQ(HOUSE_STANDINS.Constructions[0], 0u);
     EXPECT_EQ(HOUSE_STANDINS.Houses[0], 1u);
-    EXPECT_EQ(GLOBAL_GAME_DATA.ResultCounter[4], 1);
+    EXPECT_EQ(+GLOBAL_GAME_DATA.ResultCounter[4], 1);
 }
 
 TEST_F(HouseWorld, StagesWithoutWaresOrStepsComplete) {
@@ -165,12 +165,12 @@ TEST_F(HouseWorld, StagesWithoutWaresOrStepsComplete) {
     h->StartConstruction();
     // A stage of no steps is built at once with its wares; a stage of no wares allows every step.
     EXPECT_EQ(h->CheckConstructing(), 0u);
-    EXPECT_EQ(h->Stage, 1);
-    EXPECT_EQ(h->BuiltIn[0], 2);
-    EXPECT_EQ(h->HitPoints, 50);
+    EXPECT_EQ(+h->Stage, 1);
+    EXPECT_EQ(+h->BuiltIn[0], 2);
+    EXPECT_EQ(+h->HitPoints, 50);
     EXPECT_EQ(BuildWhileAllowed(h), 1u);
-    EXPECT_EQ(h->BuiltIn[1], 0);
-    EXPECT_EQ(h->HitPoints, 50);
+    EXPECT_EQ(+h->BuiltIn[1], 0);
+    EXPECT_EQ(+h->HitPoints, 50);
 }
 
 TEST_F(HouseWorld, DamageAndRepair) {
@@ -178,7 +178,7 @@ TEST_F(HouseWorld, DamageAndRepair) {
     ASSERT_NE(n, L_HOUSE_NONE);
     L_HOUSE* h = pool.GetPtr(n);
     const u16 max = L_HOUSE_DESCRIPTION[BAKERY].MaxHitPoints;
-    ASSERT_EQ(h->HitPoints, max);
+    ASSERT_EQ(+h->HitPoints, max);
     struct Case {
         u16 hp, max;
         u8 picture;
@@ -188,22 +188,22 @@ TEST_F(HouseWorld, DamageAndRepair) {
         L_HOUSE_DESCRIPTION[BAKERY].MaxHitPoints = c.max;
         h->HitPoints = c.hp;
         h->UpdateDamagePicture();
-        EXPECT_EQ(h->DamagePicture, c.picture) << c.hp << "/" << c.max;
+        EXPECT_EQ(+h->DamagePicture, c.picture) << c.hp << "/" << c.max;
     }
     L_HOUSE_DESCRIPTION[BAKERY].MaxHitPoints = max;
     h->HitPoints = max;
     EXPECT_EQ(h->DecrementHitPoints(max - 1), 1u);
-    EXPECT_EQ(h->DamagePicture, 7);
+    EXPECT_EQ(+h->DamagePicture, 7);
     EXPECT_EQ(h->DecrementHitPoints(1), 0u);  // the caller destroys the house
-    EXPECT_EQ(h->HitPoints, 1);
+    EXPECT_EQ(+h->HitPoints, 1);
     // Repair: 5 per work call up to the maximum, only with the flag.
     EXPECT_EQ(h->CheckConstructing(), 0u);
     h->ToggleRepairFlag();
     u32 calls = 0;
     while (h->CheckConstructing() && h->WorkOnConstruction()) calls++;
     EXPECT_EQ(calls, (max - 1 + 4) / 5u);
-    EXPECT_EQ(h->HitPoints, max);
-    EXPECT_EQ(h->DamagePicture, 0);
+    EXPECT_EQ(+h->HitPoints, max);
+    EXPECT_EQ(+h->DamagePicture, 0);
     EXPECT_EQ(pool.SearchForHouseInConstruction(0, 0, 0), L_HOUSE_NONE);
 }
 
@@ -211,16 +211,16 @@ TEST_F(HouseWorld, DestructionReturnsTheTiles) {
     u16 n = pool.AddFinishedHouse(20, 20, BAKERY, 0);
     ASSERT_NE(n, L_HOUSE_NONE);
     EXPECT_EQ(map.GetMapPos(21, 19)->IsBuilding(), 1u);
-    EXPECT_EQ(map.GetMapPos(21, 19)->Owner, 0);
+    EXPECT_EQ(+map.GetMapPos(21, 19)->Owner, 0);
     EXPECT_EQ(HOUSE_STANDINS.StreetsLaid, 1u);
     pool.DestroyHouse(n);
     EXPECT_EQ(pool.Used, 0u);
     for (u32 y = 19; y <= 20; y++)
         for (u32 x = 20; x <= 21; x++) {
             EXPECT_EQ(map.GetMapPos(x, y)->IsBuilding(), 0u);
-            EXPECT_EQ(map.GetMapPos(x, y)->Owner, L_MAPPOS_NO_PLAYER);
+            EXPECT_EQ(+map.GetMapPos(x, y)->Owner, L_MAPPOS_NO_PLAYER);
         }
-    EXPECT_EQ(map.GetMapPos(20, 20)->House, L_MAPPOS_NO_OBJECT);
+    EXPECT_EQ(+map.GetMapPos(20, 20)->House, L_MAPPOS_NO_OBJECT);
     EXPECT_EQ(HOUSE_STANDINS.RubbleLaid, 1u);
     EXPECT_EQ(HOUSE_STANDINS.OrdersFreedForHouse, 1u);
     EXPECT_EQ(HOUSE_STANDINS.Houses[0], 0u);
@@ -250,32 +250,32 @@ TEST_F(HouseWorld, AHouseWithItsInhabitantAndInputsProduces) {
     const L_HOUSE_DESCRIPTION_STRUCT& d = L_HOUSE_DESCRIPTION[BAKERY];
     L_HOUSE* h = pool.GetPtr(pool.AddFinishedHouse(20, 20, BAKERY, 0));
     L_HOUSE* inn = pool.GetPtr(pool.AddFinishedHouse(30, 20, 27, 0));
-    ASSERT_EQ(h->Mode, L_HOUSE_MODE_WAITING);
+    ASSERT_EQ(+h->Mode, L_HOUSE_MODE_WAITING);
     MoveIn(h, 0, d.Inhabitant);
     pool.WorkOnAllHouses();
-    EXPECT_EQ(h->Mode, L_HOUSE_MODE_WORKING);
+    EXPECT_EQ(+h->Mode, L_HOUSE_MODE_WORKING);
     // No flour: the production test fails and the house pauses.
     pool.WorkOnAllHouses();
-    EXPECT_EQ(h->Timer, d.PauseTime);
+    EXPECT_EQ(+h->Timer, +d.PauseTime);
     EXPECT_EQ(h->AddResource(d.InputWare[0]), 1u);
     u32 cycles = CyclesUntil([&] { return h->OutputStock[0] == d.OutputAmount; });
-    EXPECT_EQ(cycles, d.PauseTime + 1u + d.ProductionTime + 1u);
-    EXPECT_EQ(h->InputStock[0], 0);
-    EXPECT_EQ(h->Mode, L_HOUSE_MODE_WORKING);
-    EXPECT_EQ(h->Timer, d.PauseTime);
+    EXPECT_EQ(cycles, +d.PauseTime + 1u + d.ProductionTime + 1u);
+    EXPECT_EQ(+h->InputStock[0], 0);
+    EXPECT_EQ(+h->Mode, L_HOUSE_MODE_WORKING);
+    EXPECT_EQ(+h->Timer, +d.PauseTime);
     // The next cycle offers the bread to the inn.
     pool.WorkOnAllHouses();
     EXPECT_EQ(HOUSE_STANDINS.WareOrders, 1u);
-    EXPECT_EQ(HOUSE_STANDINS.LastWareOrderTarget, inn->Index);
-    EXPECT_EQ(h->OutputPromised[0], 1);
-    EXPECT_EQ(inn->InputOrdered[0], 1);
+    EXPECT_EQ(HOUSE_STANDINS.LastWareOrderTarget, +inn->Index);
+    EXPECT_EQ(+h->OutputPromised[0], 1);
+    EXPECT_EQ(+inn->InputOrdered[0], 1);
     // A hungry worker leaves to eat and the house waits for him.
     HOUSE_STANDINS.Unit[0].FoodCounter = 39;
     h->Timer = 0;
     pool.WorkOnAllHouses();
-    EXPECT_EQ(h->FirstResident, 0xFFFF);
-    EXPECT_EQ(h->FirstVisitor, 0);
-    EXPECT_EQ(h->AtHome, 0);
+    EXPECT_EQ(+h->FirstResident, 0xFFFF);
+    EXPECT_EQ(+h->FirstVisitor, 0);
+    EXPECT_EQ(+h->AtHome, 0);
     EXPECT_EQ(HOUSE_STANDINS.Unit[0].Mode, 1);
 }
 
@@ -288,11 +288,11 @@ TEST_F(HouseWorld, AMineExhaustsAndReports) {
     HOUSE_STANDINS.ResourceLeft = 0;
     ASSERT_NE(CyclesUntil([&] { return h->Mode == L_HOUSE_MODE_NO_RESOURCE; }), 0u);
     // The production that exhausts the ground still gives its output.
-    EXPECT_EQ(h->OutputStock[0], d.OutputAmount);
+    EXPECT_EQ(+h->OutputStock[0], +d.OutputAmount);
     EXPECT_EQ(HOUSE_STANDINS.Messages, 1u);
     EXPECT_EQ(h->CheckForNewProduction(), 0u);
     CyclesUntil([] { return false; }, 50);
-    EXPECT_EQ(h->InputStock[0], 1);
+    EXPECT_EQ(+h->InputStock[0], 1);
     EXPECT_EQ(HOUSE_STANDINS.Messages, 1u);
     // A quarry with no stone in reach stops the same way.
     L_HOUSE* q = pool.GetPtr(pool.AddFinishedHouse(40, 20, QUARRY, 0));
@@ -320,7 +320,7 @@ TEST_F(HouseWorld, WareSearchRanksTheCandidateKinds) {
     EXPECT_EQ(pool.SearchHouseForWare(src->Index, 2), store->Index);
     // A consumer far away beats the store next door (d + 20 against d + 50000).
     L_HOUSE* consumer = finished(40, 10, WOODWORKSHOP);
-    EXPECT_EQ(pool.SearchHouseForWare(src->Index, 2), consumer->Index);
+    EXPECT_EQ(pool.SearchHouseForWare(src->Index, 2), +consumer->Index);
     // ... unless it holds or expects as many as its distribution value.
     consumer->InputStock[0] = 3;
     consumer->InputOrdered[0] = 2;
@@ -329,11 +329,11 @@ TEST_F(HouseWorld, WareSearchRanksTheCandidateKinds) {
     consumer->InputOrdered[0] = 0;
     // A site beats a consumer that is less than 20 closer.
     L_HOUSE* s1 = site(46, 10);
-    EXPECT_EQ(pool.SearchHouseForWare(src->Index, 2), s1->Index);
+    EXPECT_EQ(pool.SearchHouseForWare(src->Index, 2), +s1->Index);
     // A site that has its boards ordered or delivered is skipped.
     s1->Ordered[0] = 1;
     s1->Delivered[0] = 1;
-    EXPECT_EQ(pool.SearchHouseForWare(src->Index, 2), consumer->Index);
+    EXPECT_EQ(pool.SearchHouseForWare(src->Index, 2), +consumer->Index);
     s1->Ordered[0] = 0;
     s1->Delivered[0] = 0;
     // At most three sites per search: a fourth, nearest one is not looked at.
@@ -342,14 +342,14 @@ TEST_F(HouseWorld, WareSearchRanksTheCandidateKinds) {
     L_HOUSE* s4 = site(12, 20);
     (void)s2;
     (void)s3;
-    EXPECT_EQ(pool.SearchHouseForWare(src->Index, 2), s1->Index);
+    EXPECT_EQ(pool.SearchHouseForWare(src->Index, 2), +s1->Index);
     pool.DestroyHouse(s1->Index);
-    EXPECT_EQ(pool.SearchHouseForWare(src->Index, 2), s4->Index);
+    EXPECT_EQ(pool.SearchHouseForWare(src->Index, 2), +s4->Index);
     // The first reachable candidate wins.
     HOUSE_STANDINS.WaysReachable = ~1u;
     HOUSE_STANDINS.WaySearches = 0;
     u16 second = pool.SearchHouseForWare(src->Index, 2);
-    EXPECT_NE(second, s4->Index);
+    EXPECT_NE(second, +s4->Index);
     EXPECT_EQ(HOUSE_STANDINS.WaySearches, 2u);
     // Six candidates: only the five best are tried.
     finished(40, 40, WOODWORKSHOP);
@@ -369,15 +369,15 @@ TEST_F(HouseWorld, WorkshopOrdersFromPeersAreChecked) {
     L_HOUSE* w = pool.GetPtr(pool.AddFinishedHouse(20, 20, WEAPONSMITH, 0));
     u16 n = w->Index;
     pool.ModifyWareOrders(n, 0, 1, 1);
-    EXPECT_EQ(w->ItemsOrdered[1], 1);
+    EXPECT_EQ(+w->ItemsOrdered[1], 1);
     pool.ModifyMoreWareOrders(n, 0, 1, 1);
-    EXPECT_EQ(w->ItemsOrdered[1], 11);
+    EXPECT_EQ(+w->ItemsOrdered[1], 11);
     pool.ModifyMoreWareOrders(n, 0, 1, 0);
-    EXPECT_EQ(w->ItemsOrdered[1], 1);
+    EXPECT_EQ(+w->ItemsOrdered[1], 1);
     pool.ModifyMoreWareOrders(n, 0, 1, 0);
-    EXPECT_EQ(w->ItemsOrdered[1], 0);
+    EXPECT_EQ(+w->ItemsOrdered[1], 0);
     pool.ModifyWareOrders(n, 0, 1, 0);
-    EXPECT_EQ(w->ItemsOrdered[1], 0);
+    EXPECT_EQ(+w->ItemsOrdered[1], 0);
     // Another player's house, a slot past the list, a bad index, a free slot: ignored.
     const u8 before[19] = {};
     pool.ModifyWareOrders(n, 1, 0, 1);
@@ -392,7 +392,7 @@ TEST_F(HouseWorld, WorkshopOrdersFromPeersAreChecked) {
     // A slot without a ware takes no order.
     L_HOUSE* armoury = pool.GetPtr(pool.AddFinishedHouse(30, 20, 10, 0));
     pool.ModifyWareOrders(armoury->Index, 0, 3, 1);
-    EXPECT_EQ(armoury->ItemsOrdered[3], 0);
+    EXPECT_EQ(+armoury->ItemsOrdered[3], 0);
 }
 
 TEST_F(HouseWorld, HousePoolSaveRoundTripsByteForByte) {
