@@ -493,7 +493,7 @@ bool ValidRecord(const L_UNIT& u) {
     if (!IndexOrNone(u.HomeHouse, L_HOUSE_POOL::GameCapacity)) return false;
     switch (u.Command) {
         case L_UNIT_COMMAND_WALK:
-            if (u.Walk.State > L_UNIT_WALK_BESIDE || !IndexOrNone(u.Walk.Waylist, 1000)) return false;
+            if (u.Walk.State > L_UNIT_WALK_BESIDE || !IndexOrNone(u.Walk.Waylist, L_WAYLIST_POOL::GameCapacity)) return false;
             if (lpMAP && !lpMAP->CheckValidPosition(u.Walk.DestX, u.Walk.DestY)) return false;
             break;
         case L_UNIT_COMMAND_DOOR:
@@ -514,7 +514,7 @@ bool ValidRecord(const L_UNIT& u) {
     }
     if (u.Type == L_UNIT_TYPE_SERF && !IndexOrNone(u.Serf.Order, ORDER_CAPACITY)) return false;
     if (u.Type == L_UNIT_TYPE_BUILDER && !IndexOrNone(u.Builder.Job, ORDER_CAPACITY)) return false;
-    if (u.IsSoldier() && u.Soldier.Group >= 100) return false;
+    if (u.IsSoldier() && u.Soldier.Group >= GROUP_CAPACITY) return false;
     return true;
 }
 

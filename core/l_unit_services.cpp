@@ -15,7 +15,6 @@ CALLS Calls;
 
 namespace {
 
-constexpr u32 GROUP_CAPACITY = 100;
 constexpr u32 GROUP_MEMBERS = 80;
 
 struct GROUP {

@@ -14,6 +14,7 @@ namespace UNIT_SERVICES {
 constexpr u32 MARKING_CAPACITY = 800;
 constexpr u32 ORDER_CAPACITY = 3000;
 constexpr u32 STORE_CAPACITY = 60;
+constexpr u32 GROUP_CAPACITY = 100;
 
 struct MARKING {
     u8 Used = 0;

@@ -269,3 +269,24 @@ TEST_F(UnitBehaviour, TheSameWorldRunsTheSameWay) {
     std::vector<u8> second = run();
     EXPECT_EQ(first, second);
 }
+
+TEST_F(UnitBehaviour, TheFoodUpdateFeedsOnHungerAndHealsTheLiving) {
+    u16 person = Add(Worker, 4, 4);
+    u16 dying = Add(Worker, 6, 6);
+    u16 animal = Add(Animal, 8, 8);
+    Unit(person)->HitPoints = 9;
+    Unit(dying)->HitPoints = 5;
+    Unit(dying)->StartDying();
+    Unit(dying)->Dying.FramesLeft = 100;
+    u8 animalFood = Unit(animal)->FoodCounter;
+    Tick(19);
+    EXPECT_EQ(+Unit(person)->FoodCounter, 150);
+    Tick();
+    EXPECT_EQ(+Unit(person)->FoodCounter, 149);
+    EXPECT_EQ(+Unit(person)->HitPoints, 10);
+    EXPECT_EQ(+Unit(dying)->FoodCounter, 149);
+    EXPECT_EQ(+Unit(dying)->HitPoints, 5);
+    EXPECT_EQ(+Unit(animal)->FoodCounter, animalFood);
+    Tick(100);
+    EXPECT_EQ(+Unit(person)->HitPoints, 10);  // not beyond the type's maximum
+}
