@@ -4,8 +4,10 @@
 #include "core/global_game_data.h"
 #include "core/global_prefs.h"
 #include "core/l_house_pool.h"
+#include "core/l_cursor.h"
 #include "core/l_house_standins.h"
 #include "core/l_map.h"
+#include "core/l_mapcheck.h"
 #include "framework/zephra-app.h"
 #include "framework/zephra-mem.h"
 
@@ -502,10 +504,10 @@ void L_HOUSE::StartOutdoorJob(u8 job) {
     }
     u8 dx, dy;
     GetAbsDoorPosition(dx, dy);
-    bCoord list[256];
-    u32 count = HOUSE_STANDIN_L_MAPCHECK_SearchForObject(L_HOUSE_JOB_DEFINES[job].SearchKind, dx, dy, list, Owner);
+    bCoord list[256];  // a search stops at its hit limit + 1, a byte
+    u32 count = L_MAPCHECK_SearchForObject(L_HOUSE_JOB_DEFINES[job].SearchKind, dx, dy, list, Owner);
     if (count == 0 && job == 0) {
-        count = HOUSE_STANDIN_L_MAPCHECK_SearchForObject(L_HOUSE_JOB_DEFINES[1].SearchKind, dx, dy, list, Owner);
+        count = L_MAPCHECK_SearchForObject(L_HOUSE_JOB_DEFINES[1].SearchKind, dx, dy, list, Owner);
         if (count) job = 1;
     }
     if (count == 0) {
@@ -520,11 +522,11 @@ void L_HOUSE::StartOutdoorJob(u8 job) {
     u8 stand = job == 3 ? 255 : 0;
     if (job == 0) {
         u32 r = ZephraApp::RandomValue(4);
-        u8 sx = target.x, sy = target.y;
-        if (r < 3 && HOUSE_STANDIN_L_CURSOR_Move(sx, sy, L_HOUSE_LUMBERJACK_DIRECTIONS[r]) &&
-            (lpMAP->GetMapPos(sx, sy)->BuildFlags & L_MAPPOS_BUILD_WALKABLE)) {
-            target.x = sx;
-            target.y = sy;
+        lpCURSOR->SetPosition(target.x, target.y);
+        if (r < 3 && lpCURSOR->Move(L_HOUSE_LUMBERJACK_DIRECTIONS[r]) &&
+            (lpMAP->GetMapPos(lpCURSOR->x, lpCURSOR->y)->BuildFlags & L_MAPPOS_BUILD_WALKABLE)) {
+            target.x = lpCURSOR->x;
+            target.y = lpCURSOR->y;
             stand = (u8)(2 * r + 1);
         } else {
             stand = 7;

@@ -6,8 +6,10 @@
 
 #include "core/gfx_bob.h"
 #include "core/global_game_data.h"
+#include "core/l_cursor.h"
 #include "core/l_house_standins.h"
 #include "core/l_map.h"
+#include "core/l_waylist_pool.h"
 #include "core/l_whattobuild.h"
 #include "core/sys_rect.h"
 #include "framework/zephra-app.h"
@@ -285,7 +287,7 @@ u16 L_HOUSE_POOL::SearchHouseForWare(u16 source, u8 ware) {
     const u8(&distribution)[29][27] = GLOBAL_GAME_DATA.Player[p].WareDistribution;
     u8 sx, sy;
     src->GetAbsDoorPosition(sx, sy);
-    HOUSE_STANDIN_L_CURSOR_SetPosition(sx, sy);
+    lpCURSOR->SetPosition(sx, sy);
 
     struct Candidate {
         u16 House;
@@ -334,12 +336,12 @@ u16 L_HOUSE_POOL::SearchHouseForWare(u16 source, u8 ware) {
         list[at] = {(u16)i, value};
     }
     for (u32 k = 0; k < count; k++) {
-        u16 waylist = HOUSE_STANDIN_L_WAYLIST_POOL_AddWaylist();
+        u16 waylist = lpWAYLISTPOOL->AddWaylist();
         if (waylist == 0xFFFF) return L_HOUSE_NONE;
         u8 tx, ty;
         GetPtr(list[k].House)->GetAbsDoorPosition(tx, ty);
-        u32 found = HOUSE_STANDIN_L_WAYLIST_SearchWay(waylist, sx, sy, tx, ty);
-        HOUSE_STANDIN_L_WAYLIST_POOL_RemoveWaylist(waylist);
+        u32 found = lpWAYLISTPOOL->GetPtr(waylist)->SearchWay(sx, sy, tx, ty, L_WAYLIST_MODE_STREET, 1, 65533);
+        lpWAYLISTPOOL->RemoveWaylist(waylist);
         if (found) return list[k].House;
     }
     return L_HOUSE_NONE;

@@ -27,7 +27,6 @@ L_HOUSE* HousePtr(u16 house) {
 void HOUSE_STANDIN_Reset() {
     memset((void*)&HOUSE_STANDINS, 0, sizeof(HOUSE_STANDINS));
     HOUSE_STANDINS.ResourceLeft = 1;
-    HOUSE_STANDINS.WaysReachable = 0xFFFFFFFF;
     for (HOUSE_STANDIN_UNIT& u : HOUSE_STANDINS.Unit) u = NoUnit;
 }
 
@@ -149,35 +148,6 @@ void HOUSE_STANDIN_L_STATISTIC_RemoveHouse(u8 player, u8 type) {
 u32 HOUSE_STANDIN_L_STATISTIC_GetHouses(u8 player, u8 type) {
     return player < 8 && type < L_HOUSE_TYPE_COUNT ? HOUSE_STANDINS.HousesOfType[player][type] : 0;
 }
-
-u32 HOUSE_STANDIN_L_MAPCHECK_SearchForObject(u8, u8, u8, bCoord* list, u8) {
-    u32 n = HOUSE_STANDINS.SearchResultCount < HOUSE_STANDIN_SEARCH_MAX ? HOUSE_STANDINS.SearchResultCount
-                                                                      : HOUSE_STANDIN_SEARCH_MAX;
-    for (u32 i = 0; i < n; i++) list[i] = HOUSE_STANDINS.SearchResult[i];
-    return n;
-}
-
-void HOUSE_STANDIN_L_CURSOR_SetPosition(u8, u8) {}
-
-u32 HOUSE_STANDIN_L_CURSOR_Move(u8& x, u8& y, u8 d) {
-    static const s32 Dx[8] = {0, 1, 1, 1, 0, -1, -1, -1};
-    static const s32 Dy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
-    if (d > 7) return 1;
-    s32 nx = x + Dx[d], ny = y + Dy[d];
-    if (!lpMAP->CheckValidLongPosition(nx, ny)) return 0;
-    x = (u8)nx;
-    y = (u8)ny;
-    return 1;
-}
-
-u16 HOUSE_STANDIN_L_WAYLIST_POOL_AddWaylist() { return 0; }
-
-u32 HOUSE_STANDIN_L_WAYLIST_SearchWay(u16, u8, u8, u8, u8) {
-    u32 n = HOUSE_STANDINS.WaySearches++;
-    return n < 32 ? (HOUSE_STANDINS.WaysReachable >> n) & 1 : 1;
-}
-
-void HOUSE_STANDIN_L_WAYLIST_POOL_RemoveWaylist(u16) {}
 
 const HOUSE_STANDIN_UNIT& HOUSE_STANDIN_L_UNIT_Get(u16 unit) {
     HOUSE_STANDIN_UNIT* u = UnitPtr(unit);

@@ -1,6 +1,6 @@
 // The houses' calls into the parts of the world that are not here yet: the display and
 // sound, the messages, the computer players, terrain changes, markings, orders, stores,
-// statistics, map searches, way lists, units and groups, and the school, barracks, inn
+// statistics, units and groups, and the school, barracks, inn
 // and lookout tower. Each stand-in does the least its caller relies on and records what
 // it was asked, so that the houses can be run and checked on their own; each one is
 // replaced by the real call when that part arrives.
@@ -10,12 +10,6 @@
 struct GFX_BOB;
 struct L_HOUSE;
 struct L_STOCK;
-
-// A position found by a map search.
-struct bCoord {
-    u8 x;
-    u8 y;
-};
 
 // A unit as the houses see it.
 struct HOUSE_STANDIN_UNIT {
@@ -33,7 +27,6 @@ struct HOUSE_STANDIN_UNIT {
 };
 
 constexpr u32 HOUSE_STANDIN_UNITS = 64;
-constexpr u32 HOUSE_STANDIN_SEARCH_MAX = 16;
 
 struct HOUSE_STANDIN_STATE {
     // Display: the house sprite resource.
@@ -64,16 +57,12 @@ struct HOUSE_STANDIN_STATE {
     u32 StocksMade;
     u32 StocksRemoved;
     // Answers.
-    u32 ResourceLeft;        // ReduceResource's answer
-    u32 WaysReachable;       // bit n: the n-th way searched is found
-    u32 WaySearches;
-    bCoord* SearchResult;    // what every object search finds
-    u32 SearchResultCount;
+    u32 ResourceLeft;  // ReduceResource's answer
     HOUSE_STANDIN_UNIT Unit[HOUSE_STANDIN_UNITS];
 };
 
 extern HOUSE_STANDIN_STATE HOUSE_STANDINS;
-// Forgets everything: no sprites, no units, nothing asked, resources left, every way found.
+// Forgets everything: no sprites, no units, nothing asked, resources left.
 void HOUSE_STANDIN_Reset();
 
 // Display and sound.
@@ -130,15 +119,6 @@ void HOUSE_STANDIN_L_STATISTIC_RemoveConstruction(u8 player, u8 type);
 void HOUSE_STANDIN_L_STATISTIC_AddHouse(u8 player, u8 type);
 void HOUSE_STANDIN_L_STATISTIC_RemoveHouse(u8 player, u8 type);
 u32 HOUSE_STANDIN_L_STATISTIC_GetHouses(u8 player, u8 type);
-
-// Map searches, the shared walker and way lists.
-u32 HOUSE_STANDIN_L_MAPCHECK_SearchForObject(u8 kind, u8 x, u8 y, bCoord* list, u8 owner);
-void HOUSE_STANDIN_L_CURSOR_SetPosition(u8 x, u8 y);
-// One step in direction d inside the usable area; 0 and no move when it would leave it.
-u32 HOUSE_STANDIN_L_CURSOR_Move(u8& x, u8& y, u8 d);
-u16 HOUSE_STANDIN_L_WAYLIST_POOL_AddWaylist();
-u32 HOUSE_STANDIN_L_WAYLIST_SearchWay(u16 waylist, u8 fx, u8 fy, u8 tx, u8 ty);
-void HOUSE_STANDIN_L_WAYLIST_POOL_RemoveWaylist(u16 waylist);
 
 // Units. An index without a unit reads as type 255, home none, links none.
 const HOUSE_STANDIN_UNIT& HOUSE_STANDIN_L_UNIT_Get(u16 unit);

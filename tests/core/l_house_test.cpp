@@ -12,9 +12,11 @@
 #include "core/l_house_pool.h"
 #include "core/l_house_standins.h"
 #include "core/l_map.h"
+#include "core/l_waylist_pool.h"
 #include "framework/zephra-app.h"
 #include "framework/zephra-file.h"
 #include "tests/support/abort-expect.h"
+#include "tests/support/map-world.h"
 #include "tests/support/sample-data.h"
 #include "tests/support/scratch-dir.h"
 
@@ -28,11 +30,14 @@ constexpr u8 QUARRY = 14;
 constexpr u8 WOODWORKSHOP = 19;  // takes boards
 constexpr u8 WEAPONSMITH = 2;
 
-// A 64 x 64 walkable map, the house pool, the sample descriptions and, for the bakery,
-// small sprites: a finished house, a stage-0 base and two step masks.
+// A 64 x 64 meadow with a street on every tile, the way lists, the house pool, the
+// sample descriptions and, for the bakery, small sprites: a finished house, a stage-0
+// base and two step masks.
 class HouseWorld : public testing::Test {
 protected:
-    L_MAP map;
+    MapWorld world{64, 64};
+    L_MAP& map = world.Map;
+    L_WAYLIST_POOL ways;
     L_HOUSE_POOL pool;
     GFX_BOB sprites[120] = {};
     GFX_BOB* spriteTable[120] = {};
@@ -43,9 +48,10 @@ protected:
         ASSERT_NE(f, nullptr);
         ASSERT_EQ(L_HOUSE_DESCRIPTION_LOAD(f), 1u);
         ZephraFile::FileClose(f);
-        map.Construct(64, 64, 10);
-        for (u32 i = 0; i < 64 * 64; i++) map.Tiles[i].BuildFlags = L_MAPPOS_BUILD_WALKABLE;
-        lpMAP = &map;
+        for (u32 i = 0; i < 64 * 64; i++) map.Tiles[i].SetStreet(1, 0);
+        world.UpdateFlags();
+        ways.Construct(L_WAYLIST_POOL::GameCapacity);
+        lpWAYLISTPOOL = &ways;
         pool.Construct(L_HOUSE_POOL::GameCapacity);
         lpHOUSEPOOL = &pool;
         memset((void*)&GLOBAL_GAME_DATA, 0, sizeof(GLOBAL_GAME_DATA));
@@ -72,8 +78,7 @@ protected:
     void TearDown() override {
         pool.Destruct();
         lpHOUSEPOOL = nullptr;
-        lpMAP = nullptr;
-        map.Destruct();
+        lpWAYLISTPOOL = nullptr;
         for (GFX_BOB& b : sprites) b.Destruct();
         HOUSE_STANDIN_Reset();
         L_HOUSE_DESCRIPTION_RESET();
@@ -340,25 +345,18 @@ TEST_F(HouseWorld, WareSearchRanksTheCandidateKinds) {
     L_HOUSE* s2 = site(50, 20);
     L_HOUSE* s3 = site(50, 30);
     L_HOUSE* s4 = site(12, 20);
-    (void)s2;
-    (void)s3;
     EXPECT_EQ(pool.SearchHouseForWare(src->Index, 2), +s1->Index);
     pool.DestroyHouse(s1->Index);
     EXPECT_EQ(pool.SearchHouseForWare(src->Index, 2), +s4->Index);
-    // The first reachable candidate wins.
-    HOUSE_STANDINS.WaysReachable = ~1u;
-    HOUSE_STANDINS.WaySearches = 0;
-    u16 second = pool.SearchHouseForWare(src->Index, 2);
-    EXPECT_NE(second, +s4->Index);
-    EXPECT_EQ(HOUSE_STANDINS.WaySearches, 2u);
-    // Six candidates: only the five best are tried.
-    finished(40, 40, WOODWORKSHOP);
-    HOUSE_STANDINS.WaysReachable = 0;
-    HOUSE_STANDINS.WaySearches = 0;
+    // The first reachable candidate wins: without a street at its door the nearest is passed over.
+    map.GetMapPos(12, 21)->SetStreet(0, 0);
+    EXPECT_EQ(pool.SearchHouseForWare(src->Index, 2), s2->Index);
+    // Six candidates: only the five best are tried, so the store is never reached.
+    L_HOUSE* ws2 = finished(40, 40, WOODWORKSHOP);
+    for (L_HOUSE* h : {s2, consumer, s3, ws2}) map.GetMapPos(h->x, h->y + 1)->SetStreet(0, 0);
     EXPECT_EQ(pool.SearchHouseForWare(src->Index, 2), L_HOUSE_NONE);
-    EXPECT_EQ(HOUSE_STANDINS.WaySearches, 5u);
+    for (L_HOUSE* h : {s4, s2, consumer, s3, ws2}) map.GetMapPos(h->x, h->y + 1)->SetStreet(1, 0);
     // A storehouse never sends to a storehouse.
-    HOUSE_STANDINS.WaysReachable = ~0u;
     L_HOUSE* store2 = finished(20, 30, STOREHOUSE);
     u16 from = pool.SearchHouseForWare(store->Index, 2);
     EXPECT_NE(from, store2->Index);
@@ -440,6 +438,50 @@ TEST_F(HouseWorld, HousePoolSaveRoundTripsByteForByte) {
     EXPECT_EQ(loaded.Load(f), 0u);
     ZephraFile::FileClose(f);
     lpHOUSEPOOL = &pool;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HouseWorld, ConstructionPictureCopiesStayInsideBothPictures) {
+    // A mask larger than the picture and the base, reaching past them to the right.
+    std::vector<u8> ones(6 * 3, 1);
+    GFX_BOB& mask = sprites[4 * BAKERY + 2];
+    mask.Destruct();
+    mask.Construct(6, 3, ones.data());
+    mask.HotX = 3;  // one column right of the others' hot spot
+    mask.HotY = 1;
+    L_HOUSE* h = pool.GetPtr(pool.AddHouse(20, 20, BAKERY, 0));
+    h->StartConstruction();
+    h->SetConstructionGrafix(1);
+    GFX_BOB* picture = pool.GetPicture(h->Index);
+    EXPECT_EQ(std::vector<u8>(picture->Pixels, picture->Pixels + 8), (std::vector<u8>{0, 12, 13, 14, 0, 16, 17, 18}));
+}
+
+TEST_F(HouseWorld, ResidentChainsFromASaveAreWalkedAFiniteWay) {
+    L_HOUSE* h = pool.GetPtr(pool.AddFinishedHouse(20, 20, BAKERY, 0));
+    // Two units pointing at each other, neither living here.
+    HOUSE_STANDINS.Unit[0] = {6, 11, 0, 255, 150, 0, 255, 255, 0xFFFF, 1, 0xFFFF};
+    HOUSE_STANDINS.Unit[1] = {6, 11, 0, 255, 150, 0, 255, 255, 0xFFFF, 0, 0xFFFF};
+    h->FirstResident = 0;
+    EXPECT_EQ(h->SearchInhabitent(0), 0xFFFF);
+    EXPECT_EQ(h->CheckForDinner(), 0u);
+    h->FirstVisitor = 1;
+    HOUSE_STANDINS.Unit[1].NextVisitor = 1;
+    pool.DestroyHouse(h->Index);
+    EXPECT_EQ(pool.Used, 0u);
+}
+
+TEST_F(HouseWorld, TrainingJobsAreForCitizensOnly) {
+    L_HOUSE* school = pool.GetPtr(pool.AddFinishedHouse(20, 20, 13, 0));
+    school->AddResource(7);
+    pool.CreateJob(0, 20);
+    EXPECT_EQ(school->Queue[0], 255);
+    pool.CreateJob(1, 5);
+    EXPECT_EQ(school->Queue[0], 255);
+    pool.CreateJob(0, 5);
+    EXPECT_EQ(school->Queue[0], 5);
 }
 
 }  // namespace
