@@ -10,7 +10,7 @@ namespace UNIT_SERVICES {
 
 MARKING MARKINGS[MARKING_CAPACITY];
 ORDER ORDERS[ORDER_CAPACITY];
-u16 STORES[STORE_CAPACITY];
+STORE STORES[STORE_CAPACITY];
 CALLS Calls;
 
 namespace {
@@ -42,7 +42,7 @@ u32 Distance(u8 ax, u8 ay, u8 bx, u8 by) { return (u32)(std::abs(ax - bx) + std:
 void Reset() {
     for (MARKING& m : MARKINGS) m = MARKING();
     for (ORDER& o : ORDERS) o = ORDER();
-    for (u16& store : STORES) store = 0xFFFF;
+    for (STORE& store : STORES) store = STORE();
     for (GROUP& g : GROUPS) g = GROUP();
     Calls = CALLS();
 }
@@ -77,8 +77,8 @@ u16 AddOrder(u8 kind, u8 player, u8 ware, u16 source, u16 target) {
 }
 
 u32 L_STOCK_POOL_GetStorePosition(u16 store, u8 player, u8& x, u8& y) {
-    if (store >= STORE_CAPACITY || STORES[store] == 0xFFFF) return 0;
-    const L_HOUSE* h = lpHOUSEPOOL->GetPtr(STORES[store]);
+    if (store >= STORE_CAPACITY || STORES[store].House == 0xFFFF) return 0;
+    const L_HOUSE* h = lpHOUSEPOOL->GetPtr(STORES[store].House);
     if (h->Owner != player) return 0;
     x = h->x;
     y = h->y;

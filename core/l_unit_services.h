@@ -36,6 +36,10 @@ struct ORDER {
     u16 Target = 0xFFFF;
 };
 
+struct STORE {
+    u16 House = 0xFFFF;  // the storehouse; 0xFFFF a free store
+};
+
 // What the stand-ins were asked to do, for the callers' checks.
 struct CALLS {
     u32 JobOrders = 0;           // CreateJobOrder
@@ -52,8 +56,7 @@ struct CALLS {
 
 extern MARKING MARKINGS[MARKING_CAPACITY];
 extern ORDER ORDERS[ORDER_CAPACITY];
-// The house of each store; 0xFFFF a free store.
-extern u16 STORES[STORE_CAPACITY];
+extern STORE STORES[STORE_CAPACITY];
 extern CALLS Calls;
 
 // Empties the tables and the call record; every world starts from here.

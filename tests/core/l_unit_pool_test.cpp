@@ -127,7 +127,7 @@ TEST_F(UnitPool, AddRefusesUnknownTypesAndPlacesOutsideTheUsableArea) {
 
 TEST_F(UnitPool, AddNearAStorehouseTakesTheFirstFreeTileOfItsRings) {
     u16 store = AddHouse(StorehouseType, 10, 10, 0);
-    STORES[0] = store;
+    STORES[0].House = store;
     // The first ring's north row from its north-west corner: past the storehouse.
     u16 n = lpUNITPOOL->AddUnitNearByStock(Worker, 0);
     ASSERT_NE(n, L_UNIT_NONE);
