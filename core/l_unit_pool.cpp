@@ -1,11 +1,543 @@
 #include "core/l_unit_pool.h"
 
+#include <cstring>
+
+#include "core/l_cursor.h"
+#include "core/l_house_pool.h"
+#include "core/l_map.h"
+#include "core/l_unit_description.h"
+#include "core/l_unit_services.h"
+#include "core/l_waylist_pool.h"
+#include "framework/zephra-app.h"
+
+using namespace UNIT_SERVICES;
+
 L_UNIT_POOL* lpUNITPOOL = nullptr;
 
 u32 L_UNIT_InUse(void* record) { return ((L_UNIT*)record)->Type != L_UNIT_FREE; }
 
 void L_UNIT_ClearUse(void* record) { ((L_UNIT*)record)->Type = L_UNIT_FREE; }
 
+namespace {
+
+const u8 L_UNIT_POOL_HOUSE_LEAVING_DIR[3] = {4, 3, 5};
+
+L_CURSOR OwnWalker(u8 x, u8 y) {
+    L_CURSOR walker;
+    walker.Construct(lpCURSOR->MaxX + 2, lpCURSOR->MaxY + 2, x, y);
+    return walker;
+}
+
+// The height of a tile as the drawn step sees it.
+s32 DrawnHeight(const L_MAPPOS* t) { return (s32)t->Height - (s32)t->YCenter; }
+
+u16 StepPerTick(u16 step, u8 direction) { return (direction & 1) ? (u16)((u16)(step * 2) / 3) : step; }
+
+
+}  // namespace
+
 void L_UNIT_POOL::Construct(u32 capacity) {
     L_POOL::Construct(capacity, sizeof(L_UNIT), L_UNIT_InUse, L_UNIT_ClearUse);
+}
+
+void L_UNIT_POOL::LeaveTile(u16 index, const L_UNIT* unit) {
+    if (!lpMAP->CheckValidPosition(unit->x, unit->y)) return;
+    L_MAPPOS* t = lpMAP->GetMapPos(unit->x, unit->y);
+    if (t->Unit == index) t->Unit = L_UNIT_NONE;
+}
+
+u16 L_UNIT_POOL::AddUnit(u8 type, u8 player, u8 x, u8 y) {
+    if (type > L_UNIT_TYPE_LAST || !lpMAP->CheckValidPosition(x, y)) {
+        ZephraApp::Abort("L_UNIT_POOL::AddUnit: type %u at %u, %u", type, x, y);
+        return L_UNIT_NONE;
+    }
+    u32 n = AddElement();
+    if (n == NoElement) return L_UNIT_NONE;
+    u16 index = (u16)n;
+    L_UNIT* u = GetPtr(index);
+    // A slot keeps its last occupant's bytes; none of them may reach the new unit.
+    std::memset((void*)u, 0, sizeof(L_UNIT));
+    L_MAPPOS* t = lpMAP->GetMapPos(x, y);
+    if (t->Unit == L_UNIT_NONE) t->Unit = index;
+    u->x = x;
+    u->y = y;
+    u->Direction = 5;
+    u->Type = type;
+    u->TurnTarget = 255;
+    u->LastFrame = 0xFFFF;
+    u->Mind = L_UNIT_MIND_NONE;
+    u->WorkAnimation = 255;
+    u->CarryAnimation = 255;
+    u->Mode = L_UNIT_MODE_NONE;
+    if (!u->IsPerson()) {
+        u->Command = L_UNIT_COMMAND_WALK;
+        u->InitCommandData();
+        u->InitMiscData();
+        u->HitPoints = 4;
+        u8 kind = L_UNIT_DESCRIPTION[type].AnimalKind;
+        u->Owner = (kind == 2 || kind == 3) ? 6 : 7;
+        return index;
+    }
+    u->Owner = player;
+    u->FoodCounter = 150;
+    u->HomeHouse = L_UNIT_NONE;
+    u->Command = L_UNIT_COMMAND_IDLE;
+    u->ResetHitPoints();
+    u->InitCommandData();
+    u->InitMiscData();
+    L_STATISTIC_AddUnit(player, type);
+    if (u->IsSoldier()) {
+        u16 group = L_UNIT_GROUP_POOL_AddNewGroup(index);
+        if (group == L_UNIT_NONE) group = L_UNIT_GROUP_POOL_AddToExistingGroup(index, player, u->GetSoldierType());
+        if (group == L_UNIT_NONE) {
+            RemoveUnit(index);
+            return L_UNIT_NONE;
+        }
+        u->Soldier.Group = group;
+    }
+    L_MAPMODIFY_ClearUpUnit(index);
+    return index;
+}
+
+u16 L_UNIT_POOL::AddUnitNearByStock(u8 type, u8 player) {
+    for (u16 store = 0; store < STORE_CAPACITY; store++) {
+        u8 hx, hy;
+        if (!L_STOCK_POOL_GetStorePosition(store, player, hx, hy) || !lpMAP->CheckValidPosition(hx, hy)) continue;
+        lpCURSOR->SetPosition(hx, hy);
+        for (u32 side = 3; side <= 29; side += 2) {
+            if (!lpCURSOR->Move(7)) continue;
+            lpCURSOR->SaveValues();
+            for (u8 d = 2; d <= 6; d += 2) {
+                for (u32 s = 0; s < side; s++) {
+                    if (!lpCURSOR->Move(d)) continue;
+                    const L_MAPPOS* t = lpMAP->GetMapPos(lpCURSOR->x, lpCURSOR->y);
+                    if ((t->BuildFlags & L_MAPPOS_BUILD_WALKABLE) && t->Unit == L_UNIT_NONE) {
+                        return AddUnit(type, player, lpCURSOR->x, lpCURSOR->y);
+                    }
+                }
+            }
+            lpCURSOR->RestoreValues();
+        }
+    }
+    return L_UNIT_NONE;
+}
+
+u32 L_UNIT_POOL::RemoveUnit(u16& index) {
+    L_UNIT* u = GetPtr(index);
+    LeaveTile(index, u);
+    if (u->IsPerson()) L_STATISTIC_RemoveUnit(u->Owner, u->Type);
+    RemoveElement(index);
+    index = L_UNIT_NONE;
+    return 1;
+}
+
+void L_UNIT_POOL::StepGeometry(L_UNIT* u, u8 direction, u16 step) {
+    u->ArcFlag = 0;
+    u->RemainingStep = 256;
+    u->StepPerTick = StepPerTick(step, direction);
+}
+
+u32 L_UNIT_POOL::MoveUnitToDir(u16 index, u8 direction) {
+    L_UNIT* u = GetPtr(index);
+    u->Direction = direction;
+    L_CURSOR walker = OwnWalker(u->x, u->y);
+    walker.Move(direction);
+    L_MAPPOS* from = lpMAP->GetMapPos(u->x, u->y);
+    L_MAPPOS* to = lpMAP->GetMapPos(walker.x, walker.y);
+    if (to->Unit != L_UNIT_NONE) return 0;
+    if (u->IsPerson() && !(to->BuildFlags & L_MAPPOS_BUILD_WALKABLE)) return 0;
+    if (from->Unit == index) from->Unit = L_UNIT_NONE;
+    u->x = walker.x;
+    u->y = walker.y;
+    to->Unit = index;
+    const L_UNIT_DESCRIPTION_STRUCT& desc = L_UNIT_DESCRIPTION[u->Type];
+    u16 step = desc.StepPerTick;
+    if (u->Command == L_UNIT_COMMAND_STORM && u->Storm.Running) step = (u16)(step + desc.ExtraStep);
+    StepGeometry(u, direction, step);
+    s32 d = DrawnHeight(from) - DrawnHeight(to);
+    static const s8 dx[8] = {0, -40, -40, -40, 0, 40, 40, 40};
+    static const s8 dy[8] = {40, 40, 0, -40, -40, -40, 0, 40};
+    u->PixelDx = dx[direction & 7];
+    u->PixelDy = (s8)(dy[direction & 7] - d);
+    if (u->IsPerson()) L_MAPMODIFY_ClearUpUnit(index);
+    return 1;
+}
+
+void L_UNIT_POOL::EnterHouse(u16 index, u16 house) {
+    L_UNIT* u = GetPtr(index);
+    const L_HOUSE* h = lpHOUSEPOOL->GetPtr(house);
+    if (h->Mode > L_HOUSE_MODE_CONSTRUCTION) {
+        const L_HOUSE_DESCRIPTION_STRUCT& d = h->Desc();
+        u->Command = L_UNIT_COMMAND_DOOR;
+        u->Door.House = house;
+        u->Door.Entering = 1;
+        u->Door.DoorValue2 = d.DoorMove[1];
+        u->Door.DoorValue1 = (u8)(d.DoorMove[0] - 20);
+        InitHouseMoving(index, 0, 1, d.DoorMove[1], d.DoorMove[0]);
+    } else {
+        L_UNIT_WorkOnOrder(index, house);
+        u->ResetToNothing();
+    }
+}
+
+u32 L_UNIT_POOL::LeaveHouse(u16 index, u16 house) {
+    const L_HOUSE* h = lpHOUSEPOOL->GetPtr(house);
+    u8 ex, ey;
+    h->GetAbsDoorPosition(ex, ey);
+    ey--;
+    u16 atEntrance = lpMAP->GetMapPos(ex, ey)->Unit;
+    if (atEntrance != L_UNIT_NONE && atEntrance != index) return 0;
+    u8 way = 255;
+    for (u8 d : L_UNIT_POOL_HOUSE_LEAVING_DIR) {
+        L_CURSOR walker = OwnWalker(ex, ey);
+        if (!walker.Move(d)) continue;
+        const L_MAPPOS* t = lpMAP->GetMapPos(walker.x, walker.y);
+        bool usable = (t->BuildFlags & L_MAPPOS_BUILD_WALKABLE) && t->Unit == L_UNIT_NONE;
+        if (!usable && t->Unit != L_UNIT_NONE && GetPtr(t->Unit)->CanBeChased()) usable = L_UNIT_POOL_ChaseAway(t->Unit);
+        if (usable) {
+            way = d;
+            break;
+        }
+    }
+    if (way == 255) return 0;
+    L_UNIT* u = GetPtr(index);
+    const L_HOUSE_DESCRIPTION_STRUCT& d = h->Desc();
+    u->Command = L_UNIT_COMMAND_DOOR;
+    u->Door.House = house;
+    std::memset(u->CommandData + 2, 0, 6);
+    InitHouseMoving(index, way, 0, d.DoorMove[1], d.DoorMove[0]);
+    return 1;
+}
+
+void L_UNIT_POOL::InitHouseMoving(u16 index, u8 direction, u32, u8 a, u8 b) {
+    L_UNIT* u = GetPtr(index);
+    u->Direction = direction;
+    LeaveTile(index, u);
+    L_CURSOR walker = OwnWalker(u->x, u->y);
+    walker.Move(direction);
+    u->x = walker.x;
+    u->y = walker.y;
+    lpMAP->GetMapPos(u->x, u->y)->Unit = index;
+    StepGeometry(u, direction, (u16)(L_UNIT_DESCRIPTION[u->Type].StepPerTick + a));
+    s32 dx = 0, dy = 0;
+    switch (direction & 7) {
+        case 0: dx = 20 - b, dy = 40 - a; break;
+        case 1: dx = -20 - b, dy = 40 - a; break;
+        case 2: dx = -40, dy = 0; break;
+        case 3: dx = b - 60, dy = a - 40; break;
+        case 4: dx = b - 20, dy = a - 40; break;
+        case 5: dx = b + 20, dy = a - 40; break;
+        case 6: dx = 40, dy = 0; break;
+        case 7: dx = 60 - b, dy = 40 - a; break;
+    }
+    u->PixelDx = (s16)dx;
+    u->PixelDy = (s16)dy;
+    u->WorkOnMoving();
+}
+
+void L_UNIT_POOL::AddUnitToHouse(u16 house, u16 index) {
+    L_UNIT* u = GetPtr(index);
+    u->Command = L_UNIT_COMMAND_VISIT;
+    u->InitCommandData();
+    L_HOUSE* h = lpHOUSEPOOL->GetPtr(house);
+    if (h->FirstVisitor == L_UNIT_NONE) {
+        h->FirstVisitor = index;
+    } else {
+        // Bounded: a chain from a damaged save must not hang the tick.
+        u16 last = h->FirstVisitor;
+        for (u32 n = 0; n < Capacity && GetPtr(last)->Visit.Next != L_UNIT_NONE; n++) last = GetPtr(last)->Visit.Next;
+        GetPtr(last)->Visit.Next = index;
+    }
+    u->Visit.House = house;
+    u->Visit.Stay = 15;
+    u->Visit.Next = L_UNIT_NONE;
+    LeaveTile(index, u);
+}
+
+void L_UNIT_POOL::AddUnitToStayInHouse(u16 house, u16 index) {
+    L_UNIT* u = GetPtr(index);
+    L_HOUSE* h = lpHOUSEPOOL->GetPtr(house);
+    if (house == u->HomeHouse) {
+        if (h->Type == L_HOUSE_TYPE_BARRACKS) {
+            if (u->Mode != L_UNIT_MODE_EAT) {
+                L_ORDER_POOL_CreateJobOrder(house, L_UNIT_TYPE_RECRUIT);
+                h->Recruits++;
+            }
+        } else {
+            h->AtHome = 1;
+            h->MovedIn = 1;
+        }
+    }
+    u->Command = L_UNIT_COMMAND_STAY;
+    u->InitCommandData();
+    u->Resident.House = house;
+    u->Resident.Next = L_UNIT_NONE;
+    if (h->FirstResident == L_UNIT_NONE) {
+        h->FirstResident = index;
+    } else {
+        u16 last = h->FirstResident;
+        for (u32 n = 0; n < Capacity && GetPtr(last)->Resident.Next != L_UNIT_NONE; n++) {
+            last = GetPtr(last)->Resident.Next;
+        }
+        GetPtr(last)->Resident.Next = index;
+    }
+    LeaveTile(index, u);
+}
+
+void L_UNIT_POOL::RemoveStayingUnitFromHouse(u16 house, u16 index) {
+    L_UNIT* u = GetPtr(index);
+    L_HOUSE* h = lpHOUSEPOOL->GetPtr(house);
+    if (h->FirstResident == index) {
+        h->FirstResident = u->Resident.Next;
+    } else {
+        u16 at = h->FirstResident;
+        for (u32 n = 0; n < Capacity && at != L_UNIT_NONE; n++) {
+            L_UNIT* resident = GetPtr(at);
+            if (resident->Resident.Next == index) {
+                resident->Resident.Next = u->Resident.Next;
+                break;
+            }
+            at = resident->Resident.Next;
+        }
+    }
+    u->InitMiscData();
+    AddUnitToHouse(house, index);
+}
+
+void L_UNIT_POOL::RemoveUnitFromHouse(u16 house, u16 index, u16 next) {
+    L_HOUSE* h = lpHOUSEPOOL->GetPtr(house);
+    if (h->FirstVisitor == index) {
+        h->FirstVisitor = next;
+        return;
+    }
+    u16 at = h->FirstVisitor;
+    for (u32 n = 0; n < Capacity && at != L_UNIT_NONE; n++) {
+        L_UNIT* visitor = GetPtr(at);
+        if (visitor->Visit.Next == index) {
+            visitor->Visit.Next = next;
+            return;
+        }
+        at = visitor->Visit.Next;
+    }
+}
+
+void L_UNIT_POOL::UpdateFoodCounter() {
+    for (u32 n = 0; n <= HighestUsed && n < Capacity; n++) {
+        L_UNIT* u = (L_UNIT*)GetElementPtr(n);
+        if (u->Type == L_UNIT_FREE || !u->IsPerson()) continue;
+        if (u->FoodCounter > 0) u->FoodCounter--;
+        if (u->Command != L_UNIT_COMMAND_DIE && u->HitPoints < L_UNIT_DESCRIPTION[u->Type].MaxHitPoints) u->HitPoints++;
+    }
+}
+
+void L_UNIT_POOL::OrderRemoved(u16 order, u8 player) {
+    for (u32 n = 0; n <= HighestUsed && n < Capacity; n++) {
+        L_UNIT* u = (L_UNIT*)GetElementPtr(n);
+        if (u->Type != L_UNIT_TYPE_SERF || u->Owner != player || u->Command == L_UNIT_COMMAND_IDLE ||
+            u->Serf.Order != order)
+            continue;
+        u->Serf.Ware = 255;
+        u->Serf.Order = L_UNIT_NONE;
+        u->ReleaseWaylist();
+        return;
+    }
+}
+
+void L_UNIT_POOL::ResetWorkerForOrder(u8 player, u16 order) {
+    for (u32 n = 0; n <= HighestUsed && n < Capacity; n++) {
+        L_UNIT* u = (L_UNIT*)GetElementPtr(n);
+        if (u->Type != L_UNIT_TYPE_SERF || u->Owner != player || u->Serf.Order != order) continue;
+        u->Serf.Order = L_UNIT_NONE;
+        return;
+    }
+}
+
+void L_UNIT_POOL::KillUnit(u16& index) {
+    L_UNIT* u = GetPtr(index);
+    if (u->Type == L_UNIT_FREE) return;
+    if (!u->IsPerson()) {
+        RemoveUnit(index);
+        return;
+    }
+    u->ReleaseWaylist();
+    if (u->HomeHouse != L_UNIT_NONE) {
+        L_HOUSE* home = lpHOUSEPOOL->GetPtr(u->HomeHouse);
+        L_ORDER_POOL_CreateJobOrder(u->HomeHouse, u->Type);
+        if (home->Type != L_HOUSE_TYPE_BARRACKS) {
+            home->MovedIn = 0;
+            home->Mode = L_HOUSE_MODE_WAITING;
+        }
+        u->HomeHouse = L_UNIT_NONE;
+    }
+    if (u->Type == L_UNIT_TYPE_SERF && u->Serf.Order != L_UNIT_NONE) {
+        L_ORDER_POOL_WorkerLost(u->Serf.Order);
+        u->Serf.Order = L_UNIT_NONE;
+    }
+    if (u->Type == L_UNIT_TYPE_BUILDER) UnitDied(u);
+    if (u->IsSoldier()) L_UNIT_GROUP_UnitKilled(u->Soldier.Group, index);
+    L_ORDER_POOL_UnitLost(index);
+    for (u32 n = 0; n <= HighestUsed && n < Capacity; n++) {
+        L_UNIT* attacker = (L_UNIT*)GetElementPtr(n);
+        if (attacker->Type != L_UNIT_FREE && attacker->IsSoldier() && attacker->Command == L_UNIT_COMMAND_ATTACK_UNIT &&
+            attacker->Attack.Target == index)
+            attacker->ResetToNothing();
+    }
+    L_UNIT_GROUP_POOL_UnitRemoved(index);
+    lpHOUSEPOOL->CheckForLookoutTowerTarget(index);
+    RemoveUnit(index);
+}
+
+// What a dying builder held.
+void L_UNIT_POOL::UnitDied(L_UNIT* u) {
+    u16 job = u->Builder.Job;
+    if (job == L_UNIT_NONE) return;
+    // The mode tells that the job is a marking; a dying builder is no longer walking,
+    // so the command cannot.
+    if (u->Mode == L_UNIT_MODE_TO_MARKING) {
+        L_MARKING_POOL_GetPtr(job).Flags &= (u8)~1;
+        u->Builder.Job = L_UNIT_NONE;
+        return;
+    }
+    u8 kind = u->Builder.JobKind;
+    if (u->Command == L_UNIT_COMMAND_WORK &&
+        (kind == L_UNIT_JOB_ROAD || kind == L_UNIT_JOB_MARKING_5 || kind == L_UNIT_JOB_VINEYARD)) {
+        ORDER& o = L_ORDER_POOL_GetPtr(job);
+        if (o.State == 1) {
+            lpHOUSEPOOL->GetPtr(o.Source)->DecOrderedGoods(o.Ware);
+        } else {
+            OrderRemoved(job, o.Player);
+        }
+        L_ORDER_POOL_FinishOrder(job);
+    } else if (kind == L_UNIT_JOB_LEVELLING && u->Mode == L_UNIT_MODE_BUILD_HOUSE && job < lpHOUSEPOOL->Capacity) {
+        // Only a site of the builder's own player that is still being levelled goes.
+        const L_HOUSE* site = lpHOUSEPOOL->GetPtr(job);
+        if (L_HOUSE_InUse((void*)site) && site->Mode == L_HOUSE_MODE_SITE && site->Owner == u->Owner) {
+            lpHOUSEPOOL->DestroyHouse(job);
+        }
+    }
+}
+
+void L_UNIT_POOL::EndianFix(const ENDIAN_SWAPS& swaps) {
+    for (u32 n = 0; n < Capacity; n++) {
+        L_UNIT* u = (L_UNIT*)GetElementPtr(n);
+        swaps.Word(&u->HitPoints);
+        swaps.Long(&u->Reserved);
+        swaps.Word(&u->LastFrame);
+        swaps.Word(&u->StepCounter);
+        swaps.Word(&u->MindCountdown);
+        swaps.Word(&u->HomeHouse);
+        swaps.Word(&u->StepPerTick);
+        swaps.Word(&u->RemainingStep);
+        swaps.Word(&u->PixelDx);
+        swaps.Word(&u->PixelDy);
+        swaps.Long(&u->ArcFlag);
+        u8* c = u->CommandData;
+        switch (u->Command) {
+            case L_UNIT_COMMAND_IDLE:
+            case L_UNIT_COMMAND_DIE: swaps.Word(c); break;
+            case L_UNIT_COMMAND_WALK:
+                swaps.Word(c + 2);
+                if (u->Walk.State == L_UNIT_WALK_AROUND || u->Walk.State == L_UNIT_WALK_BESIDE) swaps.Word(c + 7);
+                if (u->Walk.State == L_UNIT_WALK_AVOIDING) swaps.Word(c + 9);
+                break;
+            case L_UNIT_COMMAND_DOOR:
+            case L_UNIT_COMMAND_STORM:
+                swaps.Word(c);
+                swaps.Long(c + 2);
+                break;
+            case L_UNIT_COMMAND_ATTACK_HOUSE:
+            case L_UNIT_COMMAND_ATTACK_UNIT:
+                swaps.Word(c);
+                swaps.Word(c + 2);
+                break;
+            case L_UNIT_COMMAND_VISIT:
+            case L_UNIT_COMMAND_STAY:
+                swaps.Word(c);
+                swaps.Word(c + 2);
+                swaps.Word(c + 4);
+                break;
+            default: break;
+        }
+        u8* t = u->TypeData;
+        if (u->Type == L_UNIT_TYPE_SERF) {
+            swaps.Word(t + 1);
+        } else if (u->IsOutdoorWorker()) {
+            swaps.Long(t);
+            swaps.Word(t + 4);
+        } else if (u->Type == L_UNIT_TYPE_BUILDER) {
+            swaps.Word(t + 2);
+        } else if (u->IsSoldier()) {
+            swaps.Word(t);
+            swaps.Word(t + 2);
+            swaps.Long(t + 5);
+        }
+    }
+}
+
+u32 L_UNIT_POOL::Save(int* file) {
+    EndianFix();
+    u32 result = WriteToFile(file);
+    EndianFix();
+    return result;
+}
+
+namespace {
+
+bool IndexOrNone(u16 n, u32 capacity) { return n == L_UNIT_NONE || n < capacity; }
+
+// Whether a loaded record can be worked on without reaching outside a table.
+bool ValidRecord(const L_UNIT& u) {
+    if (u.Type > L_UNIT_TYPE_LAST || u.Command > L_UNIT_COMMAND_STAY || u.Mode > L_UNIT_MODE_OUTDOOR_JOB) return false;
+    if (u.Direction > 7 || (u.TurnTarget > 7 && u.TurnTarget != 255) || u.RemainingStep > 256) return false;
+    if (lpMAP && !lpMAP->CheckValidPosition(u.x, u.y)) return false;
+    if (!IndexOrNone(u.HomeHouse, L_HOUSE_POOL::GameCapacity)) return false;
+    switch (u.Command) {
+        case L_UNIT_COMMAND_WALK:
+            if (u.Walk.State > L_UNIT_WALK_BESIDE || !IndexOrNone(u.Walk.Waylist, L_WAYLIST_POOL::GameCapacity)) return false;
+            if (lpMAP && !lpMAP->CheckValidPosition(u.Walk.DestX, u.Walk.DestY)) return false;
+            break;
+        case L_UNIT_COMMAND_DOOR:
+        case L_UNIT_COMMAND_ATTACK_HOUSE:
+            if (u.Door.House >= L_HOUSE_POOL::GameCapacity) return false;
+            break;
+        case L_UNIT_COMMAND_ATTACK_UNIT:
+            if (u.Attack.Target >= L_UNIT_POOL::GameCapacity) return false;
+            break;
+        case L_UNIT_COMMAND_VISIT:
+            if (u.Visit.House >= L_HOUSE_POOL::GameCapacity || !IndexOrNone(u.Visit.Next, L_UNIT_POOL::GameCapacity)) return false;
+            break;
+        case L_UNIT_COMMAND_STAY:
+            if (u.Resident.House >= L_HOUSE_POOL::GameCapacity || !IndexOrNone(u.Resident.Next, L_UNIT_POOL::GameCapacity))
+                return false;
+            break;
+        default: break;
+    }
+    if (u.Type == L_UNIT_TYPE_SERF && !IndexOrNone(u.Serf.Order, ORDER_CAPACITY)) return false;
+    if (u.Type == L_UNIT_TYPE_BUILDER && !IndexOrNone(u.Builder.Job, ORDER_CAPACITY)) return false;
+    if (u.IsSoldier() && u.Soldier.Group >= GROUP_CAPACITY) return false;
+    return true;
+}
+
+}  // namespace
+
+u32 L_UNIT_POOL::Load(int* file) {
+    L_UNIT_POOL loaded;
+    if (!loaded.LoadPool(file, sizeof(L_UNIT), L_UNIT_InUse, L_UNIT_ClearUse)) return 0;
+    if (loaded.Capacity != GameCapacity) return 0;
+    loaded.EndianFix();
+    for (u32 n = 0; n < loaded.Capacity; n++) {
+        const L_UNIT* u = (const L_UNIT*)loaded.GetElementPtr(n);
+        if (u->Type != L_UNIT_FREE && !ValidRecord(*u)) return 0;
+    }
+    L_POOL::Destruct();
+    Capacity = loaded.Capacity;
+    Used = loaded.Used;
+    FreeHint = loaded.FreeHint;
+    HighestUsed = loaded.HighestUsed;
+    ElementSize = loaded.ElementSize;
+    Data = loaded.Data;
+    InUse = L_UNIT_InUse;
+    ClearUse = L_UNIT_ClearUse;
+    loaded.L_POOL::Clear();
+    return 1;
 }

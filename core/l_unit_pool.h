@@ -1,5 +1,7 @@
-// The world's units.
+// The world's units: their records, single tile steps, the units inside houses, the
+// behaviour of every unit once per tick, and the save block.
 #pragma once
+#include "core/endian_convert.h"
 #include "core/l_pool.h"
 #include "core/l_unit.h"
 
@@ -10,9 +12,55 @@ public:
     // Every slot free.
     void Construct(u32 capacity);
     void Destruct() { L_POOL::Destruct(); }
+    void Clear() {}
 
     // A bad index is reported and gets a zeroed scratch record.
     L_UNIT* GetPtr(u16 n) { return (L_UNIT*)L_POOL::GetPtr(n); }
+
+    // The new unit's index, or 0xFFFF when the pool is full, the type is unknown, the
+    // place lies outside the usable area, or a soldier finds no group.
+    u16 AddUnit(u8 type, u8 player, u8 x, u8 y);
+    u16 AddUnitNearByStock(u8 type, u8 player);
+    u32 RemoveUnit(u16& index);
+    // 1 when the step started; 0 when the tile is taken (only the direction changes).
+    u32 MoveUnitToDir(u16 index, u8 direction);
+    void EnterHouse(u16 index, u16 house);
+    // 0 when the unit cannot step out now.
+    u32 LeaveHouse(u16 index, u16 house);
+    void InitHouseMoving(u16 index, u8 direction, u32 enter, u8 a, u8 b);
+    void AddUnitToHouse(u16 house, u16 index);
+    void AddUnitToStayInHouse(u16 house, u16 index);
+    void RemoveStayingUnitFromHouse(u16 house, u16 index);
+    void RemoveUnitFromHouse(u16 house, u16 index, u16 next);
+
+    // Every 100 ticks: hunger and healing.
+    void UpdateFoodCounter();
+    void OrderRemoved(u16 order, u8 player);
+    void ResetWorkerForOrder(u8 player, u16 order);
+    // Removes the unit and frees everything bound to it; nothing for a free slot.
+    void KillUnit(u16& index);
+
+    // The tick's unit step and its parts, each for one unit.
+    void WorkOnAllUnits();
+    void WorkOnWaitingUnit(u16 index, L_UNIT* unit);
+    void WorkOnGoingUnit(u16 index, L_UNIT* unit);
+    void FinishUnitWalk(u16 index, L_UNIT* unit);
+    void WorkOnEnterHouse(u16 index, L_UNIT* unit);
+    void WorkOnUnitWaitingInHouse(u16 index, L_UNIT* unit);
+    void WorkOnDyingUnit(u16 index, L_UNIT* unit);
+    void WorkOnEatingUnit(u16 index, L_UNIT* unit);
+
+    // Every slot's 16- and 32-bit fields between memory order and file order.
+    void EndianFix(const ENDIAN_SWAPS& swaps = ENDIAN_FILE_ORDER);
+    u32 Save(int* file);
+    // A block of another size or capacity, or one with a record that is out of range
+    // (type, place, command, indexes), gives 0 and leaves the pool as it was.
+    u32 Load(int* file);
+
+private:
+    void StepGeometry(L_UNIT* unit, u8 direction, u16 step);
+    void LeaveTile(u16 index, const L_UNIT* unit);
+    void UnitDied(L_UNIT* unit);
 };
 
 u32 L_UNIT_InUse(void* record);

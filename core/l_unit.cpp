@@ -1,0 +1,345 @@
+#include "core/l_unit.h"
+
+#include <cstring>
+
+#include "core/global_game_data.h"
+#include "core/l_cursor.h"
+#include "core/l_house_pool.h"
+#include "core/l_map.h"
+#include "core/l_unit_description.h"
+#include "core/l_unit_pool.h"
+#include "core/l_unit_services.h"
+#include "core/l_waylist_pool.h"
+#include "framework/zephra-app.h"
+
+using namespace UNIT_SERVICES;
+
+const u8 L_UNIT_ATTACK_DIRECTION_SEQUENCE[8] = {0, 2, 4, 6, 1, 3, 5, 7};
+
+namespace {
+
+// A walker of its own with the shared walker's bounds, so that a search leaves the
+// shared one where its user put it.
+L_CURSOR OwnWalker(u8 x, u8 y) {
+    L_CURSOR walker;
+    walker.Construct(lpCURSOR->MaxX + 2, lpCURSOR->MaxY + 2, x, y);
+    return walker;
+}
+
+u32 Walkable(u8 x, u8 y) { return lpMAP->GetMapPos(x, y)->BuildFlags & L_MAPPOS_BUILD_WALKABLE; }
+
+}  // namespace
+
+void L_UNIT::ResetHitPoints() { HitPoints = L_UNIT_DESCRIPTION[Type].MaxHitPoints; }
+
+void L_UNIT::WorkOnMoving() {
+    RemainingStep = StepPerTick > RemainingStep ? 0 : (u16)(RemainingStep - StepPerTick);
+    StepCounter++;
+}
+
+u32 L_UNIT::Goto(u8 tx, u8 ty, u32 checkDestination, u32 forceRoads) {
+    u16 list = lpWAYLISTPOOL->AddWaylist();
+    if (list == L_UNIT_NONE) return 0;
+    L_WAYLIST* way = lpWAYLISTPOOL->GetPtr(list);
+    u32 found = 0;
+    if (forceRoads || ((lpMAP->GetMapPos(tx, ty)->Street & 1) && (lpMAP->GetMapPos(x, y)->Street & 1))) {
+        found = way->SearchWay(x, y, tx, ty, L_WAYLIST_MODE_STREET, checkDestination, L_WAYLIST_START_MARK);
+    }
+    if (!found) found = way->SearchWay(x, y, tx, ty, L_WAYLIST_MODE_WALK, checkDestination, L_WAYLIST_START_MARK);
+    if (!found) {
+        lpWAYLISTPOOL->RemoveWaylist(list);
+        return 0;
+    }
+    ReleaseWaylist();
+    Command = L_UNIT_COMMAND_WALK;
+    InitCommandData();
+    Walk.DestX = tx;
+    Walk.DestY = ty;
+    Walk.Waylist = list;
+    return 1;
+}
+
+u32 L_UNIT::GotoHouse(u16 house) {
+    u8 dx, dy;
+    lpHOUSEPOOL->GetPtr(house)->GetAbsDoorPosition(dx, dy);
+    return Goto(dx, dy, 1, 1);
+}
+
+u32 L_UNIT::GotoHouseDirectly(u16 house) {
+    u8 dx, dy;
+    lpHOUSEPOOL->GetPtr(house)->GetAbsDoorPosition(dx, dy);
+    return Goto(dx, dy, 1, 0);
+}
+
+void L_UNIT::InitCommandData() {
+    switch (Command) {
+        case L_UNIT_COMMAND_IDLE: Idle.Counter = 0; break;
+        case L_UNIT_COMMAND_WALK:
+            Walk.State = L_UNIT_WALK_GOING;
+            Walk.Waylist = L_UNIT_NONE;
+            Walk.DestX = 0;
+            Walk.DestY = 0;
+            break;
+        case L_UNIT_COMMAND_VISIT:
+            Visit.Next = L_UNIT_NONE;
+            Visit.House = L_UNIT_NONE;
+            break;
+        case L_UNIT_COMMAND_STAY:
+            Resident.House = L_UNIT_NONE;
+            Resident.Next = L_UNIT_NONE;
+            Resident.Spare = 0;
+            break;
+        default: break;
+    }
+}
+
+void L_UNIT::InitMiscData() {
+    if (Type == L_UNIT_TYPE_SERF) {
+        Serf.Ware = 255;
+        Serf.Order = L_UNIT_NONE;
+    } else if (Type == L_UNIT_TYPE_BUILDER) {
+        Builder.Job = L_UNIT_NONE;
+        // Without a job, no later check may read the kind of an old one.
+        Builder.JobKind = L_UNIT_JOB_NONE;
+    }
+}
+
+void L_UNIT::InitWaiting(u8 direction, u8 count) {
+    Direction = direction;
+    Walk.State = L_UNIT_WALK_BLOCKED;
+    Walk.Wait = count;
+}
+
+u32 L_UNIT::TurnToDir(u8 direction) {
+    if (Direction == direction) return 1;
+    TurnTarget = direction;
+    return WorkOnRotation();
+}
+
+u32 L_UNIT::WorkOnRotation() {
+    s32 t = TurnTarget;
+    s32 c = Direction;
+    if (t == c) {
+        TurnTarget = 255;
+        return 1;
+    }
+    s32 across = t < c ? t - c + 8 : c - t + 8;
+    if (t - c == 1 || c - t == 1 || across == 1) {
+        Direction = (u8)t;
+        TurnTarget = 255;
+        return 1;
+    }
+    bool clockwise = t > c ? !(c - t + 8 < t - c) : (t - c + 8 < c - t);
+    Direction = (u8)((c + (clockwise ? 1 : 7)) & 7);
+    return 0;
+}
+
+u32 L_UNIT::StartConstructing(u8 tx, u8 ty, u8 houseType) {
+    Builder.HouseType = houseType;
+    Mode = L_UNIT_MODE_BUILD_HOUSE;
+    Builder.JobKind = L_UNIT_JOB_HOUSE;
+    return Goto(tx, ty, 1, 0);
+}
+
+u32 L_UNIT::StartStreetConstructing(u8 tx, u8 ty) {
+    if (!Goto(tx, ty, 1, 0)) return 0;
+    Builder.JobTimer = 25;
+    Mode = L_UNIT_MODE_BUILD_STREET;
+    return 1;
+}
+
+void L_UNIT::ChangeType(u8 type) {
+    Type = type;
+    InitMiscData();
+}
+
+u32 L_UNIT::CanBeChased() const {
+    return IsPerson() && Command == L_UNIT_COMMAND_IDLE && RemainingStep == 0;
+}
+
+void L_UNIT::ReleaseWaylist() {
+    if (Command != L_UNIT_COMMAND_WALK) return;
+    u16 list = Walk.Waylist;
+    lpWAYLISTPOOL->RemoveWaylist(list);
+    Walk.Waylist = list;
+}
+
+L_UNIT* L_UNIT::ResetToNothing() {
+    // What the unit held goes back, or the way list, the marking or the ware would
+    // stay taken for good.
+    ReleaseWaylist();
+    if (Type == L_UNIT_TYPE_BUILDER && Mode == L_UNIT_MODE_TO_MARKING && Builder.Job != L_UNIT_NONE) {
+        L_MARKING_POOL_GetPtr(Builder.Job).Flags &= (u8)~1;
+    }
+    if (Type == L_UNIT_TYPE_SERF && Serf.Order != L_UNIT_NONE) L_ORDER_POOL_WorkerLost(Serf.Order);
+    Mode = L_UNIT_MODE_NONE;
+    HomeHouse = L_UNIT_NONE;
+    Command = L_UNIT_COMMAND_IDLE;
+    if (Mind != L_UNIT_MIND_HUNGRY_WALKING) Mind = L_UNIT_MIND_NONE;
+    InitCommandData();
+    InitMiscData();
+    return this;
+}
+
+void L_UNIT::WorkOnMind() {
+    if (MindCountdown == 0) {
+        Mind = L_UNIT_MIND_NONE;
+    } else {
+        MindCountdown--;
+    }
+}
+
+u32 L_UNIT::SearchNewWayToDestination() {
+    u16 list = lpWAYLISTPOOL->AddWaylist();
+    if (list == L_UNIT_NONE) return 0;
+    L_WAYLIST* way = lpWAYLISTPOOL->GetPtr(list);
+    if (way->SearchWay(x, y, Walk.DestX, Walk.DestY, L_WAYLIST_MODE_STREET_NO_UNIT, 1, L_WAYLIST_START_MARK) ||
+        way->SearchWay(x, y, Walk.DestX, Walk.DestY, L_WAYLIST_MODE_WALK_NO_UNIT, 1, L_WAYLIST_START_MARK)) {
+        ReleaseWaylist();
+        Walk.State = L_UNIT_WALK_GOING;
+        Walk.Waylist = list;
+        return 1;
+    }
+    lpWAYLISTPOOL->RemoveWaylist(list);
+    if (!IsSoldier()) return 0;
+    u8 tx = Walk.DestX;
+    u8 ty = Walk.DestY;
+    u32 free = SearchNextFreePosition(tx, ty);
+    Walk.DestX = tx;
+    Walk.DestY = ty;
+    return free ? Goto(tx, ty, 0, 0) : 0;
+}
+
+u32 L_UNIT::SearchNextFreePosition(u8& px, u8& py) const {
+    L_CURSOR walker = OwnWalker(px, py);
+    for (u32 side = 2; side <= 10; side += 2) {
+        walker.Move(5);
+        for (u8 d = 0; d <= 6; d += 2) {
+            for (u32 s = 0; s < side; s++) {
+                if (!walker.Move(d)) continue;
+                if (Walkable(walker.x, walker.y)) {
+                    px = walker.x;
+                    py = walker.y;
+                    return 1;
+                }
+            }
+        }
+    }
+    return 0;
+}
+
+u32 L_UNIT::TryToGoEating() {
+    u16 inn = lpHOUSEPOOL->SearchNextInnForDinner(x, y, Owner);
+    if (inn == L_UNIT_NONE || !GotoHouse(inn)) return 0;
+    Mode = L_UNIT_MODE_EAT;
+    SetMind(L_UNIT_MIND_HUNGRY, 250);
+    return 1;
+}
+
+u32 L_UNIT::SendHome(u32 (L_UNIT::*walk)(u16)) {
+    if (HomeHouse == L_UNIT_NONE) return 0;
+    if ((this->*walk)(HomeHouse)) {
+        SetMind(L_UNIT_MIND_GOING_HOME, 200);
+        return 1;
+    }
+    L_ORDER_POOL_CreateJobOrder(HomeHouse, Type);
+    HomeHouse = L_UNIT_NONE;
+    return 0;
+}
+
+u32 L_UNIT::SendBackToHome() { return SendHome(&L_UNIT::GotoHouse); }
+
+u32 L_UNIT::SendBackToHomeDirectly() { return SendHome(&L_UNIT::GotoHouseDirectly); }
+
+u8 L_UNIT::GetSoldierType() const {
+    switch (Type) {
+        case 14:
+        case 15:
+        case 16:
+        case 23: return 0;
+        case 19:
+        case 20: return 1;
+        case 17:
+        case 18: return 2;
+        case 21:
+        case 22: return 3;
+        default: return 255;
+    }
+}
+
+u16 L_UNIT::CheckForEnemyUnits() const {
+    L_CURSOR walker = OwnWalker(x, y);
+    for (u8 d : L_UNIT_ATTACK_DIRECTION_SEQUENCE) {
+        if (!walker.Move(d)) continue;
+        u16 unit = lpMAP->GetMapPos(walker.x, walker.y)->Unit;
+        if (unit != L_UNIT_NONE && lpUNITPOOL->GetPtr(unit)->CanAttackUnit(Owner)) return unit;
+        walker.MoveBack(d);
+    }
+    return L_UNIT_NONE;
+}
+
+u32 L_UNIT::CanAttackUnit(u8 player) const {
+    if (Type == L_UNIT_FREE || !IsPerson()) return 0;
+    if (Command == L_UNIT_COMMAND_DOOR || Command == L_UNIT_COMMAND_DIE || Command == L_UNIT_COMMAND_VISIT ||
+        Command == L_UNIT_COMMAND_STAY)
+        return 0;
+    if (Owner == player) return 0;
+    return GLOBAL_GAME_DATA.GetPlayer(player).Alliance[Owner & 7] == 0;
+}
+
+u32 L_UNIT::AttackEnemy(u16 unit) {
+    const L_UNIT* target = lpUNITPOOL->GetPtr(unit);
+    L_CURSOR walker = OwnWalker(x, y);
+    if (!walker.IsNeighbour(target->x, target->y)) return 0;
+    Command = L_UNIT_COMMAND_ATTACK_UNIT;
+    Attack.Target = unit;
+    Attack.Delay = (u16)ZephraApp::RandomValue(4);
+    WorkAnimation = 1;
+    StepCounter = 0;
+    CarryAnimation = 255;
+    TurnToDir(walker.GetNeighbourDir(target->x, target->y));
+    if (target->IsSoldier()) L_UNIT_GROUP_EnableBattleMode(Soldier.Group);
+    return 1;
+}
+
+u32 L_UNIT::AttackHouse(u16 house, u8 direction) {
+    StartHouseAttack(house, (u16)ZephraApp::RandomValue(4));
+    TurnToDir(direction);
+    return 1;
+}
+
+u32 L_UNIT::AttackHouse(u16 house) {
+    StartHouseAttack(house, (u16)ZephraApp::RandomValue(8));
+    return 1;
+}
+
+void L_UNIT::StartHouseAttack(u16 house, u16 delay) {
+    Command = L_UNIT_COMMAND_ATTACK_HOUSE;
+    Attack.Target = house;
+    Attack.Delay = delay;
+    StepCounter = 0;
+    WorkAnimation = 1;
+    CarryAnimation = 255;
+}
+
+void L_UNIT::StartDying() {
+    ReleaseWaylist();
+    Command = L_UNIT_COMMAND_DIE;
+    StepCounter = 0;
+    u16 frames = L_UNIT_DESCRIPTION[Type].Animation[3][Direction & 7].FrameCount;
+    // A row without frames ends at once instead of lasting 65535 ticks.
+    Dying.FramesLeft = (u16)(frames ? frames - 1 : 0);
+    X_SOUND_POOL_Play2DObjectFromDisk(Type, 10, x, y);
+}
+
+void L_UNIT::StartEating(u8) {
+    // The flag is soldier data; other types keep other fields in those bytes.
+    if (IsSoldier()) Soldier.FoodOrdered = 0;
+    Mind = L_UNIT_MIND_NONE;
+    FoodCounter = 250;
+}
+
+void L_UNIT::ReleaseStreetOrder() {
+    if (Builder.Job != L_UNIT_NONE) L_ORDER_POOL_FinishOrder(Builder.Job);
+    Builder.Job = L_UNIT_NONE;
+}

@@ -1,0 +1,366 @@
+// What every unit does in one logic tick, by its command.
+#include "core/global_game_data.h"
+#include "core/global_prefs.h"
+#include "core/l_cursor.h"
+#include "core/l_house_pool.h"
+#include "core/l_map.h"
+#include "core/l_unit_pool.h"
+#include "core/l_unit_services.h"
+#include "core/l_waylist_pool.h"
+#include "framework/zephra-app.h"
+
+using namespace UNIT_SERVICES;
+
+namespace {
+
+// The build-flag bit that allows a diagonal step from a tile; 255 for the straight ones.
+const u8 L_WHATTOBUILD_DIAGONAL_DEFINES[8] = {255, 16, 255, 32, 255, 64, 255, 128};
+
+constexpr u8 ORDER_KIND_POSITION = 2;
+constexpr u8 ORDER_KIND_FOOD = 3;
+
+// The local player's units-lost counter.
+void CountLoss(const L_UNIT* u) {
+    if (u->Owner == GLOBAL_GAME_DATA.ThisPlayer) GLOBAL_GAME_DATA.ResultCounter[0]++;
+}
+
+void Starve(L_UNIT* u) {
+    u->StartDying();
+    CountLoss(u);
+}
+
+void PostHungerMessage(const L_UNIT* u) {
+    const char* text = G_MISC_GetString(GT_MESSAGE_UNIT_HAVE_TO_EAT);
+    // A library without the text posts nothing rather than an empty message.
+    if (!text || !G_MESSAGE_POOL_AddMessage(text, 2, u->x, u->y)) return;
+    GGUI_DESKTOP_RefreshAllMessages();
+    X_SOUND_POOL_PlayObject(32);
+}
+
+}  // namespace
+
+void L_UNIT_POOL::WorkOnAllUnits() {
+    for (u32 n = 0; n <= HighestUsed && n < Capacity; n++) {
+        u16 index = (u16)n;
+        L_UNIT* u = (L_UNIT*)GetElementPtr(n);
+        if (u->Type == L_UNIT_FREE) continue;
+        if (!u->IsPerson()) {
+            if (u->RemainingStep) {
+                u->WorkOnMoving();
+            } else if (u->TurnTarget != 255) {
+                if (u->WorkOnRotation()) {
+                    MoveUnitToDir(index, u->Direction);
+                    u->WorkOnMoving();
+                }
+            } else {
+                L_UNIT_POOL_WorkOnAnimal(index);
+            }
+            continue;
+        }
+        if (u->Mind != L_UNIT_MIND_NONE) u->WorkOnMind();
+        if (u->Command == L_UNIT_COMMAND_DIE) {
+            WorkOnDyingUnit(index, u);
+            continue;
+        }
+        if (u->RemainingStep) {
+            u->WorkOnMoving();
+            continue;
+        }
+        if (u->TurnTarget != 255 && !u->WorkOnRotation()) continue;
+        switch (u->Command) {
+            case L_UNIT_COMMAND_IDLE: WorkOnWaitingUnit(index, u); break;
+            case L_UNIT_COMMAND_WALK: WorkOnGoingUnit(index, u); break;
+            case L_UNIT_COMMAND_CHASED: u->ResetToNothing(); break;
+            case L_UNIT_COMMAND_DOOR: WorkOnEnterHouse(index, u); break;
+            case L_UNIT_COMMAND_ATTACK_HOUSE: L_UNIT_POOL_WorkOnHouseAttackingUnit(index); break;
+            case L_UNIT_COMMAND_STORM: L_UNIT_POOL_WorkOnBerserkingUnit(index); break;
+            case L_UNIT_COMMAND_ATTACK_UNIT: L_UNIT_POOL_WorkOnAttackingUnit(index); break;
+            case L_UNIT_COMMAND_EAT: WorkOnEatingUnit(index, u); break;
+            case L_UNIT_COMMAND_WORK: L_UNIT_POOL_WorkOnWorkingUnit(index); break;
+            case L_UNIT_COMMAND_VISIT: WorkOnUnitWaitingInHouse(index, u); break;
+            case L_UNIT_COMMAND_STAY: u->StepCounter++; break;
+            default: break;
+        }
+    }
+}
+
+void L_UNIT_POOL::WorkOnWaitingUnit(u16 index, L_UNIT* u) {
+    if (u->Idle.Counter % 4 == 0 && u->FoodCounter <= 39) {
+        if (u->FoodCounter == 0) {
+            Starve(u);
+            return;
+        }
+        if (!u->IsSoldier()) {
+            if (u->TryToGoEating()) return;
+        } else if (u->Mind == L_UNIT_MIND_NONE) {
+            u->SetMind(L_UNIT_MIND_HUNGRY, 500);
+            if (u->Owner == GLOBAL_GAME_DATA.ThisPlayer && u->Soldier.Leader && u->Soldier.FoodOrdered == 0 &&
+                u->FoodCounter > 35)
+                PostHungerMessage(u);
+        }
+    }
+    if (u->Idle.Counter <= 13) {
+        u->Idle.Counter++;
+        return;
+    }
+    if (u->Type == L_UNIT_TYPE_BUILDER) {
+        u16 marking = L_MARKING_POOL_SearchNextMarking(u->Owner, u->x, u->y);
+        if (marking != L_UNIT_NONE) {
+            MARKING& m = L_MARKING_POOL_GetPtr(marking);
+            if (u->Goto(m.X, m.Y, 1, 0)) {
+                u->Builder.Job = marking;
+                m.Flags |= 1;
+                u->Mode = L_UNIT_MODE_TO_MARKING;
+                u->SetMind(L_UNIT_MIND_GOING_TO_BUILD, 60);
+                return;
+            }
+            if (m.Type == 2 && GLOBAL_GAME_DATA.GetPlayer(m.Owner).Computer) {
+                C_BUILDING_HouseIsRemoved(m.Owner, m.HouseType, m.X, m.Y);
+            }
+            L_MARKING_POOL_RemoveMarking(marking);
+        }
+        u16 house = lpHOUSEPOOL->SearchForHouseInConstruction(u->Owner, u->x, u->y);
+        if (house != L_UNIT_NONE) {
+            L_UNIT_POOL_DirectConstruct(index, house);
+            return;
+        }
+        u->Idle.Counter = 1;
+        return;
+    }
+    if (u->IsSoldier()) {
+        if (!u->IsArcher()) {
+            u16 enemy = u->CheckForEnemyUnits();
+            if (enemy != L_UNIT_NONE) {
+                u->AttackEnemy(enemy);
+                return;
+            }
+        }
+        u->Idle.Counter = 1;
+        return;
+    }
+    if (u->Idle.Counter < 121) {
+        u->Idle.Counter++;
+        return;
+    }
+    if (u->Mind == L_UNIT_MIND_NONE) u->SetMind(L_UNIT_MIND_IDLE, 40);
+    u->Idle.Counter = 0;
+}
+
+void L_UNIT_POOL::WorkOnGoingUnit(u16 index, L_UNIT* u) {
+    switch (u->Walk.State) {
+        case L_UNIT_WALK_GOING: break;
+        case L_UNIT_WALK_BLOCKED: L_UNIT_POOL_WorkOnBlockedUnit(index); return;
+        case L_UNIT_WALK_AVOIDING: L_UNIT_POOL_WorkOnAvoiding(index); return;
+        case L_UNIT_WALK_AROUND: L_UNIT_POOL_WorkOnGoingAround(index); return;
+        case L_UNIT_WALK_BESIDE: L_UNIT_POOL_WorkOnGoingBeside(index); return;
+        default: return;
+    }
+    if (u->IsSoldier() && !u->IsArcher()) {
+        u16 enemy = u->CheckForEnemyUnits();
+        if (enemy != L_UNIT_NONE) {
+            u->ReleaseWaylist();
+            u->AttackEnemy(enemy);
+            return;
+        }
+    }
+    if (u->FoodCounter <= 24) {
+        if (u->Mind == L_UNIT_MIND_NONE) u->SetMind(L_UNIT_MIND_HUNGRY_WALKING, 80);
+        if (u->FoodCounter == 0) {
+            Starve(u);
+            return;
+        }
+    }
+    if (u->x == u->Walk.DestX && u->y == u->Walk.DestY) {
+        u->ReleaseWaylist();
+        FinishUnitWalk(index, u);
+        return;
+    }
+    if (u->Walk.Waylist == L_UNIT_NONE) {
+        u->ResetToNothing();
+        return;
+    }
+    L_WAYLIST* way = lpWAYLISTPOOL->GetPtr(u->Walk.Waylist);
+    u8 d = way->GetPreviewDirection(1);
+    if (d == 255) {
+        u->ReleaseWaylist();
+        if (!u->Goto(u->Walk.DestX, u->Walk.DestY, 1, 0)) u->ResetToNothing();
+        return;
+    }
+    if (!u->TurnToDir(d)) return;
+    if (u->Type == L_UNIT_TYPE_SERF && L_UNIT_CheckForDirectOrdering(index)) {
+        u->ReleaseWaylist();
+        u->ResetToNothing();
+        return;
+    }
+    if (u->IsSoldier() && (d & 1) && !(lpMAP->GetMapPos(u->x, u->y)->BuildFlags & L_WHATTOBUILD_DIAGONAL_DEFINES[d])) {
+        u->SearchNewWayToDestination();
+        return;
+    }
+    if (MoveUnitToDir(index, way->GetNextDirection())) {
+        u->WorkOnMoving();
+        return;
+    }
+    L_CURSOR ahead;
+    ahead.Construct(lpCURSOR->MaxX + 2, lpCURSOR->MaxY + 2, u->x, u->y);
+    if (ahead.Move(u->Direction)) {
+        u16 other = lpMAP->GetMapPos(ahead.x, ahead.y)->Unit;
+        if (other != L_UNIT_NONE) {
+            const L_UNIT* blocker = GetPtr(other);
+            if (blocker->Command == L_UNIT_COMMAND_WORK) {
+                if (u->SearchNewWayToDestination()) return;
+            } else if (u->IsSoldier() && blocker->IsSoldier() && blocker->Command == L_UNIT_COMMAND_ATTACK_HOUSE) {
+                // A comrade already attacks from the place this soldier was sent to.
+                if (ahead.x == u->Walk.DestX && ahead.y == u->Walk.DestY) {
+                    u->ReleaseWaylist();
+                    u->ResetToNothing();
+                    return;
+                }
+                if (u->SearchNewWayToDestination()) return;
+            }
+        }
+    }
+    u->InitWaiting(u->Direction, (u8)((u->x & 3) + 5));
+    u->Walk.Blocked = 0;
+    u->Walk.Tried = 0;
+}
+
+void L_UNIT_POOL::FinishUnitWalk(u16 index, L_UNIT* u) {
+    switch (u->Mode) {
+        case L_UNIT_MODE_EAT: {
+            if (!u->TurnToDir(0)) return;
+            u16 inn = u->y > 0 ? lpMAP->SearchForNextBuilding(u->x, (u8)(u->y - 1)) : L_UNIT_NONE;
+            if (inn != L_UNIT_NONE) {
+                EnterHouse(index, inn);
+            } else if (!u->SendBackToHome()) {
+                u->ResetToNothing();
+            }
+            return;
+        }
+        case L_UNIT_MODE_HOME:
+            if (u->HomeHouse == L_UNIT_NONE) {
+                u->ResetToNothing();
+            } else if (u->TurnToDir(0)) {
+                EnterHouse(index, u->HomeHouse);
+            }
+            return;
+        case L_UNIT_MODE_TO_MARKING: L_UNIT_POOL_StartConstructor(index); return;
+        case L_UNIT_MODE_BUILD_STREET:
+        case L_UNIT_MODE_BUILD_HOUSE: L_UNIT_POOL_WorkOnConstructor(index); return;
+        case L_UNIT_MODE_OUTDOOR_JOB:
+            if (u->HomeHouse == L_UNIT_NONE) {
+                u->ResetToNothing();
+            } else {
+                L_UNIT_POOL_FinishOutdoorJob(index);
+            }
+            return;
+        default: break;
+    }
+    if (u->Type != L_UNIT_TYPE_SERF || u->Serf.Order == L_UNIT_NONE) {
+        u->ResetToNothing();
+        return;
+    }
+    u16 order = u->Serf.Order;
+    ORDER& o = L_ORDER_POOL_GetPtr(order);
+    if (o.Source != L_UNIT_NONE && u->y > 0 && lpHOUSEPOOL->GetPtr(o.Source)->CheckDoorPosition(u->x, (u8)(u->y - 1))) {
+        if (u->TurnToDir(0)) EnterHouse(index, o.Source);
+    } else if (o.Kind == ORDER_KIND_FOOD) {
+        // A hand-over clears the order; a serf that can neither hand over nor walk on
+        // gives it back when it is reset.
+        if (L_UNIT_CheckForDirectOrdering(index) || !L_UNIT_TryToSendToOrderer(index)) u->ResetToNothing();
+    } else if (o.Kind == ORDER_KIND_POSITION) {
+        L_ORDER_POOL_FinishOrder(order);
+        u->Serf.Order = L_UNIT_NONE;
+        u->ResetToNothing();
+    } else if (u->TurnToDir(0)) {
+        EnterHouse(index, o.Target);
+    }
+}
+
+void L_UNIT_POOL::WorkOnEnterHouse(u16 index, L_UNIT* u) {
+    u16 house = u->Door.House;
+    if (u->Door.Entering) {
+        if (u->Mode == L_UNIT_MODE_OUTDOOR_JOB) {
+            L_HOUSE* h = lpHOUSEPOOL->GetPtr(house);
+            if (u->Outdoor.Product == 0) {
+                h->Mode = L_HOUSE_MODE_WORKING;
+                h->AnimCounter = 0;
+                h->Timer = h->Desc().PauseTime;
+            } else {
+                h->StartOutdoorHouseProduction();
+            }
+        } else if (u->Type == L_UNIT_TYPE_SERF) {
+            L_UNIT_WorkOnOrder(index, house);
+        }
+        if (house == u->HomeHouse) {
+            AddUnitToStayInHouse(house, index);
+        } else if (u->Mode == L_UNIT_MODE_EAT) {
+            if (lpHOUSEPOOL->GetPtr(house)->Type != L_HOUSE_TYPE_INN) {
+                ZephraApp::Abort("L_UNIT_POOL::WorkOnEnterHouse: unit %u eats in house %u", index, house);
+            }
+            AddUnitToStayInHouse(house, index);
+        } else {
+            AddUnitToHouse(house, index);
+        }
+        return;
+    }
+    if (u->IsSoldier()) L_UNIT_POOL_SearchSoldierToBind(index);
+    u32 result;
+    switch (u->Mode) {
+        case L_UNIT_MODE_HOME: result = u->SendBackToHome(); break;
+        case L_UNIT_MODE_EAT: result = u->TryToGoEating() || u->SendBackToHome(); break;
+        case L_UNIT_MODE_OUTDOOR_JOB: {
+            const L_HOUSE* h = lpHOUSEPOOL->GetPtr(house);
+            result = u->Goto(h->TargetX, h->TargetY, 1, 0) || u->SendBackToHome();
+            break;
+        }
+        default:
+            if (u->Type == L_UNIT_TYPE_SERF) {
+                result = L_UNIT_TryToSendToOrderer(index);
+            } else {
+                u->ResetToNothing();
+                result = 1;
+            }
+            break;
+    }
+    if (!result) u->ResetToNothing();
+}
+
+void L_UNIT_POOL::WorkOnUnitWaitingInHouse(u16 index, L_UNIT* u) {
+    if (u->Visit.Stay) {
+        u->Visit.Stay--;
+        return;
+    }
+    // Stepping out overwrites the command data that hold the chain link.
+    u16 house = u->Visit.House;
+    u16 next = u->Visit.Next;
+    if (!LeaveHouse(index, house)) {
+        u->Visit.Stay = 5;
+        return;
+    }
+    if (u->Type == L_UNIT_TYPE_SERF && u->Serf.Order == L_UNIT_NONE && u->FoodCounter > 39) {
+        u16 order = L_ORDER_POOL_FindOrderToTransportFrom(house);
+        if (order != L_UNIT_NONE) {
+            ORDER& o = L_ORDER_POOL_GetPtr(order);
+            if (o.State == 2) ResetWorkerForOrder(o.Player, order);
+            u->Serf.Order = order;
+            o.State = 0;
+            L_HOUSE* h = lpHOUSEPOOL->GetPtr(house);
+            if (h->DecrementGoods(o.Ware)) {
+                h->DecOrderedGoods(o.Ware);
+                u->Serf.Ware = o.Ware;
+            }
+        }
+    }
+    RemoveUnitFromHouse(house, index, next);
+}
+
+void L_UNIT_POOL::WorkOnDyingUnit(u16 index, L_UNIT* u) {
+    if (u->Dying.FramesLeft) {
+        u->Dying.FramesLeft--;
+        u->StepCounter++;
+        return;
+    }
+    KillUnit(index);
+}
+
+void L_UNIT_POOL::WorkOnEatingUnit(u16, L_UNIT*) {}

@@ -1,0 +1,292 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "tests/support/unit-world.h"
+
+using namespace UNIT_SERVICES;
+
+namespace {
+
+constexpr u8 Worker = 5;
+constexpr u8 Militia = 14;
+constexpr u8 Animal = 24;
+
+}  // namespace
+
+class UnitBehaviour : public UnitWorld {};
+
+TEST_F(UnitBehaviour, AWalkerFollowsItsWayListStepByStep) {
+    u16 n = Add(Worker, 2, 3);
+    L_UNIT* u = Unit(n);
+    ASSERT_EQ(+u->Goto(9, 7, 1, 0), 1u);
+    static const s8 dx[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+    static const s8 dy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+    u32 steps = 0;
+    u32 t = 0;
+    for (; t < 1000 && u->Command == L_UNIT_COMMAND_WALK; t++) {
+        u8 ox = u->x, oy = u->y;
+        Tick();
+        if (u->x == ox && u->y == oy) continue;
+        // A step just began: one tile in the facing direction, at the type's speed,
+        // drawn from the old tile.
+        steps++;
+        u8 d = u->Direction;
+        EXPECT_EQ(+u->x, ox + dx[d]);
+        EXPECT_EQ(+u->y, oy + dy[d]);
+        u16 speed = (d & 1) ? Step * 2 / 3 : Step;
+        EXPECT_EQ(+u->StepPerTick, speed);
+        EXPECT_EQ(+u->RemainingStep, 256 - speed);
+        EXPECT_EQ(+u->PixelDx, -40 * dx[d]);
+        EXPECT_EQ(+u->PixelDy, -40 * dy[d]);
+        EXPECT_EQ(+Tile(ox, oy)->Unit, L_UNIT_NONE);
+        EXPECT_EQ(+Tile(u->x, u->y)->Unit, n);
+    }
+    EXPECT_EQ(steps, 7u);  // the longer side of the way
+    EXPECT_EQ(+u->x, 9);
+    EXPECT_EQ(+u->y, 7);
+    EXPECT_EQ(+u->Command, L_UNIT_COMMAND_IDLE);
+    EXPECT_EQ(+lpWAYLISTPOOL->Used, 0u);
+}
+
+TEST_F(UnitBehaviour, AStraightWalkTakesTheTurnThenTwentyTwoTicksPerTile) {
+    u16 n = Add(Worker, 2, 2);
+    L_UNIT* u = Unit(n);
+    ASSERT_EQ(+u->Goto(5, 2, 1, 0), 1u);
+    // Facing south-west, the unit turns east in three ticks, stepping off on the third.
+    Tick(2);
+    EXPECT_EQ(+u->Direction, 3);
+    EXPECT_EQ(+u->x, 2);
+    Tick();
+    EXPECT_EQ(+u->Direction, 2);
+    EXPECT_EQ(+u->x, 3);
+    EXPECT_EQ(TickUntilIdle(n), 21u + 2 * 22 + 1);
+    EXPECT_EQ(+u->x, 5);
+}
+
+TEST_F(UnitBehaviour, ABlockedStepMakesTheWalkerWait) {
+    u16 n = Add(Worker, 2, 2);
+    Unit(n)->Direction = 2;
+    ASSERT_EQ(+Unit(n)->Goto(6, 2, 1, 0), 1u);
+    Add(Worker, 3, 2);  // an idle unit in the way, after the way was found
+    Tick();
+    L_UNIT* u = Unit(n);
+    EXPECT_EQ(+u->x, 2);
+    EXPECT_EQ(+u->Walk.State, L_UNIT_WALK_BLOCKED);
+    EXPECT_EQ(+u->Walk.Wait, (2 & 3) + 5);
+    EXPECT_EQ(+u->Walk.Blocked, 0);
+    EXPECT_EQ(+u->Walk.Tried, 0);
+}
+
+TEST_F(UnitBehaviour, AWalkWhoseWayIsUsedUpIsPlannedAgain) {
+    u16 n = Add(Worker, 2, 2);
+    L_UNIT* u = Unit(n);
+    u->Direction = 2;
+    ASSERT_EQ(+u->Goto(4, 2, 1, 0), 1u);
+    u->Walk.DestX = 6;  // sent further while under way
+    EXPECT_LT(TickUntilIdle(n), 200u);
+    EXPECT_EQ(+u->x, 6);
+    EXPECT_EQ(+lpWAYLISTPOOL->Used, 0u);
+    // A destination that can no longer be reached ends the walk where the unit stands.
+    ASSERT_EQ(+u->Goto(8, 2, 1, 0), 1u);
+    u->Walk.DestX = 12;
+    Block(12, 2);
+    TickUntilIdle(n);
+    EXPECT_EQ(+u->x, 8);
+    EXPECT_EQ(+lpWAYLISTPOOL->Used, 0u);
+}
+
+TEST_F(UnitBehaviour, AnIdlePersonStarvesAtTheNextHungerCheck) {
+    u16 n = Add(Worker, 4, 4);
+    u16 other = Add(Worker, 8, 8, 1);
+    Unit(n)->FoodCounter = 1;
+    Unit(other)->FoodCounter = 1;
+    Tick(20);  // the food update of tick 20 empties the counter
+    EXPECT_EQ(+Unit(n)->FoodCounter, 0);
+    EXPECT_EQ(+Unit(n)->Command, L_UNIT_COMMAND_IDLE);
+    Tick();  // idle count 20: a multiple of 4
+    EXPECT_EQ(+Unit(n)->Command, L_UNIT_COMMAND_DIE);
+    EXPECT_EQ(+GLOBAL_GAME_DATA.ResultCounter[0], 1);  // only the local player's loss counts
+    Tick(DyingFrames - 1);
+    EXPECT_EQ(+Unit(n)->Type, Worker);
+    Tick();
+    EXPECT_EQ(+Unit(n)->Type, L_UNIT_FREE);
+    EXPECT_EQ(+Tile(4, 4)->Unit, L_UNIT_NONE);
+    EXPECT_EQ(+lpUNITPOOL->Used, 0u);
+}
+
+TEST_F(UnitBehaviour, AHungryIdlePersonWalksToAnInn) {
+    u16 inn = AddHouse(InnType, 12, 4);
+    House(inn)->InputStock[0] = 5;
+    u16 n = Add(Worker, 4, 8);
+    Unit(n)->FoodCounter = 39;
+    Tick();
+    L_UNIT* u = Unit(n);
+    ASSERT_EQ(+u->Command, L_UNIT_COMMAND_WALK);
+    EXPECT_EQ(+u->Mode, L_UNIT_MODE_EAT);
+    EXPECT_EQ(+u->Mind, L_UNIT_MIND_HUNGRY);
+    EXPECT_EQ(+u->Walk.DestX, 12);
+    EXPECT_EQ(+u->Walk.DestY, 5);
+    for (u32 t = 0; t < 1000 && u->Command != L_UNIT_COMMAND_STAY; t++) Tick();
+    EXPECT_EQ(+u->Command, L_UNIT_COMMAND_STAY);
+    EXPECT_EQ(+House(inn)->FirstResident, n);
+}
+
+TEST_F(UnitBehaviour, WalkersGoHungryAndStarveOnTheirNextStep) {
+    u16 n = Add(Worker, 2, 2);
+    L_UNIT* u = Unit(n);
+    u->Direction = 2;
+    ASSERT_EQ(+u->Goto(12, 2, 1, 0), 1u);
+    u->FoodCounter = 10;
+    Tick(30);
+    EXPECT_EQ(+u->Mind, L_UNIT_MIND_HUNGRY_WALKING);
+    EXPECT_EQ(+u->Command, L_UNIT_COMMAND_WALK);
+    u->FoodCounter = 0;
+    u8 x = u->x;
+    while (u->RemainingStep) Tick();
+    EXPECT_EQ(+u->Command, L_UNIT_COMMAND_WALK);
+    Tick();
+    EXPECT_EQ(+u->Command, L_UNIT_COMMAND_DIE);
+    EXPECT_EQ(+u->x, x);
+    EXPECT_EQ(+lpWAYLISTPOOL->Used, 0u);
+}
+
+TEST_F(UnitBehaviour, OnlyAHungryGroupLeaderPostsTheMessage) {
+    u16 leader = Add(Militia, 4, 4);
+    u16 member = Add(Militia, 8, 8);
+    Unit(leader)->Soldier.Leader = 1;
+    Unit(leader)->FoodCounter = 38;
+    Unit(member)->FoodCounter = 38;
+    Tick(90);
+    EXPECT_EQ(Calls.HungerMessages, 1u);
+    EXPECT_EQ(+Unit(member)->Mind, L_UNIT_MIND_HUNGRY);
+    EXPECT_EQ(+Unit(leader)->Mind, L_UNIT_MIND_HUNGRY);
+}
+
+TEST_F(UnitBehaviour, IdleBuildersTakeAReachableMarking) {
+    u16 near = AddMarking(1, 0, 9, 4);
+    u16 builder = Add(L_UNIT_TYPE_BUILDER, 4, 4);
+    Tick(15);
+    L_UNIT* u = Unit(builder);
+    ASSERT_EQ(+u->Command, L_UNIT_COMMAND_WALK);
+    EXPECT_EQ(+u->Mode, L_UNIT_MODE_TO_MARKING);
+    EXPECT_EQ(+u->Builder.Job, near);
+    EXPECT_EQ(MARKINGS[near].Flags & 1, 1);
+    EXPECT_EQ(+u->Mind, L_UNIT_MIND_GOING_TO_BUILD);
+}
+
+TEST_F(UnitBehaviour, AnUnreachableMarkingIsGivenUpAndTheComputerTold) {
+    GLOBAL_GAME_DATA.Player[1].Computer = 1;
+    Block(15, 15);
+    u16 computers = AddMarking(2, 1, 15, 15);
+    Block(18, 18);
+    u16 humans = AddMarking(2, 0, 18, 18);
+    Add(L_UNIT_TYPE_BUILDER, 4, 4, 0);
+    Add(L_UNIT_TYPE_BUILDER, 6, 6, 1);
+    Tick(15);
+    EXPECT_EQ(MARKINGS[computers].Used, 0);
+    EXPECT_EQ(MARKINGS[humans].Used, 0);
+    EXPECT_EQ(Calls.ComputerHousesRemoved, 1u);
+}
+
+TEST_F(UnitBehaviour, ASerfAtItsSourceDoorTurnsNorthThenSteps) {
+    u16 house = AddHouse(WorkshopType, 10, 5);
+    u16 order = AddOrder(1, 0, 3, house, 0xFFFF);
+    u16 n = Add(L_UNIT_TYPE_SERF, 10, 6);
+    L_UNIT* u = Unit(n);
+    u->Direction = 4;
+    u->Serf.Order = order;
+    u->Command = L_UNIT_COMMAND_WALK;
+    u->InitCommandData();
+    u->Walk.DestX = 10;
+    u->Walk.DestY = 6;
+    Tick();
+    EXPECT_EQ(+u->Direction, 3);  // south to north: by the east
+    Tick(2);
+    EXPECT_EQ(+u->Direction, 1);
+    EXPECT_EQ(+u->Command, L_UNIT_COMMAND_WALK);
+    Tick();
+    EXPECT_EQ(+u->Direction, 0);
+    EXPECT_EQ(+u->Command, L_UNIT_COMMAND_DOOR);
+    EXPECT_EQ(+u->y, 5);
+    Tick(20);
+    EXPECT_EQ(+u->Command, L_UNIT_COMMAND_VISIT);
+    EXPECT_EQ(+House(house)->FirstVisitor, n);
+}
+
+TEST_F(UnitBehaviour, ALeavingSerfTakesTheNextWareOfTheHouse) {
+    constexpr u8 Bread = 8;
+    u16 house = AddHouse(WorkshopType, 10, 5);
+    House(house)->OutputStock[0] = 1;
+    u16 order = AddOrder(1, 0, Bread, house, 0xFFFF);
+    u16 taker = Add(L_UNIT_TYPE_SERF, 10, 5);
+    u16 waiting = Add(L_UNIT_TYPE_SERF, 4, 12);
+    Unit(waiting)->Serf.Order = order;
+    ORDERS[order].State = 2;  // assigned to the serf far away
+    lpUNITPOOL->AddUnitToHouse(house, taker);
+    Tick(16);
+    EXPECT_EQ(+Unit(taker)->Command, L_UNIT_COMMAND_DOOR);
+    EXPECT_EQ(+Unit(taker)->Serf.Order, order);
+    EXPECT_EQ(+Unit(taker)->Serf.Ware, Bread);
+    EXPECT_EQ(ORDERS[order].State, 0);
+    EXPECT_EQ(+House(house)->OutputStock[0], 0);
+    EXPECT_EQ(+Unit(waiting)->Serf.Order, L_UNIT_NONE);
+}
+
+TEST_F(UnitBehaviour, ASoldierStopsWhereAComradeAttacksTheHouse) {
+    u16 walker = Add(Militia, 2, 2);
+    L_UNIT* u = Unit(walker);
+    u->Direction = 2;
+    ASSERT_EQ(+u->Goto(4, 2, 1, 0), 1u);
+    u16 comrade = Add(Militia, 4, 2);
+    Unit(comrade)->AttackHouse(0);
+    for (u32 t = 0; t < 100 && u->Command == L_UNIT_COMMAND_WALK; t++) Tick();
+    EXPECT_EQ(+u->Command, L_UNIT_COMMAND_IDLE);
+    EXPECT_EQ(+u->x, 3);
+    EXPECT_EQ(+lpWAYLISTPOOL->Used, 0u);
+}
+
+TEST_F(UnitBehaviour, TheSameWorldRunsTheSameWay) {
+    auto run = [&]() {
+        u16 inn = AddHouse(InnType, 12, 4);
+        (void)inn;
+        for (u8 i = 0; i < 6; i++) {
+            u16 a = Add(Worker, 2, (u8)(2 + 3 * i));
+            Unit(a)->Goto(20, (u8)(20 - 3 * i), 1, 0);
+            Unit(a)->FoodCounter = (u8)(30 + i);
+        }
+        Add(Militia, 10, 10, 0);
+        Add(Militia, 11, 11, 1);
+        Add(L_UNIT_TYPE_BUILDER, 5, 5);
+        AddMarking(1, 0, 16, 3);
+        Add(Animal, 15, 15);
+        Tick(400);
+        return PoolBytes();
+    };
+    std::vector<u8> first = run();
+    TearDown();
+    SetUp();
+    std::vector<u8> second = run();
+    EXPECT_EQ(first, second);
+}
+
+TEST_F(UnitBehaviour, TheFoodUpdateFeedsOnHungerAndHealsTheLiving) {
+    u16 person = Add(Worker, 4, 4);
+    u16 dying = Add(Worker, 6, 6);
+    u16 animal = Add(Animal, 8, 8);
+    Unit(person)->HitPoints = 9;
+    Unit(dying)->HitPoints = 5;
+    Unit(dying)->StartDying();
+    Unit(dying)->Dying.FramesLeft = 100;
+    u8 animalFood = Unit(animal)->FoodCounter;
+    Tick(19);
+    EXPECT_EQ(+Unit(person)->FoodCounter, 150);
+    Tick();
+    EXPECT_EQ(+Unit(person)->FoodCounter, 149);
+    EXPECT_EQ(+Unit(person)->HitPoints, 10);
+    EXPECT_EQ(+Unit(dying)->FoodCounter, 149);
+    EXPECT_EQ(+Unit(dying)->HitPoints, 5);
+    EXPECT_EQ(+Unit(animal)->FoodCounter, animalFood);
+    Tick(100);
+    EXPECT_EQ(+Unit(person)->HitPoints, 10);  // not beyond the type's maximum
+}

@@ -1,0 +1,151 @@
+// A small world for tests of units: a flat walkable map, the shared walker, the way
+// list, house and unit pools, unit descriptions with plain values and the sample house
+// descriptions, and helpers to place units and houses and run ticks through the real
+// per-unit update.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "core/global_game_data.h"
+#include "core/l_cursor.h"
+#include "core/l_house_pool.h"
+#include "core/l_house_standins.h"
+#include "core/l_map.h"
+#include "core/l_unit_description.h"
+#include "core/l_unit_pool.h"
+#include "core/l_unit_services.h"
+#include "core/l_waylist_pool.h"
+#include "framework/zephra-app.h"
+#include "framework/zephra-file.h"
+#include "tests/support/sample-data.h"
+
+class UnitWorld : public testing::Test {
+public:
+    static constexpr u8 Size = 24;
+    static constexpr u16 Step = 12;  // every type's step per tick
+    static constexpr u16 DyingFrames = 4;
+    static constexpr u8 InnType = L_HOUSE_TYPE_INN;
+    static constexpr u8 BarracksType = L_HOUSE_TYPE_BARRACKS;
+    static constexpr u8 StorehouseType = L_HOUSE_TYPE_STOREHOUSE;
+    static constexpr u8 WorkshopType = 7;  // the bakery: flour to bread
+
+protected:
+    void SetUp() override {
+        SavedUnits.assign((const u8*)L_UNIT_DESCRIPTION, (const u8*)L_UNIT_DESCRIPTION + sizeof(L_UNIT_DESCRIPTION));
+        for (L_UNIT_DESCRIPTION_STRUCT& d : L_UNIT_DESCRIPTION) {
+            d.MaxHitPoints = 10;
+            d.Attack = 5;
+            d.Defence = 5;
+            d.StepPerTick = Step;
+            d.ExtraStep = 4;
+            for (auto& row : d.Animation) {
+                for (X_ANIMATION& a : row) a.FrameCount = DyingFrames;
+            }
+        }
+        int* f = ZephraFile::FileOpen((SampleDataRoot() + "/data/defines/houses.dat").c_str(), ZEPFILE_READ);
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(L_HOUSE_DESCRIPTION_LOAD(f), 1u);
+        ZephraFile::FileClose(f);
+        HOUSE_STANDIN_Reset();
+        std::memset((void*)&GLOBAL_GAME_DATA, 0, sizeof(GLOBAL_GAME_DATA));
+        GLOBAL_GAME_DATA.PlayerAmount = 2;
+        GLOBAL_GAME_DATA.ThisPlayer = 0;
+        ZephraApp::Randomize(666);
+        UNIT_SERVICES::Reset();
+        Map = std::make_unique<L_MAP>();
+        Map->Construct(Size, Size, 10);
+        for (u32 i = 0; i < (u32)Size * Size; i++) Map->Tiles[i].BuildFlags = Open;
+        lpMAP = Map.get();
+        Cursor.Construct(Size, Size, 0, 0);
+        lpCURSOR = &Cursor;
+        Houses = std::make_unique<L_HOUSE_POOL>();
+        Houses->Construct(L_HOUSE_POOL::GameCapacity);
+        lpHOUSEPOOL = Houses.get();
+        Waylists = std::make_unique<L_WAYLIST_POOL>();
+        Waylists->Construct(L_WAYLIST_POOL::GameCapacity);
+        lpWAYLISTPOOL = Waylists.get();
+        Units = std::make_unique<L_UNIT_POOL>();
+        Units->Construct(L_UNIT_POOL::GameCapacity);
+        lpUNITPOOL = Units.get();
+    }
+
+    void TearDown() override {
+        lpUNITPOOL = nullptr;
+        lpWAYLISTPOOL = nullptr;
+        lpHOUSEPOOL = nullptr;
+        lpCURSOR = nullptr;
+        lpMAP = nullptr;
+        Units.reset();
+        Waylists.reset();
+        Houses.reset();
+        Map.reset();
+        UNIT_SERVICES::Reset();
+        HOUSE_STANDIN_Reset();
+        std::memcpy((void*)L_UNIT_DESCRIPTION, SavedUnits.data(), SavedUnits.size());
+        L_HOUSE_DESCRIPTION_RESET();
+    }
+
+    // Walkable with every diagonal allowed.
+    static constexpr u8 Open = L_MAPPOS_BUILD_WALKABLE | L_MAPPOS_BUILD_EAST | L_MAPPOS_BUILD_SOUTH_EAST |
+                               L_MAPPOS_BUILD_SOUTH_FREE | L_MAPPOS_BUILD_OWN_FREE;
+
+    L_MAPPOS* Tile(u8 x, u8 y) { return lpMAP->GetMapPos(x, y); }
+    void Block(u8 x, u8 y) { Tile(x, y)->BuildFlags = 0; }
+    L_UNIT* Unit(u16 n) { return lpUNITPOOL->GetPtr(n); }
+
+    u16 Add(u8 type, u8 x, u8 y, u8 player = 0) {
+        u16 n = lpUNITPOOL->AddUnit(type, player, x, y);
+        EXPECT_NE(n, L_UNIT_NONE);
+        return n;
+    }
+
+    // A finished house at (x, y) in the given mode; its tiles cannot be walked on.
+    u16 AddHouse(u8 type, u8 x, u8 y, u8 player = 0, u8 mode = L_HOUSE_MODE_WORKING) {
+        u16 h = lpHOUSEPOOL->AddFinishedHouse(x, y, type, player);
+        EXPECT_NE(h, L_HOUSE_NONE);
+        House(h)->Mode = mode;
+        // The house pool has worked out the flags from the terrain tables; the test map
+        // stays open around the house.
+        for (u32 i = 0; i < (u32)Size * Size; i++) Map->Tiles[i].BuildFlags = Map->Tiles[i].IsBuilding() ? 0 : Open;
+        return h;
+    }
+    L_HOUSE* House(u16 h) { return lpHOUSEPOOL->GetPtr(h); }
+    // The tile units enter a house from: the one in front of its door.
+    void Front(u16 h, u8& x, u8& y) { House(h)->GetAbsDoorPosition(x, y); }
+
+    // One logic tick as far as units take part: every unit acts, and at tick mod 100
+    // = 20 the food counters drop.
+    void Tick(u32 n = 1) {
+        for (u32 i = 0; i < n; i++) {
+            GLOBAL_GAME_DATA.Tick++;
+            lpUNITPOOL->WorkOnAllUnits();
+            if (GLOBAL_GAME_DATA.Tick % 100 == 20) lpUNITPOOL->UpdateFoodCounter();
+        }
+    }
+
+    // Ticks until the unit stands idle or the limit passes; the ticks run.
+    u32 TickUntilIdle(u16 n, u32 limit = 2000) {
+        for (u32 t = 1; t <= limit; t++) {
+            Tick();
+            if (Unit(n)->Command == L_UNIT_COMMAND_IDLE) return t;
+        }
+        return limit + 1;
+    }
+
+    std::vector<u8> PoolBytes() const {
+        const u8* d = (const u8*)lpUNITPOOL->Data;
+        return std::vector<u8>(d, d + lpUNITPOOL->Capacity * sizeof(L_UNIT));
+    }
+
+    std::unique_ptr<L_MAP> Map;
+    L_CURSOR Cursor{};
+    std::unique_ptr<L_HOUSE_POOL> Houses;
+    std::unique_ptr<L_WAYLIST_POOL> Waylists;
+    std::unique_ptr<L_UNIT_POOL> Units;
+
+private:
+    std::vector<u8> SavedUnits;
+};
