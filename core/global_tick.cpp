@@ -60,7 +60,7 @@ u32 GLOBAL_GAME_DATA_STRUCT::WorkOnTick() {
     }
     lpMAP->AddDisplayFlags();
     if (Tick % 100 != 20) return 0;
-    if (lpMAP->Regions) lpMAP->Regions->WorkOnRegionChecking();
+    lpMAP->Regions->WorkOnRegionChecking();
     lpUNITPOOL->UpdateFoodCounter();
     u32 goals = WORLD_STANDIN_WorkOnAllGoals();
     if (goals == GOALS_WON || goals == GOALS_LOST) return goals;

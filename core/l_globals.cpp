@@ -45,8 +45,8 @@ u32 L_GLOBALS_InitAll(char* name) {
     L_GLOBALS_ClearAll();
     lpMAP = name ? new L_MAP(name) : new L_MAP();
     if (!name) lpMAP->Construct(NEW_MAP_SIZE, NEW_MAP_SIZE, 0);
-    // Positions are bytes and walkers keep one column and row as neighbours.
-    if (!lpMAP->Tiles || lpMAP->Width < 2 || lpMAP->Width > 256 || lpMAP->Height < 2 || lpMAP->Height > 256) {
+    // A missing or bad map is left without tiles (a map holds 3..256 tiles a side).
+    if (!lpMAP->Tiles) {
         delete lpMAP;
         L_GLOBALS_ClearAll();
         return 0;
@@ -152,21 +152,19 @@ u32 L_GLOBALS_SaveAll(int* file) {
 }
 
 u32 L_GLOBALS_LoadAll(int* file) {
-    u32 ok = lpMAP->Load(file);
+    if (!lpMAP->Load(file)) return 0;
     ZephraApp::Randomize(666);
-    if (ok) {
-        for (u32 i = 0; i < SPARE_WORDS; i++) ZephraFile::FileReadWord(file);
-        ok = lpUNITPOOL->Load(file) && lpWAYLISTPOOL->Load(file) && lpORDERPOOL->Load(file) &&
-             lpSTOCKPOOL->Load(file) && lpCOMMANDPOOL->Load(file) && lpMARKINGPOOL->Load(file) &&
-             lpUNITGROUPPOOL->Load(file) && lpMISSILEPOOL->Load(file) && lpHOUSEPOOL->Load(file) &&
-             lpSTATISTIC->Load(file);
-    }
+    for (u32 i = 0; i < SPARE_WORDS; i++) ZephraFile::FileReadWord(file);
+    const u32 ok = lpUNITPOOL->Load(file) && lpWAYLISTPOOL->Load(file) && lpORDERPOOL->Load(file) &&
+                   lpSTOCKPOOL->Load(file) && lpCOMMANDPOOL->Load(file) && lpMARKINGPOOL->Load(file) &&
+                   lpUNITGROUPPOOL->Load(file) && lpMISSILEPOOL->Load(file) && lpHOUSEPOOL->Load(file) &&
+                   lpSTATISTIC->Load(file);
     lpMAPCURSOR->SetNewMap();
     lpMAPCURSOR->SetPosition(10, 10);
     delete lpCURSOR;
     lpCURSOR = new L_CURSOR();
     lpCURSOR->Construct(lpMAP->Width, lpMAP->Height, 0, 0);
-    return ok ? 1 : 0;
+    return ok;
 }
 
 u32 L_GLOBALS_Checksum(const char* scratch, u8 digest[16]) {

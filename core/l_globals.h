@@ -4,8 +4,7 @@
 #include "framework/zephra-types.h"
 
 // Creates a world: a new 96 x 96 map for a null name, else that map of the mission
-// archive. 0, with no world left, when the map is missing or its size lies outside
-// 2..256.
+// archive. 0, with no world left, when the map is missing or bad.
 u32 L_GLOBALS_InitAll(char* name);
 // Every singleton but the map, which must exist.
 void L_GLOBALS_InitGameData();
@@ -17,7 +16,8 @@ void L_GLOBALS_ClearGameData();
 // 0 when a block was not written whole.
 u32 L_GLOBALS_SaveAll(int* file);
 // The world must exist. 0 at the first bad block: the blocks read before it are in
-// place, that one and the rest keep what they held.
+// place, that one and the rest keep what they held; after a bad map block the map is
+// empty and the world is only fit to be destroyed.
 u32 L_GLOBALS_LoadAll(int* file);
 // The MD5 digest of the world block as SaveAll writes it, with the bytes that the
 // display writes into world records taken as 0, so that machines in lock-step agree

@@ -92,6 +92,21 @@ TEST(World, SaveLoadSaveIsByteIdentical) {
     EXPECT_EQ(a, b);
 }
 
+TEST(World, ACutSaveFailsToLoad) {
+    WorldRunner w(SampleDataRoot());
+    Populate(w);
+    ASSERT_TRUE(w.Save("whole.sav"));
+    const std::vector<u8> whole = w.FileBytes("whole.sav");
+    // In the map block, and in the last block.
+    for (size_t keep : {sizeof(GLOBAL_GAME_DATA) + 1000, whole.size() - 100}) {
+        FILE* f = std::fopen((w.Scratch / "cut.sav").c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(whole.data(), 1, keep, f);
+        std::fclose(f);
+        EXPECT_FALSE(w.Load("cut.sav")) << keep;
+    }
+}
+
 TEST(World, ChecksumLeavesOutOnlyTheDisplaysBytes) {
     WorldRunner w(SampleDataRoot());
     Populate(w);
