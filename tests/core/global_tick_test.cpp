@@ -22,13 +22,13 @@ protected:
         GLOBAL_SERVER_QUIT = GLOBAL_SERVER_IS_FINISHED = 0;
         for (C_CENTRAL*& c : GLOBAL_GAME_LIVE.ComputerPlayer) c = nullptr;
     }
-    u32 Frame1(u32 advance) {
+    u32 RunFrame(u32 advance) {
         World.Os.Advance(advance);
         return GLOBAL_GAME_DATA.WorkOnGame();
     }
     // Runs ticks one frame each until the tick counter reaches `tick`.
     void TickTo(u32 tick) {
-        while (GLOBAL_GAME_DATA.Tick < tick) ASSERT_EQ(Frame1(OSTVALE_LOGIC_SYNC), 0u);
+        while (GLOBAL_GAME_DATA.Tick < tick) ASSERT_EQ(RunFrame(OSTVALE_LOGIC_SYNC), 0u);
     }
 
     WorldRunner World{SampleDataRoot()};
@@ -44,36 +44,36 @@ TEST_F(Frame, TicksComeOncePerPeriodOfTheGameSpeed) {
     for (auto c : cases) {
         SetGameSpeed(c.speed);
         ASSERT_EQ(OSTVALE_LOGIC_SYNC, c.period);
-        Frame1(1000);  // a tick now
+        RunFrame(1000);  // a tick now
         const u32 tick = GLOBAL_GAME_DATA.Tick;
-        for (u32 ms = 1; ms < c.period; ms++) Frame1(1);
+        for (u32 ms = 1; ms < c.period; ms++) RunFrame(1);
         EXPECT_EQ(GLOBAL_GAME_DATA.Tick, tick) << c.speed;
-        Frame1(1);
+        RunFrame(1);
         EXPECT_EQ(GLOBAL_GAME_DATA.Tick, tick + 1) << c.speed;
     }
     SetGameSpeed(WorldRunner::Speed);
 }
 
 TEST_F(Frame, ALateFrameRunsOneTick) {
-    Frame1(1000);
+    RunFrame(1000);
     const u32 tick = GLOBAL_GAME_DATA.Tick;
-    Frame1(10 * OSTVALE_LOGIC_SYNC);
+    RunFrame(10 * OSTVALE_LOGIC_SYNC);
     EXPECT_EQ(GLOBAL_GAME_DATA.Tick, tick + 1);
-    Frame1(OSTVALE_LOGIC_SYNC - 1);
+    RunFrame(OSTVALE_LOGIC_SYNC - 1);
     EXPECT_EQ(GLOBAL_GAME_DATA.Tick, tick + 1);
     EXPECT_EQ(WORLD_STANDINS.DesktopWorks, 3u);
 }
 
 TEST_F(Frame, AnimationAndMinimapTimers) {
-    Frame1(1000);
+    RunFrame(1000);
     GLOBAL_GAME_DATA.Redraw = GLOBAL_GAME_DATA.MinimapRedraw = 0;
     const u32 step = GLOBAL_GAME_DATA.AnimationStep;
-    Frame1(OSTVALE_MAP_SYNC);
+    RunFrame(OSTVALE_MAP_SYNC);
     EXPECT_EQ(GLOBAL_GAME_DATA.MinimapRedraw, 0);
-    Frame1(1);
+    RunFrame(1);
     EXPECT_EQ(GLOBAL_GAME_DATA.MinimapRedraw, 1);
     EXPECT_EQ(GLOBAL_GAME_DATA.Redraw, 0);
-    Frame1(OSTVALE_BOB_SYNC - OSTVALE_MAP_SYNC);
+    RunFrame(OSTVALE_BOB_SYNC - OSTVALE_MAP_SYNC);
     EXPECT_EQ(GLOBAL_GAME_DATA.AnimationStep, step + 1);
     EXPECT_EQ(GLOBAL_GAME_DATA.Redraw, 1);
 }
@@ -100,11 +100,12 @@ TEST_F(Frame, AutosaveEvery12600TicksFrom2520) {
     const struct {
         u32 tick;
         bool saves;
-    } cases[] = {{2520, true}, {5040, false}, {7560, false}, {10080, false}, {12600, false}, {15120, true}, {27720, true}};
+    } cases[] = {{2520, true},   {5040, false},  {7560, false}, {10080, false},
+                 {12600, false}, {15120, true}, {27720, true}};
     for (auto c : cases) {
         GLOBAL_GAME_DATA.Tick = c.tick - 1;
         const u32 saves = WORLD_STANDINS.Saves;
-        Frame1(OSTVALE_LOGIC_SYNC);
+        RunFrame(OSTVALE_LOGIC_SYNC);
         ASSERT_EQ(GLOBAL_GAME_DATA.Tick, c.tick);
         EXPECT_EQ(WORLD_STANDINS.Saves - saves, c.saves ? 1u : 0u) << c.tick;
     }
@@ -122,7 +123,7 @@ TEST_F(Frame, AutosaveEvery12600TicksFrom2520) {
         GLOBAL_GAME_DATA.ExchangeRole = c.role;
         GLOBAL_GAME_DATA.Tick = 2519;
         const u32 saves = WORLD_STANDINS.Saves;
-        Frame1(OSTVALE_LOGIC_SYNC);
+        RunFrame(OSTVALE_LOGIC_SYNC);
         EXPECT_EQ(WORLD_STANDINS.Saves - saves, c.saves ? 1u : 0u) << c.type << " " << c.role;
     }
     GLOBAL_GAME_DATA.GameType = 0;
@@ -132,7 +133,7 @@ TEST_F(Frame, DecidedGoalsEndTheGameBeforeTheDesktop) {
     GLOBAL_GAME_DATA.Tick = 19;
     WORLD_STANDINS.GoalResult = 2;
     const u32 works = WORLD_STANDINS.DesktopWorks;
-    EXPECT_EQ(Frame1(OSTVALE_LOGIC_SYNC), 2u);
+    EXPECT_EQ(RunFrame(OSTVALE_LOGIC_SYNC), 2u);
     EXPECT_EQ(WORLD_STANDINS.DesktopWorks, works);
     EXPECT_EQ(lpMAP, nullptr);
 }
@@ -142,18 +143,18 @@ TEST_F(Frame, ANetworkHostAsksToQuitInstead) {
     GLOBAL_GAME_DATA.ExchangeRole = 0;
     GLOBAL_GAME_DATA.Tick = 19;
     WORLD_STANDINS.GoalResult = 3;
-    EXPECT_EQ(Frame1(OSTVALE_LOGIC_SYNC), 0u);
+    EXPECT_EQ(RunFrame(OSTVALE_LOGIC_SYNC), 0u);
     EXPECT_EQ(GLOBAL_SERVER_QUIT, 1u);
     EXPECT_NE(lpMAP, nullptr);
     GLOBAL_SERVER_IS_FINISHED = 1;
     GLOBAL_GAME_DATA.Tick = 119;
-    EXPECT_EQ(Frame1(OSTVALE_LOGIC_SYNC), 1u);
+    EXPECT_EQ(RunFrame(OSTVALE_LOGIC_SYNC), 1u);
     GLOBAL_GAME_DATA.GameType = 0;
 }
 
 TEST_F(Frame, LeavingTheGameDestroysIt) {
     WORLD_STANDINS.DesktopResult = 0;
-    EXPECT_EQ(Frame1(1), 1u);
+    EXPECT_EQ(RunFrame(1), 1u);
     EXPECT_EQ(WORLD_STANDINS.GamesDestroyed, 1u);
     EXPECT_EQ(lpMAP, nullptr);
 }

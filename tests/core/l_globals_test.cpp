@@ -131,8 +131,10 @@ protected:
         w.QueueAt(1500, {0, L_COMMAND_CREATE_JOB, 1, 0, 0, 0});
     }
     static u32 HouseOf(u8 player) {
-        for (u32 i = 0; i < lpHOUSEPOOL->Capacity; i++)
-            if (lpHOUSEPOOL->InUse(lpHOUSEPOOL->GetElementPtr(i)) && lpHOUSEPOOL->GetPtr((u16)i)->Owner == player) return i;
+        for (u32 i = 0; i < lpHOUSEPOOL->Capacity; i++) {
+            if (lpHOUSEPOOL->InUse(lpHOUSEPOOL->GetElementPtr(i)) && lpHOUSEPOOL->GetPtr((u16)i)->Owner == player)
+                return i;
+        }
         return 0;
     }
 };

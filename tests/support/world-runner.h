@@ -113,8 +113,7 @@ public:
         for (u32 i = 0; i < lpMAP->Width * lpMAP->Height && placed < count; i += 7) {
             const u8 x = (u8)(i % lpMAP->Width), y = (u8)(i / lpMAP->Width);
             if (!lpMAP->CheckValidPosition(x, y)) continue;
-            const L_MAPPOS* t = lpMAP->GetMapPos(x, y);
-            if (!(t->BuildFlags & L_MAPPOS_BUILD_WALKABLE) || t->IsBuilding() || t->Unit != L_MAPPOS_NO_OBJECT) continue;
+            if (!FreeGround(lpMAP->GetMapPos(x, y))) continue;
             if (lpUNITPOOL->AddUnit(types[placed % types.size()], player, x, y) != L_UNIT_NONE) placed++;
         }
         return placed;
@@ -217,6 +216,11 @@ private:
         return true;
     }
 
+    // Walkable, without a house or a unit.
+    static bool FreeGround(const L_MAPPOS* t) {
+        return (t->BuildFlags & L_MAPPOS_BUILD_WALKABLE) && !t->IsBuilding() && t->Unit == L_MAPPOS_NO_OBJECT;
+    }
+
     // The plan's footprint and the ring around it on walkable ground without houses
     // or units, inside the usable map.
     bool SiteFree(u8 type, u8 x, u8 y) {
@@ -226,9 +230,7 @@ private:
                 if (!(d.Plan[r][c] & (L_HOUSE_PLAN_FOOTPRINT | L_HOUSE_PLAN_SURROUNDING))) continue;
                 const s32 tx = x + c - 5, ty = y + r - 5;
                 if (!lpMAP->CheckValidLongPosition(tx, ty)) return false;
-                const L_MAPPOS* t = lpMAP->GetMapPos(tx, ty);
-                if (!(t->BuildFlags & L_MAPPOS_BUILD_WALKABLE) || t->IsBuilding() || t->Unit != L_MAPPOS_NO_OBJECT)
-                    return false;
+                if (!FreeGround(lpMAP->GetMapPos(tx, ty))) return false;
             }
         }
         return true;
