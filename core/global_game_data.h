@@ -87,6 +87,12 @@ struct GLOBAL_GAME_DATA_STRUCT {
     // Zeroes the slots where the record once held addresses, so that no stored value
     // survives a load or reaches a save.
     void ClearPointerSlots();
+    // One frame of a running game: 0 while it goes on, 1 lost or left, 2 won; before 1
+    // or 2 the game is already destroyed.
+    u32 WorkOnGame();
+    // One logic tick of the world, the tick counter already advanced: 0 while the game
+    // goes on, 2 won, 3 lost (goals decide at tick mod 100 = 20).
+    u32 WorkOnTick();
     void SetThisPlayer(u8 p) { ThisPlayer = p; }
     void SetPlayerAmount(u8 n) { PlayerAmount = n; }
     // A player number outside 0..7 picks player 0.
@@ -152,5 +158,8 @@ struct GLOBAL_GAME_OBJECTS {
 };
 
 extern GLOBAL_GAME_DATA_STRUCT GLOBAL_GAME_DATA;
+// The end of a network game on the host: it wants to end, and it has stopped exchanging.
+extern u32 GLOBAL_SERVER_QUIT;
+extern u32 GLOBAL_SERVER_IS_FINISHED;
 extern GLOBAL_GAME_OBJECTS GLOBAL_GAME_LIVE;
 extern GLOBAL_PLAYER_IRRATION_STRUCT GLOBAL_PLAYER_IRRATION;

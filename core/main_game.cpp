@@ -1,5 +1,7 @@
 #include "core/main_game.h"
 
+#include "core/global_game_data.h"
+#include "core/l_map.h"
 #include "core/main_game_setting.h"
 #include "core/ostvale-main.h"
 
@@ -14,5 +16,6 @@ bool MAIN_InitGlobalObjects() {
 
 void MAIN_RemoveGlobalObjects() { GLOBAL_GAME_SETTINGS.DestructMusic(); }
 bool MAIN_InitializeGame(u8, uintptr_t) { return false; }
-u8 MAIN_WorkOnGame() { return 1; }
+// Until a game can be built there is no world to run.
+u8 MAIN_WorkOnGame() { return lpMAP ? (u8)GLOBAL_GAME_DATA.WorkOnGame() : 1; }
 void MAIN_RedrawInterface() {}

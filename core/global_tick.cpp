@@ -1,0 +1,110 @@
+// The frame of a running game and the logic tick with its jobs in their fixed order.
+#include "core/global_game_data.h"
+#include "core/l_command_pool.h"
+#include "core/l_house_pool.h"
+#include "core/l_map.h"
+#include "core/l_unit_pool.h"
+#include "core/l_world_standins.h"
+#include "core/main_display.h"
+#include "core/main_game_setting.h"
+#include "core/ostvale-main.h"
+#include "framework/zephra-os.h"
+
+u32 GLOBAL_SERVER_QUIT = 0;
+u32 GLOBAL_SERVER_IS_FINISHED = 0;
+
+namespace {
+
+constexpr u8 GAME_TYPE_NETWORK = 2;
+constexpr u16 EXCHANGE_ROLE_HOST = 0;
+constexpr u32 GOALS_WON = 2;
+constexpr u32 GOALS_LOST = 3;
+constexpr u8 AUTOSAVE_SLOT = 9;
+
+bool IsNetworkGame() { return GLOBAL_GAME_DATA.GameType == GAME_TYPE_NETWORK; }
+bool IsNetworkHost() { return IsNetworkGame() && GLOBAL_GAME_DATA.ExchangeRole == EXCHANGE_ROLE_HOST; }
+
+}  // namespace
+
+u32 GLOBAL_GAME_DATA_STRUCT::WorkOnTick() {
+    WORLD_STANDIN_X_SOUND_POOL_Update();
+    lpMAP->ClearChangedWords();
+    lpMISSILEPOOL->WorkOnAllMissiles();
+    lpUNITPOOL->WorkOnAllUnits();
+    lpUNITGROUPPOOL->WorkOnGroups();
+    lpHOUSEPOOL->WorkOnAllHouseAnimCounter();
+    if (IsNetworkGame()) {
+        WORLD_STANDIN_SYS_NET_Exchange();
+    } else {
+        lpCOMMANDPOOL->WorkOnAllCommands();
+    }
+    switch (Tick % 10) {
+        case 0:
+            lpHOUSEPOOL->WorkOnAllHouses();
+            break;
+        case 3:
+            if (!IsNetworkGame()) {
+                for (u8 p = 0; p < PlayerAmount && p < GLOBAL_PLAYER_COUNT; p++) {
+                    if (Player[p].Computer && GLOBAL_GAME_LIVE.ComputerPlayer[p]) WORLD_STANDIN_C_CENTRAL_WorkOnAI(p);
+                }
+            }
+            break;
+        case 5:
+            WORLD_STANDIN_L_UNIT_POOL_UpdateOrders();
+            break;
+        case 8:
+            lpMAPMODIFY->CheckForGrowing(Tick / 10);
+            break;
+        default:
+            break;
+    }
+    lpMAP->AddDisplayFlags();
+    if (Tick % 100 != 20) return 0;
+    lpMAP->Regions->WorkOnRegionChecking();
+    lpUNITPOOL->UpdateFoodCounter();
+    u32 goals = WORLD_STANDIN_WorkOnAllGoals();
+    if (goals == GOALS_WON || goals == GOALS_LOST) return goals;
+    // Inside the mod 100 = 20 block: every 12600 ticks from tick 2520 on.
+    if (Tick % 2520 == 0 && GLOBAL_GAME_SETTINGS.AutoSave && (!IsNetworkGame() || IsNetworkHost()))
+        WORLD_STANDIN_SaveGame(AUTOSAVE_SLOT);
+    return 0;
+}
+
+u32 GLOBAL_GAME_DATA_STRUCT::WorkOnGame() {
+    WORLD_STANDIN_MAIN_DisplayAll();
+    MAIN_UpdateInput();
+    const u32 now = ZephraOS::Time();
+    FrameClock = now;
+    if (now > AnimationTimer + OSTVALE_BOB_SYNC) {
+        AnimationStep++;
+        Redraw = 1;
+        WORLD_STANDIN_GFX_PALETTE_UpdateAllColorCycles();
+        AnimationTimer = now;
+    }
+    const u32 minimapHalf = OSTVALE_MAP_SYNC / 2;
+    if (now + minimapHalf > MinimapTimer + OSTVALE_MAP_SYNC) {
+        MinimapRedraw = 1;
+        MinimapTimer = now + minimapHalf;
+    }
+    const u32 tickHalf = OSTVALE_LOGIC_SYNC / 2;
+    if (now + tickHalf >= LogicTimer + OSTVALE_LOGIC_SYNC) {
+        LogicTimer = now + tickHalf;
+        Tick++;
+        const u32 goals = WorkOnTick();
+        if (goals == GOALS_WON || goals == GOALS_LOST) {
+            const u32 result = goals == GOALS_WON ? 2 : 1;
+            if (!(IsNetworkHost() && !GLOBAL_SERVER_IS_FINISHED)) {
+                WORLD_STANDIN_MAIN_DestroyGame();
+                return result;
+            }
+            GLOBAL_SERVER_QUIT = 1;
+        }
+    }
+    if (WORLD_STANDIN_GGUI_DESKTOP_Work()) return 0;
+    if (IsNetworkHost() && !GLOBAL_SERVER_IS_FINISHED) {
+        GLOBAL_SERVER_QUIT = 1;
+        return 0;
+    }
+    WORLD_STANDIN_MAIN_DestroyGame();
+    return 1;
+}

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include "core/global_game_data.h"
+#include "core/l_map.h"
+#include "core/l_world_standins.h"
+#include "core/main_game_setting.h"
+#include "core/ostvale-main.h"
+#include "tests/support/sample-data.h"
+#include "tests/support/world-runner.h"
+
+namespace {
+
+// A new world on the sample map; frames are run by hand on the virtual clock.
+class Frame : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(World.Build());
+        World.Os.Now = 100000;
+    }
+    void TearDown() override {
+        GLOBAL_GAME_SETTINGS.AutoSave = 0;
+        GLOBAL_SERVER_QUIT = GLOBAL_SERVER_IS_FINISHED = 0;
+        for (C_CENTRAL*& c : GLOBAL_GAME_LIVE.ComputerPlayer) c = nullptr;
+    }
+    u32 RunFrame(u32 advance) {
+        World.Os.Advance(advance);
+        return GLOBAL_GAME_DATA.WorkOnGame();
+    }
+    // Runs ticks one frame each until the tick counter reaches `tick`.
+    void TickTo(u32 tick) {
+        while (GLOBAL_GAME_DATA.Tick < tick) ASSERT_EQ(RunFrame(OSTVALE_LOGIC_SYNC), 0u);
+    }
+
+    WorldRunner World{SampleDataRoot()};
+};
+
+}  // namespace
+
+TEST_F(Frame, TicksComeOncePerPeriodOfTheGameSpeed) {
+    const struct {
+        u16 speed;
+        u32 period;
+    } cases[] = {{40, 62}, {26, 96}, {56, 44}};
+    for (auto c : cases) {
+        SetGameSpeed(c.speed);
+        ASSERT_EQ(OSTVALE_LOGIC_SYNC, c.period);
+        RunFrame(1000);  // a tick now
+        const u32 tick = GLOBAL_GAME_DATA.Tick;
+        for (u32 ms = 1; ms < c.period; ms++) RunFrame(1);
+        EXPECT_EQ(GLOBAL_GAME_DATA.Tick, tick) << c.speed;
+        RunFrame(1);
+        EXPECT_EQ(GLOBAL_GAME_DATA.Tick, tick + 1) << c.speed;
+    }
+    SetGameSpeed(WorldRunner::Speed);
+}
+
+TEST_F(Frame, ALateFrameRunsOneTick) {
+    RunFrame(1000);
+    const u32 tick = GLOBAL_GAME_DATA.Tick;
+    RunFrame(10 * OSTVALE_LOGIC_SYNC);
+    EXPECT_EQ(GLOBAL_GAME_DATA.Tick, tick + 1);
+    RunFrame(OSTVALE_LOGIC_SYNC - 1);
+    EXPECT_EQ(GLOBAL_GAME_DATA.Tick, tick + 1);
+    EXPECT_EQ(WORLD_STANDINS.DesktopWorks, 3u);
+}
+
+TEST_F(Frame, AnimationAndMinimapTimers) {
+    RunFrame(1000);
+    GLOBAL_GAME_DATA.Redraw = GLOBAL_GAME_DATA.MinimapRedraw = 0;
+    const u32 step = GLOBAL_GAME_DATA.AnimationStep;
+    RunFrame(OSTVALE_MAP_SYNC);
+    EXPECT_EQ(GLOBAL_GAME_DATA.MinimapRedraw, 0);
+    RunFrame(1);
+    EXPECT_EQ(GLOBAL_GAME_DATA.MinimapRedraw, 1);
+    EXPECT_EQ(GLOBAL_GAME_DATA.Redraw, 0);
+    RunFrame(OSTVALE_BOB_SYNC - OSTVALE_MAP_SYNC);
+    EXPECT_EQ(GLOBAL_GAME_DATA.AnimationStep, step + 1);
+    EXPECT_EQ(GLOBAL_GAME_DATA.Redraw, 1);
+}
+
+TEST_F(Frame, JobsFollowTheTickSchedule) {
+    GLOBAL_GAME_DATA.Player[1].Computer = 1;
+    int dummy = 0;
+    GLOBAL_GAME_LIVE.ComputerPlayer[1] = reinterpret_cast<C_CENTRAL*>(&dummy);
+    TickTo(100);
+    EXPECT_EQ(WORLD_STANDINS.SoundUpdates, 100u);
+    EXPECT_EQ(WORLD_STANDINS.OrderUpdates, 10u);   // mod 10 = 5
+    EXPECT_EQ(WORLD_STANDINS.ComputerThinks, 10u); // mod 10 = 3
+    EXPECT_EQ(WORLD_STANDINS.GoalChecks, 1u);      // mod 100 = 20
+    TickTo(120);
+    EXPECT_EQ(WORLD_STANDINS.GoalChecks, 2u);
+    GLOBAL_GAME_DATA.GameType = 2;  // network games leave the computer players out
+    TickTo(200);
+    EXPECT_EQ(WORLD_STANDINS.ComputerThinks, 12u);
+    GLOBAL_GAME_DATA.GameType = 0;
+}
+
+TEST_F(Frame, AutosaveEvery12600TicksFrom2520) {
+    GLOBAL_GAME_SETTINGS.AutoSave = 1;
+    const struct {
+        u32 tick;
+        bool saves;
+    } cases[] = {{2520, true},   {5040, false},  {7560, false}, {10080, false},
+                 {12600, false}, {15120, true}, {27720, true}};
+    for (auto c : cases) {
+        GLOBAL_GAME_DATA.Tick = c.tick - 1;
+        const u32 saves = WORLD_STANDINS.Saves;
+        RunFrame(OSTVALE_LOGIC_SYNC);
+        ASSERT_EQ(GLOBAL_GAME_DATA.Tick, c.tick);
+        EXPECT_EQ(WORLD_STANDINS.Saves - saves, c.saves ? 1u : 0u) << c.tick;
+    }
+    EXPECT_EQ(WORLD_STANDINS.LastSaveSlot, 9);
+    // Off, and on a network client: none; on a network host: saved.
+    const struct {
+        u32 autosave;
+        u8 type;
+        u16 role;
+        bool saves;
+    } who[] = {{0, 0, 0, false}, {1, 2, 2, false}, {1, 2, 0, true}};
+    for (auto c : who) {
+        GLOBAL_GAME_SETTINGS.AutoSave = c.autosave;
+        GLOBAL_GAME_DATA.GameType = c.type;
+        GLOBAL_GAME_DATA.ExchangeRole = c.role;
+        GLOBAL_GAME_DATA.Tick = 2519;
+        const u32 saves = WORLD_STANDINS.Saves;
+        RunFrame(OSTVALE_LOGIC_SYNC);
+        EXPECT_EQ(WORLD_STANDINS.Saves - saves, c.saves ? 1u : 0u) << c.type << " " << c.role;
+    }
+    GLOBAL_GAME_DATA.GameType = 0;
+}
+
+TEST_F(Frame, DecidedGoalsEndTheGameBeforeTheDesktop) {
+    GLOBAL_GAME_DATA.Tick = 19;
+    WORLD_STANDINS.GoalResult = 2;
+    const u32 works = WORLD_STANDINS.DesktopWorks;
+    EXPECT_EQ(RunFrame(OSTVALE_LOGIC_SYNC), 2u);
+    EXPECT_EQ(WORLD_STANDINS.DesktopWorks, works);
+    EXPECT_EQ(lpMAP, nullptr);
+}
+
+TEST_F(Frame, ANetworkHostAsksToQuitInstead) {
+    GLOBAL_GAME_DATA.GameType = 2;
+    GLOBAL_GAME_DATA.ExchangeRole = 0;
+    GLOBAL_GAME_DATA.Tick = 19;
+    WORLD_STANDINS.GoalResult = 3;
+    EXPECT_EQ(RunFrame(OSTVALE_LOGIC_SYNC), 0u);
+    EXPECT_EQ(GLOBAL_SERVER_QUIT, 1u);
+    EXPECT_NE(lpMAP, nullptr);
+    GLOBAL_SERVER_IS_FINISHED = 1;
+    GLOBAL_GAME_DATA.Tick = 119;
+    EXPECT_EQ(RunFrame(OSTVALE_LOGIC_SYNC), 1u);
+    GLOBAL_GAME_DATA.GameType = 0;
+}
+
+TEST_F(Frame, LeavingTheGameDestroysIt) {
+    WORLD_STANDINS.DesktopResult = 0;
+    EXPECT_EQ(RunFrame(1), 1u);
+    EXPECT_EQ(WORLD_STANDINS.GamesDestroyed, 1u);
+    EXPECT_EQ(lpMAP, nullptr);
+}

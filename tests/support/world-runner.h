@@ -1,0 +1,246 @@
+// A whole world run headless for tests and benchmarks: the world built from the sample
+// map and definitions, houses and units placed, commands queued for given ticks, and
+// frames of the running game on the virtual clock, one tick each, through the real
+// frame and tick order. The checksum is the world's digest.
+#pragma once
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/global_game_data.h"
+#include "core/l_command_pool.h"
+#include "core/l_cursor.h"
+#include "core/l_economy.h"
+#include "core/l_globals.h"
+#include "core/l_house_description.h"
+#include "core/l_house_pool.h"
+#include "core/l_house_standins.h"
+#include "core/l_map.h"
+#include "core/l_unit_pool.h"
+#include "core/l_unit_services.h"
+#include "core/l_world_standins.h"
+#include "core/l_unit.h"
+#include "core/main_game_setting.h"
+#include "core/ostvale-main.h"
+#include "core/x_mapelement.h"
+#include "core/x_pattern.h"
+#include "framework/platform-headless.h"
+#include "framework/zephra-app.h"
+#include "framework/zephra-file.h"
+#include "framework/zephra-os.h"
+
+class WorldRunner {
+public:
+    static constexpr u16 Speed = 40;
+
+    // root holds "data/..." of the sample set; the runner works in it while it lives.
+    explicit WorldRunner(const std::string& root) {
+        static std::atomic<u32> serial{0};
+        OldDir = std::filesystem::current_path();
+        std::filesystem::current_path(root);
+        Scratch = std::filesystem::temp_directory_path() /
+                  ("ostvale-world-" + std::to_string(getpid()) + "-" + std::to_string(serial++));
+        std::filesystem::create_directories(Scratch);
+        OldOS = ZephraOS::OS;
+        ZephraOS::OS = &Os;
+        OldPattern = lpPATTERN;
+        OldElements.assign(X_MAPELEMENTS, X_MAPELEMENTS + X_MAPELEMENT_COUNT);
+        OldSpeed = OSTVALE_FPS;
+        SetGameSpeed(Speed);
+    }
+    ~WorldRunner() {
+        L_GLOBALS_DestructAll();
+        UNIT_SERVICES::Reset();
+        HOUSE_STANDIN_Reset();
+        WORLD_STANDIN_Reset();
+        L_HOUSE_DESCRIPTION_RESET();
+        std::copy(OldElements.begin(), OldElements.end(), X_MAPELEMENTS);
+        lpPATTERN = OldPattern;
+        ZephraOS::OS = OldOS;
+        SetGameSpeed(OldSpeed);
+        std::filesystem::current_path(OldDir);
+        std::filesystem::remove_all(Scratch);
+    }
+    WorldRunner(const WorldRunner&) = delete;
+    WorldRunner& operator=(const WorldRunner&) = delete;
+
+    // A new world on the sample map with two human players and the game's tables;
+    // false when something of it could not be had.
+    bool Build() {
+        std::memset((void*)&GLOBAL_GAME_DATA, 0, sizeof(GLOBAL_GAME_DATA));
+        GLOBAL_GAME_DATA.PlayerAmount = 2;
+        for (GLOBAL_PLAYER_DATA_STRUCT& p : GLOBAL_GAME_DATA.Player) L_ECONOMY::ResetAll(p.WareDistribution);
+        UNIT_SERVICES::Reset();
+        HOUSE_STANDIN_Reset();
+        WORLD_STANDIN_Reset();
+        if (!LoadTables() || !L_GLOBALS_InitAll(nullptr)) return false;
+        int* f = ZephraFile::FileOpen("data/maps/sample.map", ZEPFILE_READ);
+        if (!f) return false;
+        u32 ok = lpMAP->ReadfromFile(f);
+        ZephraFile::FileClose(f);
+        if (!ok) return false;
+        lpCURSOR->SetNewValues(lpMAP->Width, lpMAP->Height);
+        return true;
+    }
+
+    // Places up to `perType` finished houses of every type for the player on free
+    // ground, scanning from (startX, startY); the number placed.
+    u32 PlaceHouses(u8 player, u32 perType, u8 startX = 6, u8 startY = 6) {
+        u32 placed = 0;
+        for (u8 type = 0; type < L_HOUSE_TYPE_COUNT; type++) {
+            u32 n = 0;
+            for (u32 y = startY; y + 6 < lpMAP->Height && n < perType; y += 3) {
+                for (u32 x = startX; x + 6 < lpMAP->Width && n < perType; x += 3) {
+                    if (!SiteFree(type, (u8)x, (u8)y)) continue;
+                    if (lpHOUSEPOOL->AddFinishedHouse((u8)x, (u8)y, type, player) == L_HOUSE_NONE) continue;
+                    n++;
+                }
+            }
+            placed += n;
+        }
+        return placed;
+    }
+
+    // Places units of the given types in turn on free walkable tiles; the number placed.
+    u32 PlaceUnits(u8 player, u32 count, const std::vector<u8>& types) {
+        u32 placed = 0;
+        for (u32 i = 0; i < lpMAP->Width * lpMAP->Height && placed < count; i += 7) {
+            const u8 x = (u8)(i % lpMAP->Width), y = (u8)(i / lpMAP->Width);
+            if (!lpMAP->CheckValidPosition(x, y)) continue;
+            if (!FreeGround(lpMAP->GetMapPos(x, y))) continue;
+            if (lpUNITPOOL->AddUnit(types[placed % types.size()], player, x, y) != L_UNIT_NONE) placed++;
+        }
+        return placed;
+    }
+
+    // A command queued just before the given tick runs, as the desktop queues it in the
+    // frame before.
+    void QueueAt(u32 tick, L_COMMAND_POOL_COMMANDO command) { Commands.emplace(tick, command); }
+
+    // Frames until the tick counter reaches `tick`; false when the game ended. Before
+    // every tick t with t mod WalkPeriod = 1 each idle person is sent to a tile picked
+    // by the game's generator, so that the units keep walking.
+    bool RunTo(u32 tick) {
+        while (GLOBAL_GAME_DATA.Tick < tick) {
+            if (WalkPeriod && GLOBAL_GAME_DATA.Tick % WalkPeriod == 0) SendIdleWalking();
+            auto [first, last] = Commands.equal_range(GLOBAL_GAME_DATA.Tick + 1);
+            for (auto c = first; c != last; ++c) {
+                const L_COMMAND_POOL_COMMANDO& k = c->second;
+                lpCOMMANDPOOL->AddNewCommand(k.Player, k.Code, k.P1, k.P2, k.P3, k.P4);
+            }
+            Os.Advance(OSTVALE_LOGIC_SYNC);
+            if (GLOBAL_GAME_DATA.WorkOnGame() != 0) return false;
+        }
+        return true;
+    }
+
+    // The state record and the world block, as a save game holds them.
+    bool Save(const std::string& name) {
+        const std::string path = (Scratch / name).string();
+        int* f = ZephraFile::FileOpen(path.c_str(), ZEPFILE_WRITE);
+        if (!f) return false;
+        bool ok = ZephraFile::FileWrite(f, &GLOBAL_GAME_DATA, sizeof(GLOBAL_GAME_DATA)) == sizeof(GLOBAL_GAME_DATA);
+        ok &= L_GLOBALS_SaveAll(f) == 1;
+        return ZephraFile::FileClose(f) && ok;
+    }
+
+    // A new world filled from a save; the timers start at the clock of loading.
+    bool Load(const std::string& name) {
+        L_GLOBALS_DestructAll();
+        if (!L_GLOBALS_InitAll(nullptr)) return false;
+        const std::string path = (Scratch / name).string();
+        int* f = ZephraFile::FileOpen(path.c_str(), ZEPFILE_READ);
+        if (!f) return false;
+        bool ok = ZephraFile::FileRead(f, &GLOBAL_GAME_DATA, sizeof(GLOBAL_GAME_DATA), 0) == sizeof(GLOBAL_GAME_DATA);
+        ok = ok && L_GLOBALS_LoadAll(f) == 1;
+        ZephraFile::FileClose(f);
+        GLOBAL_GAME_DATA.AnimationTimer = GLOBAL_GAME_DATA.LogicTimer = GLOBAL_GAME_DATA.MinimapTimer = Os.Now;
+        return ok;
+    }
+
+    std::vector<u8> FileBytes(const std::string& name) const {
+        std::vector<u8> bytes(std::filesystem::file_size(Scratch / name));
+        FILE* f = std::fopen((Scratch / name).c_str(), "rb");
+        if (!f) return {};
+        size_t n = std::fread(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+        bytes.resize(n);
+        return bytes;
+    }
+
+    // The world digest as hex text; empty when it could not be made.
+    std::string Checksum() {
+        u8 digest[16];
+        if (!L_GLOBALS_Checksum((Scratch / "checksum.tmp").c_str(), digest)) return {};
+        static const char hex[] = "0123456789abcdef";
+        std::string s;
+        for (u8 b : digest) {
+            s += hex[b >> 4];
+            s += hex[b & 15];
+        }
+        return s;
+    }
+
+    HeadlessOS Os;
+    std::filesystem::path Scratch;
+    u32 WalkPeriod = 0;
+
+private:
+    void SendIdleWalking() {
+        for (u32 i = 0; i < lpUNITPOOL->Capacity; i++) {
+            L_UNIT* u = (L_UNIT*)lpUNITPOOL->GetElementPtr(i);
+            if (!lpUNITPOOL->InUse(u) || !u->IsPerson() || u->Command != L_UNIT_COMMAND_IDLE) continue;
+            const u8 x = (u8)ZephraApp::RandomValue(lpMAP->Width - 1);
+            const u8 y = (u8)ZephraApp::RandomValue(lpMAP->Height - 1);
+            u->Goto(x, y, 1, 0);
+        }
+    }
+
+    bool LoadTables() {
+        Pattern.Construct();
+        int* f = ZephraFile::FileOpen("data/defines/pattern.dat", ZEPFILE_READ);
+        if (!f) return false;
+        Pattern.Load(f);
+        ZephraFile::FileClose(f);
+        lpPATTERN = &Pattern;
+        f = ZephraFile::FileOpen("data/defines/mapelem.dat", ZEPFILE_READ);
+        if (!f) return false;
+        X_MAPELEMENT_LOAD(f);
+        ZephraFile::FileClose(f);
+        return true;
+    }
+
+    // Walkable, without a house or a unit.
+    static bool FreeGround(const L_MAPPOS* t) {
+        return (t->BuildFlags & L_MAPPOS_BUILD_WALKABLE) && !t->IsBuilding() && t->Unit == L_MAPPOS_NO_OBJECT;
+    }
+
+    // The plan's footprint and the ring around it on walkable ground without houses
+    // or units, inside the usable map.
+    bool SiteFree(u8 type, u8 x, u8 y) {
+        const L_HOUSE_DESCRIPTION_STRUCT& d = L_HOUSE_DESCRIPTION[type];
+        for (s32 r = 0; r < 10; r++) {
+            for (s32 c = 0; c < 10; c++) {
+                if (!(d.Plan[r][c] & (L_HOUSE_PLAN_FOOTPRINT | L_HOUSE_PLAN_SURROUNDING))) continue;
+                const s32 tx = x + c - 5, ty = y + r - 5;
+                if (!lpMAP->CheckValidLongPosition(tx, ty)) return false;
+                if (!FreeGround(lpMAP->GetMapPos(tx, ty))) return false;
+            }
+        }
+        return true;
+    }
+
+    std::filesystem::path OldDir;
+    OSGeneric* OldOS = nullptr;
+    X_PATTERN* OldPattern = nullptr;
+    std::vector<X_MAPELEMENT_STRUCT> OldElements;
+    u16 OldSpeed = 0;
+    X_PATTERN Pattern;
+    std::multimap<u32, L_COMMAND_POOL_COMMANDO> Commands;
+};
