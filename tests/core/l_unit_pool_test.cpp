@@ -9,7 +9,7 @@
 #include "tests/support/scratch-dir.h"
 #include "tests/support/unit-world.h"
 
-using namespace UNIT_SERVICES;
+using namespace STANDIN;
 
 namespace {
 
@@ -91,7 +91,7 @@ TEST_F(UnitPool, AUnitAddedOnATakenTileIsNotEnteredThere) {
     EXPECT_EQ(+Tile(5, 6)->Unit, second);
     lpUNITPOOL->RemoveUnit(second);
     EXPECT_EQ(+Tile(5, 5)->Unit, first);
-    EXPECT_EQ(Calls.UnitStatistic[0], 1);
+    EXPECT_EQ(StatisticCalls.Units[0], 1);
 }
 
 TEST_F(UnitPool, NewUnitsStartFromCleanRecords) {
@@ -259,7 +259,7 @@ TEST_F(UnitPool, KillingAUnitFreesWhatItHeld) {
     EXPECT_EQ(+lpWAYLISTPOOL->Used, 0u);
     EXPECT_EQ(+Tile(3, 3)->Unit, L_UNIT_NONE);
     EXPECT_EQ(ORDERS[order].State, 1);
-    EXPECT_EQ(Calls.UnitStatistic[0], 0);
+    EXPECT_EQ(StatisticCalls.Units[0], 0);
 
     // A worker's house asks for a new one; a barracks keeps its mode.
     u16 workshop = AddHouse(WorkshopType, 15, 15);
@@ -267,8 +267,8 @@ TEST_F(UnitPool, KillingAUnitFreesWhatItHeld) {
     Unit(worker)->HomeHouse = workshop;
     House(workshop)->MovedIn = 1;
     lpUNITPOOL->KillUnit(worker);
-    EXPECT_EQ(Calls.LastJobOrderHouse, workshop);
-    EXPECT_EQ(Calls.LastJobOrderType, Worker);
+    EXPECT_EQ(OrderCalls.LastJobOrderHouse, workshop);
+    EXPECT_EQ(OrderCalls.LastJobOrderType, Worker);
     EXPECT_EQ(+House(workshop)->Mode, 2);
     EXPECT_EQ(+House(workshop)->MovedIn, 0);
     u16 barracks = AddHouse(BarracksType, 15, 10);
