@@ -13,7 +13,19 @@
 #include "core/standins_stores.h"
 #include "core/standins_unit_behaviour.h"
 
+#include "framework/zephra-app.h"
+
 namespace STANDIN {
+
+// Entry n of a stand-in's table; a bad index is reported and gets a cleared scratch entry.
+template <typename T, u32 N>
+T& Checked(T (&table)[N], u16 n, const char* what) {
+    static T scratch;
+    if (n < N) return table[n];
+    ZephraApp::Abort("%s: index %u", what, n);
+    scratch = T();
+    return scratch;
+}
 
 // Empties every stand-in's tables and call records; every world starts from here.
 void ResetAll();

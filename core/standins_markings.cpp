@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "framework/zephra-app.h"
+#include "core/standins.h"
 
 namespace STANDIN {
 
@@ -36,13 +36,7 @@ u16 L_MARKING_POOL_SearchNextMarking(u8 player, u8 x, u8 y) {
     return best;
 }
 
-MARKING& L_MARKING_POOL_GetPtr(u16 marking) {
-    static MARKING scratch;
-    if (marking < MARKING_CAPACITY) return MARKINGS[marking];
-    ZephraApp::Abort("L_MARKING_POOL::GetPtr: index %u", marking);
-    scratch = MARKING();
-    return scratch;
-}
+MARKING& L_MARKING_POOL_GetPtr(u16 marking) { return Checked(MARKINGS, marking, "L_MARKING_POOL::GetPtr"); }
 
 void L_MARKING_POOL_RemoveMarking(u16 marking) { L_MARKING_POOL_GetPtr(marking).Used = 0; }
 

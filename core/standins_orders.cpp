@@ -1,7 +1,7 @@
 #include "core/standins_orders.h"
 
 #include "core/l_house_pool.h"
-#include "framework/zephra-app.h"
+#include "core/standins.h"
 
 namespace STANDIN {
 
@@ -22,13 +22,7 @@ u16 AddOrder(u8 kind, u8 player, u8 ware, u16 source, u16 target) {
     return 0xFFFF;
 }
 
-ORDER& L_ORDER_POOL_GetPtr(u16 order) {
-    static ORDER scratch;
-    if (order < ORDER_CAPACITY) return ORDERS[order];
-    ZephraApp::Abort("L_ORDER_POOL::GetPtr: index %u", order);
-    scratch = ORDER();
-    return scratch;
-}
+ORDER& L_ORDER_POOL_GetPtr(u16 order) { return Checked(ORDERS, order, "L_ORDER_POOL::GetPtr"); }
 
 void L_ORDER_POOL_FinishOrder(u16 order) {
     OrderCalls.OrdersFinished++;
