@@ -27,9 +27,6 @@ constexpr u8 NETWORK_GAME = 2;
 typedef decltype(GLOBAL_PLAYER_DATA_STRUCT::WareDistribution) DISTRIBUTION_TABLE;
 constexpr u32 HOUSE_TYPES = std::extent_v<DISTRIBUTION_TABLE, 0>;
 constexpr u32 WARE_TYPES = std::extent_v<DISTRIBUTION_TABLE, 1>;
-constexpr u8 STOREHOUSE = 11;
-constexpr u8 SCHOOL = 13;
-constexpr u8 BARRACKS = 21;
 constexpr u8 SCHOOL_QUEUE_PLACES = 5;
 constexpr u8 OUTPUT_SLOTS = 4;
 constexpr u8 MARKING_ROAD = 1;
@@ -207,7 +204,8 @@ void L_COMMAND_POOL::Execute(const L_COMMAND_POOL_COMMANDO& command) {
             if (OwnGroup(object, player)) L_UNIT_GROUP_CommandSubLine(object);
             break;
         case L_COMMAND_TRAIN_UNIT:
-            if ((house = OwnHouseOfType(object, player, BARRACKS)) && L_HOUSE_CanTrainUnit(*house, second)) {
+            house = OwnHouseOfType(object, player, L_HOUSE_TYPE_BARRACKS);
+            if (house && L_HOUSE_CanTrainUnit(*house, second)) {
                 L_HOUSE_TrainUnit(*house, second);
                 PlayForLocalPlayer(player, SOUND_DONE);
             }
@@ -219,22 +217,22 @@ void L_COMMAND_POOL::Execute(const L_COMMAND_POOL_COMMANDO& command) {
             lpHOUSEPOOL->CreateJob(player, (u8)command.P1);
             break;
         case L_COMMAND_TOGGLE_SCHOOL:
-            if (OwnHouseOfType(object, player, SCHOOL)) lpHOUSEPOOL->ToggleSchool(object, second);
+            if (OwnHouseOfType(object, player, L_HOUSE_TYPE_SCHOOL)) lpHOUSEPOOL->ToggleSchool(object, second);
             break;
         case L_COMMAND_ADD_JOB:
-            if ((house = OwnHouseOfType(object, player, SCHOOL))) {
+            if ((house = OwnHouseOfType(object, player, L_HOUSE_TYPE_SCHOOL))) {
                 L_HOUSE_AddJobToQueue(*house, second);
                 PlayForLocalPlayer(player, SOUND_DONE);
             }
             break;
         case L_COMMAND_REMOVE_JOB:
-            if ((house = OwnHouseOfType(object, player, SCHOOL))) {
+            if ((house = OwnHouseOfType(object, player, L_HOUSE_TYPE_SCHOOL))) {
                 L_HOUSE_RemoveJobFromQueue(*house, second);
                 PlayForLocalPlayer(player, SOUND_DONE);
             }
             break;
         case L_COMMAND_TOGGLE_STORE_ACCEPT:
-            if ((house = OwnFinishedHouse(object, player)) && house->Type == STOREHOUSE)
+            if ((house = OwnFinishedHouse(object, player)) && house->Type == L_HOUSE_TYPE_STOREHOUSE)
                 L_STOCK_ToggleAcceptance(house->StockIndex, second);
             break;
         case L_COMMAND_WARE_ORDER_UP:
