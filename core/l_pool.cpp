@@ -34,6 +34,19 @@ void L_POOL::Destruct() {
     Clear();
 }
 
+void L_POOL::TakeOver(L_POOL& other) {
+    ZephraMemory::FreeMemory(Data);
+    Capacity = other.Capacity;
+    Used = other.Used;
+    FreeHint = other.FreeHint;
+    HighestUsed = other.HighestUsed;
+    ElementSize = other.ElementSize;
+    Data = other.Data;
+    InUse = other.InUse;
+    ClearUse = other.ClearUse;
+    other.Clear();
+}
+
 void L_POOL::Clear() {
     Capacity = 0;
     Used = 0;

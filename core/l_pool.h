@@ -35,6 +35,8 @@ public:
     void Destruct();
     // Zeroes every field, callbacks included; frees nothing.
     void Clear();
+    // Frees this pool's records and takes over another pool's, leaving that one empty.
+    void TakeOver(L_POOL& other);
 
     // Unchecked: for loops that already keep below Capacity.
     void* GetElementPtr(u32 n) const { return Data + n * ElementSize; }

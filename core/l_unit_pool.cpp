@@ -603,15 +603,6 @@ u32 L_UNIT_POOL::Load(int* file) {
         const L_UNIT* u = (const L_UNIT*)loaded.GetElementPtr(n);
         if (u->Type != L_UNIT_FREE && !ValidRecord(*u)) return 0;
     }
-    L_POOL::Destruct();
-    Capacity = loaded.Capacity;
-    Used = loaded.Used;
-    FreeHint = loaded.FreeHint;
-    HighestUsed = loaded.HighestUsed;
-    ElementSize = loaded.ElementSize;
-    Data = loaded.Data;
-    InUse = L_UNIT_InUse;
-    ClearUse = L_UNIT_ClearUse;
-    loaded.L_POOL::Clear();
+    TakeOver(loaded);
     return 1;
 }

@@ -46,15 +46,6 @@ u32 L_WAYLIST_POOL::Load(int* file) {
         // A list beyond its arrays comes only from a broken or hostile block.
         if (list->Count > L_WAYLIST_MAX_SEGMENTS || list->Current > L_WAYLIST_MAX_SEGMENTS) return 0;
     }
-    L_POOL::Destruct();
-    Capacity = loaded.Capacity;
-    Used = loaded.Used;
-    FreeHint = loaded.FreeHint;
-    HighestUsed = loaded.HighestUsed;
-    ElementSize = loaded.ElementSize;
-    Data = loaded.Data;
-    InUse = loaded.InUse;
-    ClearUse = loaded.ClearUse;
-    loaded.Clear();
+    TakeOver(loaded);
     return 1;
 }
