@@ -154,3 +154,6 @@ struct GLOBAL_GAME_OBJECTS {
 extern GLOBAL_GAME_DATA_STRUCT GLOBAL_GAME_DATA;
 extern GLOBAL_GAME_OBJECTS GLOBAL_GAME_LIVE;
 extern GLOBAL_PLAYER_IRRATION_STRUCT GLOBAL_PLAYER_IRRATION;
+
+// The player is computer-controlled and its computer player is there to be told.
+u32 GLOBAL_ComputerPlayerPresent(u8 player);

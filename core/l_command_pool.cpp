@@ -183,7 +183,8 @@ void L_COMMAND_POOL::Execute(const L_COMMAND_POOL_COMMANDO& command) {
                 L_UNIT_GROUP_CommandSendTo(object, second, third, (u8)command.P4);
             break;
         case L_COMMAND_GROUP_ATTACK:
-            if (OwnGroup(object, player) && UsablePlace(second, third)) L_UNIT_GROUP_CommandAttack(object, second, third);
+            if (OwnGroup(object, player) && UsablePlace(second, third))
+                L_UNIT_GROUP_CommandAttack(object, second, third);
             break;
         case L_COMMAND_GROUP_FOOD:
             if ((group = OwnSoldiersGroup(object, player)) != NONE) L_UNIT_GROUP_CommandOrderFood(group);
@@ -269,7 +270,7 @@ void L_COMMAND_POOL::Execute(const L_COMMAND_POOL_COMMANDO& command) {
                 PlayForLocalPlayer(player, SOUND_MARKED);
             }
             // A computer player hears the result either way, so that its job goes on.
-            if (GLOBAL_GAME_DATA.Player[player].Computer && GLOBAL_GAME_LIVE.ComputerPlayer[player])
+            if (GLOBAL_ComputerPlayerPresent(player))
                 C_BUILDING_SetMarkingResult(player, third, x, second, marking != NONE, marking);
             break;
         }

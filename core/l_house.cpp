@@ -35,19 +35,7 @@ const L_HOUSE_WEAPON_PAIR L_HOUSE_WEAPON_NECESSITY[L_HOUSE_WEAPON_COUNT][3] = {
 
 namespace {
 
-// A player whose computer opponent is present.
-u32 ComputerOwner(u8 player) {
-    return player < GLOBAL_PLAYER_COUNT && GLOBAL_GAME_DATA.Player[player].Computer &&
-           GLOBAL_GAME_LIVE.ComputerPlayer[player];
-}
-
 u32 LocalOwner(u8 player) { return player == GLOBAL_GAME_DATA.ThisPlayer; }
-
-s32 ConstructionStage(u8 ware) {
-    for (s32 s = 0; s < 2; s++)
-        if (L_HOUSE_CONSTRUCTION_WARES[s] == ware) return s;
-    return -1;
-}
 
 void PostMessage(u16 text, u8 x, u8 y) {
     if (G_MESSAGE_POOL_AddMessage(G_MISC_GetString(text), 1, x, y) == 0xFFFF) return;
@@ -79,6 +67,12 @@ u32 L_HOUSE::IsWorkshop() const {
 u32 L_HOUSE::IsOutdoorHouse() const {
     return Type == L_HOUSE_TYPE_FIELD || Type == L_HOUSE_TYPE_WOODCUTTER || Type == L_HOUSE_TYPE_QUARRY ||
            Type == L_HOUSE_TYPE_VINEYARD;
+}
+
+s32 L_HOUSE::ConstructionStage(u8 ware) {
+    for (s32 s = 0; s < 2; s++)
+        if (L_HOUSE_CONSTRUCTION_WARES[s] == ware) return s;
+    return -1;
 }
 
 GFX_BOB* L_HOUSE::GetConstructionPicture() const { return lpHOUSEPOOL ? lpHOUSEPOOL->GetPicture(Index) : nullptr; }
@@ -223,7 +217,7 @@ void L_HOUSE::FinishConstruction() {
     L_MARKING_POOL_SetHouseMarkings((u8)(x + d.EntranceDx), (u8)(y + d.EntranceDy), Type, Owner, 0);
     L_STATISTIC_RemoveConstruction(Owner, Type);
     L_STATISTIC_AddHouse(Owner, Type);
-    if (ComputerOwner(Owner)) {
+    if (GLOBAL_ComputerPlayerPresent(Owner)) {
         C_BUILDING_HouseIsFinished(Owner);
         C_MILITARY_CheckInfluenceRegion(Owner, x, y);
     }

@@ -32,17 +32,6 @@ u32 MapDistance(s32 x1, s32 y1, s32 x2, s32 y2) {
     return (u32)((f64)(std::abs(x1 - x2) + std::abs(y1 - y2)) / 1.414213562373);
 }
 
-u32 ComputerOwner(u8 player) {
-    return player < GLOBAL_PLAYER_COUNT && GLOBAL_GAME_DATA.Player[player].Computer &&
-           GLOBAL_GAME_LIVE.ComputerPlayer[player];
-}
-
-s32 ConstructionStage(u8 ware) {
-    for (s32 s = 0; s < 2; s++)
-        if (L_HOUSE_CONSTRUCTION_WARES[s] == ware) return s;
-    return -1;
-}
-
 // The footprint tiles of a plan centred at (x, y), all inside the usable map.
 u32 FootprintOnMap(const L_HOUSE_DESCRIPTION_STRUCT& d, u8 x, u8 y) {
     for (u32 r = 0; r < 10; r++)
@@ -150,7 +139,7 @@ u16 L_HOUSE_POOL::AddFinishedHouse(u8 x, u8 y, u8 type, u8 owner) {
     lpMAP->UpdateArea(area, owner);
     L_STATISTIC_AddHouse(owner, type);
     L_STATISTIC_RemoveConstruction(owner, type);
-    if (ComputerOwner(owner)) {
+    if (GLOBAL_ComputerPlayerPresent(owner)) {
         C_BUILDING_HouseIsFinished(owner);
         C_MILITARY_CheckInfluenceRegion(owner, x, y);
     }
@@ -201,10 +190,10 @@ void L_HOUSE_POOL::DestroyHouse(u16 index) {
         lpUNITPOOL->ResetAllUnitsEnteringHouse(index);
         if (type == L_HOUSE_TYPE_INN) lpUNITPOOL->ResetAllUnitsGoingToInn(index);
         L_MAPMODIFY_SetHouseRubble(x, y, type);
-        if (ComputerOwner(owner)) C_MILITARY_InformAboutHouseRemoving(owner, index);
+        if (GLOBAL_ComputerPlayerPresent(owner)) C_MILITARY_InformAboutHouseRemoving(owner, index);
         if (type == L_HOUSE_TYPE_STOREHOUSE) L_STOCK_POOL_RemoveStock(h->StockIndex);
     } else {
-        if (ComputerOwner(owner)) C_BUILDING_HouseIsRemoved(owner, 0, 0, 0);
+        if (GLOBAL_ComputerPlayerPresent(owner)) C_BUILDING_HouseIsRemoved(owner, 0, 0, 0);
         SetPicture(index, nullptr);
         L_MAPMODIFY_SetConstructionBorder(type, owner, x, y, 0);
     }
@@ -329,7 +318,7 @@ u16 L_HOUSE_POOL::SearchHouseForWare(u16 source, u8 ware) {
                 value = d + (n + 1) * 20;
             }
         } else if (h->Mode == L_HOUSE_MODE_CONSTRUCTION) {
-            s32 stage = ConstructionStage(ware);
+            s32 stage = L_HOUSE::ConstructionStage(ware);
             if (sites >= 3 || stage < 0) continue;
             if (h->Ordered[stage] + h->Delivered[stage] >= h->Desc().ConstructionWares[stage]) continue;
             sites++;
@@ -430,7 +419,7 @@ void L_HOUSE_POOL::ModifyWareOrders(u16 house, u8 player, u32 slot, u32 up) {
     }
     if (h->ItemsOrdered[slot] >= 255) return;
     h->ItemsOrdered[slot]++;
-    if (ComputerOwner(player)) C_MILITARY_InformAboutOrdering(player, h->Desc().OutputWare[slot], 1);
+    if (GLOBAL_ComputerPlayerPresent(player)) C_MILITARY_InformAboutOrdering(player, h->Desc().OutputWare[slot], 1);
 }
 
 void L_HOUSE_POOL::ModifyMoreWareOrders(u16 house, u8 player, u32 slot, u32 up) {
@@ -442,7 +431,7 @@ void L_HOUSE_POOL::ModifyMoreWareOrders(u16 house, u8 player, u32 slot, u32 up) 
     }
     if (h->ItemsOrdered[slot] >= 245) return;
     h->ItemsOrdered[slot] += 10;
-    if (ComputerOwner(player)) C_MILITARY_InformAboutOrdering(player, h->Desc().OutputWare[slot], 10);
+    if (GLOBAL_ComputerPlayerPresent(player)) C_MILITARY_InformAboutOrdering(player, h->Desc().OutputWare[slot], 10);
 }
 
 u32 L_HOUSE_POOL::CheckForValidHouse(u32 house, u8 player) {
