@@ -38,3 +38,8 @@ void GLOBAL_GAME_DATA_STRUCT::ClearPointerSlots() {
     for (SYS_NET_PACKAGE_HEADER& package : Package) package.DataSlot = 0;
     for (GLOBAL_PLAYER_DATA_STRUCT& player : Player) player.ComputerPlayerSlot = 0;
 }
+
+u32 GLOBAL_ComputerPlayerPresent(u8 player) {
+    return player < GLOBAL_PLAYER_COUNT && GLOBAL_GAME_DATA.Player[player].Computer &&
+           GLOBAL_GAME_LIVE.ComputerPlayer[player];
+}

@@ -163,3 +163,6 @@ extern u32 GLOBAL_SERVER_QUIT;
 extern u32 GLOBAL_SERVER_IS_FINISHED;
 extern GLOBAL_GAME_OBJECTS GLOBAL_GAME_LIVE;
 extern GLOBAL_PLAYER_IRRATION_STRUCT GLOBAL_PLAYER_IRRATION;
+
+// The player is computer-controlled and its computer player is there to be told.
+u32 GLOBAL_ComputerPlayerPresent(u8 player);

@@ -6,17 +6,20 @@
 
 #include "core/endian_convert.h"
 #include "core/global_game_data.h"
-#include "core/l_command_target.h"
+#include "core/l_house_pool.h"
+#include "core/l_map.h"
 #include "core/l_unit_description.h"
+#include "core/l_unit_pool.h"
+#include "core/standins.h"
 #include "framework/zephra-endian.h"
 #include "framework/zephra-file.h"
 #include "framework/zephra-mem.h"
 
 L_COMMAND_POOL* lpCOMMANDPOOL = nullptr;
 
-namespace {
+using namespace STANDIN;
 
-typedef L_COMMAND_TARGET TARGET;
+namespace {
 
 constexpr u16 NONE = 0xFFFF;
 constexpr u8 NO_DIRECTION = 255;
@@ -24,13 +27,8 @@ constexpr u8 NETWORK_GAME = 2;
 typedef decltype(GLOBAL_PLAYER_DATA_STRUCT::WareDistribution) DISTRIBUTION_TABLE;
 constexpr u32 HOUSE_TYPES = std::extent_v<DISTRIBUTION_TABLE, 0>;
 constexpr u32 WARE_TYPES = std::extent_v<DISTRIBUTION_TABLE, 1>;
-constexpr u8 STOREHOUSE = 11;
-constexpr u8 SCHOOL = 13;
-constexpr u8 BARRACKS = 21;
 constexpr u8 SCHOOL_QUEUE_PLACES = 5;
 constexpr u8 OUTPUT_SLOTS = 4;
-// A house from this mode on is finished.
-constexpr u8 FINISHED_MODE = 2;
 constexpr u8 MARKING_ROAD = 1;
 constexpr u8 MARKING_HOUSE = 2;
 constexpr u8 MARKING_VINEYARD = 4;
@@ -42,21 +40,32 @@ u32 PlayerLimit() { return std::min<u32>(GLOBAL_GAME_DATA.PlayerAmount, GLOBAL_P
 bool Citizen(u8 type) { return type < L_UNIT_TYPE_FIRST_SOLDIER; }
 bool Soldier(u8 type) { return type >= L_UNIT_TYPE_FIRST_SOLDIER && type < L_UNIT_TYPE_FIRST_ANIMAL; }
 
-bool OwnHouseOfType(u16 house, u8 player, u8 type) {
-    return TARGET::IsOwnHouse(house, player) && TARGET::HouseType(house) == type;
+// The player's own house, or null.
+L_HOUSE* OwnHouse(u16 house, u8 player) {
+    return lpHOUSEPOOL->CheckForValidHouse(house, player) ? lpHOUSEPOOL->GetPtr(house) : nullptr;
 }
 
-bool OwnFinishedHouse(u16 house, u8 player) {
-    return TARGET::IsOwnHouse(house, player) && TARGET::HouseMode(house) >= FINISHED_MODE;
+L_HOUSE* OwnHouseOfType(u16 house, u8 player, u8 type) {
+    L_HOUSE* h = OwnHouse(house, player);
+    return h && h->Type == type ? h : nullptr;
 }
 
-// The group of the player's own soldier; NONE when the soldier is not his or has no group.
+L_HOUSE* OwnFinishedHouse(u16 house, u8 player) {
+    L_HOUSE* h = OwnHouse(house, player);
+    return h && h->IsFinished() ? h : nullptr;
+}
+
+// The group of the player's own soldier; NONE when the soldier is not his.
 u16 OwnSoldiersGroup(u16 unit, u8 player) {
-    return TARGET::IsOwnSoldier(unit, player) ? TARGET::SoldierGroup(unit) : NONE;
+    return lpUNITPOOL->CheckForValidSoldier(unit, player) ? lpUNITPOOL->GetPtr(unit)->Soldier.Group : NONE;
 }
+
+u32 OwnGroup(u16 group, u8 player) { return L_UNIT_GROUP_POOL_CheckForValidGroup(group, player); }
+
+u32 UsablePlace(u8 x, u8 y) { return lpMAP->CheckValidPosition(x, y); }
 
 void PlayForLocalPlayer(u8 player, u16 sound) {
-    if (player == GLOBAL_GAME_DATA.ThisPlayer) TARGET::PlayObject(sound);
+    if (player == GLOBAL_GAME_DATA.ThisPlayer) X_SOUND_POOL_PlayObject(sound);
 }
 
 }  // namespace
@@ -152,120 +161,122 @@ void L_COMMAND_POOL::Execute(const L_COMMAND_POOL_COMMANDO& command) {
     const u8 player = command.Player;
     const u16 object = (u16)command.P1;
     const u8 second = (u8)command.P2;
+    const u8 third = (u8)command.P3;
     u16 group = NONE;
+    L_HOUSE* house = nullptr;
     switch (command.Code) {
         case L_COMMAND_TOGGLE_REPAIR:
-            if (TARGET::IsOwnHouse(object, player)) TARGET::ToggleRepairFlag(object);
+            if ((house = OwnHouse(object, player))) house->ToggleRepairFlag();
             break;
         case L_COMMAND_GROUP_STOP:
-            if ((group = OwnSoldiersGroup(object, player)) != NONE) TARGET::GroupStop(group);
+            if ((group = OwnSoldiersGroup(object, player)) != NONE) L_UNIT_GROUP_CommandStop(group);
             break;
         case L_COMMAND_GROUP_BIND:
-            if (TARGET::IsOwnGroup(object, player) && TARGET::IsOwnGroup((u16)command.P2, player))
-                TARGET::GroupBind((u16)command.P2, object);
+            if (OwnGroup(object, player) && OwnGroup((u16)command.P2, player))
+                L_UNIT_GROUP_CommandBind((u16)command.P2, object);
             break;
         case L_COMMAND_GROUP_HALVE:
-            if ((group = OwnSoldiersGroup(object, player)) != NONE) TARGET::GroupHalve(group);
+            if ((group = OwnSoldiersGroup(object, player)) != NONE) L_UNIT_GROUP_CommandHalve(group);
             break;
         case L_COMMAND_GROUP_SEND:
-            if (TARGET::IsOwnGroup(object, player) && TARGET::IsUsablePlace(second, (u8)command.P3))
-                TARGET::GroupSendTo(object, second, (u8)command.P3, (u8)command.P4);
+            if (OwnGroup(object, player) && UsablePlace(second, third))
+                L_UNIT_GROUP_CommandSendTo(object, second, third, (u8)command.P4);
             break;
         case L_COMMAND_GROUP_ATTACK:
-            if (TARGET::IsOwnGroup(object, player) && TARGET::IsUsablePlace(second, (u8)command.P3))
-                TARGET::GroupAttack(object, second, (u8)command.P3);
+            if (OwnGroup(object, player) && UsablePlace(second, third))
+                L_UNIT_GROUP_CommandAttack(object, second, third);
             break;
         case L_COMMAND_GROUP_FOOD:
-            if ((group = OwnSoldiersGroup(object, player)) != NONE) TARGET::GroupOrderFood(group);
+            if ((group = OwnSoldiersGroup(object, player)) != NONE) L_UNIT_GROUP_CommandOrderFood(group);
             break;
         case L_COMMAND_GROUP_BERSERK:
-            if ((group = OwnSoldiersGroup(object, player)) != NONE) TARGET::GroupBerserk(group);
+            if ((group = OwnSoldiersGroup(object, player)) != NONE) L_UNIT_GROUP_CommandBerserk(group);
             break;
         case L_COMMAND_GROUP_TURN_LEFT:
-            if (TARGET::IsOwnGroup(object, player)) TARGET::GroupTurnLeft(object);
+            if (OwnGroup(object, player)) L_UNIT_GROUP_CommandTurnLeft(object);
             break;
         case L_COMMAND_GROUP_TURN_RIGHT:
-            if (TARGET::IsOwnGroup(object, player)) TARGET::GroupTurnRight(object);
+            if (OwnGroup(object, player)) L_UNIT_GROUP_CommandTurnRight(object);
             break;
         case L_COMMAND_GROUP_ADD_LINE:
-            if (TARGET::IsOwnGroup(object, player)) TARGET::GroupAddLine(object);
+            if (OwnGroup(object, player)) L_UNIT_GROUP_CommandAddLine(object);
             break;
         case L_COMMAND_GROUP_SUB_LINE:
-            if (TARGET::IsOwnGroup(object, player)) TARGET::GroupSubLine(object);
+            if (OwnGroup(object, player)) L_UNIT_GROUP_CommandSubLine(object);
             break;
         case L_COMMAND_TRAIN_UNIT:
-            if (OwnHouseOfType(object, player, BARRACKS) && TARGET::CanTrainUnit(object, second)) {
-                TARGET::TrainUnit(object, second);
+            house = OwnHouseOfType(object, player, L_HOUSE_TYPE_BARRACKS);
+            if (house && L_HOUSE_CanTrainUnit(*house, second)) {
+                L_HOUSE_TrainUnit(*house, second);
                 PlayForLocalPlayer(player, SOUND_DONE);
             }
             break;
         case L_COMMAND_DESTROY_HOUSE:
-            if (TARGET::IsOwnHouse(object, player)) TARGET::DestroyHouse(object);
+            if (OwnHouse(object, player)) lpHOUSEPOOL->DestroyHouse(object);
             break;
         case L_COMMAND_CREATE_JOB:
-            TARGET::CreateJob(player, (u8)command.P1);
+            lpHOUSEPOOL->CreateJob(player, (u8)command.P1);
             break;
         case L_COMMAND_TOGGLE_SCHOOL:
-            if (OwnHouseOfType(object, player, SCHOOL)) TARGET::ToggleSchool(object, second);
+            if (OwnHouseOfType(object, player, L_HOUSE_TYPE_SCHOOL)) lpHOUSEPOOL->ToggleSchool(object, second);
             break;
         case L_COMMAND_ADD_JOB:
-            if (OwnHouseOfType(object, player, SCHOOL)) {
-                TARGET::AddJobToQueue(object, second);
+            if ((house = OwnHouseOfType(object, player, L_HOUSE_TYPE_SCHOOL))) {
+                L_HOUSE_AddJobToQueue(*house, second);
                 PlayForLocalPlayer(player, SOUND_DONE);
             }
             break;
         case L_COMMAND_REMOVE_JOB:
-            if (OwnHouseOfType(object, player, SCHOOL)) {
-                TARGET::RemoveJobFromQueue(object, second);
+            if ((house = OwnHouseOfType(object, player, L_HOUSE_TYPE_SCHOOL))) {
+                L_HOUSE_RemoveJobFromQueue(*house, second);
                 PlayForLocalPlayer(player, SOUND_DONE);
             }
             break;
         case L_COMMAND_TOGGLE_STORE_ACCEPT:
-            if (OwnFinishedHouse(object, player) && TARGET::HouseType(object) == STOREHOUSE)
-                TARGET::ToggleStoreAccept(object, second);
+            if ((house = OwnFinishedHouse(object, player)) && house->Type == L_HOUSE_TYPE_STOREHOUSE)
+                L_STOCK_ToggleAcceptance(house->StockIndex, second);
             break;
         case L_COMMAND_WARE_ORDER_UP:
-            TARGET::ModifyWareOrders(object, player, second, 1);
+            lpHOUSEPOOL->ModifyWareOrders(object, player, second, 1);
             break;
         case L_COMMAND_MORE_WARE_ORDER_UP:
-            TARGET::ModifyMoreWareOrders(object, player, second, 1);
+            lpHOUSEPOOL->ModifyMoreWareOrders(object, player, second, 1);
             break;
         case L_COMMAND_WARE_ORDER_DOWN:
-            TARGET::ModifyWareOrders(object, player, second, 0);
+            lpHOUSEPOOL->ModifyWareOrders(object, player, second, 0);
             break;
         case L_COMMAND_MORE_WARE_ORDER_DOWN:
-            TARGET::ModifyMoreWareOrders(object, player, second, 0);
+            lpHOUSEPOOL->ModifyMoreWareOrders(object, player, second, 0);
             break;
         case L_COMMAND_TOGGLE_DELIVERY:
-            if (OwnFinishedHouse(object, player)) TARGET::ToggleDelivery(object);
+            if ((house = OwnFinishedHouse(object, player))) house->AcceptsDeliveries = house->AcceptsDeliveries ? 0 : 1;
             break;
         case L_COMMAND_SET_ECONOMY:
-            GLOBAL_GAME_DATA.Player[player].WareDistribution[(u8)command.P1][second] = (u8)command.P3;
+            GLOBAL_GAME_DATA.Player[player].WareDistribution[(u8)command.P1][second] = third;
             break;
         case L_COMMAND_SET_ALLIANCE: {
             const u8 other = (u8)command.P1;
             GLOBAL_GAME_DATA.Player[player].Alliance[other] = command.P2 != 0;
             if (player == GLOBAL_GAME_DATA.ThisPlayer || other == GLOBAL_GAME_DATA.ThisPlayer)
-                TARGET::UpdatePlayerData();
+                GGUI_DESKTOP_UpdatePlayerData();
             break;
         }
         case L_COMMAND_ADD_MARKING: {
             const u8 x = (u8)command.P1;
-            const u8 type = (u8)command.P3;
             const u8 houseType = (u8)command.P4;
             u16 marking = NONE;
-            if (TARGET::IsUsablePlace(x, second) && TARGET::CanMark(player, type, x, second, houseType)) {
-                marking = TARGET::AddMarking(player, x, second, type, houseType);
+            if (UsablePlace(x, second) && L_MARKING_POOL_CanMark(player, third, x, second, houseType)) {
+                marking = L_MARKING_POOL_AddMarking(player, x, second, third, houseType);
                 PlayForLocalPlayer(player, SOUND_MARKED);
             }
             // A computer player hears the result either way, so that its job goes on.
-            if (GLOBAL_GAME_DATA.Player[player].Computer && GLOBAL_GAME_LIVE.ComputerPlayer[player])
-                TARGET::SetMarkingResult(player, type, x, second, marking != NONE, marking);
+            if (GLOBAL_ComputerPlayerPresent(player))
+                C_BUILDING_SetMarkingResult(player, third, x, second, marking != NONE, marking);
             break;
         }
         case L_COMMAND_REMOVE_MARKING:
-            if (TARGET::IsUsablePlace((u8)command.P1, second)) {
-                TARGET::RemoveMarking(player, (u8)command.P1, second);
+            if (UsablePlace((u8)command.P1, second)) {
+                L_MARKING_POOL_RemoveMarking(player, (u8)command.P1, second);
                 PlayForLocalPlayer(player, SOUND_DONE);
             }
             break;

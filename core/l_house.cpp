@@ -5,11 +5,14 @@
 #include "core/global_prefs.h"
 #include "core/l_house_pool.h"
 #include "core/l_cursor.h"
-#include "core/l_house_standins.h"
 #include "core/l_map.h"
+#include "core/l_unit_pool.h"
 #include "core/l_mapcheck.h"
+#include "core/standins.h"
 #include "framework/zephra-app.h"
 #include "framework/zephra-mem.h"
+
+using namespace STANDIN;
 
 const u8 L_HOUSE_CONSTRUCTION_WARES[2] = {2, 1};
 
@@ -32,24 +35,12 @@ const L_HOUSE_WEAPON_PAIR L_HOUSE_WEAPON_NECESSITY[L_HOUSE_WEAPON_COUNT][3] = {
 
 namespace {
 
-// A player whose computer opponent is present.
-u32 ComputerOwner(u8 player) {
-    return player < GLOBAL_PLAYER_COUNT && GLOBAL_GAME_DATA.Player[player].Computer &&
-           GLOBAL_GAME_LIVE.ComputerPlayer[player];
-}
-
 u32 LocalOwner(u8 player) { return player == GLOBAL_GAME_DATA.ThisPlayer; }
 
-s32 ConstructionStage(u8 ware) {
-    for (s32 s = 0; s < 2; s++)
-        if (L_HOUSE_CONSTRUCTION_WARES[s] == ware) return s;
-    return -1;
-}
-
 void PostMessage(u16 text, u8 x, u8 y) {
-    if (HOUSE_STANDIN_G_MESSAGE_POOL_AddMessage(HOUSE_STANDIN_G_MISC_GetString(text), 1, x, y) == 0xFFFF) return;
-    HOUSE_STANDIN_GGUI_DESKTOP_RefreshAllMessages();
-    HOUSE_STANDIN_X_SOUND_POOL_PlayObject(32);
+    if (G_MESSAGE_POOL_AddMessage(G_MISC_GetString(text), 1, x, y) == 0xFFFF) return;
+    GGUI_DESKTOP_RefreshAllMessages();
+    X_SOUND_POOL_PlayObject(32);
 }
 
 // The next production animation after a finished one.
@@ -78,6 +69,12 @@ u32 L_HOUSE::IsOutdoorHouse() const {
            Type == L_HOUSE_TYPE_VINEYARD;
 }
 
+s32 L_HOUSE::ConstructionStage(u8 ware) {
+    for (s32 s = 0; s < 2; s++)
+        if (L_HOUSE_CONSTRUCTION_WARES[s] == ware) return s;
+    return -1;
+}
+
 GFX_BOB* L_HOUSE::GetConstructionPicture() const { return lpHOUSEPOOL ? lpHOUSEPOOL->GetPicture(Index) : nullptr; }
 
 // ---------------------------------------------------------------------------------------
@@ -102,7 +99,7 @@ void L_HOUSE::StartConstruction() {
     Delay = d.ConstructionDelay;
     PictureSlot = 0;
     GFX_BOB* picture = new GFX_BOB();
-    const GFX_BOB* finished = HOUSE_STANDIN_BOB_RESOURCE_GetBob(d.Sprite);
+    const GFX_BOB* finished = BOB_RESOURCE_GetHouseBob(d.Sprite);
     if (finished) {
         picture->Construct(finished->Width, finished->Height, nullptr);
         picture->HotX = finished->HotX;
@@ -115,7 +112,7 @@ void L_HOUSE::StartConstruction() {
 void L_HOUSE::EndStage() {
     Stage = 1;
     Step = 1;
-    HOUSE_STANDIN_L_MAPMODIFY_SetConstructionBorder(Type, Owner, x, y, 0);
+    L_MAPMODIFY_SetConstructionBorder(Type, Owner, x, y, 0);
 }
 
 u32 L_HOUSE::CheckConstructing() {
@@ -177,9 +174,9 @@ u32 L_HOUSE::WorkOnConstruction() {
 void L_HOUSE::SetConstructionGrafix(u16 step) {
     const L_HOUSE_DESCRIPTION_STRUCT& d = Desc();
     if (Stage > 1 || d.StageMaskSprite[Stage] == L_HOUSE_NO_SPRITE) return;
-    const GFX_BOB* m = HOUSE_STANDIN_BOB_RESOURCE_GetBob(d.StageMaskSprite[Stage]);
-    const GFX_BOB* p = HOUSE_STANDIN_BOB_RESOURCE_GetBob(Stage == 1 ? d.Sprite : d.StageBaseSprite);
-    const GFX_BOB* h = HOUSE_STANDIN_BOB_RESOURCE_GetBob(d.Sprite);
+    const GFX_BOB* m = BOB_RESOURCE_GetHouseBob(d.StageMaskSprite[Stage]);
+    const GFX_BOB* p = BOB_RESOURCE_GetHouseBob(Stage == 1 ? d.Sprite : d.StageBaseSprite);
+    const GFX_BOB* h = BOB_RESOURCE_GetHouseBob(d.Sprite);
     GFX_BOB* c = GetConstructionPicture();
     if (!m || !p || !h || !c || !m->Pixels || !p->Pixels || !c->Pixels) return;
     s32 dyC = p->HotY - h->HotY > 0 ? p->HotY - h->HotY : 0;
@@ -201,28 +198,28 @@ void L_HOUSE::SetConstructionGrafix(u16 step) {
 void L_HOUSE::FinishConstruction() {
     const L_HOUSE_DESCRIPTION_STRUCT& d = Desc();
     lpHOUSEPOOL->SetPicture(Index, nullptr);
-    HOUSE_STANDIN_L_MAPMODIFY_ClearUpHouse(Index, Owner);
+    L_MAPMODIFY_ClearUpHouse(Index, Owner);
     InitSpecialHouseData();
     if (d.Inhabitant == L_HOUSE_NO_INHABITANT) {
         InitMode(L_HOUSE_MODE_WORKING);
         AnimCounter = 0;
     } else {
-        HOUSE_STANDIN_L_ORDER_POOL_CreateJobOrder(Index, d.Inhabitant);
+        L_ORDER_POOL_CreateJobOrder(Index, d.Inhabitant);
         if (Type == L_HOUSE_TYPE_BARRACKS) {
             InitMode(L_HOUSE_MODE_WORKING);
-            HOUSE_STANDIN_L_ORDER_POOL_CreateJobOrder(Index, d.Inhabitant);
-            HOUSE_STANDIN_L_ORDER_POOL_CreateJobOrder(Index, d.Inhabitant);
+            L_ORDER_POOL_CreateJobOrder(Index, d.Inhabitant);
+            L_ORDER_POOL_CreateJobOrder(Index, d.Inhabitant);
         } else {
             InitMode(L_HOUSE_MODE_WAITING);
         }
     }
     Timer = d.PauseTime;
-    HOUSE_STANDIN_L_MARKING_POOL_SetHouseMarkings((u8)(x + d.EntranceDx), (u8)(y + d.EntranceDy), Type, Owner, 0);
-    HOUSE_STANDIN_L_STATISTIC_RemoveConstruction(Owner, Type);
-    HOUSE_STANDIN_L_STATISTIC_AddHouse(Owner, Type);
-    if (ComputerOwner(Owner)) {
-        HOUSE_STANDIN_C_BUILDING_HouseIsFinished(Owner);
-        HOUSE_STANDIN_C_MILITARY_CheckInfluenceRegion(Owner, x, y);
+    L_MARKING_POOL_SetHouseMarkings((u8)(x + d.EntranceDx), (u8)(y + d.EntranceDy), Type, Owner, 0);
+    L_STATISTIC_RemoveConstruction(Owner, Type);
+    L_STATISTIC_AddHouse(Owner, Type);
+    if (GLOBAL_ComputerPlayerPresent(Owner)) {
+        C_BUILDING_HouseIsFinished(Owner);
+        C_MILITARY_CheckInfluenceRegion(Owner, x, y);
     }
     if (LocalOwner(Owner)) GLOBAL_GAME_DATA.ResultCounter[4]++;
 }
@@ -260,7 +257,7 @@ u32 L_HOUSE::DecrementHitPoints(u16 damage) {
 
 void L_HOUSE::ToggleRepairFlag() {
     if (!IsFinished() || Type == L_HOUSE_TYPE_NONE) return;
-    if (RepairFlag) HOUSE_STANDIN_L_UNIT_POOL_ResetAllHouseConstructors(Index);
+    if (RepairFlag) lpUNITPOOL->ResetAllHouseConstructors(Index);
     RepairFlag = RepairFlag ? 0 : 1;
 }
 
@@ -288,12 +285,12 @@ void L_HOUSE::InitSpecialHouseData() {
     } else if (IsOutdoorHouse()) {
         SearchTimer = 0;
     } else if (Type == L_HOUSE_TYPE_STOREHOUSE) {
-        StockIndex = HOUSE_STANDIN_L_STOCK_POOL_AddStock(Index);
+        StockIndex = L_STOCK_POOL_AddStock(Index);
     } else if (Type == L_HOUSE_TYPE_STABLE || Type == L_HOUSE_TYPE_PIGFARM) {
         for (u8& s : AnimalStage) s = 0;
     } else if (Type == L_HOUSE_TYPE_SCHOOL || Type == L_HOUSE_TYPE_LOOKOUT_TOWER || Type == L_HOUSE_TYPE_BARRACKS ||
                Type == L_HOUSE_TYPE_INN) {
-        HOUSE_STANDIN_InitSpecialHouseData(*this);
+        L_HOUSE_InitSpecialHouseData(*this);
     }
 }
 
@@ -307,7 +304,7 @@ void L_HOUSE::WorkOnHouseCycle() {
         StartProduction();
     else
         Timer = Desc().PauseTime;
-    if (Type == L_HOUSE_TYPE_INN) HOUSE_STANDIN_SendOutNonEatingUnits(*this);
+    if (Type == L_HOUSE_TYPE_INN) L_HOUSE_SendOutNonEatingUnits(*this);
 }
 
 s32 L_HOUSE::InputSlot(u8 ware) const {
@@ -335,7 +332,7 @@ u32 L_HOUSE::HasWeaponRecipe(u32 slot) const {
 u32 L_HOUSE::CheckForNewProduction() {
     const L_HOUSE_DESCRIPTION_STRUCT& d = Desc();
     if (Mode == L_HOUSE_MODE_NO_RESOURCE) return 0;
-    if (Type == L_HOUSE_TYPE_SCHOOL) return HOUSE_STANDIN_CheckForNewProduction(*this);
+    if (Type == L_HOUSE_TYPE_SCHOOL) return L_HOUSE_CheckForNewProduction(*this);
     if (Type == L_HOUSE_TYPE_BARRACKS) return 0;
     if (IsWorkshop()) {
         u32 sum = 0;
@@ -353,7 +350,7 @@ u32 L_HOUSE::CheckForNewProduction() {
         return 0;
     }
     if (Type == L_HOUSE_TYPE_INN) return 1;
-    if (Type == L_HOUSE_TYPE_LOOKOUT_TOWER && !HOUSE_STANDIN_CheckForNewProduction(*this)) return 0;
+    if (Type == L_HOUSE_TYPE_LOOKOUT_TOWER && !L_HOUSE_CheckForNewProduction(*this)) return 0;
     for (u32 s = 0; s < 4; s++)
         if (d.InputWare[s] != L_HOUSE_NO_WARE && InputStock[s] < 1) return 0;
     return 1;
@@ -407,7 +404,7 @@ void L_HOUSE::StartProduction() {
         case L_HOUSE_TYPE_SCHOOL:
         case L_HOUSE_TYPE_LOOKOUT_TOWER:
         case L_HOUSE_TYPE_INN:
-            if (!HOUSE_STANDIN_StartProduction(*this)) return;
+            if (!L_HOUSE_StartProduction(*this)) return;
             break;
         default:
             for (u32 s = 0; s < 4; s++)
@@ -426,7 +423,7 @@ void L_HOUSE::SetProductionAnim(u8 animation) {
     const X_ANIMATION& a = Desc().Animation[animation];
     if (!a.FrameCount) return;
     u8 sound = Desc().Sounds.CheckForValidFrame(a.Sprite[0]);
-    if (sound != 255) HOUSE_STANDIN_PlayPositionSample(sound, x, y);
+    if (sound != 255) GLOBAL_GAME_DATA_PlayPositionSample(sound, x, y);
 }
 
 void L_HOUSE::WorkOnAnimation() {
@@ -446,7 +443,7 @@ void L_HOUSE::WorkOnAnimation() {
     u32 frame = AnimCounter % a.FrameCount;
     if (frame >= X_ANIMATION_MAX_FRAMES) return;
     u8 sound = d.Sounds.CheckForValidFrame(a.Sprite[frame]);
-    if (sound != 255) HOUSE_STANDIN_PlayPositionSample(sound, x, y);
+    if (sound != 255) GLOBAL_GAME_DATA_PlayPositionSample(sound, x, y);
 }
 
 void L_HOUSE::WorkOnProducing() {
@@ -470,9 +467,9 @@ void L_HOUSE::FinishProduction() {
     }
     u32 left = 1;
     switch (Type) {
-        case L_HOUSE_TYPE_COALMINE: left = HOUSE_STANDIN_L_MAPMODIFY_ReduceResource(2, x - 5, y - 4, 10, 8); break;
-        case L_HOUSE_TYPE_IRONMINE: left = HOUSE_STANDIN_L_MAPMODIFY_ReduceResource(1, x - 7, y - 10, 13, 14); break;
-        case L_HOUSE_TYPE_GOLDMINE: left = HOUSE_STANDIN_L_MAPMODIFY_ReduceResource(0, x - 7, y - 10, 14, 14); break;
+        case L_HOUSE_TYPE_COALMINE: left = L_MAPMODIFY_ReduceResource(2, x - 5, y - 4, 10, 8); break;
+        case L_HOUSE_TYPE_IRONMINE: left = L_MAPMODIFY_ReduceResource(1, x - 7, y - 10, 13, 14); break;
+        case L_HOUSE_TYPE_GOLDMINE: left = L_MAPMODIFY_ReduceResource(0, x - 7, y - 10, 14, 14); break;
         case L_HOUSE_TYPE_KEEPER:
         case L_HOUSE_TYPE_INN: return;
         case L_HOUSE_TYPE_STABLE:
@@ -480,7 +477,7 @@ void L_HOUSE::FinishProduction() {
             AnimCounter = 0;
             Mode = L_HOUSE_MODE_WORKING;
             return;
-        case L_HOUSE_TYPE_SCHOOL: HOUSE_STANDIN_SchoolFinishProduction(*this); return;
+        case L_HOUSE_TYPE_SCHOOL: L_HOUSE_SchoolFinishProduction(*this); return;
         default: break;
     }
     for (u32 s = 0; s < 4; s++)
@@ -543,14 +540,19 @@ void L_HOUSE::StartOutdoorJob(u8 job) {
         if (border == L_MAPPOS_BORDER_FIELD && t->MapElement == 59) carry = 9;
         if (border == L_MAPPOS_BORDER_VINEYARD) carry = 11;
     }
-    HOUSE_STANDIN_L_UNIT_PrepareOutdoorJob(worker, stand, carry);
+    L_UNIT* u = lpUNITPOOL->GetPtr(worker);
+    u->Outdoor.Product = 0;
+    u->Outdoor.Direction = stand;
+    u->Mind = L_UNIT_MIND_NONE;
+    u->WorkAnimation = 255;
+    u->CarryAnimation = carry;
     TargetX = target.x;
     TargetY = target.y;
     AtHome = 0;
     Mode = L_HOUSE_MODE_PRODUCING;
     Timer = Desc().ProductionTime;
-    HOUSE_STANDIN_L_UNIT_POOL_RemoveStayingUnitFromHouse(Index, worker);
-    HOUSE_STANDIN_L_UNIT_SetMode(worker, 6);
+    lpUNITPOOL->RemoveStayingUnitFromHouse(Index, worker);
+    u->SetMode(L_UNIT_MODE_OUTDOOR_JOB);
 }
 
 void L_HOUSE::StartOutdoorHouseProduction() {
@@ -562,9 +564,9 @@ void L_HOUSE::StartOutdoorHouseProduction() {
 u16 L_HOUSE::SearchInhabitent(u32 hungry) const {
     u16 u = FirstResident;
     for (u32 i = 0; i < ChainLimit && u != 0xFFFF; i++) {
-        const HOUSE_STANDIN_UNIT& unit = HOUSE_STANDIN_L_UNIT_Get(u);
-        if (unit.Home == Index && (!hungry || unit.FoodCounter < 40)) return u;
-        u = unit.NextResident;
+        const L_UNIT* unit = lpUNITPOOL->GetPtr(u);
+        if (unit->HomeHouse == Index && (!hungry || unit->FoodCounter < 40)) return u;
+        u = unit->Resident.Next;
     }
     return 0xFFFF;
 }
@@ -575,10 +577,12 @@ u32 L_HOUSE::CheckForDinner() {
     for (u32 i = 0; i < ChainLimit; i++) {
         u16 u = SearchInhabitent(1);
         if (u == 0xFFFF) break;
-        HOUSE_STANDIN_L_UNIT_SetMode(u, 1);
-        HOUSE_STANDIN_L_UNIT_SetMind(u, 0, 250);
-        HOUSE_STANDIN_L_UNIT_SetAnimations(u, 255, 255);
-        HOUSE_STANDIN_L_UNIT_POOL_RemoveStayingUnitFromHouse(Index, u);
+        L_UNIT* unit = lpUNITPOOL->GetPtr(u);
+        unit->SetMode(L_UNIT_MODE_EAT);
+        unit->SetMind(L_UNIT_MIND_HUNGRY, 250);
+        unit->WorkAnimation = 255;
+        unit->CarryAnimation = 255;
+        lpUNITPOOL->RemoveStayingUnitFromHouse(Index, u);
         if (Type == L_HOUSE_TYPE_BARRACKS && Recruits > 0) Recruits--;
         AtHome = 0;
         sent = 1;
@@ -594,13 +598,13 @@ u32 L_HOUSE::AddResource(u8 ware) {
         return 1;
     }
     if (Type == L_HOUSE_TYPE_STOREHOUSE) {
-        HOUSE_STANDIN_L_STOCK_AddWareToStock(StockIndex, ware);
+        L_STOCK_AddWareToStock(StockIndex, ware);
         return 1;
     }
     if (Type == L_HOUSE_TYPE_BARRACKS) {
         // Only the weapons, armour and mounts have a count here.
         if (ware < L_HOUSE_FIRST_WEAPON || ware >= L_HOUSE_FIRST_WEAPON + L_HOUSE_WEAPON_COUNT) return 0;
-        HOUSE_STANDIN_IncrementArmament(*this, ware);
+        L_HOUSE_IncrementArmament(*this, ware);
         return 1;
     }
     s32 s = InputSlot(ware);
@@ -610,7 +614,7 @@ u32 L_HOUSE::AddResource(u8 ware) {
 }
 
 u32 L_HOUSE::DecrementGoods(u8 ware) {
-    if (Type == L_HOUSE_TYPE_STOREHOUSE) return HOUSE_STANDIN_L_STOCK_DecrementGoods(StockIndex, ware);
+    if (Type == L_HOUSE_TYPE_STOREHOUSE) return L_STOCK_DecrementGoods(StockIndex, ware);
     for (u32 s = 0; s < 4; s++) {
         if (Desc().OutputWare[s] == ware && OutputStock[s] > 0) {
             OutputStock[s]--;
@@ -653,7 +657,7 @@ u32 L_HOUSE::GetOrderedWares(u8 ware) const {
 
 void L_HOUSE::IncOrderedGoods(u8 ware) {
     if (Type == L_HOUSE_TYPE_STOREHOUSE) {
-        HOUSE_STANDIN_L_STOCK_IncWareOrder(StockIndex, ware);
+        L_STOCK_IncWareOrder(StockIndex, ware);
         return;
     }
     s32 s = OutputSlot(ware);
@@ -662,7 +666,7 @@ void L_HOUSE::IncOrderedGoods(u8 ware) {
 
 void L_HOUSE::DecOrderedGoods(u8 ware) {
     if (Type == L_HOUSE_TYPE_STOREHOUSE) {
-        HOUSE_STANDIN_L_STOCK_DecWareOrder(StockIndex, ware);
+        L_STOCK_DecWareOrder(StockIndex, ware);
         return;
     }
     s32 s = OutputSlot(ware);
@@ -694,7 +698,7 @@ u8 L_HOUSE::GetPlayerOrderedItemSlot(u8 ware) const {
     return (u8)s;
 }
 
-L_STOCK* L_HOUSE::GetPtrToStock() const { return HOUSE_STANDIN_L_STOCK_POOL_GetPtr(StockIndex); }
+L_STOCK* L_HOUSE::GetPtrToStock() const { return L_STOCK_POOL_GetPtr(StockIndex); }
 
 void L_HOUSE::CreateNoResourceMessage() const {
     u16 text;

@@ -114,6 +114,8 @@ struct L_HOUSE {
     u32 IsFinished() const { return Mode >= L_HOUSE_MODE_WAITING; }
     u32 IsWorkshop() const;
     u32 IsOutdoorHouse() const;
+    // The construction stage built from the ware; -1 for none.
+    static s32 ConstructionStage(u8 ware);
     // The picture of a construction, kept by the pool; null when there is none.
     GFX_BOB* GetConstructionPicture() const;
 

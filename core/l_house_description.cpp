@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "core/endian_convert.h"
-#include "core/l_house_standins.h"
 #include "core/l_map.h"
+#include "core/l_unit_pool.h"
 #include "framework/zephra-app.h"
 #include "framework/zephra-file.h"
 #include "framework/zephra-mem.h"
@@ -71,7 +71,12 @@ u32 L_HOUSE_DESCRIPTION_STRUCT::GetConstructingPosition(u8& x, u8& y) const {
     if (!FindPlanCell(L_HOUSE_PLAN_WORK, k, row, column)) return 0;
     u8 tx, ty;
     if (!WalkableCell(x, y, row, column, tx, ty)) return 0;
-    if (HOUSE_STANDIN_L_UNIT_IsOutdoorBuilder(lpMAP->GetMapPos(tx, ty)->Unit)) return 0;
+    const u16 unit = lpMAP->GetMapPos(tx, ty)->Unit;
+    if (unit != L_UNIT_NONE) {
+        // A builder working outdoors on the tile keeps others off it.
+        const L_UNIT* u = lpUNITPOOL->GetPtr(unit);
+        if (u->Type == L_UNIT_TYPE_BUILDER && u->Command == L_UNIT_COMMAND_WORK) return 0;
+    }
     x = tx;
     y = ty;
     return 1;

@@ -7,14 +7,17 @@
 #include "core/gfx_bob.h"
 #include "core/global_game_data.h"
 #include "core/l_cursor.h"
-#include "core/l_house_standins.h"
 #include "core/l_map.h"
+#include "core/l_unit_pool.h"
 #include "core/l_waylist_pool.h"
 #include "core/l_whattobuild.h"
 #include "core/sys_rect.h"
+#include "core/standins.h"
 #include "framework/zephra-app.h"
 #include "framework/zephra-endian.h"
 #include "framework/zephra-file.h"
+
+using namespace STANDIN;
 
 L_HOUSE_POOL* lpHOUSEPOOL = nullptr;
 
@@ -27,17 +30,6 @@ namespace {
 // The nearest-choice distance between two map positions.
 u32 MapDistance(s32 x1, s32 y1, s32 x2, s32 y2) {
     return (u32)((f64)(std::abs(x1 - x2) + std::abs(y1 - y2)) / 1.414213562373);
-}
-
-u32 ComputerOwner(u8 player) {
-    return player < GLOBAL_PLAYER_COUNT && GLOBAL_GAME_DATA.Player[player].Computer &&
-           GLOBAL_GAME_LIVE.ComputerPlayer[player];
-}
-
-s32 ConstructionStage(u8 ware) {
-    for (s32 s = 0; s < 2; s++)
-        if (L_HOUSE_CONSTRUCTION_WARES[s] == ware) return s;
-    return -1;
 }
 
 // The footprint tiles of a plan centred at (x, y), all inside the usable map.
@@ -108,7 +100,7 @@ u16 L_HOUSE_POOL::AddHouse(u8 x, u8 y, u8 type, u8 owner) {
     lpMAP->GetMapPos(x, y)->House = (u16)n;
     h->DamagePicture = 0;
     h->HitPoints = 0;
-    HOUSE_STANDIN_L_STATISTIC_AddConstruction(owner, type);
+    L_STATISTIC_AddConstruction(owner, type);
     h->Mode = L_HOUSE_MODE_SITE;
     return (u16)n;
 }
@@ -135,9 +127,9 @@ u16 L_HOUSE_POOL::AddFinishedHouse(u8 x, u8 y, u8 type, u8 owner) {
         }
     }
     h->InitSpecialHouseData();
-    HOUSE_STANDIN_L_MAPMODIFY_ClearUpHouse(n, owner);
+    L_MAPMODIFY_ClearUpHouse(n, owner);
     if (d.Inhabitant != L_HOUSE_NO_INHABITANT) {
-        HOUSE_STANDIN_L_ORDER_POOL_CreateJobOrder(n, d.Inhabitant);
+        L_ORDER_POOL_CreateJobOrder(n, d.Inhabitant);
         h->InitMode(type == L_HOUSE_TYPE_BARRACKS ? L_HOUSE_MODE_WORKING : L_HOUSE_MODE_WAITING);
     } else {
         h->InitMode(L_HOUSE_MODE_WORKING);
@@ -145,22 +137,22 @@ u16 L_HOUSE_POOL::AddFinishedHouse(u8 x, u8 y, u8 type, u8 owner) {
     SYS_RECT area;
     area.Assign(x - 7, y - 7, 14, 14);
     lpMAP->UpdateArea(area, owner);
-    HOUSE_STANDIN_L_STATISTIC_AddHouse(owner, type);
-    HOUSE_STANDIN_L_STATISTIC_RemoveConstruction(owner, type);
-    if (ComputerOwner(owner)) {
-        HOUSE_STANDIN_C_BUILDING_HouseIsFinished(owner);
-        HOUSE_STANDIN_C_MILITARY_CheckInfluenceRegion(owner, x, y);
+    L_STATISTIC_AddHouse(owner, type);
+    L_STATISTIC_RemoveConstruction(owner, type);
+    if (GLOBAL_ComputerPlayerPresent(owner)) {
+        C_BUILDING_HouseIsFinished(owner);
+        C_MILITARY_CheckInfluenceRegion(owner, x, y);
     }
-    HOUSE_STANDIN_L_MAPMODIFY_SetNewStreet((u8)(x + d.EntranceDx), (u8)(y + d.EntranceDy), owner);
+    L_MAPMODIFY_SetNewStreet((u8)(x + d.EntranceDx), (u8)(y + d.EntranceDy), owner);
     return n;
 }
 
 void L_HOUSE_POOL::RemoveHouse(u16& index) {
     L_HOUSE* h = GetPtr(index);
     if (h->IsFinished())
-        HOUSE_STANDIN_L_STATISTIC_RemoveHouse(h->Owner, h->Type);
+        L_STATISTIC_RemoveHouse(h->Owner, h->Type);
     else
-        HOUSE_STANDIN_L_STATISTIC_RemoveConstruction(h->Owner, h->Type);
+        L_STATISTIC_RemoveConstruction(h->Owner, h->Type);
     SetPicture(index, nullptr);
     RemoveElement(index);
     index = L_HOUSE_NONE;
@@ -174,39 +166,42 @@ void L_HOUSE_POOL::DestroyHouse(u16 index) {
     L_HOUSE* h = GetPtr(index);
     if (!L_HOUSE_InUse(h)) return;
     u8 x = h->x, y = h->y, type = h->Type, owner = h->Owner;
-    HOUSE_STANDIN_L_UNIT_POOL_SearchInhabitentOfHouseAndClearHome(index);
+    lpUNITPOOL->SearchInhabitentOfHouseAndClearHome(index);
     FreeAllOrderFromHouse(index);
-    HOUSE_STANDIN_L_MAPMODIFY_ClearHouseBlocks(x, y, type);
-    HOUSE_STANDIN_L_UNIT_POOL_ResetAllHouseConstructors(index);
-    HOUSE_STANDIN_L_UNIT_GROUP_HouseRemoved(index);
-    HOUSE_STANDIN_L_UNIT_ResetAttackers(index);
+    L_MAPMODIFY_ClearHouseBlocks(x, y, type);
+    lpUNITPOOL->ResetAllHouseConstructors(index);
+    L_UNIT_GROUP_HouseRemoved(index);
+    lpUNITPOOL->ResetAllAttackers(L_UNIT_COMMAND_ATTACK_HOUSE, index);
     if (h->IsFinished()) {
         // Each unit's successor is read before the unit is put back on the map.
         for (u32 chain = 0; chain < 2; chain++) {
+            const u8 command = chain == 0 ? L_UNIT_COMMAND_VISIT : L_UNIT_COMMAND_STAY;
             u16 u = chain == 0 ? h->FirstVisitor : h->FirstResident;
-            for (u32 i = 0; i < ChainLimit && u != 0xFFFF; i++) {
-                const HOUSE_STANDIN_UNIT& unit = HOUSE_STANDIN_L_UNIT_Get(u);
-                u16 next = chain == 0 ? unit.NextVisitor : unit.NextResident;
-                HOUSE_STANDIN_L_UNIT_POOL_HouseRemoved(u, x, y);
+            for (u32 i = 0; i < ChainLimit && u < lpUNITPOOL->Capacity; i++) {
+                const L_UNIT* unit = lpUNITPOOL->GetPtr(u);
+                // A chain from a save may run into units that are not inside this house.
+                if (unit->Command != command || (chain == 0 ? unit->Visit.House : unit->Resident.House) != index) break;
+                u16 next = chain == 0 ? unit->Visit.Next : unit->Resident.Next;
+                lpUNITPOOL->HouseRemoved(u, x, y);
                 u = next;
             }
         }
         h->FirstVisitor = h->FirstResident = 0xFFFF;
-        HOUSE_STANDIN_L_UNIT_POOL_ResetAllUnitsEnteringHouse(index);
-        if (type == L_HOUSE_TYPE_INN) HOUSE_STANDIN_L_UNIT_POOL_ResetAllUnitsGoingToInn(index);
-        HOUSE_STANDIN_L_MAPMODIFY_SetHouseRubble(x, y, type);
-        if (ComputerOwner(owner)) HOUSE_STANDIN_C_MILITARY_InformAboutHouseRemoving(owner, index);
-        if (type == L_HOUSE_TYPE_STOREHOUSE) HOUSE_STANDIN_L_STOCK_POOL_RemoveStock(h->StockIndex);
+        lpUNITPOOL->ResetAllUnitsEnteringHouse(index);
+        if (type == L_HOUSE_TYPE_INN) lpUNITPOOL->ResetAllUnitsGoingToInn(index);
+        L_MAPMODIFY_SetHouseRubble(x, y, type);
+        if (GLOBAL_ComputerPlayerPresent(owner)) C_MILITARY_InformAboutHouseRemoving(owner, index);
+        if (type == L_HOUSE_TYPE_STOREHOUSE) L_STOCK_POOL_RemoveStock(h->StockIndex);
     } else {
-        if (ComputerOwner(owner)) HOUSE_STANDIN_C_BUILDING_HouseIsRemoved(owner);
+        if (GLOBAL_ComputerPlayerPresent(owner)) C_BUILDING_HouseIsRemoved(owner, 0, 0, 0);
         SetPicture(index, nullptr);
-        HOUSE_STANDIN_L_MAPMODIFY_SetConstructionBorder(type, owner, x, y, 0);
+        L_MAPMODIFY_SetConstructionBorder(type, owner, x, y, 0);
     }
     lpMAP->GetMapPos(x, y)->House = L_MAPPOS_NO_OBJECT;
     SYS_RECT area;
     area.Assign(x - 5, y - 5, 11, 11);
     if (lpMAP->CheckArea(area)) L_WHATTOBUILD_Update(area);
-    HOUSE_STANDIN_PlayPositionSample(70, x, y);
+    GLOBAL_GAME_DATA_PlayPositionSample(70, x, y);
     RemoveHouse(index);
 }
 
@@ -215,7 +210,7 @@ void L_HOUSE_POOL::FreeAllOrderFromHouse(u16 index) {
         ZephraApp::Abort("orders freed for no house");
         return;
     }
-    HOUSE_STANDIN_L_ORDER_POOL_HouseRemoved(index);
+    L_ORDER_POOL_HouseRemoved(index);
 }
 
 void L_HOUSE_POOL::WorkOnAllHouses() {
@@ -241,7 +236,7 @@ void L_HOUSE_POOL::WorkOnAllHouses() {
             case L_HOUSE_MODE_WORKING:
             case L_HOUSE_MODE_NO_RESOURCE:
                 if (h->Type == L_HOUSE_TYPE_STOREHOUSE) {
-                    HOUSE_STANDIN_L_STOCK_POOL_TryToExportWares(h->StockIndex);
+                    L_STOCK_POOL_TryToExportWares(h->StockIndex);
                     break;
                 }
                 while (TryToExportWare((u16)i)) {
@@ -267,7 +262,7 @@ void L_HOUSE_POOL::WorkOnAllHouseAnimCounter() {
             // More animals, more noise.
             u32 r = ZephraApp::RandomValue((h->Type == L_HOUSE_TYPE_PIGFARM ? 140 : 170) - s);
             if (r > 7) continue;
-            HOUSE_STANDIN_PlayPositionSample(h->Type == L_HOUSE_TYPE_PIGFARM ? PigfarmSounds[r] : StableSounds[r], h->x,
+            GLOBAL_GAME_DATA_PlayPositionSample(h->Type == L_HOUSE_TYPE_PIGFARM ? PigfarmSounds[r] : StableSounds[r], h->x,
                                              h->y);
         }
     }
@@ -276,10 +271,10 @@ void L_HOUSE_POOL::WorkOnAllHouseAnimCounter() {
 u32 L_HOUSE_POOL::TryToExportWare(u16 house) {
     u8 ware = GetPtr(house)->GetFirstWareToExport();
     if (ware == L_HOUSE_NO_WARE) return 0;
-    if (HOUSE_STANDIN_L_ORDER_POOL_CheckForPositionOrders(house, ware)) return 1;
+    if (L_ORDER_POOL_CheckForPositionOrders(house, ware)) return 1;
     u16 target = SearchHouseForWare(house, ware);
     if (target == L_HOUSE_NONE) return 0;
-    return HOUSE_STANDIN_L_ORDER_POOL_CreateWareOrder(house, target, ware);
+    return L_ORDER_POOL_CreateWareOrder(house, target, ware);
 }
 
 u16 L_HOUSE_POOL::SearchHouseForWare(u16 source, u8 ware) {
@@ -308,7 +303,7 @@ u16 L_HOUSE_POOL::SearchHouseForWare(u16 source, u8 ware) {
             if (!h->AcceptsDeliveries) continue;
             if (h->Type == L_HOUSE_TYPE_STOREHOUSE) {
                 if (src->Type == L_HOUSE_TYPE_STOREHOUSE) continue;
-                if (!HOUSE_STANDIN_L_STOCK_AcceptsWare(h->StockIndex, ware)) continue;
+                if (!L_STOCK_AcceptsWare(h->StockIndex, ware)) continue;
                 value = d + 50000;
             } else if (h->Type == L_HOUSE_TYPE_BARRACKS) {
                 if (ware < L_HOUSE_FIRST_WEAPON || h->Armament[ware - L_HOUSE_FIRST_WEAPON] > 200) continue;
@@ -323,7 +318,7 @@ u16 L_HOUSE_POOL::SearchHouseForWare(u16 source, u8 ware) {
                 value = d + (n + 1) * 20;
             }
         } else if (h->Mode == L_HOUSE_MODE_CONSTRUCTION) {
-            s32 stage = ConstructionStage(ware);
+            s32 stage = L_HOUSE::ConstructionStage(ware);
             if (sites >= 3 || stage < 0) continue;
             if (h->Ordered[stage] + h->Delivered[stage] >= h->Desc().ConstructionWares[stage]) continue;
             sites++;
@@ -370,7 +365,7 @@ u16 L_HOUSE_POOL::SearchForHouseInConstruction(u8 player, u8 x, u8 y) {
 }
 
 u16 L_HOUSE_POOL::SearchNextInnForDinner(u8 x, u8 y, u8 player) {
-    if (!HOUSE_STANDIN_L_STATISTIC_GetHouses(player, L_HOUSE_TYPE_INN)) return L_HOUSE_NONE;
+    if (!L_STATISTIC_GetHouses(player, L_HOUSE_TYPE_INN)) return L_HOUSE_NONE;
     u16 best = L_HOUSE_NONE;
     u32 bestValue = 0;
     for (u32 i = 0; i < Capacity && i <= HighestUsed; i++) {
@@ -405,7 +400,7 @@ void L_HOUSE_POOL::ToggleSchool(u16 house, u8) {
     if (house >= Capacity) return;
     L_HOUSE* h = GetPtr(house);
     if (L_HOUSE_InUse(h) && h->Type == L_HOUSE_TYPE_SCHOOL && h->IsFinished() && h->Training)
-        HOUSE_STANDIN_SchoolAbortTraining(*h);
+        L_HOUSE_SchoolAbortTraining(*h);
 }
 
 L_HOUSE* L_HOUSE_POOL::OrderedWorkshop(u16 house, u8 player, u32 slot) {
@@ -424,7 +419,7 @@ void L_HOUSE_POOL::ModifyWareOrders(u16 house, u8 player, u32 slot, u32 up) {
     }
     if (h->ItemsOrdered[slot] >= 255) return;
     h->ItemsOrdered[slot]++;
-    if (ComputerOwner(player)) HOUSE_STANDIN_C_MILITARY_InformAboutOrdering(player, h->Desc().OutputWare[slot], 1);
+    if (GLOBAL_ComputerPlayerPresent(player)) C_MILITARY_InformAboutOrdering(player, h->Desc().OutputWare[slot], 1);
 }
 
 void L_HOUSE_POOL::ModifyMoreWareOrders(u16 house, u8 player, u32 slot, u32 up) {
@@ -436,7 +431,7 @@ void L_HOUSE_POOL::ModifyMoreWareOrders(u16 house, u8 player, u32 slot, u32 up) 
     }
     if (h->ItemsOrdered[slot] >= 245) return;
     h->ItemsOrdered[slot] += 10;
-    if (ComputerOwner(player)) HOUSE_STANDIN_C_MILITARY_InformAboutOrdering(player, h->Desc().OutputWare[slot], 10);
+    if (GLOBAL_ComputerPlayerPresent(player)) C_MILITARY_InformAboutOrdering(player, h->Desc().OutputWare[slot], 10);
 }
 
 u32 L_HOUSE_POOL::CheckForValidHouse(u32 house, u8 player) {
@@ -448,7 +443,7 @@ u32 L_HOUSE_POOL::CheckForValidHouse(u32 house, u8 player) {
 void L_HOUSE_POOL::CheckForLookoutTowerTarget(u16 unit) {
     for (u32 i = 0; i < Capacity && i <= HighestUsed; i++) {
         L_HOUSE* h = (L_HOUSE*)GetElementPtr(i);
-        if (L_HOUSE_InUse(h) && h->Type == L_HOUSE_TYPE_LOOKOUT_TOWER) HOUSE_STANDIN_TargetKilled(*h, unit);
+        if (L_HOUSE_InUse(h) && h->Type == L_HOUSE_TYPE_LOOKOUT_TOWER) L_HOUSE_TargetKilled(*h, unit);
     }
 }
 
@@ -510,7 +505,7 @@ u32 L_HOUSE_POOL::Load(int* file) {
         if (!L_HOUSE_InUse(h) || h->Mode != L_HOUSE_MODE_CONSTRUCTION) continue;
         h->PictureSlot = 0;
         // A picture must be the size of the finished house it fills in.
-        const GFX_BOB* finished = HOUSE_STANDIN_BOB_RESOURCE_GetBob(h->Desc().Sprite);
+        const GFX_BOB* finished = BOB_RESOURCE_GetHouseBob(h->Desc().Sprite);
         u32 maxBytes = finished ? (u32)finished->Width * finished->Height : 0;
         GFX_BOB* picture = new GFX_BOB();
         if (!picture->ReadfromFile(file, maxBytes)) {

@@ -8,11 +8,11 @@
 #include "core/l_map.h"
 #include "core/l_unit_description.h"
 #include "core/l_unit_pool.h"
-#include "core/l_unit_services.h"
+#include "core/standins.h"
 #include "core/l_waylist_pool.h"
 #include "framework/zephra-app.h"
 
-using namespace UNIT_SERVICES;
+using namespace STANDIN;
 
 const u8 L_UNIT_ATTACK_DIRECTION_SEQUENCE[8] = {0, 2, 4, 6, 1, 3, 5, 7};
 

@@ -6,11 +6,18 @@
 #include "core/l_house_pool.h"
 #include "core/l_map.h"
 #include "core/l_unit_description.h"
-#include "core/l_unit_services.h"
+#include "core/l_mapcheck.h"
+#include "core/standins_groups.h"
+#include "core/standins_orders.h"
+#include "core/standins_statistics.h"
+#include "core/standins_mapmodify.h"
+#include "core/standins_markings.h"
+#include "core/standins_stores.h"
+#include "core/standins_unit_behaviour.h"
 #include "core/l_waylist_pool.h"
 #include "framework/zephra-app.h"
 
-using namespace UNIT_SERVICES;
+using namespace STANDIN;
 
 L_UNIT_POOL* lpUNITPOOL = nullptr;
 
@@ -376,15 +383,82 @@ void L_UNIT_POOL::KillUnit(u16& index) {
     if (u->Type == L_UNIT_TYPE_BUILDER) UnitDied(u);
     if (u->IsSoldier()) L_UNIT_GROUP_UnitKilled(u->Soldier.Group, index);
     L_ORDER_POOL_UnitLost(index);
-    for (u32 n = 0; n <= HighestUsed && n < Capacity; n++) {
-        L_UNIT* attacker = (L_UNIT*)GetElementPtr(n);
-        if (attacker->Type != L_UNIT_FREE && attacker->IsSoldier() && attacker->Command == L_UNIT_COMMAND_ATTACK_UNIT &&
-            attacker->Attack.Target == index)
-            attacker->ResetToNothing();
-    }
+    ResetAllAttackers(L_UNIT_COMMAND_ATTACK_UNIT, index);
     L_UNIT_GROUP_POOL_UnitRemoved(index);
     lpHOUSEPOOL->CheckForLookoutTowerTarget(index);
     RemoveUnit(index);
+}
+
+void L_UNIT_POOL::SearchInhabitentOfHouseAndClearHome(u16 house) {
+    for (u32 n = 0; n <= HighestUsed && n < Capacity; n++) {
+        L_UNIT* u = (L_UNIT*)GetElementPtr(n);
+        if (u->Type != L_UNIT_FREE && u->IsPerson() && u->HomeHouse == house) u->HomeHouse = L_UNIT_NONE;
+    }
+}
+
+u32 L_UNIT_POOL::HouseRemoved(u16 index, u8 x, u8 y) {
+    L_UNIT* u = GetPtr(index);
+    bCoord free[256];  // a search stops at its hit limit + 1, a byte
+    if (!L_MAPCHECK_SearchForObject(0, x, y, free, u->Owner)) {
+        RemoveUnit(index);
+        return 0;
+    }
+    u->x = free[0].x;
+    u->y = free[0].y;
+    lpMAP->GetMapPos(u->x, u->y)->Unit = index;
+    if (u->Type == L_UNIT_TYPE_SERF && L_UNIT_TryToSendToOrderer(index)) return 1;
+    if (u->Mode != L_UNIT_MODE_EAT || !u->SendBackToHome()) u->ResetToNothing();
+    return 1;
+}
+
+void L_UNIT_POOL::ResetAllUnitsEnteringHouse(u16 house) {
+    for (u32 n = 0; n <= HighestUsed && n < Capacity; n++) {
+        L_UNIT* u = (L_UNIT*)GetElementPtr(n);
+        if (u->Type == L_UNIT_FREE || u->Command != L_UNIT_COMMAND_DOOR || u->Door.House != house) continue;
+        u32 gone;
+        if (u->Mode == L_UNIT_MODE_EAT || u->Mode == L_UNIT_MODE_HOME) {
+            gone = u->SendBackToHome();
+        } else {
+            gone = u->Type == L_UNIT_TYPE_SERF && L_UNIT_TryToSendToOrderer((u16)n);
+        }
+        if (!gone) u->ResetToNothing();
+    }
+}
+
+void L_UNIT_POOL::ResetAllUnitsGoingToInn(u16 house) {
+    const L_HOUSE* inn = lpHOUSEPOOL->GetPtr(house);
+    u8 dx, dy;
+    inn->GetAbsDoorPosition(dx, dy);
+    for (u32 n = 0; n <= HighestUsed && n < Capacity; n++) {
+        L_UNIT* u = (L_UNIT*)GetElementPtr(n);
+        if (u->Type == L_UNIT_FREE || u->Owner != inn->Owner || u->Mode != L_UNIT_MODE_EAT ||
+            u->Command != L_UNIT_COMMAND_WALK || u->Walk.DestX != dx || u->Walk.DestY != dy)
+            continue;
+        if (!u->SendBackToHome()) u->ResetToNothing();
+    }
+}
+
+void L_UNIT_POOL::ResetAllHouseConstructors(u16 house) {
+    for (u32 n = 0; n <= HighestUsed && n < Capacity; n++) {
+        L_UNIT* u = (L_UNIT*)GetElementPtr(n);
+        if (u->Type != L_UNIT_TYPE_BUILDER || u->Mode != L_UNIT_MODE_BUILD_HOUSE || u->Builder.Job != house) continue;
+        u->Builder.Job = L_UNIT_NONE;
+        u->ResetToNothing();
+    }
+}
+
+void L_UNIT_POOL::ResetAllAttackers(u8 command, u16 target) {
+    for (u32 n = 0; n <= HighestUsed && n < Capacity; n++) {
+        L_UNIT* u = (L_UNIT*)GetElementPtr(n);
+        if (u->Type != L_UNIT_FREE && u->IsSoldier() && u->Command == command && u->Attack.Target == target)
+            u->ResetToNothing();
+    }
+}
+
+u32 L_UNIT_POOL::CheckForValidSoldier(u32 index, u8 player) {
+    if (index >= Capacity) return 0;
+    const L_UNIT* u = (const L_UNIT*)GetElementPtr(index);
+    return u->Type != L_UNIT_FREE && u->IsSoldier() && u->Owner == player;
 }
 
 // What a dying builder held.

@@ -36,6 +36,19 @@ public:
     // Every 100 ticks: hunger and healing.
     void UpdateFoodCounter();
     void OrderRemoved(u16 order, u8 player);
+    // A house that goes lets go of its units: homes, occupants, units on their way in,
+    // hungry units walking to an inn and builders at work on it.
+    void SearchInhabitentOfHouseAndClearHome(u16 house);
+    // Puts a unit of a removed house back on the map near (x, y); 0 when no tile is
+    // free, and the unit is removed.
+    u32 HouseRemoved(u16 index, u8 x, u8 y);
+    void ResetAllUnitsEnteringHouse(u16 house);
+    void ResetAllUnitsGoingToInn(u16 house);
+    void ResetAllHouseConstructors(u16 house);
+    // Every soldier attacking the target (a house for command 4, a unit for command 6) stops.
+    void ResetAllAttackers(u8 command, u16 target);
+    // The unit is a soldier in use that belongs to the player; any index is answered.
+    u32 CheckForValidSoldier(u32 index, u8 player);
     void ResetWorkerForOrder(u8 player, u16 order);
     // Removes the unit and frees everything bound to it; nothing for a free slot.
     void KillUnit(u16& index);

@@ -5,11 +5,11 @@
 #include "core/l_house_pool.h"
 #include "core/l_map.h"
 #include "core/l_unit_pool.h"
-#include "core/l_unit_services.h"
+#include "core/standins.h"
 #include "core/l_waylist_pool.h"
 #include "framework/zephra-app.h"
 
-using namespace UNIT_SERVICES;
+using namespace STANDIN;
 
 namespace {
 
@@ -32,7 +32,7 @@ void Starve(L_UNIT* u) {
 void PostHungerMessage(const L_UNIT* u) {
     const char* text = G_MISC_GetString(GT_MESSAGE_UNIT_HAVE_TO_EAT);
     // A library without the text posts nothing rather than an empty message.
-    if (!text || !G_MESSAGE_POOL_AddMessage(text, 2, u->x, u->y)) return;
+    if (!text || G_MESSAGE_POOL_AddMessage(text, 2, u->x, u->y) == 0xFFFF) return;
     GGUI_DESKTOP_RefreshAllMessages();
     X_SOUND_POOL_PlayObject(32);
 }

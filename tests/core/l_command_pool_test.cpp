@@ -3,25 +3,30 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/global_game_data.h"
+#include "core/standins.h"
 #include "framework/zephra-endian.h"
 #include "framework/zephra-file.h"
 #include "framework/zephra-mem.h"
 #include "tests/support/scratch-dir.h"
+#include "tests/support/unit-world.h"
 
 namespace {
 
 typedef L_COMMAND_POOL_COMMANDO CMD;
 
-// A game of four players on this machine as player 1, the state record restored afterwards.
-class CommandPool : public ::testing::Test {
+// A game of four players on this machine as player 1 in a small world, the state
+// record restored afterwards.
+class CommandPool : public UnitWorld {
 protected:
     void SetUp() override {
         saved.reset(new GLOBAL_GAME_DATA_STRUCT(GLOBAL_GAME_DATA));
+        UnitWorld::SetUp();
         GLOBAL_GAME_DATA = {};
         GLOBAL_GAME_DATA.ClearAllData();
         GLOBAL_GAME_DATA.SetPlayerAmount(4);
@@ -30,9 +35,17 @@ protected:
         pool.reset(new L_COMMAND_POOL());
         pool->Construct();
     }
-    void TearDown() override { GLOBAL_GAME_DATA = *saved; }
+    void TearDown() override {
+        UnitWorld::TearDown();
+        GLOBAL_GAME_DATA = *saved;
+    }
 
     u32 Add(const CMD& c) { return pool->AddNewCommand(c.Player, c.Code, c.P1, c.P2, c.P3, c.P4); }
+
+    std::vector<u8> HouseBytes() const {
+        const u8* d = (const u8*)lpHOUSEPOOL->Data;
+        return std::vector<u8>(d, d + lpHOUSEPOOL->Capacity * sizeof(L_HOUSE));
+    }
 
     std::unique_ptr<GLOBAL_GAME_DATA_STRUCT> saved;
     std::unique_ptr<L_COMMAND_POOL> pool;
@@ -197,6 +210,10 @@ TEST_F(CommandPool, EveryCodeChecksItsParameters) {
 }
 
 TEST_F(CommandPool, HostileCommandsChangeNothing) {
+    // Player 0's houses at the indexes the table names.
+    for (u8 x : {4, 10, 16}) AddHouse(WorkshopType, x, 10);
+    const std::vector<u8> houses = HouseBytes();
+    const std::vector<u8> units = PoolBytes();
     const std::vector<u8> before((const u8*)&GLOBAL_GAME_DATA, (const u8*)&GLOBAL_GAME_DATA + sizeof(GLOBAL_GAME_DATA));
     u32 hostile = 0;
     for (const Case& c : CASES) {
@@ -207,7 +224,86 @@ TEST_F(CommandPool, HostileCommandsChangeNothing) {
     }
     pool->WorkOnAllCommands();
     EXPECT_EQ(0, std::memcmp(before.data(), &GLOBAL_GAME_DATA, before.size()));
+    EXPECT_EQ(HouseBytes(), houses);
+    EXPECT_EQ(PoolBytes(), units);
     for (u32 i = 0; i < hostile; i++) EXPECT_EQ(pool->Command[i].Code, L_COMMAND_EXECUTED);
+}
+
+// A house command from its owner changes the house; the same command from another
+// player changes nothing.
+TEST_F(CommandPool, HouseCommandsReachTheirHouseOnlyForItsOwner) {
+    constexpr u8 SCHOOL = L_HOUSE_TYPE_SCHOOL;
+    constexpr u8 SMITH = L_HOUSE_TYPE_WEAPONSMITH;
+    struct HouseCase {
+        const char* name;
+        u8 type;
+        u8 code, p2;
+        std::function<void(L_HOUSE&)> prepare;
+        std::function<bool(const L_HOUSE&)> changed;
+    };
+    const auto none = [](L_HOUSE&) {};
+    const HouseCase cases[] = {
+        {"repair", WorkshopType, 1, 0, none, [](const L_HOUSE& h) { return h.RepairFlag == 1; }},
+        {"destroy", WorkshopType, 16, 0, none, [](const L_HOUSE& h) { return h.Type == L_HOUSE_TYPE_NONE; }},
+        {"job for a school", SCHOOL, 17, 0, [](L_HOUSE& h) { h.AddResource(7); },
+         [](const L_HOUSE& h) { return h.Queue[0] == 5; }},
+        {"stop the training", SCHOOL, 18, 0,
+         [](L_HOUSE& h) {
+             h.Training = 1;
+             h.Mode = L_HOUSE_MODE_PRODUCING;
+         },
+         [](const L_HOUSE& h) { return h.Training == 0 && h.GetWareAmount(7) == 1; }},
+        {"queue a job", SCHOOL, 19, 9, none, [](const L_HOUSE& h) { return h.Queue[0] == 9 && h.Queue[1] == 255; }},
+        {"unqueue a job", SCHOOL, 20, 0,
+         [](L_HOUSE& h) {
+             h.Queue[0] = 3;
+             h.Queue[1] = 4;
+         },
+         [](const L_HOUSE& h) { return h.Queue[0] == 4 && h.Queue[1] == 255; }},
+        {"one more item", SMITH, 22, 1, none, [](const L_HOUSE& h) { return h.ItemsOrdered[1] == 1; }},
+        {"ten more items", SMITH, 23, 1, none, [](const L_HOUSE& h) { return h.ItemsOrdered[1] == 10; }},
+        {"one item less", SMITH, 24, 1, [](L_HOUSE& h) { h.ItemsOrdered[1] = 3; },
+         [](const L_HOUSE& h) { return h.ItemsOrdered[1] == 2; }},
+        {"ten items less", SMITH, 25, 1, [](L_HOUSE& h) { h.ItemsOrdered[1] = 15; },
+         [](const L_HOUSE& h) { return h.ItemsOrdered[1] == 5; }},
+        {"no deliveries", WorkshopType, 26, 0, none, [](const L_HOUSE& h) { return h.AcceptsDeliveries == 0; }},
+    };
+    for (const HouseCase& c : cases) {
+        for (u8 player : {0, 1}) {
+            SCOPED_TRACE(std::string(c.name) + (player ? " by another player" : ""));
+            TearDown();
+            SetUp();
+            const u16 n = AddHouse(c.type, 10, 10, 0);
+            c.prepare(*House(n));
+            const std::vector<u8> before = HouseBytes();
+            // Code 17 names a unit type and finds the player's school itself.
+            const u32 p1 = c.code == L_COMMAND_CREATE_JOB ? 5 : n;
+            ASSERT_EQ(Add({player, c.code, p1, c.p2, 0, 0}), 1u);
+            pool->WorkOnAllCommands();
+            if (player == 0) {
+                EXPECT_TRUE(c.changed(*House(n)));
+            } else {
+                EXPECT_EQ(HouseBytes(), before);
+            }
+        }
+    }
+}
+
+TEST_F(CommandPool, StoreAcceptanceAndSchoolCommandsNeedTheirHouseType) {
+    const u16 store = AddHouse(StorehouseType, 6, 10, 0);
+    const u16 workshop = AddHouse(WorkshopType, 14, 10, 0);
+    const u16 stock = House(store)->StockIndex;
+    Add({0, 21, store, 5, 0, 0});
+    Add({0, 21, workshop, 6, 0, 0});
+    Add({0, 19, workshop, 9, 0, 0});
+    const std::vector<u8> before = HouseBytes();
+    pool->WorkOnAllCommands();
+    EXPECT_EQ(STANDIN::L_STOCK_AcceptsWare(stock, 5), 0u);
+    EXPECT_EQ(STANDIN::L_STOCK_AcceptsWare(stock, 6), 1u);
+    EXPECT_EQ(HouseBytes(), before);
+    Add({0, 21, store, 5, 0, 0});
+    pool->WorkOnAllCommands();
+    EXPECT_EQ(STANDIN::L_STOCK_AcceptsWare(stock, 5), 1u);
 }
 
 TEST_F(CommandPool, MarkingTypeZeroIsRefusedForEveryone) {

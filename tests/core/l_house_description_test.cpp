@@ -9,8 +9,8 @@
 
 #include "core/endian_convert.h"
 #include "core/l_house.h"
-#include "core/l_house_standins.h"
 #include "core/l_map.h"
+#include "core/l_unit_pool.h"
 #include "framework/zephra-app.h"
 #include "framework/zephra-endian.h"
 #include "framework/zephra-file.h"
@@ -201,9 +201,11 @@ TEST_F(HouseDescriptions, SampleEconomyAndPlansAreCoherent) {
 class PlanQueries : public testing::Test {
 protected:
     L_MAP map;
+    L_UNIT_POOL units;
     L_HOUSE_DESCRIPTION_STRUCT d{};
     void SetUp() override {
-        HOUSE_STANDIN_Reset();
+        units.Construct(L_UNIT_POOL::GameCapacity);
+        lpUNITPOOL = &units;
         map.Construct(16, 16, 10);
         for (u32 i = 0; i < 16 * 16; i++) map.Tiles[i].BuildFlags = L_MAPPOS_BUILD_WALKABLE;
         lpMAP = &map;
@@ -215,8 +217,8 @@ protected:
     }
     void TearDown() override {
         lpMAP = nullptr;
+        lpUNITPOOL = nullptr;
         map.Destruct();
-        HOUSE_STANDIN_Reset();
     }
 };
 
@@ -251,9 +253,13 @@ TEST_F(PlanQueries, ConstructingPositionNeedsABuilderCountAndAFreeTile) {
     EXPECT_EQ(x, 7);
     EXPECT_EQ(y, 9);
     // A builder working outdoors on the tile keeps others off it.
-    HOUSE_STANDINS.Unit[3].Type = 9;
-    HOUSE_STANDINS.Unit[3].Command = 8;
-    map.GetMapPos(7, 9)->Unit = 3;
+    const u16 builder = (u16)units.AddElement();
+    units.GetPtr(builder)->Type = L_UNIT_TYPE_BUILDER;
+    units.GetPtr(builder)->Command = L_UNIT_COMMAND_IDLE;
+    map.GetMapPos(7, 9)->Unit = builder;
+    x = 8, y = 8;
+    EXPECT_EQ(d.GetConstructingPosition(x, y), 1u);
+    units.GetPtr(builder)->Command = L_UNIT_COMMAND_WORK;
     x = 8, y = 8;
     EXPECT_EQ(d.GetConstructingPosition(x, y), 0u);
 }

@@ -10,8 +10,9 @@
 #include "core/gfx_bob.h"
 #include "core/global_game_data.h"
 #include "core/l_house_pool.h"
-#include "core/l_house_standins.h"
 #include "core/l_map.h"
+#include "core/l_unit_pool.h"
+#include "core/standins.h"
 #include "core/l_waylist_pool.h"
 #include "framework/zephra-app.h"
 #include "framework/zephra-file.h"
@@ -19,6 +20,8 @@
 #include "tests/support/map-world.h"
 #include "tests/support/sample-data.h"
 #include "tests/support/scratch-dir.h"
+
+using namespace STANDIN;
 
 namespace {
 
@@ -43,7 +46,7 @@ protected:
     GFX_BOB* spriteTable[120] = {};
 
     void SetUp() override {
-        HOUSE_STANDIN_Reset();
+        ResetAll();
         int* f = ZephraFile::FileOpen((SampleDataRoot() + "/data/defines/houses.dat").c_str(), ZEPFILE_READ);
         ASSERT_NE(f, nullptr);
         ASSERT_EQ(L_HOUSE_DESCRIPTION_LOAD(f), 1u);
@@ -71,8 +74,8 @@ protected:
             b.HotY = 1;
             spriteTable[4 * BAKERY + k] = &b;
         }
-        HOUSE_STANDINS.HouseSprites = spriteTable;
-        HOUSE_STANDINS.HouseSpriteCount = 120;
+        DisplayState.HouseSprites = spriteTable;
+        DisplayState.HouseSpriteCount = 120;
     }
 
     void TearDown() override {
@@ -80,7 +83,7 @@ protected:
         lpHOUSEPOOL = nullptr;
         lpWAYLISTPOOL = nullptr;
         for (GFX_BOB& b : sprites) b.Destruct();
-        HOUSE_STANDIN_Reset();
+        ResetAll();
         L_HOUSE_DESCRIPTION_RESET();
         memset((void*)&GLOBAL_GAME_DATA, 0, sizeof(GLOBAL_GAME_DATA));
     }
@@ -92,16 +95,16 @@ protected:
         return 0;
     }
 
-    // A unit living in house h.
-    void MoveIn(L_HOUSE* h, u16 unit, u8 type, u8 food = 150) {
-        HOUSE_STANDIN_UNIT& u = HOUSE_STANDINS.Unit[unit];
-        u.Type = type;
-        u.Home = h->Index;
-        u.FoodCounter = food;
-        u.NextResident = h->FirstResident;
-        h->FirstResident = unit;
-        h->AtHome = 1;
+    // A unit of the given type living in house h, at home; its index.
+    u16 MoveIn(L_HOUSE* h, u8 type, u8 food = 150) {
+        u16 n = world.Units.AddUnit(type, h->Owner, h->x, h->y);
+        EXPECT_NE(n, L_UNIT_NONE);
+        world.Units.GetPtr(n)->HomeHouse = h->Index;
+        world.Units.GetPtr(n)->FoodCounter = food;
+        world.Units.AddUnitToStayInHouse(h->Index, n);
+        return n;
     }
+    L_UNIT* Unit(u16 n) { return world.Units.GetPtr(n); }
 
     u32 CyclesUntil(const std::function<bool()>& done, u32 limit = 200) {
         for (u32 n = 1; n <= limit; n++) {
@@ -118,7 +121,7 @@ TEST_F(HouseWorld, ASiteIsRaisedStageByStageFromDeliveredWares) {
     L_HOUSE* h = pool.GetPtr(n);
     EXPECT_EQ(+h->Mode, L_HOUSE_MODE_SITE);
     EXPECT_EQ(+map.GetMapPos(20, 20)->House, n);
-    EXPECT_EQ(HOUSE_STANDINS.Constructions[0], 1u);
+    EXPECT_EQ(StatisticCalls.Constructions[0], 1u);
 
     h->StartConstruction();
     EXPECT_EQ(+h->Mode, L_HOUSE_MODE_CONSTRUCTION);
@@ -146,7 +149,7 @@ TEST_F(HouseWorld, ASiteIsRaisedStageByStageFromDeliveredWares) {
     EXPECT_EQ(BuildWhileAllowed(h), 0u);
     EXPECT_EQ(+h->Stage, 1);
     EXPECT_EQ(+h->HitPoints, 100);
-    EXPECT_EQ(HOUSE_STANDINS.BordersRemoved, 1u);
+    EXPECT_EQ(MapModifyCalls.BordersRemoved, 1u);
     EXPECT_EQ(std::vector<u8>(picture->Pixels, picture->Pixels + 8),
               (std::vector<u8>{11, 12, 13, 14, 15, 16, 17, 18}));
     // The stone finishes the house, which asks for its inhabitant.
@@ -156,10 +159,10 @@ TEST_F(HouseWorld, ASiteIsRaisedStageByStageFromDeliveredWares) {
     EXPECT_EQ(+h->HitPoints, 150);
     EXPECT_EQ(pool.GetPicture(n), nullptr);
     EXPECT_EQ(+h->Timer, +L_HOUSE_DESCRIPTION[BAKERY].PauseTime);
-    EXPECT_EQ(HOUSE_STANDINS.JobOrders, 1u);
-    EXPECT_EQ(HOUSE_STANDINS.LastJobOrderType, +L_HOUSE_DESCRIPTION[BAKERY].Inhabitant);
-    EXPECT_EQ(HOUSE_STANDINS.Constructions[0], 0u);
-    EXPECT_EQ(HOUSE_STANDINS.Houses[0], 1u);
+    EXPECT_EQ(OrderCalls.JobOrders, 1u);
+    EXPECT_EQ(OrderCalls.LastJobOrderType, +L_HOUSE_DESCRIPTION[BAKERY].Inhabitant);
+    EXPECT_EQ(StatisticCalls.Constructions[0], 0u);
+    EXPECT_EQ(StatisticCalls.Houses[0], 1u);
     EXPECT_EQ(+GLOBAL_GAME_DATA.ResultCounter[4], 1);
 }
 
@@ -217,7 +220,7 @@ TEST_F(HouseWorld, DestructionReturnsTheTiles) {
     ASSERT_NE(n, L_HOUSE_NONE);
     EXPECT_EQ(map.GetMapPos(21, 19)->IsBuilding(), 1u);
     EXPECT_EQ(+map.GetMapPos(21, 19)->Owner, 0);
-    EXPECT_EQ(HOUSE_STANDINS.StreetsLaid, 1u);
+    EXPECT_EQ(MapModifyCalls.StreetsLaid, 1u);
     pool.DestroyHouse(n);
     EXPECT_EQ(pool.Used, 0u);
     for (u32 y = 19; y <= 20; y++)
@@ -226,19 +229,19 @@ TEST_F(HouseWorld, DestructionReturnsTheTiles) {
             EXPECT_EQ(+map.GetMapPos(x, y)->Owner, L_MAPPOS_NO_PLAYER);
         }
     EXPECT_EQ(+map.GetMapPos(20, 20)->House, L_MAPPOS_NO_OBJECT);
-    EXPECT_EQ(HOUSE_STANDINS.RubbleLaid, 1u);
-    EXPECT_EQ(HOUSE_STANDINS.OrdersFreedForHouse, 1u);
-    EXPECT_EQ(HOUSE_STANDINS.Houses[0], 0u);
+    EXPECT_EQ(MapModifyCalls.RubbleLaid, 1u);
+    EXPECT_EQ(OrderCalls.OrdersFreedForHouse, 1u);
+    EXPECT_EQ(StatisticCalls.Houses[0], 0u);
     // A construction is torn down with its picture and border.
     L_HOUSE* site = pool.GetPtr(pool.AddHouse(30, 30, BAKERY, 0));
     site->StartConstruction();
     pool.DestroyHouse(site->Index);
     EXPECT_EQ(pool.GetPicture(n), nullptr);
-    EXPECT_EQ(HOUSE_STANDINS.BordersRemoved, 1u);
-    EXPECT_EQ(HOUSE_STANDINS.Constructions[0], 0u);
+    EXPECT_EQ(MapModifyCalls.BordersRemoved, 1u);
+    EXPECT_EQ(StatisticCalls.Constructions[0], 0u);
     // A free slot is left alone.
     pool.DestroyHouse(n);
-    EXPECT_EQ(HOUSE_STANDINS.OrdersFreedForHouse, 2u);
+    EXPECT_EQ(OrderCalls.OrdersFreedForHouse, 2u);
 }
 
 TEST_F(HouseWorld, FinishedHousesNeedTheirFootprintOnTheMapAndFree) {
@@ -256,7 +259,7 @@ TEST_F(HouseWorld, AHouseWithItsInhabitantAndInputsProduces) {
     L_HOUSE* h = pool.GetPtr(pool.AddFinishedHouse(20, 20, BAKERY, 0));
     L_HOUSE* inn = pool.GetPtr(pool.AddFinishedHouse(30, 20, 27, 0));
     ASSERT_EQ(+h->Mode, L_HOUSE_MODE_WAITING);
-    MoveIn(h, 0, d.Inhabitant);
+    u16 worker = MoveIn(h, d.Inhabitant);
     pool.WorkOnAllHouses();
     EXPECT_EQ(+h->Mode, L_HOUSE_MODE_WORKING);
     // No flour: the production test fails and the house pauses.
@@ -270,46 +273,50 @@ TEST_F(HouseWorld, AHouseWithItsInhabitantAndInputsProduces) {
     EXPECT_EQ(+h->Timer, +d.PauseTime);
     // The next cycle offers the bread to the inn.
     pool.WorkOnAllHouses();
-    EXPECT_EQ(HOUSE_STANDINS.WareOrders, 1u);
-    EXPECT_EQ(HOUSE_STANDINS.LastWareOrderTarget, +inn->Index);
+    EXPECT_EQ(OrderCalls.WareOrders, 1u);
+    EXPECT_EQ(+ORDERS[0].Source, +h->Index);
+    EXPECT_EQ(+ORDERS[0].Target, +inn->Index);
+    EXPECT_EQ(+ORDERS[0].Ware, +d.OutputWare[0]);
     EXPECT_EQ(+h->OutputPromised[0], 1);
     EXPECT_EQ(+inn->InputOrdered[0], 1);
     // A hungry worker leaves to eat and the house waits for him.
-    HOUSE_STANDINS.Unit[0].FoodCounter = 39;
+    Unit(worker)->FoodCounter = 39;
     h->Timer = 0;
     pool.WorkOnAllHouses();
     EXPECT_EQ(+h->FirstResident, 0xFFFF);
-    EXPECT_EQ(+h->FirstVisitor, 0);
+    EXPECT_EQ(+h->FirstVisitor, worker);
     EXPECT_EQ(+h->AtHome, 0);
-    EXPECT_EQ(HOUSE_STANDINS.Unit[0].Mode, 1);
+    EXPECT_EQ(+Unit(worker)->Mode, L_UNIT_MODE_EAT);
+    EXPECT_EQ(+Unit(worker)->Mind, L_UNIT_MIND_HUNGRY);
+    EXPECT_EQ(+Unit(worker)->Command, L_UNIT_COMMAND_VISIT);
 }
 
 TEST_F(HouseWorld, AMineExhaustsAndReports) {
     const L_HOUSE_DESCRIPTION_STRUCT& d = L_HOUSE_DESCRIPTION[COALMINE];
     L_HOUSE* h = pool.GetPtr(pool.AddFinishedHouse(20, 20, COALMINE, 0));
-    MoveIn(h, 0, d.Inhabitant);
+    MoveIn(h, d.Inhabitant);
     h->AddResource(d.InputWare[0]);
     h->AddResource(d.InputWare[0]);
-    HOUSE_STANDINS.ResourceLeft = 0;
+    MapModifyCalls.ResourceLeft = 0;
     ASSERT_NE(CyclesUntil([&] { return h->Mode == L_HOUSE_MODE_NO_RESOURCE; }), 0u);
     // The production that exhausts the ground still gives its output.
     EXPECT_EQ(+h->OutputStock[0], +d.OutputAmount);
-    EXPECT_EQ(HOUSE_STANDINS.Messages, 1u);
+    EXPECT_EQ(InterfaceCalls.Messages, 1u);
     EXPECT_EQ(h->CheckForNewProduction(), 0u);
     CyclesUntil([] { return false; }, 50);
     EXPECT_EQ(+h->InputStock[0], 1);
-    EXPECT_EQ(HOUSE_STANDINS.Messages, 1u);
+    EXPECT_EQ(InterfaceCalls.Messages, 1u);
     // A quarry with no stone in reach stops the same way.
     L_HOUSE* q = pool.GetPtr(pool.AddFinishedHouse(40, 20, QUARRY, 0));
-    MoveIn(q, 1, L_HOUSE_DESCRIPTION[QUARRY].Inhabitant);
+    MoveIn(q, L_HOUSE_DESCRIPTION[QUARRY].Inhabitant);
     ASSERT_NE(CyclesUntil([&] { return q->Mode == L_HOUSE_MODE_NO_RESOURCE; }), 0u);
-    EXPECT_EQ(HOUSE_STANDINS.Messages, 2u);
+    EXPECT_EQ(InterfaceCalls.Messages, 2u);
     // Another player's exhausted house posts nothing here.
     L_HOUSE* other = pool.GetPtr(pool.AddFinishedHouse(40, 40, COALMINE, 1));
-    MoveIn(other, 2, d.Inhabitant);
+    MoveIn(other, d.Inhabitant);
     other->AddResource(d.InputWare[0]);
     ASSERT_NE(CyclesUntil([&] { return other->Mode == L_HOUSE_MODE_NO_RESOURCE; }), 0u);
-    EXPECT_EQ(HOUSE_STANDINS.Messages, 2u);
+    EXPECT_EQ(InterfaceCalls.Messages, 2u);
 }
 
 TEST_F(HouseWorld, WareSearchRanksTheCandidateKinds) {
@@ -461,16 +468,24 @@ TEST_F(HouseWorld, ConstructionPictureCopiesStayInsideBothPictures) {
 
 TEST_F(HouseWorld, ResidentChainsFromASaveAreWalkedAFiniteWay) {
     L_HOUSE* h = pool.GetPtr(pool.AddFinishedHouse(20, 20, BAKERY, 0));
-    // Two units pointing at each other, neither living here.
-    HOUSE_STANDINS.Unit[0] = {6, 11, 0, 255, 150, 0, 255, 255, 0xFFFF, 1, 0xFFFF};
-    HOUSE_STANDINS.Unit[1] = {6, 11, 0, 255, 150, 0, 255, 255, 0xFFFF, 0, 0xFFFF};
-    h->FirstResident = 0;
+    // Two residents pointing at each other, neither living here, and a visitor
+    // chain that runs into one of them.
+    u16 a = world.Units.AddUnit(6, 0, 30, 30);
+    u16 b = world.Units.AddUnit(6, 0, 31, 30);
+    world.Units.AddUnitToStayInHouse(h->Index, a);
+    world.Units.AddUnitToStayInHouse(h->Index, b);
+    Unit(b)->Resident.Next = a;
     EXPECT_EQ(h->SearchInhabitent(0), 0xFFFF);
     EXPECT_EQ(h->CheckForDinner(), 0u);
-    h->FirstVisitor = 1;
-    HOUSE_STANDINS.Unit[1].NextVisitor = 1;
+    h->FirstVisitor = b;
     pool.DestroyHouse(h->Index);
     EXPECT_EQ(pool.Used, 0u);
+    // Each resident is back on a tile of its own, idle.
+    for (u16 n : {a, b}) {
+        EXPECT_EQ(+Unit(n)->Command, L_UNIT_COMMAND_IDLE);
+        EXPECT_EQ(+map.GetMapPos(Unit(n)->x, Unit(n)->y)->Unit, n);
+    }
+    EXPECT_NE(Unit(a)->x * 256 + Unit(a)->y, Unit(b)->x * 256 + Unit(b)->y);
 }
 
 TEST_F(HouseWorld, TrainingJobsAreForCitizensOnly) {
@@ -491,7 +506,7 @@ namespace {
 TEST_F(HouseWorld, WorkshopsMakeOrderedItemsInTurnUpToFive) {
     const L_HOUSE_DESCRIPTION_STRUCT& d = L_HOUSE_DESCRIPTION[WEAPONSMITH];  // iron and coal
     L_HOUSE* w = pool.GetPtr(pool.AddFinishedHouse(20, 20, WEAPONSMITH, 0));
-    MoveIn(w, 0, d.Inhabitant);
+    MoveIn(w, d.Inhabitant);
     pool.WorkOnAllHouses();
     ASSERT_EQ(+w->Mode, L_HOUSE_MODE_WORKING);
     EXPECT_EQ(w->CheckForNewProduction(), 0u);  // nothing ordered
@@ -521,30 +536,31 @@ TEST_F(HouseWorld, WorkshopsMakeOrderedItemsInTurnUpToFive) {
 TEST_F(HouseWorld, TheWoodcutterPlantsWhenNoTreeIsInReach) {
     const L_HOUSE_DESCRIPTION_STRUCT& d = L_HOUSE_DESCRIPTION[9];
     L_HOUSE* h = pool.GetPtr(pool.AddFinishedHouse(20, 20, 9, 0));
-    MoveIn(h, 0, d.Inhabitant);
+    u16 worker = MoveIn(h, d.Inhabitant);
     // Trees are planted away from streets only.
     for (u32 y = 24; y <= 28; y++)
         for (u32 x = 22; x <= 27; x++) map.GetMapPos(x, y)->SetStreet(0, 0);
     pool.WorkOnAllHouses();
     pool.WorkOnAllHouses();
     ASSERT_EQ(+h->Mode, L_HOUSE_MODE_PRODUCING);
-    EXPECT_EQ(HOUSE_STANDINS.Unit[0].CarryAnimation, 9);  // planting
-    EXPECT_EQ(HOUSE_STANDINS.Unit[0].Mode, 6);
+    EXPECT_EQ(+Unit(worker)->CarryAnimation, 9);  // planting
+    EXPECT_EQ(+Unit(worker)->Mode, L_UNIT_MODE_OUTDOOR_JOB);
+    EXPECT_EQ(+Unit(worker)->Outdoor.Product, 0u);
     EXPECT_EQ(+h->AtHome, 0);
-    EXPECT_EQ(+h->FirstVisitor, 0);
+    EXPECT_EQ(+h->FirstVisitor, worker);
     // Away from home the production waits for him.
     u16 timer = h->Timer;
     pool.WorkOnAllHouses();
     EXPECT_EQ(+h->Timer, timer);
     // A tree in reach is felled instead.
     L_HOUSE* other = pool.GetPtr(pool.AddFinishedHouse(40, 40, 9, 0));
-    MoveIn(other, 1, d.Inhabitant);
+    u16 felling = MoveIn(other, d.Inhabitant);
     map.GetMapPos(44, 44)->MapElement = TREE;
     world.UpdateFlags();
     pool.WorkOnAllHouses();
     pool.WorkOnAllHouses();
     ASSERT_EQ(+other->Mode, L_HOUSE_MODE_PRODUCING);
-    EXPECT_EQ(HOUSE_STANDINS.Unit[1].CarryAnimation, 10);
+    EXPECT_EQ(+Unit(felling)->CarryAnimation, 10);
     EXPECT_LE(std::abs(other->TargetX - 44) + std::abs(other->TargetY - 44), 2);
 }
 

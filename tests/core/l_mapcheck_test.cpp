@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/g_misc.h"
+#include "core/standins_interface.h"
 #include "core/gfx_bob.h"
 #include "core/l_house_description.h"
 #include "tests/support/map-world.h"
@@ -291,8 +291,8 @@ protected:
         Pixels[12] = 0;
         Shape = {5, 3, 0, 0, Pixels.data()};
         for (u16 d = 0; d <= 8; d++) {
-            G_MISC_SetIconBob((u16)(50 + d), &Shape);
-            G_MISC_SetIconBob((u16)(411 + d), &Shape);
+            STANDIN::G_MISC_SetIconBob((u16)(50 + d), &Shape);
+            STANDIN::G_MISC_SetIconBob((u16)(411 + d), &Shape);
         }
         std::memcpy(SavedAlliances, GLOBAL_GAME_DATA.Player[0].Alliance, sizeof(SavedAlliances));
         GLOBAL_GAME_DATA.Player[0].Alliance[2] = 1;
@@ -300,8 +300,8 @@ protected:
     }
     void TearDown() override {
         for (u16 d = 0; d <= 8; d++) {
-            G_MISC_SetIconBob((u16)(50 + d), nullptr);
-            G_MISC_SetIconBob((u16)(411 + d), nullptr);
+            STANDIN::G_MISC_SetIconBob((u16)(50 + d), nullptr);
+            STANDIN::G_MISC_SetIconBob((u16)(411 + d), nullptr);
         }
         std::memcpy(GLOBAL_GAME_DATA.Player[0].Alliance, SavedAlliances, sizeof(SavedAlliances));
     }
@@ -348,7 +348,7 @@ TEST_F(ViewShapes, BoxLiesInTheDirectionOfView) {
     EXPECT_EQ(L_MAPCHECK_SearchEnemy(20, 0, 0, 0), 0xFFFF);
     EXPECT_EQ(Archer(20, 0, 0, 20), std::vector<u16>{});
     // A missing shape sees nothing.
-    G_MISC_SetIconBob(50, nullptr);
+    STANDIN::G_MISC_SetIconBob(50, nullptr);
     EXPECT_EQ(L_MAPCHECK_SearchEnemy(20, 20, 0, 0), 0xFFFF);
 }
 

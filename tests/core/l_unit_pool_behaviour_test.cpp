@@ -4,7 +4,7 @@
 
 #include "tests/support/unit-world.h"
 
-using namespace UNIT_SERVICES;
+using namespace STANDIN;
 
 namespace {
 
@@ -158,7 +158,7 @@ TEST_F(UnitBehaviour, OnlyAHungryGroupLeaderPostsTheMessage) {
     Unit(leader)->FoodCounter = 38;
     Unit(member)->FoodCounter = 38;
     Tick(90);
-    EXPECT_EQ(Calls.HungerMessages, 1u);
+    EXPECT_EQ(InterfaceCalls.Messages, 1u);
     EXPECT_EQ(+Unit(member)->Mind, L_UNIT_MIND_HUNGRY);
     EXPECT_EQ(+Unit(leader)->Mind, L_UNIT_MIND_HUNGRY);
 }
@@ -186,7 +186,7 @@ TEST_F(UnitBehaviour, AnUnreachableMarkingIsGivenUpAndTheComputerTold) {
     Tick(15);
     EXPECT_EQ(MARKINGS[computers].Used, 0);
     EXPECT_EQ(MARKINGS[humans].Used, 0);
-    EXPECT_EQ(Calls.ComputerHousesRemoved, 1u);
+    EXPECT_EQ(ComputerCalls.HousesRemoved, 1u);
 }
 
 TEST_F(UnitBehaviour, ASerfAtItsSourceDoorTurnsNorthThenSteps) {

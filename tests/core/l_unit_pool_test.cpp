@@ -9,7 +9,7 @@
 #include "tests/support/scratch-dir.h"
 #include "tests/support/unit-world.h"
 
-using namespace UNIT_SERVICES;
+using namespace STANDIN;
 
 namespace {
 
@@ -91,7 +91,7 @@ TEST_F(UnitPool, AUnitAddedOnATakenTileIsNotEnteredThere) {
     EXPECT_EQ(+Tile(5, 6)->Unit, second);
     lpUNITPOOL->RemoveUnit(second);
     EXPECT_EQ(+Tile(5, 5)->Unit, first);
-    EXPECT_EQ(Calls.UnitStatistic[0], 1);
+    EXPECT_EQ(StatisticCalls.Units[0], 1);
 }
 
 TEST_F(UnitPool, NewUnitsStartFromCleanRecords) {
@@ -259,7 +259,7 @@ TEST_F(UnitPool, KillingAUnitFreesWhatItHeld) {
     EXPECT_EQ(+lpWAYLISTPOOL->Used, 0u);
     EXPECT_EQ(+Tile(3, 3)->Unit, L_UNIT_NONE);
     EXPECT_EQ(ORDERS[order].State, 1);
-    EXPECT_EQ(Calls.UnitStatistic[0], 0);
+    EXPECT_EQ(StatisticCalls.Units[0], 0);
 
     // A worker's house asks for a new one; a barracks keeps its mode.
     u16 workshop = AddHouse(WorkshopType, 15, 15);
@@ -267,8 +267,8 @@ TEST_F(UnitPool, KillingAUnitFreesWhatItHeld) {
     Unit(worker)->HomeHouse = workshop;
     House(workshop)->MovedIn = 1;
     lpUNITPOOL->KillUnit(worker);
-    EXPECT_EQ(Calls.LastJobOrderHouse, workshop);
-    EXPECT_EQ(Calls.LastJobOrderType, Worker);
+    EXPECT_EQ(OrderCalls.LastJobOrderHouse, workshop);
+    EXPECT_EQ(OrderCalls.LastJobOrderType, Worker);
     EXPECT_EQ(+House(workshop)->Mode, 2);
     EXPECT_EQ(+House(workshop)->MovedIn, 0);
     u16 barracks = AddHouse(BarracksType, 15, 10);
@@ -461,4 +461,60 @@ TEST_F(UnitPoolFile, HostileBlocksAreRefusedAndKeepThePool) {
         EXPECT_EQ(Load(*lpUNITPOOL), 0u) << c.what;
         EXPECT_EQ(PoolBytes(), before) << c.what;
     }
+}
+
+TEST_F(UnitHouse, ADestroyedHouseLetsGoOfEveryUnitBoundToIt) {
+    u16 resident = Add(Worker, DoorX, DoorY);
+    Unit(resident)->HomeHouse = Home;
+    lpUNITPOOL->AddUnitToStayInHouse(Home, resident);
+    u16 visitor = Add(Worker, DoorX, DoorY);
+    lpUNITPOOL->AddUnitToHouse(Home, visitor);
+    // A worker of the house out on a walk, a unit in the door, a repairing builder and
+    // an attacking soldier of another player.
+    u16 away = Add(Worker, 3, 15);
+    Unit(away)->HomeHouse = Home;
+    u16 entering = Add(L_UNIT_TYPE_SERF, DoorX, FrontY);
+    lpUNITPOOL->EnterHouse(entering, Home);
+    u16 builder = Add(L_UNIT_TYPE_BUILDER, 15, 15);
+    Unit(builder)->Mode = L_UNIT_MODE_BUILD_HOUSE;
+    Unit(builder)->Command = L_UNIT_COMMAND_WORK;
+    Unit(builder)->Builder.Job = Home;
+    u16 soldier = Add(Militia, DoorX + 1, FrontY, 1);
+    Unit(soldier)->AttackHouse(Home);
+    ASSERT_EQ(+Unit(entering)->Command, L_UNIT_COMMAND_DOOR);
+
+    lpHOUSEPOOL->DestroyHouse(Home);
+    for (u16 n : {resident, visitor, away, entering, builder, soldier}) {
+        const L_UNIT* u = Unit(n);
+        EXPECT_EQ(+u->Command, L_UNIT_COMMAND_IDLE) << n;
+        EXPECT_EQ(+u->HomeHouse, L_UNIT_NONE) << n;
+        EXPECT_EQ(+Tile(u->x, u->y)->Unit, n) << n;
+        EXPECT_EQ(Tile(u->x, u->y)->IsBuilding(), 0u) << n;
+    }
+    EXPECT_EQ(+Unit(builder)->Builder.Job, L_UNIT_NONE);
+    EXPECT_NE(Unit(resident)->x * 256 + Unit(resident)->y, Unit(visitor)->x * 256 + Unit(visitor)->y);
+    EXPECT_EQ(+lpUNITPOOL->Used, 6u);
+}
+
+TEST_F(UnitHouse, TheRepairFlagReleasesItsBuildersWhenCleared) {
+    u16 builder = Add(L_UNIT_TYPE_BUILDER, 15, 15);
+    House(Home)->ToggleRepairFlag();
+    Unit(builder)->Mode = L_UNIT_MODE_BUILD_HOUSE;
+    Unit(builder)->Command = L_UNIT_COMMAND_WORK;
+    Unit(builder)->Builder.Job = Home;
+    House(Home)->ToggleRepairFlag();
+    EXPECT_EQ(+House(Home)->RepairFlag, 0);
+    EXPECT_EQ(+Unit(builder)->Command, L_UNIT_COMMAND_IDLE);
+    EXPECT_EQ(+Unit(builder)->Builder.Job, L_UNIT_NONE);
+}
+
+TEST_F(UnitPool, OnlyAPlayersOwnSoldierPassesTheSoldierCheck) {
+    u16 soldier = Add(Militia, 5, 5, 1);
+    u16 worker = Add(Worker, 6, 5, 1);
+    EXPECT_EQ(lpUNITPOOL->CheckForValidSoldier(soldier, 1), 1u);
+    EXPECT_EQ(lpUNITPOOL->CheckForValidSoldier(soldier, 0), 0u);
+    EXPECT_EQ(lpUNITPOOL->CheckForValidSoldier(worker, 1), 0u);
+    EXPECT_EQ(lpUNITPOOL->CheckForValidSoldier(1999, 1), 0u);  // a free slot
+    EXPECT_EQ(lpUNITPOOL->CheckForValidSoldier(0xFFFF, 1), 0u);
+    EXPECT_EQ(lpUNITPOOL->CheckForValidSoldier(0x10000 + soldier, 1), 0u);
 }

@@ -4,7 +4,7 @@
 
 #include "tests/support/unit-world.h"
 
-using namespace UNIT_SERVICES;
+using namespace STANDIN;
 
 namespace {
 
@@ -106,7 +106,7 @@ TEST_F(UnitRecord, ResetToNothingGivesBackWhatTheUnitHeld) {
     serf->Serf.Order = order;
     serf->Serf.Ware = 4;
     serf->ResetToNothing();
-    EXPECT_EQ(Calls.WorkersLost, 1u);
+    EXPECT_EQ(OrderCalls.WorkersLost, 1u);
     EXPECT_EQ(ORDERS[order].State, 1);
     EXPECT_EQ(+serf->Serf.Order, L_UNIT_NONE);
     EXPECT_EQ(+serf->Serf.Ware, 255);
@@ -184,7 +184,7 @@ TEST_F(UnitRecord, DyingPlaysTheDeathAndCountsItsFrames) {
     EXPECT_EQ(+u->Command, L_UNIT_COMMAND_DIE);
     EXPECT_EQ(+u->Dying.FramesLeft, DyingFrames - 1);
     EXPECT_EQ(+lpWAYLISTPOOL->Used, 0u);
-    EXPECT_EQ(Calls.DeathSounds, 1u);
+    EXPECT_EQ(DisplayState.DeathSounds, 1u);
 
     // A row without frames ends at once.
     L_UNIT_DESCRIPTION[Worker].Animation[3][u->Direction].FrameCount = 0;

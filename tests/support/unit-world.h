@@ -12,12 +12,11 @@
 #include "core/global_game_data.h"
 #include "core/l_cursor.h"
 #include "core/l_house_pool.h"
-#include "core/l_house_standins.h"
 #include "core/l_map.h"
 #include "core/l_unit_description.h"
 #include "core/l_unit_pool.h"
-#include "core/l_unit_services.h"
 #include "core/l_waylist_pool.h"
+#include "core/standins.h"
 #include "framework/zephra-app.h"
 #include "framework/zephra-file.h"
 #include "tests/support/sample-data.h"
@@ -49,12 +48,11 @@ protected:
         ASSERT_NE(f, nullptr);
         ASSERT_EQ(L_HOUSE_DESCRIPTION_LOAD(f), 1u);
         ZephraFile::FileClose(f);
-        HOUSE_STANDIN_Reset();
+        STANDIN::ResetAll();
         std::memset((void*)&GLOBAL_GAME_DATA, 0, sizeof(GLOBAL_GAME_DATA));
         GLOBAL_GAME_DATA.PlayerAmount = 2;
         GLOBAL_GAME_DATA.ThisPlayer = 0;
         ZephraApp::Randomize(666);
-        UNIT_SERVICES::Reset();
         Map = std::make_unique<L_MAP>();
         Map->Construct(Size, Size, 10);
         for (u32 i = 0; i < (u32)Size * Size; i++) Map->Tiles[i].BuildFlags = Open;
@@ -82,8 +80,7 @@ protected:
         Waylists.reset();
         Houses.reset();
         Map.reset();
-        UNIT_SERVICES::Reset();
-        HOUSE_STANDIN_Reset();
+        STANDIN::ResetAll();
         std::memcpy((void*)L_UNIT_DESCRIPTION, SavedUnits.data(), SavedUnits.size());
         L_HOUSE_DESCRIPTION_RESET();
     }

@@ -1,0 +1,17 @@
+#include "core/standins.h"
+
+namespace STANDIN {
+
+void ResetAll() {
+    ResetComputer();
+    ResetDisplay();
+    ResetGroups();
+    ResetInterface();
+    ResetMapModify();
+    ResetMarkings();
+    ResetOrders();
+    ResetStatistics();
+    ResetStores();
+}
+
+}  // namespace STANDIN

@@ -1,0 +1,33 @@
+// Every stand-in for a part of the program that is not there yet, one file per part.
+// A part that arrives replaces its file, and its callers call it instead.
+#pragma once
+#include "core/standins_computer.h"
+#include "core/standins_display.h"
+#include "core/standins_groups.h"
+#include "core/standins_interface.h"
+#include "core/standins_mapmodify.h"
+#include "core/standins_markings.h"
+#include "core/standins_orders.h"
+#include "core/standins_special_houses.h"
+#include "core/standins_statistics.h"
+#include "core/standins_stores.h"
+#include "core/standins_unit_behaviour.h"
+
+#include "framework/zephra-app.h"
+
+namespace STANDIN {
+
+// Entry n of a stand-in's table; a bad index is reported and gets a cleared scratch entry.
+template <typename T, u32 N>
+T& Checked(T (&table)[N], u16 n, const char* what) {
+    static T scratch;
+    if (n < N) return table[n];
+    ZephraApp::Abort("%s: index %u", what, n);
+    scratch = T();
+    return scratch;
+}
+
+// Empties every stand-in's tables and call records; every world starts from here.
+void ResetAll();
+
+}  // namespace STANDIN

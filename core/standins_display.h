@@ -1,0 +1,31 @@
+// Stands in for the world display and the sound pool until they exist: the house
+// sprite resource, sound objects and the game's positional samples.
+#pragma once
+#include "framework/zephra-types.h"
+
+struct GFX_BOB;
+
+namespace STANDIN {
+
+struct DISPLAY_STATE {
+    // The house sprite resource.
+    GFX_BOB** HouseSprites = nullptr;
+    u32 HouseSpriteCount = 0;
+    // Asked.
+    u32 SoundsPlayed = 0;
+    u32 DeathSounds = 0;
+};
+
+extern DISPLAY_STATE DisplayState;
+
+// No sprites, nothing asked.
+void ResetDisplay();
+
+GFX_BOB* BOB_RESOURCE_GetHouseBob(u16 sprite);
+// A sound object played without position.
+void X_SOUND_POOL_PlayObject(u16 sound);
+void X_SOUND_POOL_Play2DObjectFromDisk(u8 type, u8 kind, u8 x, u8 y);
+// A sample at a map position, heard only where the local player has explored.
+void GLOBAL_GAME_DATA_PlayPositionSample(u16 sound, u8 x, u8 y);
+
+}  // namespace STANDIN

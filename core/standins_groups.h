@@ -1,0 +1,52 @@
+// Stands in for the soldier groups and their pool until they exist: a small table of
+// groups with owner, soldier class and member count, and the group commands.
+#pragma once
+#include "framework/zephra-types.h"
+
+namespace STANDIN {
+
+constexpr u32 GROUP_CAPACITY = 100;
+
+struct GROUP {
+    u8 Used = 0;
+    u8 Owner = 0;
+    u8 SoldierClass = 0;
+    u8 Members = 0;
+};
+
+struct GROUP_CALLS {
+    u32 HousesRemoved = 0;
+};
+
+extern GROUP GROUPS[GROUP_CAPACITY];
+extern GROUP_CALLS GroupCalls;
+
+void ResetGroups();
+
+u16 L_UNIT_GROUP_POOL_AddNewGroup(u16 unit);
+// The first group of the player and soldier class that takes the unit; 0xFFFF none.
+u16 L_UNIT_GROUP_POOL_AddToExistingGroup(u16 unit, u8 player, u8 soldierClass);
+void L_UNIT_GROUP_POOL_UnitRemoved(u16 unit);
+// The group is in use and belongs to the player.
+u32 L_UNIT_GROUP_POOL_CheckForValidGroup(u16 group, u8 player);
+void L_UNIT_GROUP_EnableBattleMode(u16 group);
+void L_UNIT_GROUP_UnitKilled(u16 group, u16 unit);
+void L_UNIT_GROUP_HouseRemoved(u16 house);
+// A soldier that has left a house joins a group nearby.
+u32 L_UNIT_POOL_SearchSoldierToBind(u16 unit);
+
+// The group commands.
+void L_UNIT_GROUP_CommandStop(u16 group);
+// The group takes in the other group's members.
+void L_UNIT_GROUP_CommandBind(u16 group, u16 other);
+void L_UNIT_GROUP_CommandHalve(u16 group);
+void L_UNIT_GROUP_CommandSendTo(u16 group, u8 x, u8 y, u8 direction);
+void L_UNIT_GROUP_CommandAttack(u16 group, u8 x, u8 y);
+void L_UNIT_GROUP_CommandOrderFood(u16 group);
+void L_UNIT_GROUP_CommandBerserk(u16 group);
+void L_UNIT_GROUP_CommandTurnLeft(u16 group);
+void L_UNIT_GROUP_CommandTurnRight(u16 group);
+void L_UNIT_GROUP_CommandAddLine(u16 group);
+void L_UNIT_GROUP_CommandSubLine(u16 group);
+
+}  // namespace STANDIN

@@ -1,0 +1,33 @@
+// Stands in for the in-game interface until it exists: game texts, interface sprites,
+// the message list and the desktop.
+#pragma once
+#include "framework/zephra-types.h"
+
+struct GFX_BOB;
+
+namespace STANDIN {
+
+struct INTERFACE_CALLS {
+    u32 Messages = 0;
+    u8 LastMessageKind = 0;
+    u32 PlayerDataUpdates = 0;
+};
+
+extern INTERFACE_CALLS InterfaceCalls;
+
+// Forgets the calls; the installed sprites stay with whoever installed them.
+void ResetInterface();
+
+// The game text of that number; null when the library has none.
+const char* G_MISC_GetString(u16 text);
+// The sprite with that id, or null when none is installed.
+GFX_BOB* G_MISC_GetIconBob(u16 id);
+// Installs the sprite behind an id (null removes it); the caller keeps it alive.
+void G_MISC_SetIconBob(u16 id, GFX_BOB* bob);
+// The new message's index, or 0xFFFF when it was not added.
+u16 G_MESSAGE_POOL_AddMessage(const char* text, u8 kind, u8 x, u8 y);
+void GGUI_DESKTOP_RefreshAllMessages();
+// The desktop shows the new alliances.
+void GGUI_DESKTOP_UpdatePlayerData();
+
+}  // namespace STANDIN

@@ -1,0 +1,43 @@
+#include "core/standins_statistics.h"
+
+namespace STANDIN {
+
+STATISTIC_CALLS StatisticCalls;
+
+namespace {
+
+constexpr u8 HOUSE_TYPES = 29;
+
+}  // namespace
+
+void ResetStatistics() { StatisticCalls = STATISTIC_CALLS(); }
+
+void L_STATISTIC_AddUnit(u8 player, u8) { StatisticCalls.Units[player & 7]++; }
+
+void L_STATISTIC_RemoveUnit(u8 player, u8) { StatisticCalls.Units[player & 7]--; }
+
+void L_STATISTIC_AddConstruction(u8 player, u8) {
+    if (player < 8) StatisticCalls.Constructions[player]++;
+}
+
+void L_STATISTIC_RemoveConstruction(u8 player, u8) {
+    if (player < 8) StatisticCalls.Constructions[player]--;
+}
+
+void L_STATISTIC_AddHouse(u8 player, u8 type) {
+    if (player >= 8) return;
+    StatisticCalls.Houses[player]++;
+    if (type < HOUSE_TYPES) StatisticCalls.HousesOfType[player][type]++;
+}
+
+void L_STATISTIC_RemoveHouse(u8 player, u8 type) {
+    if (player >= 8) return;
+    StatisticCalls.Houses[player]--;
+    if (type < HOUSE_TYPES) StatisticCalls.HousesOfType[player][type]--;
+}
+
+u32 L_STATISTIC_GetHouses(u8 player, u8 type) {
+    return player < 8 && type < HOUSE_TYPES ? StatisticCalls.HousesOfType[player][type] : 0;
+}
+
+}  // namespace STANDIN

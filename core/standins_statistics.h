@@ -1,0 +1,27 @@
+// Stands in for the players' statistics until they exist: counts of units, houses and
+// constructions per player.
+#pragma once
+#include "framework/zephra-types.h"
+
+namespace STANDIN {
+
+struct STATISTIC_CALLS {
+    s32 Units[8] = {};
+    u32 Constructions[8] = {};
+    u32 Houses[8] = {};
+    u32 HousesOfType[8][29] = {};
+};
+
+extern STATISTIC_CALLS StatisticCalls;
+
+void ResetStatistics();
+
+void L_STATISTIC_AddUnit(u8 player, u8 type);
+void L_STATISTIC_RemoveUnit(u8 player, u8 type);
+void L_STATISTIC_AddConstruction(u8 player, u8 type);
+void L_STATISTIC_RemoveConstruction(u8 player, u8 type);
+void L_STATISTIC_AddHouse(u8 player, u8 type);
+void L_STATISTIC_RemoveHouse(u8 player, u8 type);
+u32 L_STATISTIC_GetHouses(u8 player, u8 type);
+
+}  // namespace STANDIN
