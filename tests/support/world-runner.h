@@ -20,10 +20,9 @@
 #include "core/l_globals.h"
 #include "core/l_house_description.h"
 #include "core/l_house_pool.h"
-#include "core/l_house_standins.h"
+#include "core/standins.h"
 #include "core/l_map.h"
 #include "core/l_unit_pool.h"
-#include "core/l_unit_services.h"
 #include "core/l_world_standins.h"
 #include "core/l_unit.h"
 #include "core/main_game_setting.h"
@@ -56,8 +55,7 @@ public:
     }
     ~WorldRunner() {
         L_GLOBALS_DestructAll();
-        UNIT_SERVICES::Reset();
-        HOUSE_STANDIN_Reset();
+        STANDIN::ResetAll();
         WORLD_STANDIN_Reset();
         L_HOUSE_DESCRIPTION_RESET();
         std::copy(OldElements.begin(), OldElements.end(), X_MAPELEMENTS);
@@ -76,8 +74,7 @@ public:
         std::memset((void*)&GLOBAL_GAME_DATA, 0, sizeof(GLOBAL_GAME_DATA));
         GLOBAL_GAME_DATA.PlayerAmount = 2;
         for (GLOBAL_PLAYER_DATA_STRUCT& p : GLOBAL_GAME_DATA.Player) L_ECONOMY::ResetAll(p.WareDistribution);
-        UNIT_SERVICES::Reset();
-        HOUSE_STANDIN_Reset();
+        STANDIN::ResetAll();
         WORLD_STANDIN_Reset();
         if (!LoadTables() || !L_GLOBALS_InitAll(nullptr)) return false;
         int* f = ZephraFile::FileOpen("data/maps/sample.map", ZEPFILE_READ);
