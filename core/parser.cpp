@@ -60,14 +60,27 @@ const u8* PARSER::NextAlNum() {
 
 const u8* PARSER::NextWhite() { return Find(IsWhite); }
 
-u32 PARSER::ReadNum(s32& v) {
+bool PARSER::StartNumber(bool& negative) {
     SavedPos = Pos;
     if (!NextNum()) {
         Pos = SavedPos;
-        return 0;
+        return false;
     }
-    bool negative = *Pos == '-';
+    negative = *Pos == '-';
     if (negative) Pos++;
+    return true;
+}
+
+bool PARSER::StartWord() {
+    SavedPos = Pos;
+    if (NextAlNum()) return true;
+    Pos = SavedPos;
+    return false;
+}
+
+u32 PARSER::ReadNum(s32& v) {
+    bool negative;
+    if (!StartNumber(negative)) return 0;
     // Unsigned arithmetic: an overlong number wraps instead of overflowing.
     u32 value = 0;
     for (; Pos < End() && IsNum(*Pos); Pos++) value = value * 10 + (*Pos & 15);
@@ -76,13 +89,8 @@ u32 PARSER::ReadNum(s32& v) {
 }
 
 u32 PARSER::ReadFloat(f32& f) {
-    SavedPos = Pos;
-    if (!NextNum()) {
-        Pos = SavedPos;
-        return 0;
-    }
-    bool negative = *Pos == '-';
-    if (negative) Pos++;
+    bool negative;
+    if (!StartNumber(negative)) return 0;
     f32 value = 0.0f;
     f32 factor = 0.1f;
     bool fraction = false;
@@ -103,11 +111,7 @@ u32 PARSER::ReadFloat(f32& f) {
 }
 
 u32 PARSER::ReadRun(char* out, u32 size, bool filename) {
-    SavedPos = Pos;
-    if (!NextAlNum()) {
-        Pos = SavedPos;
-        return 0;
-    }
+    if (!StartWord()) return 0;
     u32 n = 0;
     for (const u8* first = Pos; Pos < End(); Pos++) {
         u8 c = *Pos;
@@ -124,11 +128,7 @@ u32 PARSER::ReadLabel(char* out, u32 size) { return ReadRun(out, size, false); }
 u32 PARSER::ReadFilename(char* out, u32 size) { return ReadRun(out, size, true); }
 
 u32 PARSER::ReadLine(char* out, u32 size) {
-    SavedPos = Pos;
-    if (!NextAlNum()) {
-        Pos = SavedPos;
-        return 0;
-    }
+    if (!StartWord()) return 0;
     u32 n = 0;
     for (; Pos < End() && *Pos != 13 && *Pos != 10 && *Pos != 0; Pos++)
         if (n + 1 < size) out[n++] = (char)*Pos;

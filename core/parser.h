@@ -47,6 +47,9 @@ public:
 private:
     const u8* Pos = nullptr;
     const u8* SavedPos = nullptr;
+    // Moves to the next number (past its sign) or word; false, position kept, when none follows.
+    bool StartNumber(bool& negative);
+    bool StartWord();
     const u8* Start = nullptr;
     u32 Length = 0;
 
