@@ -14,6 +14,7 @@
 #include "framework/zephra-gfx.h"
 #include "framework/zephra-os.h"
 #include "tests/support/sample-data.h"
+#include "tests/support/scoped-platform.h"
 
 TEST(GameSpeed, ClampedAndPeriods) {
     struct Case {
@@ -33,17 +34,14 @@ TEST(GameSpeed, ClampedAndPeriods) {
 
 class SpeedKeys : public testing::Test {
 protected:
-    HeadlessOS os;
-    OSGeneric* saved = nullptr;
+    ScopedHeadlessOS platform;
+    HeadlessOS& os = platform.os;
     void SetUp() override {
-        saved = ZephraOS::OS;
-        ZephraOS::OS = &os;
         ZephraOS::ResetState();
         os.Now = 1000;
         OstvaleAccessKey = 0;
         SpeedOverlay = 0;
     }
-    void TearDown() override { ZephraOS::OS = saved; }
     // A key released between two frames, and the frame's input.
     u32 Release(u32 key) {
         ZephraOS::AddQueuedKey(key);

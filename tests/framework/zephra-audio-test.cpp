@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/scoped-platform.h"
+
 #include <SDL.h>
 
 #include <cstdlib>
@@ -181,11 +183,10 @@ TEST_F(SoundSlots, ShutDownWaitsASecondAndReleasesEverything) {
 }
 
 TEST(SoundOff, LoadsSucceedAndPlaysDoNothing) {
-    HeadlessOS os;
+    ScopedHeadlessOS platform;
     HeadlessSound sound;
     sound.FailOpen = true;
     ZephraApp::ResetStatics();
-    ZephraOS::OS = &os;
     SoundGeneric* saved = ZephraAudio::Platform;
     ZephraAudio::Platform = &sound;
     EXPECT_FALSE(ZephraAudio::SoundInit());
@@ -206,10 +207,9 @@ TEST(SoundOff, LoadsSucceedAndPlaysDoNothing) {
 // thread plays, stops, frees and reloads.
 TEST(SdlSound, PlaysWhileTheCallbackMixes) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    HeadlessOS os;
+    ScopedHeadlessOS platform;
     SoundEnvironment device;
     ZephraApp::ResetStatics();
-    ZephraOS::OS = &os;
     SoundGeneric* saved = ZephraAudio::Platform;
     ZephraAudio::Platform = &device;
     ASSERT_TRUE(ZephraAudio::SoundInit());

@@ -157,10 +157,9 @@ TEST_F(GrabTest, AlphaFromBrightnessAndFromEdges) {
 }
 
 TEST(GrabAlpha16, WhiteIsOpaque) {
-    HeadlessOS os;
+    ScopedHeadlessOS platform;
     HeadlessDisplay display;
     G::ResetDefaults();
-    ZephraOS::OS = &os;
     G::Display = &display;
     ASSERT_EQ(G::SetScreenMode(8, 8, 16, 1), 1);
     ASSERT_TRUE(G::GFXInit());
@@ -172,7 +171,6 @@ TEST(GrabAlpha16, WhiteIsOpaque) {
     EXPECT_EQ(G::Chunky[4].AlphaData()[1], 26);  // (24 + 28 + 24) / 2.9
     G::GFXShutDown();
     G::Display = nullptr;
-    ZephraOS::OS = nullptr;
     G::ResetDefaults();
 }
 

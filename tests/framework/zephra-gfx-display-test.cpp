@@ -212,10 +212,9 @@ TEST_F(GfxTest, AnEightBitScreenOfItsOwnReceivesThePalette) {
 }
 
 TEST(SdlDisplay, OpensConvertsPresentsAndCloses) {
-    HeadlessOS os;
+    ScopedHeadlessOS platform;
     DisplayEnvironment sdl;
     ZephraGFX::ResetDefaults();
-    ZephraOS::OS = &os;
     ZephraOS::AppActive = 1;
     G::Display = &sdl;
     ASSERT_EQ(G::SetScreenMode(64, 32, 8, 2), 1);
@@ -235,6 +234,5 @@ TEST(SdlDisplay, OpensConvertsPresentsAndCloses) {
     G::GFXShutDown();
     EXPECT_EQ(sdl.FrameBuffer(pitch), nullptr);
     G::Display = nullptr;
-    ZephraOS::OS = nullptr;
     ZephraGFX::ResetDefaults();
 }

@@ -10,25 +10,21 @@
 #include "framework/platform-os.h"
 #include "framework/zephra-app.h"
 #include "framework/zephra-gfx.h"
+#include "tests/support/scoped-platform.h"
 
 namespace {
 
 class Input : public testing::Test {
 protected:
-    HeadlessOS os;
-    OSGeneric* saved = nullptr;
+    ScopedHeadlessOS platform;
+    HeadlessOS& os = platform.os;
 
     void SetUp() override {
-        saved = ZephraOS::OS;
-        ZephraOS::OS = &os;
         ZephraOS::ResetState();
         ZephraApp::AppContinue = 1;
         ZephraGFX::ResetDefaults();
     }
-    void TearDown() override {
-        ZephraOS::ResetState();
-        ZephraOS::OS = saved;
-    }
+    void TearDown() override { ZephraOS::ResetState(); }
     void Send(const ZepOSMessage& m) { ZephraOS::WindowProc(m); }
     void Key(u32 scancode, bool down) {
         ZepOSMessage m{};

@@ -6,15 +6,16 @@
 #include "framework/platform-headless.h"
 #include "framework/zephra-gfx.h"
 #include "framework/zephra-os.h"
+#include "tests/support/scoped-platform.h"
 
 class GfxTest : public testing::Test {
 protected:
-    HeadlessOS os;
+    ScopedHeadlessOS platform;
+    HeadlessOS& os = platform.os;
     HeadlessDisplay display;
 
     void SetUp() override {
         ZephraGFX::ResetDefaults();
-        ZephraOS::OS = &os;
         ZephraOS::AppActive = 1;
         ZephraGFX::Display = &display;
     }
@@ -22,7 +23,6 @@ protected:
     void TearDown() override {
         ZephraGFX::GFXShutDown();
         ZephraGFX::Display = nullptr;
-        ZephraOS::OS = nullptr;
         ZephraGFX::ResetDefaults();
     }
 
