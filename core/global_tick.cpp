@@ -4,10 +4,10 @@
 #include "core/l_house_pool.h"
 #include "core/l_map.h"
 #include "core/l_unit_pool.h"
-#include "core/l_world_standins.h"
 #include "core/main_display.h"
 #include "core/main_game_setting.h"
 #include "core/ostvale-main.h"
+#include "core/standins.h"
 #include "framework/zephra-os.h"
 
 u32 GLOBAL_SERVER_QUIT = 0;
@@ -27,14 +27,14 @@ bool IsNetworkHost() { return IsNetworkGame() && GLOBAL_GAME_DATA.ExchangeRole =
 }  // namespace
 
 u32 GLOBAL_GAME_DATA_STRUCT::WorkOnTick() {
-    WORLD_STANDIN_X_SOUND_POOL_Update();
+    STANDIN::X_SOUND_POOL_Update();
     lpMAP->ClearChangedWords();
     lpMISSILEPOOL->WorkOnAllMissiles();
     lpUNITPOOL->WorkOnAllUnits();
     lpUNITGROUPPOOL->WorkOnGroups();
     lpHOUSEPOOL->WorkOnAllHouseAnimCounter();
     if (IsNetworkGame()) {
-        WORLD_STANDIN_SYS_NET_Exchange();
+        STANDIN::SYS_NET_Exchange();
     } else {
         lpCOMMANDPOOL->WorkOnAllCommands();
     }
@@ -45,12 +45,12 @@ u32 GLOBAL_GAME_DATA_STRUCT::WorkOnTick() {
         case 3:
             if (!IsNetworkGame()) {
                 for (u8 p = 0; p < PlayerAmount && p < GLOBAL_PLAYER_COUNT; p++) {
-                    if (Player[p].Computer && GLOBAL_GAME_LIVE.ComputerPlayer[p]) WORLD_STANDIN_C_CENTRAL_WorkOnAI(p);
+                    if (Player[p].Computer && GLOBAL_GAME_LIVE.ComputerPlayer[p]) STANDIN::C_CENTRAL_WorkOnAI(p);
                 }
             }
             break;
         case 5:
-            WORLD_STANDIN_L_UNIT_POOL_UpdateOrders();
+            STANDIN::L_UNIT_POOL_UpdateOrders();
             break;
         case 8:
             lpMAPMODIFY->CheckForGrowing(Tick / 10);
@@ -62,23 +62,23 @@ u32 GLOBAL_GAME_DATA_STRUCT::WorkOnTick() {
     if (Tick % 100 != 20) return 0;
     lpMAP->Regions->WorkOnRegionChecking();
     lpUNITPOOL->UpdateFoodCounter();
-    u32 goals = WORLD_STANDIN_WorkOnAllGoals();
+    u32 goals = STANDIN::WorkOnAllGoals();
     if (goals == GOALS_WON || goals == GOALS_LOST) return goals;
     // Inside the mod 100 = 20 block: every 12600 ticks from tick 2520 on.
     if (Tick % 2520 == 0 && GLOBAL_GAME_SETTINGS.AutoSave && (!IsNetworkGame() || IsNetworkHost()))
-        WORLD_STANDIN_SaveGame(AUTOSAVE_SLOT);
+        STANDIN::SaveGame(AUTOSAVE_SLOT);
     return 0;
 }
 
 u32 GLOBAL_GAME_DATA_STRUCT::WorkOnGame() {
-    WORLD_STANDIN_MAIN_DisplayAll();
+    STANDIN::MAIN_DisplayAll();
     MAIN_UpdateInput();
     const u32 now = ZephraOS::Time();
     FrameClock = now;
     if (now > AnimationTimer + OSTVALE_BOB_SYNC) {
         AnimationStep++;
         Redraw = 1;
-        WORLD_STANDIN_GFX_PALETTE_UpdateAllColorCycles();
+        STANDIN::GFX_PALETTE_UpdateAllColorCycles();
         AnimationTimer = now;
     }
     const u32 minimapHalf = OSTVALE_MAP_SYNC / 2;
@@ -94,17 +94,17 @@ u32 GLOBAL_GAME_DATA_STRUCT::WorkOnGame() {
         if (goals == GOALS_WON || goals == GOALS_LOST) {
             const u32 result = goals == GOALS_WON ? 2 : 1;
             if (!(IsNetworkHost() && !GLOBAL_SERVER_IS_FINISHED)) {
-                WORLD_STANDIN_MAIN_DestroyGame();
+                STANDIN::MAIN_DestroyGame();
                 return result;
             }
             GLOBAL_SERVER_QUIT = 1;
         }
     }
-    if (WORLD_STANDIN_GGUI_DESKTOP_Work()) return 0;
+    if (STANDIN::GGUI_DESKTOP_Work()) return 0;
     if (IsNetworkHost() && !GLOBAL_SERVER_IS_FINISHED) {
         GLOBAL_SERVER_QUIT = 1;
         return 0;
     }
-    WORLD_STANDIN_MAIN_DestroyGame();
+    STANDIN::MAIN_DestroyGame();
     return 1;
 }

@@ -12,7 +12,7 @@
 #include "core/l_unit_description.h"
 #include "core/l_unit_pool.h"
 #include "core/l_waylist_pool.h"
-#include "core/l_world_standins.h"
+#include "core/standins.h"
 #include "framework/zep-md5.h"
 #include "framework/zephra-app.h"
 #include "framework/zephra-file.h"

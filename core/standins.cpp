@@ -5,6 +5,7 @@ namespace STANDIN {
 void ResetAll() {
     ResetComputer();
     ResetDisplay();
+    ResetGame();
     ResetGroups();
     ResetInterface();
     ResetMapModify();

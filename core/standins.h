@@ -3,10 +3,12 @@
 #pragma once
 #include "core/standins_computer.h"
 #include "core/standins_display.h"
+#include "core/standins_game.h"
 #include "core/standins_groups.h"
 #include "core/standins_interface.h"
 #include "core/standins_mapmodify.h"
 #include "core/standins_markings.h"
+#include "core/standins_missiles.h"
 #include "core/standins_orders.h"
 #include "core/standins_special_houses.h"
 #include "core/standins_statistics.h"

@@ -18,4 +18,6 @@ void C_MILITARY_InformAboutHouseRemoving(u8, u16) {}
 
 void C_MILITARY_InformAboutOrdering(u8, u8, u16) { ComputerCalls.Orderings++; }
 
+void C_CENTRAL_WorkOnAI(u8) { ComputerCalls.Thinks++; }
+
 }  // namespace STANDIN

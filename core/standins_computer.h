@@ -9,6 +9,7 @@ struct COMPUTER_CALLS {
     u32 HousesRemoved = 0;
     u32 Orderings = 0;
     u32 MarkingResults = 0;
+    u32 Thinks = 0;  // C_CENTRAL_WorkOnAI
 };
 
 extern COMPUTER_CALLS ComputerCalls;
@@ -22,5 +23,7 @@ void C_BUILDING_SetMarkingResult(u8 player, u8 type, u8 x, u8 y, u32 success, u1
 void C_MILITARY_CheckInfluenceRegion(u8 player, u8 x, u8 y);
 void C_MILITARY_InformAboutHouseRemoving(u8 player, u16 house);
 void C_MILITARY_InformAboutOrdering(u8 player, u8 ware, u16 count);
+// The player's turn to think, in the tick.
+void C_CENTRAL_WorkOnAI(u8 player);
 
 }  // namespace STANDIN

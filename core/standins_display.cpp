@@ -16,4 +16,10 @@ void X_SOUND_POOL_Play2DObjectFromDisk(u8, u8, u8, u8) { DisplayState.DeathSound
 
 void GLOBAL_GAME_DATA_PlayPositionSample(u16, u8, u8) { DisplayState.SoundsPlayed++; }
 
+void X_SOUND_POOL_Update() { DisplayState.SoundUpdates++; }
+
+void MAIN_DisplayAll() { DisplayState.Displays++; }
+
+u32 GFX_PALETTE_UpdateAllColorCycles() { return 0; }
+
 }  // namespace STANDIN

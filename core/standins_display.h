@@ -1,5 +1,6 @@
 // Stands in for the world display and the sound pool until they exist: the house
-// sprite resource, sound objects and the game's positional samples.
+// sprite resource, sound objects, the game's positional samples, the frame's drawing
+// and the palette's colour cycles.
 #pragma once
 #include "framework/zephra-types.h"
 
@@ -14,6 +15,8 @@ struct DISPLAY_STATE {
     // Asked.
     u32 SoundsPlayed = 0;
     u32 DeathSounds = 0;
+    u32 SoundUpdates = 0;  // X_SOUND_POOL_Update
+    u32 Displays = 0;      // MAIN_DisplayAll
 };
 
 extern DISPLAY_STATE DisplayState;
@@ -27,5 +30,9 @@ void X_SOUND_POOL_PlayObject(u16 sound);
 void X_SOUND_POOL_Play2DObjectFromDisk(u8 type, u8 kind, u8 x, u8 y);
 // A sample at a map position, heard only where the local player has explored.
 void GLOBAL_GAME_DATA_PlayPositionSample(u16 sound, u8 x, u8 y);
+void X_SOUND_POOL_Update();
+void MAIN_DisplayAll();
+// 1 when a colour cycle rotated.
+u32 GFX_PALETTE_UpdateAllColorCycles();
 
 }  // namespace STANDIN

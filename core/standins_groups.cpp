@@ -2,6 +2,8 @@
 
 #include "core/l_unit_pool.h"
 
+L_UNIT_GROUP_POOL* lpUNITGROUPPOOL = nullptr;
+
 namespace STANDIN {
 
 GROUP GROUPS[GROUP_CAPACITY];

@@ -1,6 +1,7 @@
 // Stands in for the soldier groups and their pool until they exist: a small table of
 // groups with owner, soldier class and member count, and the group commands.
 #pragma once
+#include "core/standins_pool.h"
 #include "framework/zephra-types.h"
 
 namespace STANDIN {
@@ -50,3 +51,13 @@ void L_UNIT_GROUP_CommandAddLine(u16 group);
 void L_UNIT_GROUP_CommandSubLine(u16 group);
 
 }  // namespace STANDIN
+
+// The world's group pool, created, saved, ticked and deleted with the world; the groups
+// the stand-ins above read back are in STANDIN::GROUPS, which every world resets.
+class L_UNIT_GROUP_POOL : public STANDIN::POOL {
+public:
+    static constexpr u32 GameCapacity = STANDIN::GROUP_CAPACITY;
+    void WorkOnGroups() {}
+};
+
+extern L_UNIT_GROUP_POOL* lpUNITGROUPPOOL;

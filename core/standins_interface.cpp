@@ -31,4 +31,9 @@ void GGUI_DESKTOP_RefreshAllMessages() {}
 
 void GGUI_DESKTOP_UpdatePlayerData() { InterfaceCalls.PlayerDataUpdates++; }
 
+u32 GGUI_DESKTOP_Work() {
+    InterfaceCalls.DesktopWorks++;
+    return InterfaceCalls.DesktopResult;
+}
+
 }  // namespace STANDIN

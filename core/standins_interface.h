@@ -11,11 +11,14 @@ struct INTERFACE_CALLS {
     u32 Messages = 0;
     u8 LastMessageKind = 0;
     u32 PlayerDataUpdates = 0;
+    u32 DesktopWorks = 0;   // GGUI_DESKTOP_Work
+    u32 DesktopResult = 1;  // GGUI_DESKTOP_Work's answer; 0: the player left the game
 };
 
 extern INTERFACE_CALLS InterfaceCalls;
 
-// Forgets the calls; the installed sprites stay with whoever installed them.
+// Forgets the calls and keeps the desktop going; the installed sprites stay with
+// whoever installed them.
 void ResetInterface();
 
 // The game text of that number; null when the library has none.
@@ -29,5 +32,7 @@ u16 G_MESSAGE_POOL_AddMessage(const char* text, u8 kind, u8 x, u8 y);
 void GGUI_DESKTOP_RefreshAllMessages();
 // The desktop shows the new alliances.
 void GGUI_DESKTOP_UpdatePlayerData();
+// The desktop's part of the frame.
+u32 GGUI_DESKTOP_Work();
 
 }  // namespace STANDIN

@@ -5,6 +5,8 @@
 #include "core/l_whattobuild.h"
 #include "core/sys_rect.h"
 
+L_MAPMODIFY* lpMAPMODIFY = nullptr;
+
 namespace STANDIN {
 
 MAPMODIFY_CALLS MapModifyCalls;

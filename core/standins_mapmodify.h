@@ -28,3 +28,12 @@ void L_MAPMODIFY_SetHouseRubble(u8 x, u8 y, u8 type);
 void L_MAPMODIFY_SetNewStreet(u8 x, u8 y, u8 owner);
 
 }  // namespace STANDIN
+
+// The world's terrain changer, created and deleted with the world, for the tick's plant
+// growth; the changes above are asked of STANDIN directly.
+class L_MAPMODIFY {
+public:
+    void CheckForGrowing(u32) {}
+};
+
+extern L_MAPMODIFY* lpMAPMODIFY;

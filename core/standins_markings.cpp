@@ -4,6 +4,8 @@
 
 #include "core/standins.h"
 
+L_MARKING_POOL* lpMARKINGPOOL = nullptr;
+
 namespace STANDIN {
 
 MARKING MARKINGS[MARKING_CAPACITY];

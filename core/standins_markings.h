@@ -1,6 +1,7 @@
 // Stands in for the construction markings until their pool exists: a small table the
 // builders read back.
 #pragma once
+#include "core/standins_pool.h"
 #include "framework/zephra-types.h"
 
 namespace STANDIN {
@@ -34,3 +35,12 @@ void L_MARKING_POOL_RemoveMarking(u8 player, u8 x, u8 y);
 void L_MARKING_POOL_SetHouseMarkings(u8 x, u8 y, u8 type, u8 owner, u32 on);
 
 }  // namespace STANDIN
+
+// The world's marking pool, created, saved and deleted with the world; the markings the
+// stand-ins above read back are in STANDIN::MARKINGS, which every world resets.
+class L_MARKING_POOL : public STANDIN::POOL {
+public:
+    static constexpr u32 GameCapacity = STANDIN::MARKING_CAPACITY;
+};
+
+extern L_MARKING_POOL* lpMARKINGPOOL;

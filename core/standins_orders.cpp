@@ -3,6 +3,8 @@
 #include "core/l_house_pool.h"
 #include "core/standins.h"
 
+L_ORDER_POOL* lpORDERPOOL = nullptr;
+
 namespace STANDIN {
 
 ORDER ORDERS[ORDER_CAPACITY];
@@ -68,5 +70,7 @@ void L_ORDER_POOL_HouseRemoved(u16 house) {
     for (ORDER& o : ORDERS)
         if (o.Used && (o.Source == house || o.Target == house)) o.Used = 0;
 }
+
+void L_UNIT_POOL_UpdateOrders() { OrderCalls.OrderUpdates++; }
 
 }  // namespace STANDIN

@@ -1,6 +1,7 @@
 // Stands in for the ware and job orders until their pool exists: a small table of
 // orders that serfs and houses read back, and a record of what was asked.
 #pragma once
+#include "core/standins_pool.h"
 #include "framework/zephra-types.h"
 
 namespace STANDIN {
@@ -25,6 +26,7 @@ struct ORDER_CALLS {
     u32 WorkersLost = 0;
     u32 OrdersFinished = 0;
     u32 OrdersFreedForHouse = 0;
+    u32 OrderUpdates = 0;  // L_UNIT_POOL_UpdateOrders
 };
 
 extern ORDER ORDERS[ORDER_CAPACITY];
@@ -45,5 +47,16 @@ u32 L_ORDER_POOL_CheckForPositionOrders(u16 house, u8 ware);
 u32 L_ORDER_POOL_CreateWareOrder(u16 source, u16 target, u8 ware);
 // Every order tied to the house ends.
 void L_ORDER_POOL_HouseRemoved(u16 house);
+// The tick's update of the units' orders.
+void L_UNIT_POOL_UpdateOrders();
 
 }  // namespace STANDIN
+
+// The world's order pool, created, saved and deleted with the world; the orders the
+// stand-ins above read back are in STANDIN::ORDERS, which every world resets.
+class L_ORDER_POOL : public STANDIN::POOL {
+public:
+    static constexpr u32 GameCapacity = STANDIN::ORDER_CAPACITY;
+};
+
+extern L_ORDER_POOL* lpORDERPOOL;

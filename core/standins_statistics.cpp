@@ -1,5 +1,7 @@
 #include "core/standins_statistics.h"
 
+L_STATISTIC* lpSTATISTIC = nullptr;
+
 namespace STANDIN {
 
 STATISTIC_CALLS StatisticCalls;

@@ -1,6 +1,7 @@
 // Stands in for the players' statistics until they exist: counts of units, houses and
 // constructions per player.
 #pragma once
+#include "core/standins_pool.h"
 #include "framework/zephra-types.h"
 
 namespace STANDIN {
@@ -25,3 +26,12 @@ void L_STATISTIC_RemoveHouse(u8 player, u8 type);
 u32 L_STATISTIC_GetHouses(u8 player, u8 type);
 
 }  // namespace STANDIN
+
+// The world's statistics, created, saved and deleted with the world; the counts the
+// stand-ins above keep are in STANDIN::StatisticCalls, which every world resets.
+class L_STATISTIC : public STANDIN::POOL {
+public:
+    static constexpr u32 Players = 8;
+};
+
+extern L_STATISTIC* lpSTATISTIC;

@@ -2,6 +2,8 @@
 
 #include "core/l_house_pool.h"
 
+L_STOCK_POOL* lpSTOCKPOOL = nullptr;
+
 namespace STANDIN {
 
 STORE STORES[STORE_CAPACITY];

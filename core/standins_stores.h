@@ -1,6 +1,7 @@
 // Stands in for the stores until their pool exists: which storehouse a store belongs
 // to and which wares it refuses.
 #pragma once
+#include "core/standins_pool.h"
 #include "framework/zephra-types.h"
 
 struct L_STOCK;
@@ -40,3 +41,12 @@ u32 L_STOCK_AcceptsWare(u16 stock, u8 ware);
 void L_STOCK_ToggleAcceptance(u16 stock, u8 ware);
 
 }  // namespace STANDIN
+
+// The world's store pool, created, saved and deleted with the world; the stores the
+// stand-ins above read back are in STANDIN::STORES, which every world resets.
+class L_STOCK_POOL : public STANDIN::POOL {
+public:
+    static constexpr u32 GameCapacity = STANDIN::STORE_CAPACITY;
+};
+
+extern L_STOCK_POOL* lpSTOCKPOOL;

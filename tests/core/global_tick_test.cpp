@@ -2,9 +2,9 @@
 
 #include "core/global_game_data.h"
 #include "core/l_map.h"
-#include "core/l_world_standins.h"
 #include "core/main_game_setting.h"
 #include "core/ostvale-main.h"
+#include "core/standins.h"
 #include "tests/support/sample-data.h"
 #include "tests/support/world-runner.h"
 
@@ -61,7 +61,7 @@ TEST_F(Frame, ALateFrameRunsOneTick) {
     EXPECT_EQ(GLOBAL_GAME_DATA.Tick, tick + 1);
     RunFrame(OSTVALE_LOGIC_SYNC - 1);
     EXPECT_EQ(GLOBAL_GAME_DATA.Tick, tick + 1);
-    EXPECT_EQ(WORLD_STANDINS.DesktopWorks, 3u);
+    EXPECT_EQ(STANDIN::InterfaceCalls.DesktopWorks, 3u);
 }
 
 TEST_F(Frame, AnimationAndMinimapTimers) {
@@ -83,15 +83,15 @@ TEST_F(Frame, JobsFollowTheTickSchedule) {
     int dummy = 0;
     GLOBAL_GAME_LIVE.ComputerPlayer[1] = reinterpret_cast<C_CENTRAL*>(&dummy);
     TickTo(100);
-    EXPECT_EQ(WORLD_STANDINS.SoundUpdates, 100u);
-    EXPECT_EQ(WORLD_STANDINS.OrderUpdates, 10u);   // mod 10 = 5
-    EXPECT_EQ(WORLD_STANDINS.ComputerThinks, 10u); // mod 10 = 3
-    EXPECT_EQ(WORLD_STANDINS.GoalChecks, 1u);      // mod 100 = 20
+    EXPECT_EQ(STANDIN::DisplayState.SoundUpdates, 100u);
+    EXPECT_EQ(STANDIN::OrderCalls.OrderUpdates, 10u);  // mod 10 = 5
+    EXPECT_EQ(STANDIN::ComputerCalls.Thinks, 10u);     // mod 10 = 3
+    EXPECT_EQ(STANDIN::GameCalls.GoalChecks, 1u);      // mod 100 = 20
     TickTo(120);
-    EXPECT_EQ(WORLD_STANDINS.GoalChecks, 2u);
+    EXPECT_EQ(STANDIN::GameCalls.GoalChecks, 2u);
     GLOBAL_GAME_DATA.GameType = 2;  // network games leave the computer players out
     TickTo(200);
-    EXPECT_EQ(WORLD_STANDINS.ComputerThinks, 12u);
+    EXPECT_EQ(STANDIN::ComputerCalls.Thinks, 12u);
     GLOBAL_GAME_DATA.GameType = 0;
 }
 
@@ -104,12 +104,12 @@ TEST_F(Frame, AutosaveEvery12600TicksFrom2520) {
                  {12600, false}, {15120, true}, {27720, true}};
     for (auto c : cases) {
         GLOBAL_GAME_DATA.Tick = c.tick - 1;
-        const u32 saves = WORLD_STANDINS.Saves;
+        const u32 saves = STANDIN::GameCalls.Saves;
         RunFrame(OSTVALE_LOGIC_SYNC);
         ASSERT_EQ(GLOBAL_GAME_DATA.Tick, c.tick);
-        EXPECT_EQ(WORLD_STANDINS.Saves - saves, c.saves ? 1u : 0u) << c.tick;
+        EXPECT_EQ(STANDIN::GameCalls.Saves - saves, c.saves ? 1u : 0u) << c.tick;
     }
-    EXPECT_EQ(WORLD_STANDINS.LastSaveSlot, 9);
+    EXPECT_EQ(STANDIN::GameCalls.LastSaveSlot, 9);
     // Off, and on a network client: none; on a network host: saved.
     const struct {
         u32 autosave;
@@ -122,19 +122,19 @@ TEST_F(Frame, AutosaveEvery12600TicksFrom2520) {
         GLOBAL_GAME_DATA.GameType = c.type;
         GLOBAL_GAME_DATA.ExchangeRole = c.role;
         GLOBAL_GAME_DATA.Tick = 2519;
-        const u32 saves = WORLD_STANDINS.Saves;
+        const u32 saves = STANDIN::GameCalls.Saves;
         RunFrame(OSTVALE_LOGIC_SYNC);
-        EXPECT_EQ(WORLD_STANDINS.Saves - saves, c.saves ? 1u : 0u) << c.type << " " << c.role;
+        EXPECT_EQ(STANDIN::GameCalls.Saves - saves, c.saves ? 1u : 0u) << c.type << " " << c.role;
     }
     GLOBAL_GAME_DATA.GameType = 0;
 }
 
 TEST_F(Frame, DecidedGoalsEndTheGameBeforeTheDesktop) {
     GLOBAL_GAME_DATA.Tick = 19;
-    WORLD_STANDINS.GoalResult = 2;
-    const u32 works = WORLD_STANDINS.DesktopWorks;
+    STANDIN::GameCalls.GoalResult = 2;
+    const u32 works = STANDIN::InterfaceCalls.DesktopWorks;
     EXPECT_EQ(RunFrame(OSTVALE_LOGIC_SYNC), 2u);
-    EXPECT_EQ(WORLD_STANDINS.DesktopWorks, works);
+    EXPECT_EQ(STANDIN::InterfaceCalls.DesktopWorks, works);
     EXPECT_EQ(lpMAP, nullptr);
 }
 
@@ -142,7 +142,7 @@ TEST_F(Frame, ANetworkHostAsksToQuitInstead) {
     GLOBAL_GAME_DATA.GameType = 2;
     GLOBAL_GAME_DATA.ExchangeRole = 0;
     GLOBAL_GAME_DATA.Tick = 19;
-    WORLD_STANDINS.GoalResult = 3;
+    STANDIN::GameCalls.GoalResult = 3;
     EXPECT_EQ(RunFrame(OSTVALE_LOGIC_SYNC), 0u);
     EXPECT_EQ(GLOBAL_SERVER_QUIT, 1u);
     EXPECT_NE(lpMAP, nullptr);
@@ -153,8 +153,8 @@ TEST_F(Frame, ANetworkHostAsksToQuitInstead) {
 }
 
 TEST_F(Frame, LeavingTheGameDestroysIt) {
-    WORLD_STANDINS.DesktopResult = 0;
+    STANDIN::InterfaceCalls.DesktopResult = 0;
     EXPECT_EQ(RunFrame(1), 1u);
-    EXPECT_EQ(WORLD_STANDINS.GamesDestroyed, 1u);
+    EXPECT_EQ(STANDIN::GameCalls.GamesDestroyed, 1u);
     EXPECT_EQ(lpMAP, nullptr);
 }

@@ -12,7 +12,7 @@
 #include "core/l_unit.h"
 #include "core/l_unit_pool.h"
 #include "core/l_waylist_pool.h"
-#include "core/l_world_standins.h"
+#include "core/standins.h"
 #include "framework/zephra-app.h"
 #include "tests/support/sample-data.h"
 #include "tests/support/world-runner.h"

@@ -23,7 +23,6 @@
 #include "core/standins.h"
 #include "core/l_map.h"
 #include "core/l_unit_pool.h"
-#include "core/l_world_standins.h"
 #include "core/l_unit.h"
 #include "core/main_game_setting.h"
 #include "core/ostvale-main.h"
@@ -56,7 +55,6 @@ public:
     ~WorldRunner() {
         L_GLOBALS_DestructAll();
         STANDIN::ResetAll();
-        WORLD_STANDIN_Reset();
         L_HOUSE_DESCRIPTION_RESET();
         std::copy(OldElements.begin(), OldElements.end(), X_MAPELEMENTS);
         lpPATTERN = OldPattern;
@@ -75,7 +73,6 @@ public:
         GLOBAL_GAME_DATA.PlayerAmount = 2;
         for (GLOBAL_PLAYER_DATA_STRUCT& p : GLOBAL_GAME_DATA.Player) L_ECONOMY::ResetAll(p.WareDistribution);
         STANDIN::ResetAll();
-        WORLD_STANDIN_Reset();
         if (!LoadTables() || !L_GLOBALS_InitAll(nullptr)) return false;
         int* f = ZephraFile::FileOpen("data/maps/sample.map", ZEPFILE_READ);
         if (!f) return false;

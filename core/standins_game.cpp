@@ -1,0 +1,32 @@
+#include "core/standins_game.h"
+
+#include "core/global_game_data.h"
+#include "core/l_command_pool.h"
+#include "core/l_globals.h"
+
+namespace STANDIN {
+
+GAME_CALLS GameCalls;
+
+void ResetGame() { GameCalls = GAME_CALLS(); }
+
+u32 WorkOnAllGoals() {
+    GameCalls.GoalChecks++;
+    return GameCalls.GoalResult;
+}
+
+void SaveGame(u8 slot) {
+    GameCalls.Saves++;
+    GameCalls.LastSaveSlot = slot;
+    GameCalls.LastSaveTick = GLOBAL_GAME_DATA.Tick;
+}
+
+// Removing a game takes its world with it.
+void MAIN_DestroyGame() {
+    GameCalls.GamesDestroyed++;
+    L_GLOBALS_DestructAll();
+}
+
+void SYS_NET_Exchange() { lpCOMMANDPOOL->WorkOnAllCommands(); }
+
+}  // namespace STANDIN

@@ -1,0 +1,28 @@
+// Stands in for the game-state parts until they exist: the goals, save games, removing
+// a running game and the network game's lock-step exchange.
+#pragma once
+#include "framework/zephra-types.h"
+
+namespace STANDIN {
+
+struct GAME_CALLS {
+    u32 GoalChecks = 0;      // WorkOnAllGoals
+    u32 LastSaveTick = 0;    // the tick of the last SaveGame
+    u32 Saves = 0;
+    u8 LastSaveSlot = 255;
+    u32 GamesDestroyed = 0;  // MAIN_DestroyGame
+    u32 GoalResult = 0;      // WorkOnAllGoals' answer: 0 goes on, 2 won, 3 lost
+};
+
+extern GAME_CALLS GameCalls;
+
+// Nothing asked; the goals undecided.
+void ResetGame();
+
+u32 WorkOnAllGoals();
+void SaveGame(u8 slot);
+void MAIN_DestroyGame();
+// Here the queue runs at every tick.
+void SYS_NET_Exchange();
+
+}  // namespace STANDIN
