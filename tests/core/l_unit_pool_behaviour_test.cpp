@@ -6,14 +6,6 @@
 
 using namespace STANDIN;
 
-namespace {
-
-constexpr u8 Worker = 5;
-constexpr u8 Militia = 14;
-constexpr u8 Animal = 24;
-
-}  // namespace
-
 class UnitBehaviour : public UnitWorld {};
 
 TEST_F(UnitBehaviour, AWalkerFollowsItsWayListStepByStep) {

@@ -24,6 +24,10 @@
 class UnitWorld : public testing::Test {
 public:
     static constexpr u8 Size = 24;
+    // Unit types the tests place: a citizen, a soldier and an animal.
+    static constexpr u8 Worker = 5;
+    static constexpr u8 Militia = 14;
+    static constexpr u8 Animal = 24;
     static constexpr u16 Step = 12;  // every type's step per tick
     static constexpr u16 DyingFrames = 4;
     static constexpr u8 InnType = L_HOUSE_TYPE_INN;
