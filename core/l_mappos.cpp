@@ -23,6 +23,5 @@ u32 L_MAPPOS::CanPlantTree() const {
         const X_MAPELEMENT_STRUCT* e = X_MAPELEMENT_Get(MapElement);
         if (!e || !e->Plantable) return 0;
     }
-    u8 kind = X_PATTERN_GetDescription(Pattern).Kind;
-    return kind == 0 || kind == 2 || kind == 3 || kind == 8;
+    return X_PATTERN_GetDescription(Pattern).AllowsPlanting();
 }
