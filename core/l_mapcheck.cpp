@@ -85,8 +85,7 @@ u32 L_MAPCHECK_CheckForWine() {
 u32 L_MAPCHECK_CheckForCrusher() {
     const L_MAPPOS* t = L_MAPCHECK_MapPos;
     if (!Walkable(t) || !NoUnit(t) || L_MAPCHECK_CurrY == 0) return 0;
-    u8 north = lpMAP->GetMapPos(L_MAPCHECK_CurrX, L_MAPCHECK_CurrY - 1)->Pattern;
-    return north >= 128 && north <= 137;
+    return C_REGION_CheckForStone(lpMAP->GetMapPos(L_MAPCHECK_CurrX, L_MAPCHECK_CurrY - 1));
 }
 
 u32 L_MAPCHECK_CheckForAIField() {
