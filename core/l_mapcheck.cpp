@@ -9,7 +9,6 @@
 #include "core/l_house_description.h"
 #include "core/l_map.h"
 #include "core/l_unit_pool.h"
-#include "core/x_mapelement.h"
 
 L_MAPPOS* L_MAPCHECK_MapPos = nullptr;
 u8 L_MAPCHECK_CurrX = 0;
@@ -171,15 +170,10 @@ u32 L_MAPCHECK_CanBuildHouseMarking(u8 x, u8 y, u8 type, u8 player, u8* grid) {
                 continue;
             }
             const L_MAPPOS* t = map->GetMapPos(tx, ty);
-            if (plan & L_HOUSE_PLAN_REPLACEABLE) {
-                if (t->MapElement != X_MAPELEMENT_NONE) {
-                    const X_MAPELEMENT_STRUCT* e = X_MAPELEMENT_Get(t->MapElement);
-                    if (!e || !e->Plantable) {
-                        result = 0;
-                        if (cell) *cell = 1;
-                        continue;
-                    }
-                }
+            if ((plan & L_HOUSE_PLAN_REPLACEABLE) && t->HasFixedElement()) {
+                result = 0;
+                if (cell) *cell = 1;
+                continue;
             }
             if (plan & L_HOUSE_PLAN_FOOTPRINT) {
                 bool ok = ((t->Explored >> player) & 1) && !t->IsBuilding() &&
