@@ -107,7 +107,8 @@ u32 L_MAP_REGIONS::Load(int* file, s64 available, u32 width, u32 height, u16 cap
     }
     CheckIndex = ZephraEndian::GetWordLSB(header);
     EndianFix();
-    // Regions are walked tile by tile: keep them on the map, and free what holds nothing.
+    // Regions are walked tile by tile: keep them on the map, and free what holds nothing
+    // (the pool's counts follow).
     SYS_RECT map;
     map.Assign(0, 0, (s32)width, (s32)height);
     for (u32 n = 0; n < Pool.Capacity; n++) {
@@ -116,22 +117,10 @@ u32 L_MAP_REGIONS::Load(int* file, s64 available, u32 width, u32 height, u16 cap
         SYS_RECT clipped;
         if (region->Resource > L_MAP_REGION_IRON || region->Rect.right <= region->Rect.left ||
             region->Rect.bottom <= region->Rect.top || !map.Intersect(region->Rect, clipped)) {
-            region->Resource = L_MAP_REGION_FREE;
+            Pool.RemoveElement(n);
             continue;
         }
         region->Rect = clipped;
-    }
-    // The counts follow the records, as the pool reader takes them.
-    Pool.Used = 0;
-    Pool.HighestUsed = 0;
-    Pool.FreeHint = Pool.Capacity;
-    for (u32 n = 0; n < Pool.Capacity; n++) {
-        if (!Pool.InUse(Pool.GetElementPtr(n))) {
-            if (Pool.FreeHint == Pool.Capacity) Pool.FreeHint = n;
-            continue;
-        }
-        Pool.Used++;
-        Pool.HighestUsed = n;
     }
     return 1;
 }

@@ -9,7 +9,6 @@
 #include "core/l_house_description.h"
 #include "core/l_map.h"
 #include "core/l_unit_pool.h"
-#include "core/x_mapelement.h"
 
 L_MAPPOS* L_MAPCHECK_MapPos = nullptr;
 u8 L_MAPCHECK_CurrX = 0;
@@ -85,8 +84,7 @@ u32 L_MAPCHECK_CheckForWine() {
 u32 L_MAPCHECK_CheckForCrusher() {
     const L_MAPPOS* t = L_MAPCHECK_MapPos;
     if (!Walkable(t) || !NoUnit(t) || L_MAPCHECK_CurrY == 0) return 0;
-    u8 north = lpMAP->GetMapPos(L_MAPCHECK_CurrX, L_MAPCHECK_CurrY - 1)->Pattern;
-    return north >= 128 && north <= 137;
+    return C_REGION_CheckForStone(lpMAP->GetMapPos(L_MAPCHECK_CurrX, L_MAPCHECK_CurrY - 1));
 }
 
 u32 L_MAPCHECK_CheckForAIField() {
@@ -172,15 +170,10 @@ u32 L_MAPCHECK_CanBuildHouseMarking(u8 x, u8 y, u8 type, u8 player, u8* grid) {
                 continue;
             }
             const L_MAPPOS* t = map->GetMapPos(tx, ty);
-            if (plan & L_HOUSE_PLAN_REPLACEABLE) {
-                if (t->MapElement != X_MAPELEMENT_NONE) {
-                    const X_MAPELEMENT_STRUCT* e = X_MAPELEMENT_Get(t->MapElement);
-                    if (!e || !e->Plantable) {
-                        result = 0;
-                        if (cell) *cell = 1;
-                        continue;
-                    }
-                }
+            if ((plan & L_HOUSE_PLAN_REPLACEABLE) && t->HasFixedElement()) {
+                result = 0;
+                if (cell) *cell = 1;
+                continue;
             }
             if (plan & L_HOUSE_PLAN_FOOTPRINT) {
                 bool ok = ((t->Explored >> player) & 1) && !t->IsBuilding() &&

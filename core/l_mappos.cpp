@@ -17,12 +17,12 @@ s32 L_MAPPOS::IsAnyTree() const {
 }
 
 u32 L_MAPPOS::CanPlantTree() const {
-    if (!(BuildFlags & L_MAPPOS_BUILD_WALKABLE)) return 0;
-    if (MapElement != X_MAPELEMENT_NONE) {
-        // An element number beyond the table is neither free ground nor replaceable.
-        const X_MAPELEMENT_STRUCT* e = X_MAPELEMENT_Get(MapElement);
-        if (!e || !e->Plantable) return 0;
-    }
-    u8 kind = X_PATTERN_GetDescription(Pattern).Kind;
-    return kind == 0 || kind == 2 || kind == 3 || kind == 8;
+    if (!(BuildFlags & L_MAPPOS_BUILD_WALKABLE) || HasFixedElement()) return 0;
+    return X_PATTERN_GetDescription(Pattern).AllowsPlanting();
+}
+
+u32 L_MAPPOS::HasFixedElement() const {
+    if (MapElement == X_MAPELEMENT_NONE) return 0;
+    const X_MAPELEMENT_STRUCT* e = X_MAPELEMENT_Get(MapElement);
+    return !e || !e->Plantable;
 }

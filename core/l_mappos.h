@@ -78,6 +78,9 @@ struct L_MAPPOS {
     s32 IsValidTreeToLumber() const;
     s32 IsAnyTree() const;
     u32 CanPlantTree() const;
+    // An element that a tree or a house may not replace; an element number beyond the
+    // table counts as one.
+    u32 HasFixedElement() const;
 
     u32 SetReconnaissance(u8 player) {
         Explored |= (u8)(1 << player);

@@ -31,7 +31,7 @@ u8 Flags(L_MAP* map, u8 x, u8 y) {
         if (!street) flags |= L_MAPPOS_BUILD_STREET;
         if ((t->Border & 0x0F) == L_MAPPOS_BORDER_NONE) {
             if (slope <= 17) flags |= L_MAPPOS_BUILD_HOUSE;
-            if (!street && (p.Kind == 0 || p.Kind == 2 || p.Kind == 3 || p.Kind == 8)) {
+            if (!street && p.AllowsPlanting()) {
                 flags |= L_MAPPOS_BUILD_FIELD;
             }
         }

@@ -11,6 +11,8 @@ struct X_PATTERN_DESCRIPTION {
     u8 Unused3;
     u8 Unused4;
     u8 Kind;      // kinds 0, 2, 3 and 8 let fields and trees be placed
+
+    u32 AllowsPlanting() const { return Kind == 0 || Kind == 2 || Kind == 3 || Kind == 8; }
 };
 #pragma pack(pop)
 
