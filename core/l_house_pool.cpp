@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 
 #include "core/gfx_bob.h"
 #include "core/global_game_data.h"
@@ -494,14 +495,44 @@ u32 L_HOUSE_POOL::WriteToFile(int* file) {
     return ok;
 }
 
+namespace {
+
+bool UnitOrNone(u16 n) { return n == L_UNIT_NONE || n < L_UNIT_POOL::GameCapacity; }
+
+// Whether a loaded record can be worked on without reaching outside a table or the map.
+bool ValidRecord(const L_HOUSE& h, u32 slot) {
+    if (h.Type >= L_HOUSE_TYPE_COUNT || h.Owner >= GLOBAL_PLAYER_COUNT || h.Mode > L_HOUSE_MODE_NO_RESOURCE) return false;
+    if (h.Index != slot || h.DamagePicture > 7) return false;
+    if (lpMAP && !lpMAP->CheckValidPosition(h.x, h.y)) return false;
+    if (!h.IsFinished()) return h.Stage <= 1;
+    if (h.Animation != L_HOUSE_NO_ANIMATION && h.Animation >= std::size(h.Desc().Animation)) return false;
+    if (!UnitOrNone(h.FirstVisitor) || !UnitOrNone(h.FirstResident)) return false;
+    switch (h.Type) {
+        case L_HOUSE_TYPE_STOREHOUSE: return h.StockIndex == 0xFFFF || h.StockIndex < L_STOCK_POOL::GameCapacity;
+        case L_HOUSE_TYPE_LOOKOUT_TOWER: return UnitOrNone(h.TowerTarget);
+        case L_HOUSE_TYPE_INN:
+            for (u32 g = 0; g < 6; g++)
+                if (!UnitOrNone(h.Guest[g])) return false;
+            return h.GuestCount <= 6;
+        default: return true;
+    }
+}
+
+}  // namespace
+
 u32 L_HOUSE_POOL::Load(int* file) {
-    u32 oldCapacity = Capacity;
-    if (!L_POOL::LoadPool(file, sizeof(L_HOUSE), L_HOUSE_InUse, L_HOUSE_ClearUse)) return 0;
-    FreePictures(oldCapacity);
-    Pictures = new GFX_BOB*[Capacity]();
-    EndianFix();
-    for (u32 i = 0; i < Capacity && i <= HighestUsed; i++) {
-        L_HOUSE* h = (L_HOUSE*)GetElementPtr(i);
+    // Read into a pool of its own, so that a bad record or picture leaves this one as it was.
+    L_HOUSE_POOL loaded;
+    if (!loaded.LoadPool(file, sizeof(L_HOUSE), L_HOUSE_InUse, L_HOUSE_ClearUse)) return 0;
+    if (loaded.Capacity != GameCapacity) return 0;
+    loaded.Pictures = new GFX_BOB*[loaded.Capacity]();
+    loaded.EndianFix();
+    for (u32 i = 0; i < loaded.Capacity; i++) {
+        const L_HOUSE* h = (const L_HOUSE*)loaded.GetElementPtr(i);
+        if (L_HOUSE_InUse((void*)h) && !ValidRecord(*h, i)) return 0;
+    }
+    for (u32 i = 0; i <= loaded.HighestUsed; i++) {
+        L_HOUSE* h = (L_HOUSE*)loaded.GetElementPtr(i);
         if (!L_HOUSE_InUse(h) || h->Mode != L_HOUSE_MODE_CONSTRUCTION) continue;
         h->PictureSlot = 0;
         // A picture must be the size of the finished house it fills in.
@@ -518,7 +549,11 @@ u32 L_HOUSE_POOL::Load(int* file) {
             picture->HotX = finished->HotX;
             picture->HotY = finished->HotY;
         }
-        SetPicture((u16)i, picture);
+        loaded.SetPicture((u16)i, picture);
     }
+    FreePictures(Capacity);
+    TakeOver(loaded);
+    Pictures = loaded.Pictures;
+    loaded.Pictures = nullptr;
     return 1;
 }

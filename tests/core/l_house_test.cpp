@@ -447,6 +447,65 @@ TEST_F(HouseWorld, HousePoolSaveRoundTripsByteForByte) {
     lpHOUSEPOOL = &pool;
 }
 
+TEST_F(HouseWorld, HousePoolLoadRefusesABadBlockAndKeepsItsHouses) {
+    const u16 mill = pool.AddFinishedHouse(10, 10, SAWMILL, 0);
+    L_HOUSE* site = pool.GetPtr(pool.AddHouse(10, 30, BAKERY, 0));
+    site->StartConstruction();
+    BuildWhileAllowed(site);
+    ScratchDir dir;
+    int* f = ZephraFile::FileOpen("houses.sav", ZEPFILE_WRITE);
+    ASSERT_EQ(pool.WriteToFile(f), 1u);
+    ZephraFile::FileClose(f);
+    const std::vector<u8> good = ScratchDir::Read("houses.sav");
+    ASSERT_EQ(good.size(), 20 + 500 * 60 + 12 + 8u);
+
+    L_HOUSE_POOL loaded;
+    lpHOUSEPOOL = &loaded;
+    f = ZephraFile::FileOpen("houses.sav", ZEPFILE_READ);
+    ASSERT_EQ(loaded.Load(f), 1u);
+    ZephraFile::FileClose(f);
+
+    const u32 millAt = 20 + 60 * mill, siteAt = 20 + 60 * site->Index;
+    struct Case {
+        const char* What;
+        u32 Offset;
+        u8 Value;
+    } cases[] = {
+        {"type", millAt + 0, 40},
+        {"owner", millAt + 1, 8},
+        {"place off the map", millAt + 2, 200},
+        {"damage picture", millAt + 6, 8},
+        {"mode", millAt + 7, 6},
+        {"index of another slot", millAt + 8, 7},
+        {"animation", millAt + 28, 19},
+        {"first visitor", millAt + 34, 0x10},
+        {"construction stage", siteAt + 18, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        std::vector<u8> bad = good;
+        bad[c.Offset] = c.Value;
+        ScratchDir::Write("bad.sav", bad);
+        f = ZephraFile::FileOpen("bad.sav", ZEPFILE_READ);
+        EXPECT_EQ(loaded.Load(f), 0u);
+        ZephraFile::FileClose(f);
+    }
+    // A picture cut short fails after every record was read.
+    ScratchDir::Write("short.sav", std::vector<u8>(good.begin(), good.end() - 3));
+    f = ZephraFile::FileOpen("short.sav", ZEPFILE_READ);
+    EXPECT_EQ(loaded.Load(f), 0u);
+    ZephraFile::FileClose(f);
+
+    // The pool still holds the houses and the picture of the block it loaded first.
+    ASSERT_NE(loaded.GetPicture(site->Index), nullptr);
+    EXPECT_EQ(loaded.GetPtr(mill)->Type, SAWMILL);
+    f = ZephraFile::FileOpen("again.sav", ZEPFILE_WRITE);
+    ASSERT_EQ(loaded.WriteToFile(f), 1u);
+    ZephraFile::FileClose(f);
+    EXPECT_EQ(ScratchDir::Read("again.sav"), good);
+    lpHOUSEPOOL = &pool;
+}
+
 }  // namespace
 
 namespace {
