@@ -7,9 +7,7 @@
 #include "framework/zephra-mem.h"
 
 void GFX_BOB::Construct(u16 width, u16 height, const u8* pixels) {
-    Width = Height = 0;
-    HotX = HotY = 0;
-    Pixels = nullptr;
+    Destruct();
     if (!width || !height) return;
     u32 size = (u32)width * height;
     Pixels = (u8*)ZephraMemory::AllocMemory(size, 0);

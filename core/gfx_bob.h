@@ -3,13 +3,13 @@
 #include "framework/zephra-types.h"
 
 struct GFX_BOB {
-    u16 Width;
-    u16 Height;
-    s32 HotX;
-    s32 HotY;
-    u8* Pixels;  // Width x Height bytes, row after row
+    u16 Width = 0;
+    u16 Height = 0;
+    s32 HotX = 0;
+    s32 HotY = 0;
+    u8* Pixels = nullptr;  // Width x Height bytes, row after row
 
-    // Owns a copy of pixels, or zeroes when pixels is null; empty for a zero size or
+    // Frees what it held, then owns a copy of pixels, or zeroes when pixels is null; empty for a zero size or
     // when memory is short. The hot spot is left to the caller.
     void Construct(u16 width, u16 height, const u8* pixels);
     void Destruct();
