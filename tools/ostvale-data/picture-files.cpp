@@ -154,37 +154,33 @@ std::vector<u8> PcxImage(const IndexedPicture& picture) {
     return out;
 }
 
-std::vector<u8> ZppImage(const IndexedPicture& picture) {
-    std::vector<u8> data = picture.Pixels;
-    const bool packed = Pack(data, RunTag);
+namespace {
+
+// palette: the 768 bytes an 8-bit picture carries, or null for a 24-bit one.
+std::vector<u8> Zpp(u16 width, u16 height, const u8* palette, std::vector<u8> data, s32 (*packer)(u8*, s32)) {
+    const bool packed = Pack(data, packer);
     std::vector<u8> out;
     PutTag(out, "ZPP1");
     Put8(out, 1);
-    Put8(out, 1);
-    PutBE16(out, picture.Width);
-    PutBE16(out, picture.Height);
-    Put8(out, 8);
+    Put8(out, palette ? 1 : 0);
+    PutBE16(out, width);
+    PutBE16(out, height);
+    Put8(out, palette ? 8 : 24);
     Put8(out, packed ? 1 : 0);
     PutBE32(out, (u32)data.size());
-    PutBytes(out, picture.Palette, 768);
+    if (palette) PutBytes(out, palette, 768);
     PutBytes(out, data.data(), data.size());
     return out;
 }
 
+}  // namespace
+
+std::vector<u8> ZppImage(const IndexedPicture& picture) {
+    return Zpp(picture.Width, picture.Height, picture.Palette, picture.Pixels, RunTag);
+}
+
 std::vector<u8> ZppImage(const TrueColourPicture& picture) {
-    std::vector<u8> data = picture.Pixels;
-    const bool packed = Pack(data, Zlib);
-    std::vector<u8> out;
-    PutTag(out, "ZPP1");
-    Put8(out, 1);
-    Put8(out, 0);
-    PutBE16(out, picture.Width);
-    PutBE16(out, picture.Height);
-    Put8(out, 24);
-    Put8(out, packed ? 1 : 0);
-    PutBE32(out, (u32)data.size());
-    PutBytes(out, data.data(), data.size());
-    return out;
+    return Zpp(picture.Width, picture.Height, nullptr, picture.Pixels, Zlib);
 }
 
 bool PackZepaFrame(std::vector<u8>& data, u8 type) {

@@ -11,6 +11,7 @@
 
 #include "core/l_map.h"
 #include "framework/zephra-file.h"
+#include "tools/ostvale-data/byte-image.h"
 #include "tools/ostvale-data/data-writer.h"
 #include "tools/ostvale-data/map-tables.h"
 
@@ -223,13 +224,7 @@ namespace {
 
 bool WriteSampleMap(const std::string& root) {
     std::vector<u8> bytes = SampleMapBytes();
-    if (bytes.empty()) return false;
-    std::error_code error;
-    std::filesystem::create_directories(root + "/data/maps", error);
-    if (error) return false;
-    std::ofstream out(root + "/data/maps/sample.map", std::ios::binary);
-    out.write((const char*)bytes.data(), (std::streamsize)bytes.size());
-    return (bool)out;
+    return !bytes.empty() && WriteDataFile(root, "data/maps/sample.map", bytes);
 }
 
 }  // namespace

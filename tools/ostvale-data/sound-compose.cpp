@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tools/ostvale-data/byte-image.h"
+
 namespace {
 
 constexpr double Pi = 3.14159265358979323846;
@@ -108,51 +110,29 @@ std::vector<s16> ComposeIntroTheme(u32 rate, u32 milliseconds) {
     return samples;
 }
 
-namespace {
-
-// Writes little-endian fields into a buffer sized beforehand.
-struct WavWriter {
-    std::vector<u8>& out;
-    size_t pos = 0;
-    void Put16(u32 v) {
-        out[pos++] = (u8)v;
-        out[pos++] = (u8)(v >> 8);
-    }
-    void Put32(u32 v) {
-        Put16(v & 0xFFFF);
-        Put16(v >> 16);
-    }
-    void PutTag(const char* tag) {
-        for (int i = 0; i < 4; ++i) out[pos++] = (u8)tag[i];
-    }
-};
-
-}  // namespace
-
 std::vector<u8> MakePcmWav(const std::vector<s16>& samples, u32 rate, u8 bits) {
     const u32 bytes = bits == 8 ? 1 : 2;
     const u32 data_size = (u32)samples.size() * bytes;
     const u32 pad = data_size & 1;
-    std::vector<u8> out(44 + data_size + pad, 0);
-    WavWriter w{out};
-    w.PutTag("RIFF");
-    w.Put32(36 + data_size + pad);
-    w.PutTag("WAVE");
-    w.PutTag("fmt ");
-    w.Put32(16);
-    w.Put16(1);  // PCM
-    w.Put16(1);  // mono
-    w.Put32(rate);
-    w.Put32(rate * bytes);
-    w.Put16(bytes);
-    w.Put16(bytes * 8);
-    w.PutTag("data");
-    w.Put32(data_size);
+    ByteImage w;
+    w.Text("RIFF", false);
+    w.U32LE(36 + data_size + pad);
+    w.Text("WAVEfmt ", false);
+    w.U32LE(16);
+    w.U16LE(1);  // PCM
+    w.U16LE(1);  // mono
+    w.U32LE(rate);
+    w.U32LE(rate * bytes);
+    w.U16LE((u16)bytes);
+    w.U16LE((u16)(bytes * 8));
+    w.Text("data", false);
+    w.U32LE(data_size);
     for (s16 s : samples) {
         if (bytes == 1)
-            out[w.pos++] = (u8)((s + 32768) >> 8);  // 8-bit WAV samples are unsigned
+            w.Bytes.push_back((u8)((s + 32768) >> 8));  // 8-bit WAV samples are unsigned
         else
-            w.Put16((u16)s);
+            w.U16LE((u16)s);
     }
-    return out;
+    if (pad) w.Bytes.push_back(0);
+    return w.Bytes;
 }
