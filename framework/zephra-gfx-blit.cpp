@@ -341,53 +341,56 @@ void ScaleWalk(const ChunkyObject& src, const ChunkyObject& dst, const ZepRect& 
     }
 }
 
-// The block of source pixels that destination (c, row) averages.
-void Block(const ChunkyObject& src, const ZepRect& r, s32 c, s32 row, u32 sx, u32 sy, u32& bw, u32& bh) {
-    const s32 W = r.Width(), H = r.Height();
-    bw = c < W - 2 ? std::max<s32>(1, ZephraGFX::xscaletable[c + 1] - ZephraGFX::xscaletable[c]) : 1;
-    bh = row < H - 2 ? std::max<s32>(1, ZephraGFX::yscaletable[row + 1] - ZephraGFX::yscaletable[row]) : 1;
-    bw = std::min<u32>(bw, src.Width() - sx);
-    bh = std::min<u32>(bh, src.Height() - sy);
+// The colour of a pixel of either depth.
+void PixelRGB(u8 v, u8& r, u8& g, u8& b) {
+    r = ZephraGFX::PalTable[v].red;
+    g = ZephraGFX::PalTable[v].green;
+    b = ZephraGFX::PalTable[v].blue;
 }
+void PixelRGB(u16 v, u8& r, u8& g, u8& b) { ZephraGFX::Get16BitRGB(v, r, g, b); }
 
-}  // namespace
-
-void ZephraGFX::ChunkyScale8(const ChunkyObject& src, const ZepRect& r, u8 flags) {
-    ChunkyObject* dst = Target();
-    if (!dst || src.ByteDepth() != 1 || dst->ByteDepth() != 1) return;
-    const u8 key = ChunkyObject::ColourKey.Index();
-    const u8* sp = src.PixelData();
-    u8* dp = dst->PixelData();
-    struct Pixel {
-        const ChunkyObject& src;
-        const ZepRect& r;
-        const u8* sp;
-        u8* dp;
-        u8 key, flags;
-        s32 er = 0, eg = 0, eb = 0;
-        void StartRow() { er = eg = eb = 0; }
-        void operator()(s32 c, s32 row, u32 sx, u32 sy, size_t at) {
-            if (!(flags & 4)) {
-                const u8 v = sp[(size_t)sy * src.Width() + sx];
-                if (!(flags & 16) || v != key) dp[at] = v;
-                return;
+// One destination pixel of a scale: a plain pick of the source pixel, or with
+// flag 4 the average of the source block it covers, leaving out key pixels.
+// 8-bit targets carry the error of each palette choice along the row.
+template <typename P>
+struct ScalePixel {
+    const ChunkyObject& src;
+    const ZepRect& r;
+    const P* sp;
+    P* dp;
+    P key;
+    u8 flags;
+    s32 er = 0, eg = 0, eb = 0;
+    void StartRow() { er = eg = eb = 0; }
+    void operator()(s32 c, s32 row, u32 sx, u32 sy, size_t at) {
+        if (!(flags & 4)) {
+            const P v = sp[(size_t)sy * src.Width() + sx];
+            if (!(flags & 16) || v != key) dp[at] = v;
+            return;
+        }
+        const s32 W = r.Width(), H = r.Height();
+        u32 bw = c < W - 2 ? std::max<s32>(1, ZephraGFX::xscaletable[c + 1] - ZephraGFX::xscaletable[c]) : 1;
+        u32 bh = row < H - 2 ? std::max<s32>(1, ZephraGFX::yscaletable[row + 1] - ZephraGFX::yscaletable[row]) : 1;
+        bw = std::min<u32>(bw, src.Width() - sx);
+        bh = std::min<u32>(bh, src.Height() - sy);
+        u32 sr = 0, sg = 0, sb = 0, n = 0;
+        for (u32 y = 0; y < bh; ++y)
+            for (u32 x = 0; x < bw; ++x) {
+                const P v = sp[(size_t)(sy + y) * src.Width() + sx + x];
+                if (v == key) continue;
+                u8 pr, pg, pb;
+                PixelRGB(v, pr, pg, pb);
+                sr += pr;
+                sg += pg;
+                sb += pb;
+                ++n;
             }
-            u32 bw, bh;
-            Block(src, r, c, row, sx, sy, bw, bh);
-            u32 sr = 0, sg = 0, sb = 0, n = 0;
-            for (u32 y = 0; y < bh; ++y)
-                for (u32 x = 0; x < bw; ++x) {
-                    const u8 v = sp[(size_t)(sy + y) * src.Width() + sx + x];
-                    if (v == key) continue;
-                    sr += ZephraGFX::PalTable[v].red;
-                    sg += ZephraGFX::PalTable[v].green;
-                    sb += ZephraGFX::PalTable[v].blue;
-                    ++n;
-                }
+        if constexpr (sizeof(P) == 2) {
+            dp[at] = n == 0 ? key : ZephraGFX::Make16BitPixel((u8)(sr / n), (u8)(sg / n), (u8)(sb / n));
+        } else {
             if (n == 0) {
                 dp[at] = key;
             } else {
-                // The error of each choice is carried to the next pixel of the row.
                 const s32 wr = std::clamp((s32)(sr / n) + er, 0, 255);
                 const s32 wg = std::clamp((s32)(sg / n) + eg, 0, 255);
                 const s32 wb = std::clamp((s32)(sb / n) + eb, 0, 255);
@@ -401,45 +404,24 @@ void ZephraGFX::ChunkyScale8(const ChunkyObject& src, const ZepRect& r, u8 flags
             eg /= 2;
             eb /= 2;
         }
-    } pixel{src, r, sp, dp, key, flags};
-    ScaleWalk(src, *dst, r, pixel);
+    }
+};
+
+}  // namespace
+
+void ZephraGFX::ChunkyScale8(const ChunkyObject& src, const ZepRect& r, u8 flags) {
+    ChunkyObject* dst = Target();
+    if (!dst || src.ByteDepth() != 1 || dst->ByteDepth() != 1) return;
+    ScaleWalk(src, *dst, r,
+              ScalePixel<u8>{src, r, src.PixelData(), dst->PixelData(), ChunkyObject::ColourKey.Index(), flags});
 }
 
 void ZephraGFX::ChunkyScale16(const ChunkyObject& src, const ZepRect& r, u8 flags) {
     ChunkyObject* dst = Target();
     if (!dst || src.ByteDepth() != 2 || dst->ByteDepth() != 2) return;
-    struct Pixel {
-        const ChunkyObject& src;
-        const ZepRect& r;
-        const u16* sp;
-        u16* dp;
-        u16 key;
-        u8 flags;
-        void StartRow() {}
-        void operator()(s32 c, s32 row, u32 sx, u32 sy, size_t at) {
-            if (!(flags & 4)) {
-                const u16 v = sp[(size_t)sy * src.Width() + sx];
-                if (!(flags & 16) || v != key) dp[at] = v;
-                return;
-            }
-            u32 bw, bh;
-            Block(src, r, c, row, sx, sy, bw, bh);
-            u32 sr = 0, sg = 0, sb = 0, n = 0;
-            for (u32 y = 0; y < bh; ++y)
-                for (u32 x = 0; x < bw; ++x) {
-                    const u16 v = sp[(size_t)(sy + y) * src.Width() + sx + x];
-                    if (v == key) continue;
-                    u8 pr, pg, pb;
-                    ZephraGFX::Get16BitRGB(v, pr, pg, pb);
-                    sr += pr;
-                    sg += pg;
-                    sb += pb;
-                    ++n;
-                }
-            dp[at] = n == 0 ? key : ZephraGFX::Make16BitPixel((u8)(sr / n), (u8)(sg / n), (u8)(sb / n));
-        }
-    } pixel{src, r, (const u16*)src.PixelData(), (u16*)dst->PixelData(), ChunkyObject::ColourKey.Pixel(), flags};
-    ScaleWalk(src, *dst, r, pixel);
+    ScaleWalk(src, *dst, r,
+              ScalePixel<u16>{src, r, (const u16*)src.PixelData(), (u16*)dst->PixelData(),
+                              ChunkyObject::ColourKey.Pixel(), flags});
 }
 
 void ZephraGFX::BoxFill(s16 x1, s16 y1, s16 x2, s16 y2, const ZepCol& colour, u8 mode, s16 percent) {

@@ -8,6 +8,7 @@
 
 #include "framework/zephra-audio.h"
 #include "framework/zephra-compress.h"
+#include "framework/zephra-endian.h"
 #include "framework/zephra-file.h"
 #include "framework/zephra-gfx.h"
 #include "framework/zephra-mem.h"
@@ -35,14 +36,14 @@ bool ReadTag(int* file, const char* want, bool& matched) {
 bool ReadBE16(int* file, u16& v) {
     u8 b[2];
     if (!ReadExactly(file, b, 2)) return false;
-    v = (u16)(b[0] << 8 | b[1]);
+    v = ZephraEndian::GetWordMSB(b);
     return true;
 }
 
 bool ReadBE32(int* file, u32& v) {
     u8 b[4];
     if (!ReadExactly(file, b, 4)) return false;
-    v = (u32)b[0] << 24 | (u32)b[1] << 16 | (u32)b[2] << 8 | b[3];
+    v = ZephraEndian::GetLongMSB(b);
     return true;
 }
 

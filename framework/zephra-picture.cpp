@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "framework/zephra-compress.h"
+#include "framework/zephra-endian.h"
 #include "framework/zephra-file.h"
 #include "framework/zephra-gfx.h"
 #include "framework/zephra-mem.h"
@@ -47,10 +48,10 @@ struct FileImage {
         return offset <= Size() && n <= Size() - offset ? Bytes.Data + offset : nullptr;
     }
     u8 Byte(u32 offset) const { return At(offset, 1) ? Bytes.Data[offset] : 0; }
-    u16 LE16(u32 offset) const { return At(offset, 2) ? (u16)(Bytes.Data[offset] | Bytes.Data[offset + 1] << 8) : 0; }
-    u32 LE32(u32 offset) const { return (u32)LE16(offset) | (u32)LE16(offset + 2) << 16; }
-    u16 BE16(u32 offset) const { return At(offset, 2) ? (u16)(Bytes.Data[offset] << 8 | Bytes.Data[offset + 1]) : 0; }
-    u32 BE32(u32 offset) const { return (u32)BE16(offset) << 16 | BE16(offset + 2); }
+    u16 LE16(u32 offset) const { return At(offset, 2) ? ZephraEndian::GetWordLSB(Bytes.Data + offset) : 0; }
+    u32 LE32(u32 offset) const { return At(offset, 4) ? ZephraEndian::GetLongLSB(Bytes.Data + offset) : 0; }
+    u16 BE16(u32 offset) const { return At(offset, 2) ? ZephraEndian::GetWordMSB(Bytes.Data + offset) : 0; }
+    u32 BE32(u32 offset) const { return At(offset, 4) ? ZephraEndian::GetLongMSB(Bytes.Data + offset) : 0; }
 };
 
 // The depth a true-colour picture is converted to.
@@ -122,17 +123,9 @@ void ScanLineToBuffer(u8* dst, const u8* src, u32 count, u8 bits, u8 order) {
     }
 }
 
-// 16-bit pixels are stored big-endian in ZPP files.
-void SwapWords(u8* p, u32 bytes) {
-    for (u32 i = 0; i + 1 < bytes; i += 2) {
-        const u8 t = p[i];
-        p[i] = p[i + 1];
-        p[i + 1] = t;
-    }
-}
-bool HostIsLittleEndian() {
-    const u16 probe = 1;
-    return *(const u8*)&probe == 1;
+// 16-bit pixels are stored big-endian in ZPP files; the same step turns them to host order and back.
+void ConvertWordsMSB(u8* p, u32 bytes) {
+    for (u32 i = 0; i + 1 < bytes; i += 2) ZephraEndian::ConvertWordMSB(p + i);
 }
 
 s32 LoadChunkyZPP(u32 id, int* file, u8 flags) {
@@ -168,7 +161,7 @@ s32 LoadChunkyZPP(u32 id, int* file, u8 flags) {
                                   : ZephraCompress::ZDeCompress(target, (s32)size, (s32)pixels);
         if (got != (s32)pixels) return 0;
     }
-    if (bits == 16 && HostIsLittleEndian()) SwapWords(target, pixels);
+    if (bits == 16) ConvertWordsMSB(target, pixels);
     return 1;
 }
 
@@ -267,11 +260,8 @@ s32 LoadChunkyPCX(u32 id, int* file, u8 flags) {
 
 // The writers return false when any byte did not reach the file.
 bool Put(int* file, const void* p, u32 n) { return ZephraFile::FileWrite(file, p, (s32)n) == (s32)n; }
-bool PutLE16(int* file, u32 v) {
-    const u8 b[2] = {(u8)v, (u8)(v >> 8)};
-    return Put(file, b, 2);
-}
-bool PutLE32(int* file, u32 v) { return PutLE16(file, v) && PutLE16(file, v >> 16); }
+bool PutLE16(int* file, u16 v) { return ZephraEndian::FileWriteWordLSB(file, v) == 2; }
+bool PutLE32(int* file, u32 v) { return ZephraEndian::FileWriteLongLSB(file, v) == 4; }
 bool PutPaletteBGR(int* file, bool pad) {
     for (u32 i = 0; i < 256; ++i) {
         const u8 e[4] = {ZephraGFX::PalTable[i].blue, ZephraGFX::PalTable[i].green, ZephraGFX::PalTable[i].red, 0};
@@ -312,7 +302,7 @@ bool SaveChunkyZPP(u32 id, int* file, s8 level) {
     Block copy(size + 16);
     if (!copy.Data) return false;
     std::memcpy(copy.Data, ZephraGFX::ChunkyAddress(id), size);
-    if (bits == 16 && HostIsLittleEndian()) SwapWords(copy.Data, size);
+    if (bits == 16) ConvertWordsMSB(copy.Data, size);
     s32 packed = 0;
     if (bits == 8)
         packed = ZephraCompress::Compress(copy.Data, (s32)size);
