@@ -48,13 +48,41 @@ u16 FindToken(const char* label) {
     return TOKEN_COUNT;
 }
 
-// The next number of the file when it lies in lo..hi, else the default; a file
-// without a further number keeps the current value.
-template <typename Field>
-Field ReadSetting(PARSER& parser, Field current, s32 lo, s32 hi, Field fallback) {
-    s32 v = 0;
-    if (!parser.ReadNum(v)) return current;
-    return (v >= lo && v <= hi) ? (Field)v : fallback;
+using Setting = MAIN_GAME_SETTING_STRUCT;
+
+// A numeric setting: its range and how its field is read and written. The fields
+// are packed, so they are reached by value, never through a pointer.
+struct NumberSetting {
+    u16 Id;
+    s32 Lo, Hi;
+    s32 (*Get)(const Setting&);
+    void (*Set)(Setting&, s32);
+};
+
+// In the order the file is written.
+constexpr NumberSetting NUMBER_SETTINGS[] = {
+    {TOKEN_MOUSE_SPEED, 0, 65535, [](const Setting& s) -> s32 { return s.MouseSpeed; },
+     [](Setting& s, s32 v) { s.MouseSpeed = (u16)v; }},
+    {TOKEN_SOUND_VOLUME, 0, 65535, [](const Setting& s) -> s32 { return (s32)s.SoundVolume; },
+     [](Setting& s, s32 v) { s.SoundVolume = (u32)v; }},
+    {TOKEN_MIDI_VOLUME, 0, 65535, [](const Setting& s) -> s32 { return (s32)s.MidiVolume; },
+     [](Setting& s, s32 v) { s.MidiVolume = (u32)v; }},
+    {TOKEN_CD_VOLUME, 0, 65535, [](const Setting& s) -> s32 { return (s32)s.CDVolume; },
+     [](Setting& s, s32 v) { s.CDVolume = (u32)v; }},
+    {TOKEN_MUSIC_TYPE, 0, 255, [](const Setting& s) -> s32 { return s.MusicType; },
+     [](Setting& s, s32 v) { s.MusicType = (u8)v; }},
+    {TOKEN_PALETTE, 0, 5, [](const Setting& s) -> s32 { return s.Palette; },
+     [](Setting& s, s32 v) { s.Palette = (u8)v; }},
+    {TOKEN_AUTOSAVE, 0, 1, [](const Setting& s) -> s32 { return (s32)s.AutoSave; },
+     [](Setting& s, s32 v) { s.AutoSave = (u32)v; }},
+    {TOKEN_SCROLLING, 0, 1, [](const Setting& s) -> s32 { return (s32)s.Scrolling; },
+     [](Setting& s, s32 v) { s.Scrolling = (u32)v; }},
+};
+
+const NumberSetting* FindNumber(u16 id) {
+    for (const NumberSetting& n : NUMBER_SETTINGS)
+        if (n.Id == id) return &n;
+    return nullptr;
 }
 
 }  // namespace
@@ -67,43 +95,19 @@ void MAIN_GAME_SETTING_STRUCT::Load() {
     parser.Construct(text, ZephraMemory::MemorySize(text));
     char label[LINE_SIZE];
     while (parser.NextChar('!') && parser.ReadLabel(label, sizeof label)) {
-        switch (FindToken(label)) {
-            case TOKEN_SOUND_VOLUME:
-                SoundVolume = ReadSetting(parser, SoundVolume, 0, 65535, defaults.SoundVolume);
-                break;
-            case TOKEN_MIDI_VOLUME:
-                MidiVolume = ReadSetting(parser, MidiVolume, 0, 65535, defaults.MidiVolume);
-                break;
-            case TOKEN_CD_VOLUME:
-                CDVolume = ReadSetting(parser, CDVolume, 0, 65535, defaults.CDVolume);
-                break;
-            case TOKEN_MUSIC_TYPE:
-                MusicType = ReadSetting(parser, MusicType, 0, 255, defaults.MusicType);
-                break;
-            case TOKEN_PALETTE:
-                Palette = ReadSetting(parser, Palette, 0, 5, defaults.Palette);
-                break;
-            case TOKEN_MOUSE_SPEED:
-                MouseSpeed = ReadSetting(parser, MouseSpeed, 0, 65535, defaults.MouseSpeed);
-                break;
-            case TOKEN_AUTOSAVE:
-                AutoSave = ReadSetting(parser, AutoSave, 0, 1, defaults.AutoSave);
-                break;
-            case TOKEN_SCROLLING:
-                Scrolling = ReadSetting(parser, Scrolling, 0, 1, defaults.Scrolling);
-                break;
-            case TOKEN_PLAYER_NAME: {
-                // The name starts at the next letter: a leading number is dropped.
-                char line[LINE_SIZE];
-                if (parser.NextAlpha() && parser.ReadLine(line, sizeof line)) {
-                    ZephraString::StringCopy(PlayerName, line, PLAYER_NAME_CHARS);
-                    PlayerName[PLAYER_NAME_CHARS] = 0;
-                }
-                break;
+        const u16 id = FindToken(label);
+        if (const NumberSetting* n = FindNumber(id)) {
+            // Out of range gives the default; a file without a further number keeps the value.
+            s32 v = 0;
+            if (parser.ReadNum(v)) n->Set(*this, (v >= n->Lo && v <= n->Hi) ? v : n->Get(defaults));
+        } else if (id == TOKEN_PLAYER_NAME) {
+            // The name starts at the next letter: a leading number is dropped.
+            char line[LINE_SIZE];
+            if (parser.NextAlpha() && parser.ReadLine(line, sizeof line)) {
+                ZephraString::StringCopy(PlayerName, line, PLAYER_NAME_CHARS);
+                PlayerName[PLAYER_NAME_CHARS] = 0;
             }
-            default:  // SCREEN_MODE and unknown keys: the value is skipped
-                break;
-        }
+        }  // SCREEN_MODE and unknown keys: the value is skipped
     }
     ZephraMemory::FreeMemory(text);
 }
@@ -111,14 +115,8 @@ void MAIN_GAME_SETTING_STRUCT::Load() {
 bool MAIN_GAME_SETTING_STRUCT::Save() const {
     int* file = ZephraFile::FileOpen("setup.cfg", ZEPFILE_WRITE);
     if (!file) return false;
-    const struct {
-        u16 Id;
-        s32 Value;
-    } numbers[] = {{TOKEN_MOUSE_SPEED, MouseSpeed}, {TOKEN_SOUND_VOLUME, (s32)SoundVolume},
-                   {TOKEN_MIDI_VOLUME, (s32)MidiVolume}, {TOKEN_CD_VOLUME, (s32)CDVolume},
-                   {TOKEN_MUSIC_TYPE, MusicType}, {TOKEN_PALETTE, Palette},
-                   {TOKEN_AUTOSAVE, (s32)AutoSave}, {TOKEN_SCROLLING, (s32)Scrolling}};
-    for (const auto& n : numbers) ZephraFile::FileWriteString(file, "!%s %d \r\n", Key(n.Id), n.Value);
+    for (const NumberSetting& n : NUMBER_SETTINGS)
+        ZephraFile::FileWriteString(file, "!%s %d \r\n", Key(n.Id), n.Get(*this));
     if (PlayerName[0]) {
         // The name may hold more than the file sets, but never runs past its field.
         char name[sizeof PlayerName + 1] = {};

@@ -1,5 +1,7 @@
 #include "core/parser.h"
 
+#include "framework/zephra-string.h"
+
 const u8 OstvaleCharType[128] = {
     // 0..31: NUL, then control codes (white)
     0, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4,
@@ -10,11 +12,7 @@ const u8 OstvaleCharType[128] = {
     // 96..127: `  a..z  { | } ~ DEL
     0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0};
 
-u32 PARSER::StrLen(const char* s) {
-    u32 n = 0;
-    while (s[n]) n++;
-    return n;
-}
+u32 PARSER::StrLen(const char* s) { return ZephraString::StringLength(s); }
 
 void PARSER::Construct(const char* buffer, u32 length) {
     Start = reinterpret_cast<const u8*>(buffer);
