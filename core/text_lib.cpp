@@ -70,7 +70,8 @@ u32 TEXT_LIB::WriteToFile(int* file) const {
     ZephraEndian::FileWriteLongLSB(file, BlockSize);
     ZephraEndian::FileWriteWordArrayLSB(file, Offsets, EntryCount);
     if (BlockSize != 0) ZephraFile::FileWrite(file, Block, (s32)BlockSize);
-    return 1;
+    // Bytes still in the write collector are reported by the caller's FileClose.
+    return ZephraFile::FileError(file) ? 0 : 1;
 }
 
 const char* TEXT_LIB::GetString(u16 id) const {
