@@ -29,11 +29,6 @@ constexpr s32 SharedTextSize = 10000;
 
 char SharedText[SharedTextSize];
 
-struct FrameworkLock {
-    FrameworkLock() { ZephraOS::MutexLock(); }
-    ~FrameworkLock() { ZephraOS::MutexUnLock(); }
-};
-
 void ClearEntry(ZepFileObject& e) {
     e = {};
     e.BufferIndex = -1;
@@ -179,7 +174,7 @@ void ZephraFile::ResetState() {
 int* ZephraFile::FileOpen(const char* path, u8 mode) {
     char name[256];
     if (!PreparePath(path, name, mode)) return nullptr;
-    FrameworkLock lock;
+    ZephraOS::ScopedLock lock;
     if (!CreateTable(FirstTableSize) || FileListUsed >= FileListSize) return nullptr;
     FILE* stream = ZephraOS::OS->SystemFileOpen(name, mode);
     if (!stream) return nullptr;
@@ -206,7 +201,7 @@ int* ZephraFile::FileOpen(const char* path, u8 mode) {
 }
 
 bool ZephraFile::FileClose(int* handle) {
-    FrameworkLock lock;
+    ZephraOS::ScopedLock lock;
     ZepFileObject* e = Find(handle);
     if (!e) return false;
     return CloseEntry((u32)(e - FileList));
@@ -214,7 +209,7 @@ bool ZephraFile::FileClose(int* handle) {
 
 s32 ZephraFile::FileRead(int* handle, void* dst, s32 len, u8 flags) {
     if (!dst || len <= 0) return 0;
-    FrameworkLock lock;
+    ZephraOS::ScopedLock lock;
     ZepFileObject* e = Find(handle);
     // A mode-1 buffer holds bytes waiting to be written, not bytes read ahead.
     if (!e || e->Mode == ZEPFILE_WRITE) return 0;
@@ -223,14 +218,14 @@ s32 ZephraFile::FileRead(int* handle, void* dst, s32 len, u8 flags) {
 
 s32 ZephraFile::FileWrite(int* handle, const void* src, s32 len) {
     if (!src || len <= 0) return 0;
-    FrameworkLock lock;
+    ZephraOS::ScopedLock lock;
     ZepFileObject* e = Find(handle);
     if (!e || e->Mode == ZEPFILE_READ) return 0;
     return WriteEntry(*e, (const u8*)src, len);
 }
 
 void ZephraFile::FileSeek(int* handle, s32 offset, u8 whence) {
-    FrameworkLock lock;
+    ZephraOS::ScopedLock lock;
     ZepFileObject* e = Find(handle);
     if (!e || whence > 2) return;
     EmptyBuffer(*e);
@@ -244,7 +239,7 @@ void ZephraFile::FileSeek(int* handle, s32 offset, u8 whence) {
 }
 
 void ZephraFile::FileRewind(int* handle) {
-    FrameworkLock lock;
+    ZephraOS::ScopedLock lock;
     ZepFileObject* e = Find(handle);
     if (!e) return;
     EmptyBuffer(*e);
@@ -253,31 +248,31 @@ void ZephraFile::FileRewind(int* handle) {
 }
 
 s32 ZephraFile::FilePoss(int* handle) {
-    FrameworkLock lock;
+    ZephraOS::ScopedLock lock;
     ZepFileObject* e = Find(handle);
     return e ? e->Position : -1;
 }
 
 s32 ZephraFile::FileSize(int* handle) {
-    FrameworkLock lock;
+    ZephraOS::ScopedLock lock;
     ZepFileObject* e = Find(handle);
     return e ? (s32)e->Size : 0;
 }
 
 bool ZephraFile::FileEOF(int* handle) {
-    FrameworkLock lock;
+    ZephraOS::ScopedLock lock;
     ZepFileObject* e = Find(handle);
     return !e || e->Position >= (s32)e->Size;
 }
 
 bool ZephraFile::FileError(int* handle) {
-    FrameworkLock lock;
+    ZephraOS::ScopedLock lock;
     ZepFileObject* e = Find(handle);
     return !e || e->Error;
 }
 
 ZepFileObject* ZephraFile::ValidFile(int* handle) {
-    FrameworkLock lock;
+    ZephraOS::ScopedLock lock;
     return Find(handle);
 }
 
@@ -309,7 +304,7 @@ s32 ZephraFile::FileWriteWord(int* handle, u16 value) { return ZephraEndian::Fil
 bool ZephraFile::FileReadString(int* handle, char* buf, s32 max) {
     if (!buf || max <= 0) return false;
     buf[0] = 0;
-    FrameworkLock lock;
+    ZephraOS::ScopedLock lock;
     ZepFileObject* e = Find(handle);
     if (!e || e->Mode == ZEPFILE_WRITE) return false;
     s32 n = 0;
@@ -326,7 +321,7 @@ bool ZephraFile::FileReadString(int* handle, char* buf, s32 max) {
 bool ZephraFile::FileReadLine(int* handle, char* buf, s32 max) {
     if (!buf || max <= 0) return false;
     buf[0] = 0;
-    FrameworkLock lock;
+    ZephraOS::ScopedLock lock;
     ZepFileObject* e = Find(handle);
     if (!e || e->Mode == ZEPFILE_WRITE) return false;
     s32 n = 0;
@@ -347,7 +342,7 @@ bool ZephraFile::FileReadLine(int* handle, char* buf, s32 max) {
 
 s32 ZephraFile::FileWriteString(int* handle, const char* format, ...) {
     if (!format) return 0;
-    FrameworkLock lock;
+    ZephraOS::ScopedLock lock;
     ZepFileObject* e = Find(handle);
     if (!e || e->Mode == ZEPFILE_READ) return 0;
     va_list args;
@@ -401,7 +396,7 @@ bool ZephraFile::MakeDir(const char* path) { return path && ZephraOS::OS->MakeDi
 bool ZephraFile::ChangeDir(const char* path) { return path && ZephraOS::OS->ChangeDir(path); }
 
 void ZephraFile::SetMaxFiles(u32 n) {
-    FrameworkLock lock;
+    ZephraOS::ScopedLock lock;
     CreateTable(n);
 }
 
@@ -416,7 +411,7 @@ void ZephraFile::SetStoragePath(const char* path) {
 }
 
 void ZephraFile::FileSystemShutDown() {
-    FrameworkLock lock;
+    ZephraOS::ScopedLock lock;
     for (u32 i = 0; i < FileListUsed;) {
         if (FileList[i].Handle && FileList[i].Mode != ZEPFILE_UNBUFFERED)
             CloseEntry(i);  // the last entry moved here: look at the same place again

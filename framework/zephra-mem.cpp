@@ -29,11 +29,6 @@ constexpr u32 MinHeapRequest = 100000;
 // Above this the reserved size (rounded up to 4, plus 4) no longer fits 32 bits.
 constexpr u32 LargestRequest = 0xFFFFFFF8u;
 
-struct FrameworkLock {
-    FrameworkLock() { ZephraOS::MutexLock(); }
-    ~FrameworkLock() { ZephraOS::MutexUnLock(); }
-};
-
 u32 Reserved(u32 size) { return ((size + 3) & ~3u) + 4; }
 
 // A list of n empty entries, holding the first used entries of old.
@@ -172,7 +167,7 @@ bool AddToCache(void* p, u32 size, const char* name) {
 
 void* ZephraMemory::AllocMemory(u32 size, u8 flags) {
     if (size == 0 || size > LargestRequest) return nullptr;
-    FrameworkLock lock;
+    ZephraOS::ScopedLock lock;
     u32 reserved = Reserved(size);
     void* p = nullptr;
     u8 where = 0;
@@ -201,23 +196,23 @@ void* ZephraMemory::AllocMemory(u32 size, u8 flags) {
 }
 
 void ZephraMemory::FreeMemory(void* p) {
-    FrameworkLock lock;
+    ZephraOS::ScopedLock lock;
     FreeTracked(p);
 }
 
 u32 ZephraMemory::MemorySize(const void* p) {
-    FrameworkLock lock;
+    ZephraOS::ScopedLock lock;
     s64 index = FindEntry(p);
     return index < 0 ? 0 : MallocList[index].Size;
 }
 
 void ZephraMemory::SetMaxMallocs(u32 n) {
-    FrameworkLock lock;
+    ZephraOS::ScopedLock lock;
     if (!MallocList || n > MallocsUsed) ReplaceList(n);
 }
 
 void ZephraMemory::MemorySystemShutDown() {
-    FrameworkLock lock;
+    ZephraOS::ScopedLock lock;
     for (u32 i = 0; i < MallocsUsed;) {
         if (MallocList[i].Flags & ZEPMEM_PERSISTENT)
             ++i;
@@ -230,7 +225,7 @@ void ZephraMemory::SetHeapSize(u32 bytes) { HeapSizeRequest = bytes; }
 
 void ZephraMemory::AllocHeap() {
     if (HeapSizeRequest < MinHeapRequest || ZephraHeap) return;
-    FrameworkLock lock;
+    ZephraOS::ScopedLock lock;
     u32 blocks = HeapSizeRequest / HeapBlock;
     ZephraHeap = (u8*)ZephraOS::OS->Malloc(blocks * HeapBlock, ZEPMEM_SYSTEM);
     if (!ZephraHeap) return;
@@ -246,7 +241,7 @@ void ZephraMemory::AllocHeap() {
 }
 
 void ZephraMemory::FreeHeap() {
-    FrameworkLock lock;
+    ZephraOS::ScopedLock lock;
     if (ZephraHeap) ZephraOS::OS->Free(ZephraHeap, HeapSize);
     if (ZephraHeapList) ZephraOS::OS->Free(ZephraHeapList, HeapListBlocks * (u32)sizeof(u32));
     ZephraHeap = nullptr;
@@ -293,7 +288,7 @@ bool ZephraMemory::MemoryToFile(const char* name, const void* data, u32 size) {
 
 bool ZephraMemory::AddMallocCache(void* p, const char* name) {
     if (!ValidCacheName(name)) return false;
-    FrameworkLock lock;
+    ZephraOS::ScopedLock lock;
     s64 index = FindEntry(p);
     if (index < 0) return false;
     u32 size = MallocList[index].Size;
@@ -304,7 +299,7 @@ bool ZephraMemory::AddMallocCache(void* p, const char* name) {
 
 void* ZephraMemory::TakeMallocCache(const char* name) {
     if (!ValidCacheName(name)) return nullptr;
-    FrameworkLock lock;
+    ZephraOS::ScopedLock lock;
     for (auto& slot : CacheObject) {
         if (!slot.Address || std::strcmp(slot.Name, name) != 0) continue;
         void* p = slot.Address;
@@ -316,13 +311,13 @@ void* ZephraMemory::TakeMallocCache(const char* name) {
 }
 
 void ZephraMemory::ClearMallocCache() {
-    FrameworkLock lock;
+    ZephraOS::ScopedLock lock;
     for (auto& slot : CacheObject)
         if (slot.Address) ClearSlot(slot);
 }
 
 void ZephraMemory::PurgeMallocCache() {
-    FrameworkLock lock;
+    ZephraOS::ScopedLock lock;
     Purge();
 }
 

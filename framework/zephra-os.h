@@ -106,6 +106,13 @@ public:
     static void MutexInit();
     static void MutexLock();
     static void MutexUnLock();
+    // Holds the mutex for the lifetime of the object.
+    struct ScopedLock {
+        ScopedLock() { MutexLock(); }
+        ~ScopedLock() { MutexUnLock(); }
+        ScopedLock(const ScopedLock&) = delete;
+        ScopedLock& operator=(const ScopedLock&) = delete;
+    };
     static void ThreadRegister(u16 id);
     static void ThreadRelease(u16 id);
     static bool ThreadStart(u16 id, void (*function)(), const char* name);

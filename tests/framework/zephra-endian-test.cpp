@@ -1,14 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstring>
-#include <filesystem>
-#include <fstream>
+#include <string>
 #include <vector>
 
 #include "framework/zephra-endian.h"
 #include "framework/zephra-file.h"
+#include "tests/support/scratch-dir.h"
 
 namespace {
 
@@ -80,23 +78,11 @@ TEST(EndianTest, ConvertTurnsFileOrderIntoHostOrderAndBack) {
 // A fresh folder with one file, removed afterwards.
 class EndianFileTest : public testing::Test {
 protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / ("ostvale-endian-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        path = (dir / "values.bin").string();
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    void WriteBytes(const std::vector<u8>& bytes) { ScratchDir::Write(path, bytes); }
+    std::vector<u8> ReadBytes() { return ScratchDir::Read(path); }
 
-    void WriteBytes(const std::vector<u8>& bytes) {
-        std::ofstream(path, std::ios::binary).write((const char*)bytes.data(), (std::streamsize)bytes.size());
-    }
-    std::vector<u8> ReadBytes() {
-        std::ifstream in(path, std::ios::binary);
-        return std::vector<u8>(std::istreambuf_iterator<char>(in), {});
-    }
-
-    std::filesystem::path dir;
-    std::string path;
+    ScratchDir dir;
+    std::string path = "values.bin";
 };
 
 TEST_F(EndianFileTest, ReadsBothOrders) {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/platform-headless.h"
 #include "framework/zephra-file.h"
 #include "framework/zephra-os.h"
+#include "tests/support/scoped-platform.h"
 #include "tests/support/scratch-dir.h"
 
 namespace {
@@ -241,24 +241,20 @@ class MallocCache : public TrackedMemory {
 protected:
     void SetUp() override {
         TrackedMemory::SetUp();
-        Saved = ZephraOS::OS;
-        ZephraOS::OS = &Clock;
         ZephraOS::TimeCheckReset = 0;
     }
     void TearDown() override {
         ZephraMemory::ClearMallocCache();
         EXPECT_EQ(ZephraMemory::CurrentCacheSize, 0u);
-        ZephraOS::OS = Saved;
         TrackedMemory::TearDown();
     }
     void* AddAt(u32 now, u32 size, const std::string& name) {
-        Clock.Now = now;
+        Platform.os.Now = now;
         void* p = ZephraMemory::AllocMemory(size, 0);
         EXPECT_TRUE(ZephraMemory::AddMallocCache(p, name.c_str()));
         return p;
     }
-    HeadlessOS Clock;
-    OSGeneric* Saved = nullptr;
+    ScopedHeadlessOS Platform;
 };
 
 TEST_F(MallocCache, A21stBlockPurgesTheFourOldest) {
