@@ -7,6 +7,7 @@
 
 #include "core/global_game_data.h"
 #include "core/main_display.h"
+#include "core/z_main_desktop.h"
 #include "framework/platform-headless-sound.h"
 #include "framework/platform-headless.h"
 #include "framework/zephra-audio.h"
@@ -129,6 +130,15 @@ protected:
     u32 splash_centre = 0;   // the frame's centre pixel while the splash shows
     u32 splash_corner = 0;   // the frame's top-left pixel, outside the picture
     std::function<void()> on_splash;
+
+    // A window closed during the intro ends the program with the front end still built;
+    // the next test's program would build another over it.
+    void TearDown() override {
+        if (!lpMAINDESKTOP) return;
+        lpMAINDESKTOP->Destruct();
+        delete lpMAINDESKTOP;
+        lpMAINDESKTOP = nullptr;
+    }
 
     // Showing a frame takes time; the movies run on the clock.
     void PresentCost() { os.Advance(5); }

@@ -316,17 +316,18 @@ TEST_F(Blit8, ScaledBlitAndScaledCopies) {
 }
 
 TEST_F(Blit8, AreaAverageDithersThroughTheCube) {
-    // Two entries, dark and light; a half-grey picture halved comes out mixed.
+    // Two entries, dark and light, and none holding their mean: a half-grey picture
+    // halved comes out mixed only when each choice's error is carried to the next pixel.
     for (u32 i = 0; i < 256; ++i) G::SetPaletteEntry(i, 0, 0, 0);
     G::SetPaletteEntry(1, 100, 100, 100);
     G::SetPaletteEntry(2, 200, 200, 200);
-    G::SetPaletteEntry(3, 150, 150, 150);
     ASSERT_EQ(G::InitChunky(3, 16, 2, 8), 1);
     for (u32 i = 0; i < 32; ++i) G::ChunkyAddress(3)[i] = (u8)(i % 2 ? 1 : 2);
     G::Chunky[3].CheckCookie();
     G::ChunkyScale(3, 7, 8, 1, 4);
     ASSERT_EQ(G::ChunkyWidth(7), 8);
-    for (u32 i = 0; i < 6; ++i) EXPECT_EQ(G::ChunkyAddress(7)[i], 3) << i;
+    // 150 lies nearer the dark entry; the 50 it leaves, halved, tips the next pixel to the light one.
+    for (u32 i = 0; i < 6; ++i) EXPECT_EQ(G::ChunkyAddress(7)[i], i % 2 ? 2 : 1) << i;
 }
 
 // Frame conversion: the dirty list only decides which bytes are rewritten.

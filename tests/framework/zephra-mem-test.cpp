@@ -6,6 +6,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/zephra-file.h"
@@ -109,7 +110,30 @@ TEST(TrackedMemoryShutDown, FreesAllButPersistentBlocks) {
     ZephraMemory::FreeMemory(b);
 }
 
-TEST(TrackedMemoryList, FullListsGrowEvenWhenTiny) {
+// Blocks other tests of the program keep alive are set aside, so the test starts from
+// an empty allocation list of its own, and handed back afterwards.
+class TrackedMemoryList : public testing::Test {
+protected:
+    void SetUp() override {
+        ZephraOS::ScopedLock lock;
+        std::swap(SavedList, ZephraMemory::MallocList);
+        std::swap(SavedSize, ZephraMemory::MallocListSize);
+        std::swap(SavedUsed, ZephraMemory::MallocsUsed);
+    }
+    void TearDown() override {
+        while (ZephraMemory::MallocsUsed) ZephraMemory::FreeMemory(ZephraMemory::MallocList[0].Address);
+        ZephraOS::ScopedLock lock;
+        if (ZephraMemory::MallocList) ZephraOS::OS->Free(ZephraMemory::MallocList, 0);
+        ZephraMemory::MallocList = SavedList;
+        ZephraMemory::MallocListSize = SavedSize;
+        ZephraMemory::MallocsUsed = SavedUsed;
+    }
+    ZepMallocObject* SavedList = nullptr;
+    u32 SavedSize = 0;
+    u32 SavedUsed = 0;
+};
+
+TEST_F(TrackedMemoryList, FullListsGrowEvenWhenTiny) {
     ASSERT_EQ(ZephraMemory::MallocsUsed, 0u) << "needs an empty allocation list";
     struct Case {
         u32 size;

@@ -200,7 +200,8 @@ TEST_F(Pictures, PcxRunsStopAtTheLastPixel) {
 }
 
 TEST_F(Pictures, TrueColourDownToThePaletteIsDitheredAroundTheKey) {
-    // Palette: 0 black (the colour key), 1 grey 100, 2 grey 120; the rest far away.
+    // Palette: 0 black (the colour key), 1 grey 100, 2 grey 120; the rest far away. The
+    // picture's grey 112 is not their mean, so an error is still carried when the key comes.
     for (u32 i = 0; i < 256; ++i) ZephraGFX::PalTable[i].Set(255, 0, 255, 0);
     ZephraGFX::PalTable[0].Set(0, 0, 0, 0);
     ZephraGFX::PalTable[1].Set(100, 100, 100, 0);
@@ -209,7 +210,7 @@ TEST_F(Pictures, TrueColourDownToThePaletteIsDitheredAroundTheKey) {
     flat.Width = 12;
     flat.Height = 1;
     for (u32 x = 0; x < 12; ++x) {
-        const u8 v = x == 6 ? 0 : 110;
+        const u8 v = x == 6 ? 0 : 112;
         flat.Pixels.insert(flat.Pixels.end(), {v, v, v});
     }
     WriteFile("flat.tga", TgaImage(flat));

@@ -38,6 +38,8 @@ public:
 protected:
     void SetUp() override {
         SavedUnits.assign((const u8*)L_UNIT_DESCRIPTION, (const u8*)L_UNIT_DESCRIPTION + sizeof(L_UNIT_DESCRIPTION));
+        // Whatever an earlier test loaded into the table (animal kinds, overlays, sounds) is not read here.
+        std::memset((void*)L_UNIT_DESCRIPTION, 0, sizeof(L_UNIT_DESCRIPTION));
         for (L_UNIT_DESCRIPTION_STRUCT& d : L_UNIT_DESCRIPTION) {
             d.MaxHitPoints = 10;
             d.Attack = 5;
