@@ -112,15 +112,16 @@ void KestrumClass::OnScreenKeyboard(int click, bool keepShift) {
                 const s32 sx = x + ShadowOffset - d, sy = top + ShadowOffset - d;
                 const bool middle = w > 2 * PieceWidth;
                 ZephraGFX::Blit((u32)keys, sx, sy, ZEPBLIT_SHADE, ZephraGFX::COLOUR_BLACK, -1);
-                if (middle) ZephraGFX::Blit((u32)keys + 1, sx + PieceWidth, sy, ZEPBLIT_SHADE, ZephraGFX::COLOUR_BLACK, -1);
+                if (middle)
+                    ZephraGFX::Blit((u32)keys + 1, sx + PieceWidth, sy, ZEPBLIT_SHADE, ZephraGFX::COLOUR_BLACK, -1);
                 ZephraGFX::Blit((u32)keys + 2, x + w - PieceWidth + ShadowOffset - d, sy, ZEPBLIT_SHADE,
                                 ZephraGFX::COLOUR_BLACK, -1);
                 ZephraGFX::Blit((u32)keys, x + d, top + d, 0, ZephraGFX::COLOUR_WHITE, -1);
                 if (middle) ZephraGFX::Blit((u32)keys + 1, x + PieceWidth + d, top + d, 0, ZephraGFX::COLOUR_WHITE, -1);
                 ZephraGFX::Blit((u32)keys + 2, x + w - PieceWidth + d, top + d, 0, ZephraGFX::COLOUR_WHITE, -1);
             }
-            ZephraGFX::FontPrint((u16)(x + w / 2 + d), (u16)(top + 1 + d), label, PRINT_CENTRED, ZephraGFX::COLOUR_WHITE,
-                                 -1);
+            ZephraGFX::FontPrint((u16)(x + w / 2 + d), (u16)(top + 1 + d), label, PRINT_CENTRED,
+                                 ZephraGFX::COLOUR_WHITE, -1);
             x += w + KeyGap;
         }
     }

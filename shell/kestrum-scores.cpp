@@ -23,9 +23,9 @@ constexpr u32 SmallestEntry = 4 + 4 + 1 + 1 + 1 + 1 + 4;
 
 constexpr u32 FakeNameCount = 25;
 const char* const FakeNames[FakeNameCount] = {
-    "Aldric", "Beatrix", "Cedric", "Drusilla", "Edmund", "Freya",    "Godfrey", "Hilda",   "Isolde",
-    "Jocelyn", "Leofric", "Matilda", "Osric",  "Petronella", "Rowena", "Sigrid", "Tancred", "Ulric",
-    "Wulfstan", "Agnes", "Bertrand", "Eleanor", "Gunnar", "Hawise", "Oswin"};
+    "Aldric",   "Beatrix", "Cedric",   "Drusilla", "Edmund",     "Freya",  "Godfrey", "Hilda",   "Isolde",
+    "Jocelyn",  "Leofric", "Matilda",  "Osric",    "Petronella", "Rowena", "Sigrid",  "Tancred", "Ulric",
+    "Wulfstan", "Agnes",   "Bertrand", "Eleanor",  "Gunnar",     "Hawise", "Oswin"};
 
 u8 ScrambleOffset(u32 i) { return (u8)(0x6B + 29 * i); }
 
@@ -114,8 +114,7 @@ s32 KestrumClass::BeginNewScore() {
     return r.Id;
 }
 
-void KestrumClass::SetNewScoreStrings(const char* s0, const char* s1, const char* s2, const char* s3,
-                                      const char* s4) {
+void KestrumClass::SetNewScoreStrings(const char* s0, const char* s1, const char* s2, const char* s3, const char* s4) {
     const char* texts[HiScoreRecord::StringCount] = {s0, s1, s2, s3, s4};
     for (u32 k = 0; k < HiScoreRecord::StringCount; ++k) CopyText(Scores[ScoreEntries].Strings[k], texts[k]);
 }

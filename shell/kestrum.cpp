@@ -16,7 +16,8 @@ constexpr u32 FadeStart = 90;
 constexpr u32 FadeStep = 10;
 constexpr s32 TileSize = 32;
 
-enum : s16 { BLIT_ALPHA_SHADOW = ZEPBLIT_ALPHA | ZEPBLIT_SILHOUETTE, BLIT_BLEND = ZEPBLIT_TRANSLUCENT | ZEPBLIT_OPAQUE };
+// The stored screen is laid over the frame whole, blended.
+enum : s16 { BLIT_BLEND = ZEPBLIT_TRANSLUCENT | ZEPBLIT_OPAQUE };
 
 // Copies a name cut to the field's size.
 void CopyName(char* field, const char* name) {
@@ -98,8 +99,8 @@ void KestrumClass::Update() {
     }
     const s32 pointer = ChunkyIds[KESTRUM_CHUNKY_POINTER];
     if (pointer >= 0 && ShowPointer)
-        ZephraGFX::Blit((u32)pointer, ZephraOS::MouseX - 1, ZephraOS::MouseY - 1, ZEPBLIT_ALPHA, ZephraGFX::COLOUR_WHITE,
-                        -1);
+        ZephraGFX::Blit((u32)pointer, ZephraOS::MouseX - 1, ZephraOS::MouseY - 1, ZEPBLIT_ALPHA,
+                        ZephraGFX::COLOUR_WHITE, -1);
 }
 
 void KestrumClass::RenderDefaultBackground() {

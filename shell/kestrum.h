@@ -21,12 +21,12 @@ enum : u8 {
 
 // The picture slots the shell draws with (SetKestrumChunky).
 enum : u32 {
-    KESTRUM_CHUNKY_KEYS = 0,        // three key pieces: left end, middle, right end
-    KESTRUM_CHUNKY_STORED = 1,      // the stored screen of the cross-fade
+    KESTRUM_CHUNKY_KEYS = 0,    // three key pieces: left end, middle, right end
+    KESTRUM_CHUNKY_STORED = 1,  // the stored screen of the cross-fade
     KESTRUM_CHUNKY_POINTER = 2,
-    KESTRUM_CHUNKY_BUTTONS = 3,     // three button pieces
-    KESTRUM_CHUNKY_TEXT = 4,        // three text-box pieces
-    KESTRUM_CHUNKY_BACKGROUND = 5   // the first of nine 32 x 32 frame tiles
+    KESTRUM_CHUNKY_BUTTONS = 3,    // three button pieces
+    KESTRUM_CHUNKY_TEXT = 4,       // three text-box pieces
+    KESTRUM_CHUNKY_BACKGROUND = 5  // the first of nine 32 x 32 frame tiles
 };
 
 // The click sounds of the on-screen keyboard (SetKestrumSound).

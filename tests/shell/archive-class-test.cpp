@@ -1,3 +1,5 @@
+#include "shell/archive-class.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,7 +10,6 @@
 #include "framework/zephra-audio.h"
 #include "framework/zephra-gfx.h"
 #include "framework/zephra-mem.h"
-#include "shell/archive-class.h"
 #include "shell/kestrum.h"
 #include "tests/support/shell-fixture.h"
 #include "tools/ostvale-data/picture-files.h"
@@ -44,7 +45,8 @@ TEST_F(Archives, TheToolsClickArchiveDecodesAndNamesMatchExactly) {
     EXPECT_EQ(archive.LoadArchiveSound(3, "ok.wav"), 1u);
     EXPECT_EQ(ZephraAudio::ValidSound(3), 1u);
     EXPECT_GT(ZephraAudio::SoundLength(3), 0u);
-    for (const char* other : {"OK.wav", "ok", "ok.wav ", ""}) EXPECT_EQ(archive.LoadArchiveSound(4, other), 0u) << other;
+    for (const char* other : {"OK.wav", "ok", "ok.wav ", ""})
+        EXPECT_EQ(archive.LoadArchiveSound(4, other), 0u) << other;
     // A second load gives the first block back.
     const u32 blocks = ZephraMemory::MallocsUsed;
     ASSERT_EQ(archive.LoadArchive(ShellData("clicks.dat").c_str()), 1);
@@ -52,36 +54,43 @@ TEST_F(Archives, TheToolsClickArchiveDecodesAndNamesMatchExactly) {
 }
 
 TEST_F(Archives, AHostileArchiveIsRefusedAndLeftEmpty) {
-    const std::vector<u8> wav = Wav(50);
+    struct Index {
+        u32 size, offset;
+        std::string name;
+    };
+    // Entries of one byte each, one after the other.
+    auto many = [](u32 n) {
+        std::vector<Index> out;
+        for (u32 i = 0; i < n; ++i) out.push_back({1, i, "e" + std::to_string(i)});
+        return out;
+    };
     struct Case {
         const char* name;
-        std::function<void(ArchiveFile&)> build;
+        std::vector<Index> entries;
+        u32 block;              // bytes after the index
         bool loads;
+        s32 count = -1;         // the count the file gives, when not the entries'
+        std::vector<u8> tail{};  // bytes that follow the index in place of the block
     };
     const Case cases[] = {
-        {"forty entries", [](ArchiveFile& f) {
-             f.Long(40);
-             for (u32 i = 0; i < 40; ++i) f.Entry(1, i, "e" + std::to_string(i));
-             f.Block(40);
-         }, true},
-        {"forty-one entries", [](ArchiveFile& f) {
-             f.Long(41);
-             for (u32 i = 0; i < 41; ++i) f.Entry(1, i, "e" + std::to_string(i));
-             f.Block(41);
-         }, false},
-        {"a name of 63 characters", [](ArchiveFile& f) { f.Long(1); f.Entry(4, 0, std::string(63, 'n')); f.Block(4); }, true},
-        {"a name of 64 characters", [](ArchiveFile& f) { f.Long(1); f.Entry(4, 0, std::string(64, 'n')); f.Block(4); }, false},
-        {"a name of 300 characters", [](ArchiveFile& f) { f.Long(1); f.Entry(4, 0, std::string(300, 'n')); f.Block(4); }, false},
-        {"an entry outside the block", [](ArchiveFile& f) { f.Long(2); f.Entry(8, 0, "a"); f.Entry(8, 4, "b"); f.Block(16 - 4); }, false},
-        {"sizes whose sum wraps", [](ArchiveFile& f) { f.Long(2); f.Entry(0x80000000u, 0, "a"); f.Entry(0x80000010u, 0, "b"); f.Block(16); }, false},
-        {"a short block", [](ArchiveFile& f) { f.Long(1); f.Entry(100, 0, "a"); f.Block(99); }, false},
-        {"an index cut short", [](ArchiveFile& f) { f.Long(3); f.Entry(1, 0, "a"); f.Long(1); }, false},
-        {"a name without its end", [](ArchiveFile& f) { f.Long(1); f.Long(1); f.Long(0); f.bytes.push_back('a'); }, false},
-        {"nothing at all", [](ArchiveFile&) {}, false},
+        {"forty entries", many(40), 40, true},
+        {"forty-one entries", many(41), 41, false},
+        {"a name of 63 characters", {{4, 0, std::string(63, 'n')}}, 4, true},
+        {"a name of 64 characters", {{4, 0, std::string(64, 'n')}}, 4, false},
+        {"a name of 300 characters", {{4, 0, std::string(300, 'n')}}, 4, false},
+        {"an entry outside the block", {{8, 0, "a"}, {8, 12, "b"}}, 16, false},
+        {"sizes whose sum wraps", {{0x80000000u, 0, "a"}, {0x80000010u, 0, "b"}}, 16, false},
+        {"a short block", {{100, 0, "a"}}, 99, false},
+        {"an index cut short", {{1, 0, "a"}}, 0, false, 3, {0, 0, 0, 1}},
+        {"a name without its end", {}, 0, false, 1, {0, 0, 0, 1, 0, 0, 0, 0, 'a'}},
+        {"nothing at all", {}, 0, false, -2},
     };
     for (const Case& c : cases) {
         ArchiveFile f;
-        c.build(f);
+        if (c.count != -2) f.Long(c.count >= 0 ? (u32)c.count : (u32)c.entries.size());
+        for (const Index& e : c.entries) f.Entry(e.size, e.offset, e.name);
+        f.bytes.insert(f.bytes.end(), c.tail.begin(), c.tail.end());
+        f.Block(c.block);
         ScratchDir::Write("hostile.dat", f.bytes);
         ArchiveClass archive;
         EXPECT_EQ(archive.LoadArchive("hostile.dat"), c.loads ? 1 : 0) << c.name;

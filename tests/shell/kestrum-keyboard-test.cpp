@@ -62,9 +62,8 @@ TEST_F(Keyboard, LabelsAndWidths) {
         s32 width;  // -1: the label's font width plus 6, held within 15..39
     };
     const Case cases[] = {
-        {12, 0, "<<", -1}, {11, 2, "OK", -1}, {0, 3, "Sh", -1}, {8, 3, " ", 39}, {0, 1, "Q", -1},
-        {7, 1, "I", 15},   {10, 1, "(", 15},  {13, 0, "", 0},   {14, 0, "", 0},  {0, 4, "", 0},
-        {-1, 0, "", 0},
+        {12, 0, "<<", -1}, {11, 2, "OK", -1}, {0, 3, "Sh", -1}, {8, 3, " ", 39}, {0, 1, "Q", -1}, {7, 1, "I", 15},
+        {10, 1, "(", 15},  {13, 0, "", 0},    {14, 0, "", 0},   {0, 4, "", 0},   {-1, 0, "", 0},
     };
     for (const Case& c : cases) {
         char label[4] = "xx";
@@ -115,9 +114,8 @@ TEST_F(Keyboard, EachKindOfKeyQueuesItsCharacterAndPlaysItsSound) {
         u32 shift_after;
     };
     const Case cases[] = {
-        {12, 0, "\b", KESTRUM_SOUND_DELETE, 0}, {11, 2, "\r", KESTRUM_SOUND_OK, 1},
-        {0, 3, "", KESTRUM_SOUND_SHIFT, 1},     {8, 3, " ", KESTRUM_SOUND_SPACE, 1},
-        {3, 0, "4", KESTRUM_SOUND_KEY, 0},      {12, 1, "'", KESTRUM_SOUND_KEY, 0},
+        {12, 0, "\b", KESTRUM_SOUND_DELETE, 0}, {11, 2, "\r", KESTRUM_SOUND_OK, 1}, {0, 3, "", KESTRUM_SOUND_SHIFT, 1},
+        {8, 3, " ", KESTRUM_SOUND_SPACE, 1},    {3, 0, "4", KESTRUM_SOUND_KEY, 0},  {12, 1, "'", KESTRUM_SOUND_KEY, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "key " << c.column << "," << c.row);

@@ -70,7 +70,8 @@ TEST_F(Scores, EntriesAreClampedAndInsertedInOrder) {
     // A full table drops what ends below it.
     Add("Eadric", 100);
     Add("Mildred", 900);
-    EXPECT_EQ(Table(), (std::vector<std::string>{"Mildred:900", "Agnes:500", "Osric:300", "Cuthbert:300", "Eadric:100"}));
+    EXPECT_EQ(Table(),
+              (std::vector<std::string>{"Mildred:900", "Agnes:500", "Osric:300", "Cuthbert:300", "Eadric:100"}));
     EXPECT_STREQ(Kestrum.GetScoreString(5, 0), "");
     EXPECT_STREQ(Kestrum.GetScoreString(0, 5), "");
     EXPECT_EQ(Kestrum.GetScoreValue(0, 5), 0);
@@ -206,7 +207,8 @@ TEST_F(Scores, AHostileFileIsRefusedAndTheTableIsKept) {
         {"a block beyond the file", [](ScoreFile& f) { f.Header(1); f.Entry("Offa", 900, 5, 5, 1, 0xFFFF0000u); }},
         {"count 0xFFFFFFFF", [](ScoreFile& f) { f.Header(0xFFFFFFFFu); f.Entry("Offa", 900); }},
         {"one entry short", [](ScoreFile& f) { f.Header(3); f.Entry("Offa", 900); f.Entry("Penda", 700); }},
-        {"extension bytes beyond the file", [](ScoreFile& f) { f.Header(1); f.bytes.resize(f.bytes.size() - 4); f.Long(1000); }},
+        {"extension bytes beyond the file",
+         [](ScoreFile& f) { f.Header(1); f.bytes.resize(f.bytes.size() - 4); f.Long(1000); }},
     };
     for (const Case& c : cases) {
         ScoreFile f;

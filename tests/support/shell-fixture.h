@@ -51,8 +51,8 @@ protected:
         bool ok = true;
         for (u32 j = 0; j < down; ++j)
             for (u32 i = 0; i < across; ++i)
-                ok = ZephraGFX::GrabChunky(first + j * across + i, SHEET, (s32)i * w, (s32)j * h, w, h, alpha ? 1 | 8 : 1, 0,
-                                           ZephraGFX::COLOUR_BLACK) &&
+                ok = ZephraGFX::GrabChunky(first + j * across + i, SHEET, (s32)i * w, (s32)j * h, w, h,
+                                           alpha ? 1 | 8 : 1, 0, ZephraGFX::COLOUR_BLACK) &&
                      ok;
         ZephraGFX::FreeChunky(SHEET);
         return ok;
