@@ -4,7 +4,7 @@
 #include "framework/zephra-audio.h"
 #include "framework/zephra-file.h"
 
-void GraphicsFixture::StartGraphics(u16 width, u16 height) {
+void GraphicsFixture::StartGraphics(u16 width, u16 height, u8 depth) {
     scratch = std::make_unique<ScratchDir>();
     SavedOS = ZephraOS::OS;
     ZephraOS::OS = &os;
@@ -13,7 +13,7 @@ void GraphicsFixture::StartGraphics(u16 width, u16 height) {
     SavedSound = ZephraAudio::Platform;
     ZephraAudio::Platform = &sound;
     ASSERT_TRUE(ZephraAudio::SoundInit());
-    Start(width, height);
+    Start(width, height, depth);
 }
 
 void GraphicsFixture::TearDown() {

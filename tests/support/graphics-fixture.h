@@ -14,8 +14,8 @@ protected:
     HeadlessSound sound;
     std::unique_ptr<ScratchDir> scratch;
 
-    // A render target of the given size at 8 bits, in a window.
-    void StartGraphics(u16 width, u16 height);
+    // A render target of the given size and depth, in a window.
+    void StartGraphics(u16 width, u16 height, u8 depth = 8);
     void SetUp() override { StartGraphics(64, 48); }
     void TearDown() override;
 

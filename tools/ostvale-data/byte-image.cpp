@@ -16,6 +16,20 @@ void ByteImage::Text(const std::string& s, bool terminate) {
 
 void ByteImage::Append(const std::vector<u8>& bytes) { Bytes.insert(Bytes.end(), bytes.begin(), bytes.end()); }
 
+std::vector<u8> ArchiveImage(const std::vector<ArchiveEntry>& entries) {
+    ByteImage file;
+    file.U32BE((u32)entries.size());
+    u32 offset = 0;
+    for (const ArchiveEntry& e : entries) {
+        file.U32BE((u32)e.Bytes.size());
+        file.U32BE(offset);
+        file.Text(e.Name, true);
+        offset += (u32)e.Bytes.size();
+    }
+    for (const ArchiveEntry& e : entries) file.Append(e.Bytes);
+    return file.Bytes;
+}
+
 bool WriteDataFile(const std::string& root, const std::string& path, const std::vector<u8>& bytes) {
     std::filesystem::path file = std::filesystem::path(root) / path;
     std::error_code error;

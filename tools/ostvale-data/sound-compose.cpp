@@ -110,6 +110,27 @@ std::vector<s16> ComposeIntroTheme(u32 rate, u32 milliseconds) {
     return samples;
 }
 
+std::vector<s16> ComposeWoodClick(u32 rate, double hz, u32 milliseconds) {
+    const size_t total = (size_t)((u64)rate * milliseconds / 1000);
+    std::vector<double> mix(total, 0.0);
+    u32 noise = 0x2545F491u;
+    double peak = 0.0;
+    for (size_t i = 0; i < total; ++i) {
+        const double t = (double)i / rate;
+        noise = noise * 1664525u + 1013904223u;
+        const double hiss = ((double)(noise >> 8) / 8388608.0 - 1.0) * std::exp(-t / 0.0015);
+        // The body of the wood rings at its pitch and a little at an uneven overtone.
+        const double knock = std::sin(2.0 * Pi * hz * t) * std::exp(-t / 0.012) +
+                             0.45 * std::sin(2.0 * Pi * hz * 2.76 * t) * std::exp(-t / 0.005);
+        mix[i] = (0.55 * hiss + knock) * std::min(1.0, (double)(total - i) / (0.004 * rate));
+        peak = std::max(peak, std::fabs(mix[i]));
+    }
+    std::vector<s16> samples(total);
+    const double scale = peak > 0.0 ? 0.6 * 32767.0 / peak : 0.0;
+    for (size_t i = 0; i < total; ++i) samples[i] = (s16)std::lround(mix[i] * scale);
+    return samples;
+}
+
 std::vector<u8> MakePcmWav(const std::vector<s16>& samples, u32 rate, u8 bits) {
     const u32 bytes = bits == 8 ? 1 : 2;
     const u32 data_size = (u32)samples.size() * bytes;
