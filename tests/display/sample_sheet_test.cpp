@@ -14,10 +14,12 @@
 #include "display/gfx_palette.h"
 #include "display/gfx_view.h"
 #include "display/lbm.h"
+#include "display/sys_mouse.h"
 #include "tests/support/sample-data.h"
 #include "tools/ostvale-data/game-palette.h"
 #include "tools/ostvale-data/picture-files.h"
 #include "tools/ostvale-data/byte-image.h"
+#include "tools/ostvale-data/pointer-sprites.h"
 
 namespace {
 
@@ -118,6 +120,33 @@ TEST(SampleSheet, EveryFontPaletteAndSpriteDrawsOnOneScreen) {
     shield.PutVerAskewed(&view, 820, 470, -10);
     shield.PutVerSized(&view, 880, 480, nullptr, 14);
     shield.Destruct();
+
+    // The pointer shapes, each over a cross that marks its position; the normal one through the pointer.
+    std::vector<GFX_BOB> pointers;
+    for (const SpriteImage& s : PointerSprites()) {
+        pointers.emplace_back();
+        pointers.back().Construct(s.Width, s.Height, s.Pixels.data());
+        pointers.back().SetHotShot({s.HotX, s.HotY});
+        // The point of the shape lies on the pointer's position.
+        const GFX_BOB& b = pointers.back();
+        u32 near = 0;
+        for (s32 dy = -1; dy <= 1; dy++)
+            for (s32 dx = -1; dx <= 1; dx++) near += b.GetColor((u16)(-b.HotX + dx), (u16)(-b.HotY + dy)) != 0;
+        EXPECT_GT(near, 0u) << pointers.size() - 1;
+    }
+    ASSERT_EQ(pointers.size(), POINTER_SPRITE_COUNT);
+    for (u32 i = 1; i < pointers.size(); i++) {
+        const s32 px = 690 + (s32)(i - 1) * 40, py = 560;
+        view.HorLine((u16)(px - 3), (u16)(px + 4), (u16)py, GFX_COLOR{GamePal::SelectGreen});
+        view.VerLine((u16)(py - 3), (u16)(py + 4), (u16)px, GFX_COLOR{GamePal::SelectGreen});
+        pointers[i].Put(&view, px, py);
+    }
+    SYS_MOUSE mouse;
+    mouse.Construct(&pointers[0], &paper);
+    mouse.SetPosition(600, 700);
+    mouse.SaveBob(&view);
+    mouse.Display(&view);
+    for (GFX_BOB& b : pointers) b.Destruct();
 
     if (std::getenv("OSTVALE_SHOTS")) {
         WriteShot("sample-sheet.tga", pixels, w, h, palette, false);
