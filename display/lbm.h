@@ -31,8 +31,9 @@ void LBM_GetPal(const LBM* lbm, GFX_PALETTE* palette);
 // Decodes the BODY into the bob's bitmap: the top-left part of the picture that fits the bob; pixels of a
 // BODY that ends early stay as they were.
 void LBM_CopyToBob(const LBM* lbm, GFX_BOB* bob);
-// A new bob of the picture's size with the picture in it; scrambled files are first unscrambled. Null when the
-// file is missing or empty, a chunk is absent, or the picture is empty or larger than its BODY can code.
+// A new bob of the picture's size with the picture in it (the caller destructs and deletes it); scrambled files
+// are first unscrambled. Null when the file is missing or empty, a chunk is absent, or the picture is empty or
+// larger than its BODY can code.
 GFX_BOB* LBM_CreateBobFromLBM(const char* fileName, u32 scrambled);
 // 1 when the file's CMAP was read into the palette.
 u32 LBM_GetPaletteFromLBM(const char* fileName, GFX_PALETTE* palette);
