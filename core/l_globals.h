@@ -19,8 +19,8 @@ u32 L_GLOBALS_SaveAll(int* file);
 // place, that one and the rest keep what they held; after a bad map block the map is
 // empty and the world is only fit to be destroyed.
 u32 L_GLOBALS_LoadAll(int* file);
-// The MD5 digest of the world block as SaveAll writes it, with the bytes that the
-// display writes into world records taken as 0, so that machines in lock-step agree
-// on it. The block is written to the scratch file, which is deleted again; 0 when it
-// could not be written or read.
-u32 L_GLOBALS_Checksum(const char* scratch, u8 digest[16]);
+// The world's checksum, which machines in lock-step compare: a CRC-32 over the state
+// record (little-endian, as saved) and the world block as SaveAll writes it, both
+// written into memory, with the bytes that may differ between machines in one game
+// taken as 0. 0 when the image could not be written.
+u32 L_GLOBALS_Checksum(u32& checksum);

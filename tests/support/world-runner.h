@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -168,17 +169,13 @@ public:
         return bytes;
     }
 
-    // The world digest as hex text; empty when it could not be made.
-    std::string Checksum() {
-        u8 digest[16];
-        if (!L_GLOBALS_Checksum((Scratch / "checksum.tmp").c_str(), digest)) return {};
-        static const char hex[] = "0123456789abcdef";
-        std::string s;
-        for (u8 b : digest) {
-            s += hex[b >> 4];
-            s += hex[b & 15];
-        }
-        return s;
+    // The world's checksum as hex text; empty when it could not be made.
+    static std::string Checksum() {
+        u32 checksum = 0;
+        if (!L_GLOBALS_Checksum(checksum)) return {};
+        char text[9];
+        std::snprintf(text, sizeof text, "%08x", checksum);
+        return text;
     }
 
     HeadlessOS Os;
