@@ -70,7 +70,10 @@ u16 L_ORDER_POOL_FindOrderToTransportFrom(u16 house) {
 
 void L_ORDER_POOL_UnitLost(u16) {}
 
-u32 L_ORDER_POOL_CheckForPositionOrders(u16, u8) { return 0; }
+u32 L_ORDER_POOL_CheckForPositionOrders(u16, u8) {
+    OrderCalls.PositionOrderChecks++;
+    return OrderCalls.PositionOrderTaken;
+}
 
 u32 L_ORDER_POOL_CreateWareOrder(u16 source, u16 target, u8 ware) {
     if (!lpHOUSEPOOL || source >= lpHOUSEPOOL->Capacity || target >= lpHOUSEPOOL->Capacity) return 0;

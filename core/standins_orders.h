@@ -32,6 +32,8 @@ struct ORDER_CALLS {
     u32 OrdersFinished = 0;
     u32 OrdersFreedForHouse = 0;
     u32 OrderUpdates = 0;  // L_UNIT_POOL_UpdateOrders
+    u32 PositionOrderChecks = 0;
+    u32 PositionOrderTaken = 0;  // CheckForPositionOrders' answer
 };
 
 extern ORDER ORDERS[ORDER_CAPACITY];
