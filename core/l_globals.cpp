@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -27,14 +28,6 @@ namespace {
 constexpr u32 NEW_MAP_SIZE = 96;
 constexpr u16 SPARE_WORD = 10;
 constexpr u32 SPARE_WORDS = 3;
-
-// A definition file that is missing leaves the tables as they were.
-void LoadDefinitions(const char* path, u32 (*load)(int*)) {
-    int* file = ZephraFile::FileOpen(path, ZEPFILE_READ);
-    if (!file) return;
-    load(file);
-    ZephraFile::FileClose(file);
-}
 
 // What the checksum leaves out: bytes of the world's state that may differ between the
 // machines of one game, each with its reason. Offsets are into the state record, into
@@ -114,8 +107,21 @@ void Delete(T*& p) {
 
 }  // namespace
 
+u32 L_GLOBALS_LoadDefinition(const char* path, u32 (*load)(int*)) {
+    int* file = ZephraFile::FileOpen(path, ZEPFILE_READ);
+    const u32 ok = file && load(file);
+    if (file) ZephraFile::FileClose(file);
+    if (!ok) std::fprintf(stderr, "ostvale: %s %s\n", path, file ? "is damaged or of another version" : "is missing");
+    return ok;
+}
+
 u32 L_GLOBALS_InitAll(char* name) {
     L_GLOBALS_ClearAll();
+    // Without its definitions the world would run on empty tables: no step of a unit
+    // would ever end.
+    if (!L_GLOBALS_LoadDefinition("data/defines/unit.dat", L_UNIT_DESCRIPTION_LOAD) ||
+        !L_GLOBALS_LoadDefinition("data/defines/houses.dat", L_HOUSE_DESCRIPTION_LOAD))
+        return 0;
     lpMAP = name ? new L_MAP(name) : new L_MAP();
     if (!name) lpMAP->Construct(NEW_MAP_SIZE, NEW_MAP_SIZE, 0);
     // A missing or bad map is left without tiles (a map holds 3..256 tiles a side).
@@ -125,8 +131,6 @@ u32 L_GLOBALS_InitAll(char* name) {
         return 0;
     }
     L_GLOBALS_InitGameData();
-    LoadDefinitions("data/defines/unit.dat", L_UNIT_DESCRIPTION_LOAD);
-    LoadDefinitions("data/defines/houses.dat", L_HOUSE_DESCRIPTION_LOAD);
     L_UNIT_GENERAL_CREATE_SINUS_TABLE();
     return 1;
 }

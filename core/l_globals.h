@@ -3,8 +3,12 @@
 #pragma once
 #include "framework/zephra-types.h"
 
+// Reads one definition file with its loader; a missing file, or one the loader
+// refuses, is told on stderr and gives 0.
+u32 L_GLOBALS_LoadDefinition(const char* path, u32 (*load)(int*));
 // Creates a world: a new 96 x 96 map for a null name, else that map of the mission
-// archive. 0, with no world left, when the map is missing or bad.
+// archive, after the unit and house definitions. 0, with no world built, when a
+// definition file is missing or refused, or the map is missing or bad.
 u32 L_GLOBALS_InitAll(char* name);
 // Every singleton but the map, which must exist.
 void L_GLOBALS_InitGameData();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -70,6 +73,41 @@ TEST(World, AMissingMapFailsTheCreation) {
     char name[] = "data\\maps\\nosuchmap.map";
     EXPECT_EQ(L_GLOBALS_InitAll(name), 0u);
     EXPECT_TRUE(NoWorld());
+}
+
+TEST(World, AMissingOrShortDefinitionFileFailsTheCreationOnce) {
+    const struct {
+        const char* file;
+        bool missing;
+    } cases[] = {
+        {"unit.dat", true},    {"unit.dat", false},    {"houses.dat", true},  {"houses.dat", false},
+        {"mapelem.dat", true}, {"mapelem.dat", false}, {"pattern.dat", true}, {"pattern.dat", false},
+    };
+    namespace fs = std::filesystem;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.file << (c.missing ? " missing" : " short"));
+        const fs::path root = fs::temp_directory_path() / ("ostvale-defines-" + std::to_string(getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root / "data");
+        fs::copy(fs::path(SampleDataRoot()) / "data" / "defines", root / "data" / "defines");
+        fs::copy(fs::path(SampleDataRoot()) / "data" / "maps", root / "data" / "maps");
+        const fs::path file = root / "data" / "defines" / c.file;
+        if (c.missing)
+            fs::remove(file);
+        else
+            fs::resize_file(file, fs::file_size(file) / 2);
+        {
+            WorldRunner w(root.string());
+            testing::internal::CaptureStderr();
+            EXPECT_FALSE(w.Build());
+            const std::string said = testing::internal::GetCapturedStderr();
+            const std::string path = std::string("data/defines/") + c.file;
+            EXPECT_NE(said.find(path + (c.missing ? " is missing" : " is damaged")), std::string::npos) << said;
+            EXPECT_EQ(said.find(path), said.rfind(path)) << said;
+            EXPECT_TRUE(NoWorld());
+        }
+        fs::remove_all(root);
+    }
 }
 
 TEST(World, EconomyDefaults) {

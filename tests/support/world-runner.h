@@ -212,18 +212,13 @@ private:
         }
     }
 
+    // The terrain and map-element tables, as the game reads them before its world.
     bool LoadTables() {
         Pattern.Construct();
-        int* f = ZephraFile::FileOpen("data/defines/pattern.dat", ZEPFILE_READ);
-        if (!f) return false;
-        Pattern.Load(f);
-        ZephraFile::FileClose(f);
         lpPATTERN = &Pattern;
-        f = ZephraFile::FileOpen("data/defines/mapelem.dat", ZEPFILE_READ);
-        if (!f) return false;
-        X_MAPELEMENT_LOAD(f);
-        ZephraFile::FileClose(f);
-        return true;
+        return L_GLOBALS_LoadDefinition("data/defines/pattern.dat",
+                                        [](int* f) -> u32 { return lpPATTERN->Load(f) == X_PATTERN_FILE_SIZE; }) &&
+               L_GLOBALS_LoadDefinition("data/defines/mapelem.dat", X_MAPELEMENT_LOAD);
     }
 
     std::filesystem::path OldDir;
