@@ -1,7 +1,6 @@
 #include "core/l_globals.h"
 
-#include <zlib.h>
-
+#include <bit>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -21,6 +20,7 @@
 #include "core/l_waylist_pool.h"
 #include "core/standins.h"
 #include "framework/zephra-app.h"
+#include "framework/zephra-endian.h"
 #include "framework/zephra-file.h"
 
 namespace {
@@ -95,6 +95,34 @@ void ForEachLeftOut(u8* state, F f) {
                 break;
         }
     }
+}
+
+// A 64-bit digest of the image, fast enough for every exchange of a network game (the
+// full world is 2 MB): four lanes of little-endian 64-bit words, each word mixed in by
+// a multiply and a rotation as in xxHash64, then folded and spread. Every step is
+// one-to-one in the lane it changes, so any single changed word changes the digest.
+constexpr u64 P1 = 0x9E3779B185EBCA87ull, P2 = 0xC2B2AE3D27D4EB4Full, P3 = 0x165667B19E3779F9ull;
+
+u64 Round(u64 lane, u64 word) { return std::rotl(lane + word * P2, 31) * P1; }
+
+u64 Word(const u8* p) {
+    u64 w;
+    std::memcpy(&w, p, 8);
+    return ZephraEndian::HostIsLSB ? w : __builtin_bswap64(w);
+}
+
+u64 Digest(const u8* p, size_t n) {
+    u64 lane[4] = {P1 + P2, P2, 0, 0 - P1};
+    size_t i = 0;
+    for (; i + 32 <= n; i += 32)
+        for (u32 k = 0; k < 4; k++) lane[k] = Round(lane[k], Word(p + i + 8 * k));
+    for (u32 k = 0; i < n; i++, k = (k + 1) & 3) lane[k] = Round(lane[k], p[i]);
+    u64 h = std::rotl(lane[0], 1) + std::rotl(lane[1], 7) + std::rotl(lane[2], 12) + std::rotl(lane[3], 18) + n;
+    h ^= h >> 33;
+    h *= P2;
+    h ^= h >> 29;
+    h *= P3;
+    return h ^ (h >> 32);
 }
 
 template <class T>
@@ -246,7 +274,7 @@ u32 L_GLOBALS_LoadAll(int* file) {
     return ok;
 }
 
-u32 L_GLOBALS_Checksum(u32& checksum) {
+u32 L_GLOBALS_Checksum(u64& checksum) {
     // Kept between calls: network games take the checksum at every exchange.
     static std::vector<u8> image, kept;
     int* file = ZephraFile::MemoryOpen(image);
@@ -268,6 +296,6 @@ u32 L_GLOBALS_Checksum(u32& checksum) {
         from += size;
     });
     if (!ok) return 0;
-    checksum = (u32)crc32(crc32(0, nullptr, 0), image.data(), (uInt)image.size());
+    checksum = Digest(image.data(), image.size());
     return 1;
 }

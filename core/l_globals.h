@@ -23,8 +23,8 @@ u32 L_GLOBALS_SaveAll(int* file);
 // place, that one and the rest keep what they held; after a bad map block the map is
 // empty and the world is only fit to be destroyed.
 u32 L_GLOBALS_LoadAll(int* file);
-// The world's checksum, which machines in lock-step compare: a CRC-32 over the state
-// record (little-endian, as saved) and the world block as SaveAll writes it, both
-// written into memory, with the bytes that may differ between machines in one game
-// taken as 0. 0 when the image could not be written.
-u32 L_GLOBALS_Checksum(u32& checksum);
+// The world's checksum, which machines in lock-step compare: a 64-bit digest of the
+// state record (little-endian, as saved) and the world block as SaveAll writes it,
+// both written into memory, with the bytes that may differ between machines in one
+// game taken as 0. 0 when the image could not be written.
+u32 L_GLOBALS_Checksum(u64& checksum);

@@ -41,9 +41,18 @@ void GetField(const u8*& at, V& v) {
     }
 }
 
+// The bytes one record takes.
+template <typename T>
+u32 RecordSize() {
+    std::vector<u8> one;
+    T{}.Fields([&](const auto& v) { PutField(one, v); });
+    return (u32)one.size();
+}
+
 template <typename T>
 u32 SaveRecords(int* file, const T* records, u32 count) {
     std::vector<u8> bytes;
+    bytes.reserve(4 + (size_t)count * RecordSize<T>());
     PutField(bytes, count);
     for (u32 i = 0; i < count; i++) {
         T r = records[i];
@@ -62,9 +71,7 @@ u32 LoadRecords(int* file, T* records, u32 count, bool (*valid)(const T&)) {
     u32 stored = 0;
     GetField(at, stored);
     if (stored != count) return 0;
-    std::vector<u8> one;
-    T{}.Fields([&](const auto& v) { PutField(one, v); });
-    std::vector<u8> bytes(one.size() * count);
+    std::vector<u8> bytes((size_t)RecordSize<T>() * count);
     if (ZephraFile::FileRead(file, bytes.data(), (s32)bytes.size(), 0) != (s32)bytes.size()) return 0;
     std::vector<T> loaded(count);
     at = bytes.data();

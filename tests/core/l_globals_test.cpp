@@ -203,7 +203,7 @@ TEST(World, ChecksumCoversTheWorldAndLeavesOutWhatMachinesKeepApart) {
     lpHOUSEPOOL->SetPicture(site, picture);
     STANDIN::AddMarking(2, 0, 30, 30);
     const std::string start = WorldRunner::Checksum();
-    ASSERT_EQ(start.size(), 8u);
+    ASSERT_EQ(start.size(), 16u);
 
     u8* state = (u8*)&GLOBAL_GAME_DATA;
     const u32 player = 852 + 993 * 5;

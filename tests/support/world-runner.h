@@ -170,10 +170,10 @@ public:
 
     // The world's checksum as hex text; empty when it could not be made.
     static std::string Checksum() {
-        u32 checksum = 0;
+        u64 checksum = 0;
         if (!L_GLOBALS_Checksum(checksum)) return {};
-        char text[9];
-        std::snprintf(text, sizeof text, "%08x", checksum);
+        char text[17];
+        std::snprintf(text, sizeof text, "%016llx", (unsigned long long)checksum);
         return text;
     }
 
