@@ -3,37 +3,17 @@
 // frame with one logic tick per iteration.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-
+#include "bench/sample-data-root.h"
 #include "tests/support/world-runner.h"
-#include "tools/ostvale-data/data-writer.h"
 
 namespace {
 
 // The game's own pace: 16 ticks per second at speed 40.
 constexpr double GAME_TICKS_PER_SECOND = 1000.0 / (2500 / WorldRunner::Speed);
 
-// The sample data set, written once and removed at exit.
-struct SampleData {
-    std::filesystem::path Dir =
-        std::filesystem::temp_directory_path() / ("ostvale-bench-" + std::to_string(getpid()));
-    SampleData() {
-        std::filesystem::remove_all(Dir);
-        if (!DataWriterRegistry::WriteAll(Dir.string())) std::abort();
-    }
-    ~SampleData() { std::filesystem::remove_all(Dir); }
-};
-
-std::string DataRoot() {
-    static const SampleData data;
-    return data.Dir.string();
-}
-
 void BM_WorldTick(benchmark::State& state) {
-    WorldRunner w(DataRoot());
+    WorldRunner w(BenchDataRoot());
     if (!w.Build()) {
         state.SkipWithError("no world");
         return;

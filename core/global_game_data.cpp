@@ -1,5 +1,7 @@
 #include "core/global_game_data.h"
 
+#include "core/l_economy.h"
+
 GLOBAL_GAME_DATA_STRUCT GLOBAL_GAME_DATA;
 GLOBAL_GAME_OBJECTS GLOBAL_GAME_LIVE;
 GLOBAL_PLAYER_IRRATION_STRUCT GLOBAL_PLAYER_IRRATION;
@@ -30,6 +32,7 @@ void GLOBAL_GAME_DATA_STRUCT::ClearAllData() {
         player.StartY = 0;
         for (u32 q = 0; q < GLOBAL_PLAYER_COUNT; q++) player.Alliance[q] = q == p;
         for (GLOBAL_PLAYER_MISSION_STRUCT& goal : player.Goal) goal.Type = 255;
+        L_ECONOMY::ResetAll(player.WareDistribution);
     }
 }
 

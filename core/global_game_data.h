@@ -81,8 +81,9 @@ struct GLOBAL_GAME_DATA_STRUCT {
     u16 ExchangeRole;    // 0 host, 2 client
     GLOBAL_PLAYER_DATA_STRUCT Player[GLOBAL_PLAYER_COUNT];
 
-    // Resets the fields that a new game starts from; the tick, the players' count,
-    // the local player, the game type, the mission and the exchange words stay.
+    // Resets the fields that a new game starts from, the players' ware distributions
+    // included; the tick, the players' count, the local player, the game type, the
+    // mission and the exchange words stay.
     void ClearAllData();
     // Zeroes the slots where the record once held addresses, so that no stored value
     // survives a load or reaches a save.

@@ -1,7 +1,13 @@
 #include "core/l_globals.h"
 
+#include <bit>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
 #include <vector>
 
+#include "core/endian_convert.h"
+#include "core/global_game_data.h"
 #include "core/l_command_pool.h"
 #include "core/l_cursor.h"
 #include "core/l_house_description.h"
@@ -13,8 +19,8 @@
 #include "core/l_unit_pool.h"
 #include "core/l_waylist_pool.h"
 #include "core/standins.h"
-#include "framework/zep-md5.h"
 #include "framework/zephra-app.h"
+#include "framework/zephra-endian.h"
 #include "framework/zephra-file.h"
 
 namespace {
@@ -23,12 +29,100 @@ constexpr u32 NEW_MAP_SIZE = 96;
 constexpr u16 SPARE_WORD = 10;
 constexpr u32 SPARE_WORDS = 3;
 
-// A definition file that is missing leaves the tables as they were.
-void LoadDefinitions(const char* path, u32 (*load)(int*)) {
-    int* file = ZephraFile::FileOpen(path, ZEPFILE_READ);
-    if (!file) return;
-    load(file);
-    ZephraFile::FileClose(file);
+// What the checksum leaves out: bytes of the world's state that may differ between the
+// machines of one game, each with its reason. Offsets are into the state record, into
+// each of its player records, or into each unit record.
+enum LEFT_OUT_RECORD : u8 { IN_STATE, IN_PLAYER, IN_UNIT };
+
+struct LEFT_OUT {
+    LEFT_OUT_RECORD Record;
+    u32 Offset;
+    u32 Size;
+    const char* Reason;
+};
+
+#define FIELD(T, f) offsetof(T, f), sizeof(T::f)
+using STATE = GLOBAL_GAME_DATA_STRUCT;
+using PLAYER = GLOBAL_PLAYER_DATA_STRUCT;
+
+constexpr LEFT_OUT L_GLOBALS_LEFT_OUT[] = {
+    {IN_STATE, FIELD(STATE, FrameClock), "this machine's clock"},
+    {IN_STATE, FIELD(STATE, AnimationStep), "counts this machine's frames"},
+    {IN_STATE, FIELD(STATE, LoadClock), "this machine's clock"},
+    {IN_STATE, FIELD(STATE, AnimationTimer), "this machine's clock"},
+    {IN_STATE, FIELD(STATE, LogicTimer), "this machine's clock"},
+    {IN_STATE, FIELD(STATE, MinimapTimer), "this machine's clock"},
+    {IN_STATE, FIELD(STATE, Redraw), "this machine's display"},
+    {IN_STATE, FIELD(STATE, MinimapRedraw), "this machine's display"},
+    {IN_STATE, FIELD(STATE, ResultCounter), "counts what concerns this machine's player"},
+    {IN_STATE, FIELD(STATE, ViewX), "this machine's minimap view"},
+    {IN_STATE, FIELD(STATE, ViewY), "this machine's minimap view"},
+    {IN_STATE, FIELD(STATE, ThisPlayer), "the player this machine plays"},
+    {IN_STATE, FIELD(STATE, SchoolSelection), "this machine's panels"},
+    {IN_STATE, FIELD(STATE, StoreSelection), "this machine's panels"},
+    {IN_STATE, FIELD(STATE, SessionSlot), "a pointer slot"},
+    {IN_STATE, FIELD(STATE, PackageNumber), "counts this machine's packages"},
+    {IN_STATE, FIELD(STATE, NetworkThread), "this machine's side of the exchange"},
+    {IN_STATE, FIELD(STATE, NetUnusedWord), "this machine's side of the exchange"},
+    {IN_STATE, FIELD(STATE, NetWordA), "this machine's side of the exchange"},
+    {IN_STATE, FIELD(STATE, TotalReady), "this machine's side of the exchange"},
+    {IN_STATE, FIELD(STATE, SendNext), "this machine's side of the exchange"},
+    {IN_STATE, FIELD(STATE, NetWordB), "this machine's side of the exchange"},
+    {IN_STATE, FIELD(STATE, TimeOut), "this machine's side of the exchange"},
+    {IN_STATE, FIELD(STATE, NetWordC), "this machine's side of the exchange"},
+    {IN_STATE, FIELD(STATE, NetTickWord), "this machine's side of the exchange"},
+    {IN_STATE, FIELD(STATE, Package), "this machine's packages, with pointer slots"},
+    {IN_STATE, FIELD(STATE, ExchangeRole), "host or client"},
+    {IN_PLAYER, FIELD(PLAYER, ExchangeWord), "set by the host alone"},
+    {IN_PLAYER, FIELD(PLAYER, ComputerPlayerSlot), "a pointer slot"},
+    {IN_UNIT, FIELD(L_UNIT, LastFrame), "the sprite this machine's display last drew"},
+};
+
+#undef FIELD
+
+// Calls f(bytes, size) for every left-out field of the state image and the unit records.
+template <typename F>
+void ForEachLeftOut(u8* state, F f) {
+    for (const LEFT_OUT& l : L_GLOBALS_LEFT_OUT) {
+        switch (l.Record) {
+            case IN_STATE: f(state + l.Offset, l.Size); break;
+            case IN_PLAYER:
+                for (u32 p = 0; p < GLOBAL_PLAYER_COUNT; p++)
+                    f(state + offsetof(STATE, Player) + p * sizeof(PLAYER) + l.Offset, l.Size);
+                break;
+            case IN_UNIT:
+                for (u32 i = 0; i < lpUNITPOOL->Capacity; i++) f((u8*)lpUNITPOOL->GetElementPtr(i) + l.Offset, l.Size);
+                break;
+        }
+    }
+}
+
+// A 64-bit digest of the image, fast enough for every exchange of a network game (the
+// full world is 2 MB): four lanes of little-endian 64-bit words, each word mixed in by
+// a multiply and a rotation as in xxHash64, then folded and spread. Every step is
+// one-to-one in the lane it changes, so any single changed word changes the digest.
+constexpr u64 P1 = 0x9E3779B185EBCA87ull, P2 = 0xC2B2AE3D27D4EB4Full, P3 = 0x165667B19E3779F9ull;
+
+u64 Round(u64 lane, u64 word) { return std::rotl(lane + word * P2, 31) * P1; }
+
+u64 Word(const u8* p) {
+    u64 w;
+    std::memcpy(&w, p, 8);
+    return ZephraEndian::HostIsLSB ? w : __builtin_bswap64(w);
+}
+
+u64 Digest(const u8* p, size_t n) {
+    u64 lane[4] = {P1 + P2, P2, 0, 0 - P1};
+    size_t i = 0;
+    for (; i + 32 <= n; i += 32)
+        for (u32 k = 0; k < 4; k++) lane[k] = Round(lane[k], Word(p + i + 8 * k));
+    for (u32 k = 0; i < n; i++, k = (k + 1) & 3) lane[k] = Round(lane[k], p[i]);
+    u64 h = std::rotl(lane[0], 1) + std::rotl(lane[1], 7) + std::rotl(lane[2], 12) + std::rotl(lane[3], 18) + n;
+    h ^= h >> 33;
+    h *= P2;
+    h ^= h >> 29;
+    h *= P3;
+    return h ^ (h >> 32);
 }
 
 template <class T>
@@ -41,8 +135,21 @@ void Delete(T*& p) {
 
 }  // namespace
 
+u32 L_GLOBALS_LoadDefinition(const char* path, u32 (*load)(int*)) {
+    int* file = ZephraFile::FileOpen(path, ZEPFILE_READ);
+    const u32 ok = file && load(file);
+    if (file) ZephraFile::FileClose(file);
+    if (!ok) std::fprintf(stderr, "ostvale: %s %s\n", path, file ? "is damaged or of another version" : "is missing");
+    return ok;
+}
+
 u32 L_GLOBALS_InitAll(char* name) {
     L_GLOBALS_ClearAll();
+    // Without its definitions the world would run on empty tables: no step of a unit
+    // would ever end.
+    if (!L_GLOBALS_LoadDefinition("data/defines/unit.dat", L_UNIT_DESCRIPTION_LOAD) ||
+        !L_GLOBALS_LoadDefinition("data/defines/houses.dat", L_HOUSE_DESCRIPTION_LOAD))
+        return 0;
     lpMAP = name ? new L_MAP(name) : new L_MAP();
     if (!name) lpMAP->Construct(NEW_MAP_SIZE, NEW_MAP_SIZE, 0);
     // A missing or bad map is left without tiles (a map holds 3..256 tiles a side).
@@ -52,13 +159,13 @@ u32 L_GLOBALS_InitAll(char* name) {
         return 0;
     }
     L_GLOBALS_InitGameData();
-    LoadDefinitions("data/defines/unit.dat", L_UNIT_DESCRIPTION_LOAD);
-    LoadDefinitions("data/defines/houses.dat", L_HOUSE_DESCRIPTION_LOAD);
     L_UNIT_GENERAL_CREATE_SINUS_TABLE();
     return 1;
 }
 
 void L_GLOBALS_InitGameData() {
+    // The tables of the stand-in pools belong to the world being made.
+    STANDIN::ResetWorld();
     lpMAPCURSOR = new L_MAPCURSOR();
     lpMAPCURSOR->Construct(1, 1);
     lpMAPCURSOR->SetPosition(10, 10);
@@ -167,24 +274,28 @@ u32 L_GLOBALS_LoadAll(int* file) {
     return ok;
 }
 
-u32 L_GLOBALS_Checksum(const char* scratch, u8 digest[16]) {
-    // The display keeps the sprite last drawn for a unit in the unit's record.
-    std::vector<u16> lastFrames(lpUNITPOOL->Capacity);
-    for (u32 i = 0; i < lpUNITPOOL->Capacity; i++) {
-        L_UNIT* unit = (L_UNIT*)lpUNITPOOL->GetElementPtr(i);
-        lastFrames[i] = unit->LastFrame;
-        unit->LastFrame = 0;
-    }
-    int* file = ZephraFile::FileOpen(scratch, ZEPFILE_WRITE);
-    u32 ok = file && L_GLOBALS_SaveAll(file);
-    if (file) ok &= ZephraFile::FileClose(file);
-    for (u32 i = 0; i < lpUNITPOOL->Capacity; i++) ((L_UNIT*)lpUNITPOOL->GetElementPtr(i))->LastFrame = lastFrames[i];
-    ZepMD5 md5;
-    ok = ok && ZephraFile::FileValidate(scratch, md5);
-    ZephraFile::FileDelete(scratch);
+u32 L_GLOBALS_Checksum(u64& checksum) {
+    // Kept between calls: network games take the checksum at every exchange.
+    static std::vector<u8> image, kept;
+    int* file = ZephraFile::MemoryOpen(image);
+    if (!file) return 0;
+    GLOBAL_GAME_DATA_STRUCT state = GLOBAL_GAME_DATA;
+    EndianConvert_GLOBAL_GAME_DATA_STRUCT(&state);
+    u8* stateBytes = (u8*)&state;
+    kept.clear();
+    ForEachLeftOut(stateBytes, [&](u8* bytes, u32 size) {
+        kept.insert(kept.end(), bytes, bytes + size);
+        std::memset(bytes, 0, size);
+    });
+    u32 ok = ZephraFile::FileWrite(file, stateBytes, sizeof(state)) == (s32)sizeof(state);
+    ok &= L_GLOBALS_SaveAll(file);
+    ok &= ZephraFile::FileClose(file);
+    const u8* from = kept.data();
+    ForEachLeftOut(stateBytes, [&](u8* bytes, u32 size) {
+        std::memcpy(bytes, from, size);
+        from += size;
+    });
     if (!ok) return 0;
-    md5.Finalize();
-    const u8* d = md5.GetDigest();
-    for (u32 i = 0; i < 16; i++) digest[i] = d[i];
+    checksum = Digest(image.data(), image.size());
     return 1;
 }

@@ -3,8 +3,12 @@
 #pragma once
 #include "framework/zephra-types.h"
 
+// Reads one definition file with its loader; a missing file, or one the loader
+// refuses, is told on stderr and gives 0.
+u32 L_GLOBALS_LoadDefinition(const char* path, u32 (*load)(int*));
 // Creates a world: a new 96 x 96 map for a null name, else that map of the mission
-// archive. 0, with no world left, when the map is missing or bad.
+// archive, after the unit and house definitions. 0, with no world built, when a
+// definition file is missing or refused, or the map is missing or bad.
 u32 L_GLOBALS_InitAll(char* name);
 // Every singleton but the map, which must exist.
 void L_GLOBALS_InitGameData();
@@ -19,8 +23,8 @@ u32 L_GLOBALS_SaveAll(int* file);
 // place, that one and the rest keep what they held; after a bad map block the map is
 // empty and the world is only fit to be destroyed.
 u32 L_GLOBALS_LoadAll(int* file);
-// The MD5 digest of the world block as SaveAll writes it, with the bytes that the
-// display writes into world records taken as 0, so that machines in lock-step agree
-// on it. The block is written to the scratch file, which is deleted again; 0 when it
-// could not be written or read.
-u32 L_GLOBALS_Checksum(const char* scratch, u8 digest[16]);
+// The world's checksum, which machines in lock-step compare: a 64-bit digest of the
+// state record (little-endian, as saved) and the world block as SaveAll writes it,
+// both written into memory, with the bytes that may differ between machines in one
+// game taken as 0. 0 when the image could not be written.
+u32 L_GLOBALS_Checksum(u64& checksum);

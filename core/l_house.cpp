@@ -37,8 +37,10 @@ namespace {
 
 u32 LocalOwner(u8 player) { return player == GLOBAL_GAME_DATA.ThisPlayer; }
 
-void PostMessage(u16 text, u8 x, u8 y) {
-    if (G_MESSAGE_POOL_AddMessage(G_MISC_GetString(text), 1, x, y) == 0xFFFF) return;
+void PostMessage(u16 id, u8 x, u8 y) {
+    const char* text = G_MISC_GetString(id);
+    // A library without the text posts nothing rather than an empty message.
+    if (!text || G_MESSAGE_POOL_AddMessage(text, 1, x, y) == 0xFFFF) return;
     GGUI_DESKTOP_RefreshAllMessages();
     X_SOUND_POOL_PlayObject(32);
 }

@@ -90,9 +90,12 @@ void L_HOUSE_POOL::SetPicture(u16 n, GFX_BOB* picture) {
 }
 
 u16 L_HOUSE_POOL::AddHouse(u8 x, u8 y, u8 type, u8 owner) {
+    if (type >= L_HOUSE_TYPE_COUNT) return L_HOUSE_NONE;
     u32 n = AddElement();
     if (n == NoElement) return L_HOUSE_NONE;
     L_HOUSE* h = (L_HOUSE*)GetElementPtr(n);
+    // A slot keeps its last occupant's bytes; none of them may reach the new house.
+    std::memset((void*)h, 0, sizeof(L_HOUSE));
     h->Type = type;
     h->x = x;
     h->y = y;
@@ -107,7 +110,8 @@ u16 L_HOUSE_POOL::AddHouse(u8 x, u8 y, u8 type, u8 owner) {
 }
 
 u16 L_HOUSE_POOL::AddFinishedHouse(u8 x, u8 y, u8 type, u8 owner) {
-    const L_HOUSE_DESCRIPTION_STRUCT& d = L_HOUSE_DESCRIPTION[type < L_HOUSE_TYPE_COUNT ? type : 0];
+    if (type >= L_HOUSE_TYPE_COUNT) return L_HOUSE_NONE;
+    const L_HOUSE_DESCRIPTION_STRUCT& d = L_HOUSE_DESCRIPTION[type];
     if (!FootprintOnMap(d, x, y)) return L_HOUSE_NONE;
     for (u32 r = 0; r < 10; r++)
         for (u32 c = 0; c < 10; c++)
@@ -230,8 +234,7 @@ void L_HOUSE_POOL::WorkOnAllHouses() {
                 }
                 break;
             case L_HOUSE_MODE_PRODUCING:
-                while (TryToExportWare((u16)i)) {
-                }
+                ExportWares((u16)i);
                 h->WorkOnProducing();
                 break;
             case L_HOUSE_MODE_WORKING:
@@ -240,8 +243,7 @@ void L_HOUSE_POOL::WorkOnAllHouses() {
                     L_STOCK_POOL_TryToExportWares(h->StockIndex);
                     break;
                 }
-                while (TryToExportWare((u16)i)) {
-                }
+                ExportWares((u16)i);
                 h->WorkOnHouseCycle();
                 break;
             default: break;
@@ -266,6 +268,14 @@ void L_HOUSE_POOL::WorkOnAllHouseAnimCounter() {
             GLOBAL_GAME_DATA_PlayPositionSample(h->Type == L_HOUSE_TYPE_PIGFARM ? PigfarmSounds[r] : StableSounds[r], h->x,
                                              h->y);
         }
+    }
+}
+
+void L_HOUSE_POOL::ExportWares(u16 house) {
+    // Every export takes one of the wares the four output slots hold, so no more can go
+    // in one cycle, whatever the orders answer.
+    constexpr u32 MaxExports = 4 * 255;
+    for (u32 n = 0; n < MaxExports && TryToExportWare(house); n++) {
     }
 }
 

@@ -24,8 +24,9 @@ public:
     // Replaces (and frees) the picture of house n; the pool owns the new one.
     void SetPicture(u16 n, GFX_BOB* picture);
 
+    // A new site in a zeroed slot; 0xFFFF for a full pool or a type beyond the last.
     u16 AddHouse(u8 x, u8 y, u8 type, u8 owner);
-    // Refuses a footprint off the usable map or with a unit on it.
+    // Refuses a type beyond the last, and a footprint off the usable map or with a unit on it.
     u16 AddFinishedHouse(u8 x, u8 y, u8 type, u8 owner);
     void RemoveHouse(u16& index);
     void DestroyHouse(u16 index);
@@ -33,6 +34,8 @@ public:
 
     void WorkOnAllHouses();
     void WorkOnAllHouseAnimCounter();
+    // TryToExportWare while it exports, at most as often as the house holds wares.
+    void ExportWares(u16 house);
     u32 TryToExportWare(u16 house);
     u16 SearchHouseForWare(u16 source, u8 ware);
     u16 SearchForHouseInConstruction(u8 player, u8 x, u8 y);

@@ -308,10 +308,15 @@ u32 L_MAP::WriteToFile(int* file) {
     ZephraEndian::PutLongLSB(header + 0, Width);
     ZephraEndian::PutLongLSB(header + 4, Height);
     s32 bytes = (s32)(Width * Height * sizeof(L_MAPPOS));
-    for (u32 i = 0; i < Width * Height; i++) EndianConvert_L_MAPPOS(&Tiles[i]);
+    // The world checksum writes the map at every network exchange: a host in file
+    // order skips the two passes, which would change nothing.
+    const bool convert = !ZephraEndian::HostIsLSB;
+    if (convert)
+        for (u32 i = 0; i < Width * Height; i++) EndianConvert_L_MAPPOS(&Tiles[i]);
     u32 ok = ZephraFile::FileWrite(file, header, sizeof(header)) == (s32)sizeof(header) &&
              ZephraFile::FileWrite(file, Tiles, bytes) == bytes;
-    for (u32 i = 0; i < Width * Height; i++) EndianConvert_L_MAPPOS(&Tiles[i]);
+    if (convert)
+        for (u32 i = 0; i < Width * Height; i++) EndianConvert_L_MAPPOS(&Tiles[i]);
     return ok && Regions->Save(file) ? 1 : 0;
 }
 

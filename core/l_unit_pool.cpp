@@ -16,6 +16,7 @@
 #include "core/standins_unit_behaviour.h"
 #include "core/l_waylist_pool.h"
 #include "framework/zephra-app.h"
+#include "framework/zephra-endian.h"
 
 using namespace STANDIN;
 
@@ -549,9 +550,11 @@ void L_UNIT_POOL::EndianFix(const ENDIAN_SWAPS& swaps) {
 }
 
 u32 L_UNIT_POOL::Save(int* file) {
-    EndianFix();
+    // The world checksum saves the pool at every network exchange: a host in file order
+    // skips the two passes, which would change nothing.
+    if (!ZephraEndian::HostIsLSB) EndianFix();
     u32 result = WriteToFile(file);
-    EndianFix();
+    if (!ZephraEndian::HostIsLSB) EndianFix();
     return result;
 }
 

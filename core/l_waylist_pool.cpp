@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/endian_convert.h"
+#include "framework/zephra-endian.h"
 
 L_WAYLIST_POOL* lpWAYLISTPOOL = nullptr;
 
@@ -31,9 +32,11 @@ u32 L_WAYLIST_POOL::RemoveWaylist(u16& n) {
 }
 
 u32 L_WAYLIST_POOL::Save(int* file) {
-    for (u32 n = 0; n < Capacity; n++) EndianConvert_L_WAYLIST((L_WAYLIST*)GetElementPtr(n));
+    // As for the units: no passes on a host in file order.
+    const bool convert = !ZephraEndian::HostIsLSB;
+    for (u32 n = 0; convert && n < Capacity; n++) EndianConvert_L_WAYLIST((L_WAYLIST*)GetElementPtr(n));
     u32 result = WriteToFile(file);
-    for (u32 n = 0; n < Capacity; n++) EndianConvert_L_WAYLIST((L_WAYLIST*)GetElementPtr(n));
+    for (u32 n = 0; convert && n < Capacity; n++) EndianConvert_L_WAYLIST((L_WAYLIST*)GetElementPtr(n));
     return result;
 }
 

@@ -1,5 +1,6 @@
 #include "core/main_game_setting.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "core/parser.h"
@@ -37,6 +38,9 @@ constexpr SettingToken MAIN_DESKTOP_TOKEN_LIST[TOKEN_COUNT] = {
     {TOKEN_PALETTE, "PALETTE"},           {TOKEN_MOUSE_SPEED, "MOUSE_SPEED"}, {TOKEN_AUTOSAVE, "AUTOSAVE"},
     {TOKEN_SCROLLING, "SCROLLING"}};
 
+constexpr const char* SETTINGS_FILE = "setup.cfg";
+constexpr const char* SETTINGS_WRITING = "setup.cfg.new";
+
 // Room for a key or a line of the file; longer ones are cut.
 constexpr u32 LINE_SIZE = 224;
 
@@ -73,9 +77,10 @@ constexpr NumberSetting NUMBER_SETTINGS[] = {
      [](Setting& s, s32 v) { s.MusicType = (u8)v; }},
     {TOKEN_PALETTE, 0, 5, [](const Setting& s) -> s32 { return s.Palette; },
      [](Setting& s, s32 v) { s.Palette = (u8)v; }},
-    {TOKEN_AUTOSAVE, 0, 1, [](const Setting& s) -> s32 { return (s32)s.AutoSave; },
+    // On for any value but 0.
+    {TOKEN_AUTOSAVE, INT32_MIN, INT32_MAX, [](const Setting& s) -> s32 { return (s32)s.AutoSave; },
      [](Setting& s, s32 v) { s.AutoSave = (u32)v; }},
-    {TOKEN_SCROLLING, 0, 1, [](const Setting& s) -> s32 { return (s32)s.Scrolling; },
+    {TOKEN_SCROLLING, INT32_MIN, INT32_MAX, [](const Setting& s) -> s32 { return (s32)s.Scrolling; },
      [](Setting& s, s32 v) { s.Scrolling = (u32)v; }},
 };
 
@@ -88,7 +93,7 @@ const NumberSetting* FindNumber(u16 id) {
 }  // namespace
 
 void MAIN_GAME_SETTING_STRUCT::Load() {
-    char* text = static_cast<char*>(ZephraMemory::FileToMemory("setup.cfg", nullptr));
+    char* text = static_cast<char*>(ZephraMemory::FileToMemory(SETTINGS_FILE, nullptr));
     if (!text) return;
     const MAIN_GAME_SETTING_STRUCT defaults;
     PARSER parser;
@@ -113,7 +118,8 @@ void MAIN_GAME_SETTING_STRUCT::Load() {
 }
 
 bool MAIN_GAME_SETTING_STRUCT::Save() const {
-    int* file = ZephraFile::FileOpen("setup.cfg", ZEPFILE_WRITE);
+    // Written aside and put in place whole, so that a failed write keeps the old file.
+    int* file = ZephraFile::FileOpen(SETTINGS_WRITING, ZEPFILE_WRITE);
     if (!file) return false;
     for (const NumberSetting& n : NUMBER_SETTINGS)
         ZephraFile::FileWriteString(file, "!%s %d \r\n", Key(n.Id), n.Get(*this));
@@ -123,7 +129,9 @@ bool MAIN_GAME_SETTING_STRUCT::Save() const {
         std::memcpy(name, PlayerName, sizeof PlayerName);
         ZephraFile::FileWriteString(file, "!%s %s\r\n", Key(TOKEN_PLAYER_NAME), name);
     }
-    return ZephraFile::FileClose(file);
+    if (ZephraFile::FileClose(file) && ZephraFile::FileRename(SETTINGS_WRITING, SETTINGS_FILE)) return true;
+    ZephraFile::FileDelete(SETTINGS_WRITING);
+    return false;
 }
 
 void MAIN_GAME_SETTING_STRUCT::InitMusic() {

@@ -20,7 +20,8 @@ struct MAIN_GAME_SETTING_STRUCT {
     // Reads "setup.cfg" over the current values; a missing file changes nothing.
     // A value out of its range gives the setting's default.
     void Load();
-    // Rewrites "setup.cfg" whole; false when it could not be written completely.
+    // Rewrites "setup.cfg" whole; false, with the old file kept, when it could not be
+    // written completely.
     bool Save() const;
 
     void InitMusic();

@@ -2,17 +2,21 @@
 
 namespace STANDIN {
 
-void ResetAll() {
-    ResetComputer();
-    ResetDisplay();
-    ResetGame();
+void ResetWorld() {
     ResetGroups();
-    ResetInterface();
-    ResetMapModify();
     ResetMarkings();
     ResetOrders();
     ResetStatistics();
     ResetStores();
+}
+
+void ResetAll() {
+    ResetWorld();
+    ResetComputer();
+    ResetDisplay();
+    ResetGame();
+    ResetInterface();
+    ResetMapModify();
 }
 
 }  // namespace STANDIN

@@ -29,7 +29,10 @@ T& Checked(T (&table)[N], u16 n, const char* what) {
     return scratch;
 }
 
-// Empties every stand-in's tables and call records; every world starts from here.
+// Empties the stand-in tables that hold world state, and the call records beside them;
+// every world starts from here.
+void ResetWorld();
+// ResetWorld, and every other stand-in's call records and installed sprites.
 void ResetAll();
 
 }  // namespace STANDIN

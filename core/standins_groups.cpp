@@ -13,6 +13,8 @@ namespace {
 
 constexpr u32 GROUP_MEMBERS = 80;
 
+bool ValidGroup(const GROUP& g) { return g.Used <= 1 && g.Owner < 8 && g.SoldierClass <= 3 && g.Members <= GROUP_MEMBERS; }
+
 }  // namespace
 
 void ResetGroups() {
@@ -70,3 +72,11 @@ void L_UNIT_GROUP_CommandAddLine(u16) {}
 void L_UNIT_GROUP_CommandSubLine(u16) {}
 
 }  // namespace STANDIN
+
+u32 L_UNIT_GROUP_POOL::Save(int* file) {
+    return STANDIN::SaveRecords(file, STANDIN::GROUPS, STANDIN::GROUP_CAPACITY);
+}
+
+u32 L_UNIT_GROUP_POOL::Load(int* file) {
+    return STANDIN::LoadRecords(file, STANDIN::GROUPS, STANDIN::GROUP_CAPACITY, STANDIN::ValidGroup);
+}

@@ -13,6 +13,11 @@ struct GROUP {
     u8 Owner = 0;
     u8 SoldierClass = 0;
     u8 Members = 0;
+
+    template <typename F>
+    void Fields(F&& f) {
+        f(Used), f(Owner), f(SoldierClass), f(Members);
+    }
 };
 
 struct GROUP_CALLS {
@@ -53,11 +58,14 @@ void L_UNIT_GROUP_CommandSubLine(u16 group);
 }  // namespace STANDIN
 
 // The world's group pool, created, saved, ticked and deleted with the world; the groups
-// the stand-ins above read back are in STANDIN::GROUPS, which every world resets.
+// the stand-ins above read back are in STANDIN::GROUPS, which every world resets and
+// which the pool saves and loads.
 class L_UNIT_GROUP_POOL : public STANDIN::POOL {
 public:
     static constexpr u32 GameCapacity = STANDIN::GROUP_CAPACITY;
     void WorkOnGroups() {}
+    u32 Save(int* file);
+    u32 Load(int* file);
 };
 
 extern L_UNIT_GROUP_POOL* lpUNITGROUPPOOL;

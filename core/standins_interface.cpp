@@ -14,7 +14,7 @@ GFX_BOB* Icons[ICON_COUNT];
 
 void ResetInterface() { InterfaceCalls = INTERFACE_CALLS(); }
 
-const char* G_MISC_GetString(u16) { return "message"; }
+const char* G_MISC_GetString(u16) { return InterfaceCalls.TextsMissing ? nullptr : "message"; }
 
 GFX_BOB* G_MISC_GetIconBob(u16 id) { return id < ICON_COUNT ? Icons[id] : nullptr; }
 

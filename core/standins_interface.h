@@ -13,6 +13,7 @@ struct INTERFACE_CALLS {
     u32 PlayerDataUpdates = 0;
     u32 DesktopWorks = 0;   // GGUI_DESKTOP_Work
     u32 DesktopResult = 1;  // GGUI_DESKTOP_Work's answer; 0: the player left the game
+    u32 TextsMissing = 0;   // 1: G_MISC_GetString finds no text, as a library without it
 };
 
 extern INTERFACE_CALLS InterfaceCalls;

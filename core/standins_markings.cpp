@@ -6,6 +6,20 @@
 
 L_MARKING_POOL* lpMARKINGPOOL = nullptr;
 
+namespace {
+
+bool ValidMarking(const STANDIN::MARKING& m) { return m.Used <= 1 && m.Owner < 8; }
+
+}  // namespace
+
+u32 L_MARKING_POOL::Save(int* file) {
+    return STANDIN::SaveRecords(file, STANDIN::MARKINGS, STANDIN::MARKING_CAPACITY);
+}
+
+u32 L_MARKING_POOL::Load(int* file) {
+    return STANDIN::LoadRecords(file, STANDIN::MARKINGS, STANDIN::MARKING_CAPACITY, ValidMarking);
+}
+
 namespace STANDIN {
 
 MARKING MARKINGS[MARKING_CAPACITY];

@@ -16,6 +16,11 @@ struct MARKING {
     u8 Owner = 0;
     u8 Flags = 0;  // bit 0 taken
     u8 HouseType = 0;
+
+    template <typename F>
+    void Fields(F&& f) {
+        f(Used), f(X), f(Y), f(Type), f(Owner), f(Flags), f(HouseType);
+    }
 };
 
 extern MARKING MARKINGS[MARKING_CAPACITY];
@@ -37,10 +42,13 @@ void L_MARKING_POOL_SetHouseMarkings(u8 x, u8 y, u8 type, u8 owner, u32 on);
 }  // namespace STANDIN
 
 // The world's marking pool, created, saved and deleted with the world; the markings the
-// stand-ins above read back are in STANDIN::MARKINGS, which every world resets.
+// stand-ins above read back are in STANDIN::MARKINGS, which every world resets and
+// which the pool saves and loads.
 class L_MARKING_POOL : public STANDIN::POOL {
 public:
     static constexpr u32 GameCapacity = STANDIN::MARKING_CAPACITY;
+    u32 Save(int* file);
+    u32 Load(int* file);
 };
 
 extern L_MARKING_POOL* lpMARKINGPOOL;

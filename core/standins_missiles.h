@@ -8,6 +8,9 @@ class L_MISSILE_POOL : public STANDIN::POOL {
 public:
     static constexpr u32 GameCapacity = 200;
     void WorkOnAllMissiles() {}
+    // No missile is ever held: the block is empty.
+    u32 Save(int*) { return 1; }
+    u32 Load(int*) { return 1; }
 };
 
 extern L_MISSILE_POOL* lpMISSILEPOOL;

@@ -5,6 +5,23 @@
 
 L_ORDER_POOL* lpORDERPOOL = nullptr;
 
+namespace {
+
+bool HouseOrNone(u16 n) { return n == 0xFFFF || n < L_HOUSE_POOL::GameCapacity; }
+
+bool ValidOrder(const STANDIN::ORDER& o) {
+    return o.Used <= 1 && o.Kind <= 3 && o.State <= 2 && o.Player < 8 && HouseOrNone(o.Source) &&
+           HouseOrNone(o.Target);
+}
+
+}  // namespace
+
+u32 L_ORDER_POOL::Save(int* file) { return STANDIN::SaveRecords(file, STANDIN::ORDERS, STANDIN::ORDER_CAPACITY); }
+
+u32 L_ORDER_POOL::Load(int* file) {
+    return STANDIN::LoadRecords(file, STANDIN::ORDERS, STANDIN::ORDER_CAPACITY, ValidOrder);
+}
+
 namespace STANDIN {
 
 ORDER ORDERS[ORDER_CAPACITY];
@@ -53,7 +70,10 @@ u16 L_ORDER_POOL_FindOrderToTransportFrom(u16 house) {
 
 void L_ORDER_POOL_UnitLost(u16) {}
 
-u32 L_ORDER_POOL_CheckForPositionOrders(u16, u8) { return 0; }
+u32 L_ORDER_POOL_CheckForPositionOrders(u16, u8) {
+    OrderCalls.PositionOrderChecks++;
+    return OrderCalls.PositionOrderTaken;
+}
 
 u32 L_ORDER_POOL_CreateWareOrder(u16 source, u16 target, u8 ware) {
     if (!lpHOUSEPOOL || source >= lpHOUSEPOOL->Capacity || target >= lpHOUSEPOOL->Capacity) return 0;

@@ -16,6 +16,11 @@ struct ORDER {
     u8 Ware = 0;
     u16 Source = 0xFFFF;
     u16 Target = 0xFFFF;
+
+    template <typename F>
+    void Fields(F&& f) {
+        f(Used), f(Kind), f(State), f(Player), f(Ware), f(Source), f(Target);
+    }
 };
 
 struct ORDER_CALLS {
@@ -27,6 +32,8 @@ struct ORDER_CALLS {
     u32 OrdersFinished = 0;
     u32 OrdersFreedForHouse = 0;
     u32 OrderUpdates = 0;  // L_UNIT_POOL_UpdateOrders
+    u32 PositionOrderChecks = 0;
+    u32 PositionOrderTaken = 0;  // CheckForPositionOrders' answer
 };
 
 extern ORDER ORDERS[ORDER_CAPACITY];
@@ -53,10 +60,13 @@ void L_UNIT_POOL_UpdateOrders();
 }  // namespace STANDIN
 
 // The world's order pool, created, saved and deleted with the world; the orders the
-// stand-ins above read back are in STANDIN::ORDERS, which every world resets.
+// stand-ins above read back are in STANDIN::ORDERS, which every world resets and
+// which the pool saves and loads.
 class L_ORDER_POOL : public STANDIN::POOL {
 public:
     static constexpr u32 GameCapacity = STANDIN::ORDER_CAPACITY;
+    u32 Save(int* file);
+    u32 Load(int* file);
 };
 
 extern L_ORDER_POOL* lpORDERPOOL;

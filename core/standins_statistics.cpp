@@ -2,6 +2,17 @@
 
 L_STATISTIC* lpSTATISTIC = nullptr;
 
+namespace {
+
+// Counts only: any value loads.
+bool ValidStatistics(const STANDIN::STATISTIC_CALLS&) { return true; }
+
+}  // namespace
+
+u32 L_STATISTIC::Save(int* file) { return STANDIN::SaveRecords(file, &STANDIN::StatisticCalls, 1); }
+
+u32 L_STATISTIC::Load(int* file) { return STANDIN::LoadRecords(file, &STANDIN::StatisticCalls, 1, ValidStatistics); }
+
 namespace STANDIN {
 
 STATISTIC_CALLS StatisticCalls;

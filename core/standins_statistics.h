@@ -11,6 +11,11 @@ struct STATISTIC_CALLS {
     u32 Constructions[8] = {};
     u32 Houses[8] = {};
     u32 HousesOfType[8][29] = {};
+
+    template <typename F>
+    void Fields(F&& f) {
+        f(Units), f(Constructions), f(Houses), f(HousesOfType);
+    }
 };
 
 extern STATISTIC_CALLS StatisticCalls;
@@ -28,10 +33,13 @@ u32 L_STATISTIC_GetHouses(u8 player, u8 type);
 }  // namespace STANDIN
 
 // The world's statistics, created, saved and deleted with the world; the counts the
-// stand-ins above keep are in STANDIN::StatisticCalls, which every world resets.
+// stand-ins above keep are in STANDIN::StatisticCalls, which every world resets and
+// which the statistics save and load.
 class L_STATISTIC : public STANDIN::POOL {
 public:
     static constexpr u32 Players = 8;
+    u32 Save(int* file);
+    u32 Load(int* file);
 };
 
 extern L_STATISTIC* lpSTATISTIC;

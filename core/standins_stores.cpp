@@ -4,6 +4,18 @@
 
 L_STOCK_POOL* lpSTOCKPOOL = nullptr;
 
+namespace {
+
+bool ValidStore(const STANDIN::STORE& s) { return s.House == 0xFFFF || s.House < L_HOUSE_POOL::GameCapacity; }
+
+}  // namespace
+
+u32 L_STOCK_POOL::Save(int* file) { return STANDIN::SaveRecords(file, STANDIN::STORES, STANDIN::STORE_CAPACITY); }
+
+u32 L_STOCK_POOL::Load(int* file) {
+    return STANDIN::LoadRecords(file, STANDIN::STORES, STANDIN::STORE_CAPACITY, ValidStore);
+}
+
 namespace STANDIN {
 
 STORE STORES[STORE_CAPACITY];

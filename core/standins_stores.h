@@ -13,6 +13,11 @@ constexpr u32 STORE_CAPACITY = 60;
 struct STORE {
     u16 House = 0xFFFF;  // 0xFFFF: a free store
     u32 Refused = 0;     // bit w: the store refuses ware w
+
+    template <typename F>
+    void Fields(F&& f) {
+        f(House), f(Refused);
+    }
 };
 
 struct STORE_CALLS {
@@ -43,10 +48,13 @@ void L_STOCK_ToggleAcceptance(u16 stock, u8 ware);
 }  // namespace STANDIN
 
 // The world's store pool, created, saved and deleted with the world; the stores the
-// stand-ins above read back are in STANDIN::STORES, which every world resets.
+// stand-ins above read back are in STANDIN::STORES, which every world resets and
+// which the pool saves and loads.
 class L_STOCK_POOL : public STANDIN::POOL {
 public:
     static constexpr u32 GameCapacity = STANDIN::STORE_CAPACITY;
+    u32 Save(int* file);
+    u32 Load(int* file);
 };
 
 extern L_STOCK_POOL* lpSTOCKPOOL;

@@ -51,6 +51,8 @@ void OSGeneric::SystemFileSeek(FILE* stream, s32 pos) { std::fseek(stream, pos, 
 
 bool OSGeneric::SystemFileDelete(const char* path) { return std::remove(path) == 0; }
 
+bool OSGeneric::SystemFileRename(const char* from, const char* to) { return std::rename(from, to) == 0; }
+
 void OSGeneric::SystemFileRewind(FILE* stream) { std::fseek(stream, 0, SEEK_SET); }
 
 u32 OSGeneric::SystemFileSize(FILE* stream) {

@@ -28,6 +28,8 @@ public:
     virtual u32 SystemFileWrite(FILE* stream, const void* buf, u32 n);
     virtual void SystemFileSeek(FILE* stream, s32 pos);
     virtual bool SystemFileDelete(const char* path);
+    // Replaces `to` with `from` in one step, where the platform can.
+    virtual bool SystemFileRename(const char* from, const char* to);
     virtual void SystemFileRewind(FILE* stream);
     virtual u32 SystemFileSize(FILE* stream);
     virtual bool MakeDir(const char* path);

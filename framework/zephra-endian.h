@@ -1,9 +1,14 @@
 // Byte order: 16- and 32-bit values in little-endian (LSB) or big-endian (MSB) order.
 #pragma once
+#include <bit>
+
 #include "zephra-types.h"
 
 class ZephraEndian {
 public:
+    // The host keeps values in LSB order: LSB conversions change nothing.
+    static constexpr bool HostIsLSB = std::endian::native == std::endian::little;
+
     static u16 GetWordMSB(const void* p);
     static u16 GetWordLSB(const void* p);
     static u32 GetLongMSB(const void* p);

@@ -58,12 +58,40 @@ bool PreparePath(const char* path, char* out, u8 mode) {
     return ZephraFile::ModifyPath(out, mode);
 }
 
+// The stream operations a file being written needs, for a file of the platform or one
+// in memory (which is never read); a memory file's handle is only its name in the
+// table and never reaches the platform.
+s32 StreamWrite(ZepFileObject& e, const void* src, s32 len) {
+    if (!e.Memory) return (s32)ZephraOS::OS->SystemFileWrite(e.Handle, src, (u32)len);
+    std::vector<u8>& bytes = *e.Memory;
+    const u8* from = (const u8*)src;
+    const size_t at = (size_t)e.StreamPosition;
+    if (at == bytes.size()) {
+        bytes.insert(bytes.end(), from, from + len);
+    } else {
+        if (at + (size_t)len > bytes.size()) bytes.resize(at + (size_t)len);
+        std::memcpy(bytes.data() + at, from, (size_t)len);
+    }
+    return len;
+}
+
+void StreamSeek(ZepFileObject& e, s32 pos) {
+    if (!e.Memory) ZephraOS::OS->SystemFileSeek(e.Handle, pos);
+}
+
+bool StreamClose(ZepFileObject& e) { return e.Memory || ZephraOS::OS->SystemFileClose(e.Handle); }
+
 // A platform write that records a short write in the entry.
 s32 PlatformWrite(ZepFileObject& e, const void* src, s32 len) {
-    s32 taken = (s32)ZephraOS::OS->SystemFileWrite(e.Handle, src, (u32)len);
+    s32 taken = StreamWrite(e, src, len);
     if (taken != len) e.Error = 1;
     e.StreamPosition += taken;
     return taken;
+}
+
+// The file ends at least where the caller has written to.
+void Wrote(ZepFileObject& e) {
+    if ((u32)e.Position > e.End) e.End = (u32)e.Position;
 }
 
 // Writes out the bytes a mode-1 file collected; a read-ahead is simply dropped.
@@ -118,21 +146,26 @@ s32 WriteEntry(ZepFileObject& e, const u8* src, s32 len) {
             std::memcpy(e.Buffer + waiting, src, (size_t)len);
             e.BufferIndex = waiting + len;
             e.Position += len;
+            Wrote(e);
             return len;
         }
         EmptyBuffer(e);
         s32 taken = PlatformWrite(e, src, len);
         e.Position += taken;
+        Wrote(e);
         return taken;
     }
-    // Writes go where the caller stands, not where the read-ahead left the stream.
+    // Writes go where the caller stands, not where the read-ahead left the stream;
+    // an appending file's writes land at its end, as the platform puts them.
     EmptyBuffer(e);
+    if (!(e.Mode & ZEPFILE_READWRITE) && (e.Mode & ZEPFILE_APPEND)) e.Position = (s32)e.End;
     if (e.StreamPosition != e.Position) {
-        ZephraOS::OS->SystemFileSeek(e.Handle, e.Position);
+        StreamSeek(e, e.Position);
         e.StreamPosition = e.Position;
     }
     s32 taken = PlatformWrite(e, src, len);
     e.Position += taken;
+    Wrote(e);
     return taken;
 }
 
@@ -141,7 +174,7 @@ bool CloseEntry(u32 index) {
     ZepFileObject& e = ZephraFile::FileList[index];
     if (e.Mode != ZEPFILE_UNBUFFERED) --ZephraFile::fopen_count;
     EmptyBuffer(e);
-    bool closed = ZephraOS::OS->SystemFileClose(e.Handle);
+    bool closed = StreamClose(e);
     bool ok = closed && !e.Error;
     ZephraMemory::FreeMemory(e.Buffer);
     ZepFileObject& last = ZephraFile::FileList[--ZephraFile::FileListUsed];
@@ -171,6 +204,28 @@ void ZephraFile::ResetState() {
     StoragePath[0] = 0;
 }
 
+namespace {
+
+// A live entry for an open stream; the lock is held.
+ZepFileObject& AddEntry(FILE* stream, u32 size, const char* name, u8 mode) {
+    ZepFileObject& e = ZephraFile::FileList[ZephraFile::FileListUsed++];
+    ClearEntry(e);
+    e.Handle = stream;
+    e.Size = e.End = size;
+    std::strcpy(e.Path, name);
+    e.Mode = mode;
+    if (mode != ZEPFILE_UNBUFFERED) {
+        if (ZephraFile::DefaultFileBuffer > 0) {
+            e.Buffer = (u8*)ZephraMemory::AllocMemory((u32)ZephraFile::DefaultFileBuffer, ZEPMEM_PERSISTENT);
+            if (e.Buffer) e.BufferSize = ZephraFile::DefaultFileBuffer;
+        }
+        ++ZephraFile::fopen_count;
+    }
+    return e;
+}
+
+}  // namespace
+
 int* ZephraFile::FileOpen(const char* path, u8 mode) {
     char name[256];
     if (!PreparePath(path, name, mode)) return nullptr;
@@ -184,20 +239,19 @@ int* ZephraFile::FileOpen(const char* path, u8 mode) {
         ZephraOS::OS->SystemFileClose(stream);
         return nullptr;
     }
-    ZepFileObject& e = FileList[FileListUsed++];
-    ClearEntry(e);
-    e.Handle = stream;
-    e.Size = size;
-    std::strcpy(e.Path, name);
-    e.Mode = mode;
-    if (mode != ZEPFILE_UNBUFFERED) {
-        if (DefaultFileBuffer > 0) {
-            e.Buffer = (u8*)ZephraMemory::AllocMemory((u32)DefaultFileBuffer, ZEPMEM_PERSISTENT);
-            if (e.Buffer) e.BufferSize = DefaultFileBuffer;
-        }
-        ++fopen_count;
-    }
+    AddEntry(stream, size, name, mode);
     return (int*)stream;
+}
+
+int* ZephraFile::MemoryOpen(std::vector<u8>& bytes) {
+    ZephraOS::ScopedLock lock;
+    if (!CreateTable(FirstTableSize) || FileListUsed >= FileListSize) return nullptr;
+    // The vector's address names the file in the table.
+    FILE* name = (FILE*)&bytes;
+    if (Find((int*)name)) return nullptr;
+    bytes.clear();
+    AddEntry(name, 0, "", ZEPFILE_WRITE).Memory = &bytes;
+    return (int*)name;
 }
 
 bool ZephraFile::FileClose(int* handle) {
@@ -229,12 +283,13 @@ void ZephraFile::FileSeek(int* handle, s32 offset, u8 whence) {
     ZepFileObject* e = Find(handle);
     if (!e || whence > 2) return;
     EmptyBuffer(*e);
-    s64 base = whence == 0 ? 0 : whence == 1 ? e->Position : (s64)e->Size;
+    s64 base = whence == 0 ? 0 : whence == 1 ? e->Position : (s64)e->End;
     s64 pos = base + offset;
-    // Outside the recorded file no read could be served and the position arithmetic would break.
+    // Outside the file no read could be served, a write would leave a gap, and the
+    // position arithmetic would break.
     if (pos < 0) pos = 0;
-    if (pos > (s64)e->Size) pos = e->Size;
-    ZephraOS::OS->SystemFileSeek(e->Handle, (s32)pos);
+    if (pos > (s64)e->End) pos = e->End;
+    StreamSeek(*e, (s32)pos);
     e->Position = e->StreamPosition = (s32)pos;
 }
 
@@ -243,7 +298,7 @@ void ZephraFile::FileRewind(int* handle) {
     ZepFileObject* e = Find(handle);
     if (!e) return;
     EmptyBuffer(*e);
-    ZephraOS::OS->SystemFileRewind(e->Handle);
+    if (!e->Memory) ZephraOS::OS->SystemFileRewind(e->Handle);
     e->Position = e->StreamPosition = 0;
 }
 
@@ -389,6 +444,12 @@ bool ZephraFile::FileDelete(const char* path) {
     char name[256];
     if (!FileExists(path, 0) || !PreparePath(path, name, 0)) return false;
     return ZephraOS::OS->SystemFileDelete(name);
+}
+
+bool ZephraFile::FileRename(const char* from, const char* to) {
+    char source[256], target[256];
+    if (!PreparePath(from, source, 0) || !PreparePath(to, target, 0)) return false;
+    return ZephraOS::OS->SystemFileRename(source, target);
 }
 
 bool ZephraFile::MakeDir(const char* path) { return path && ZephraOS::OS->MakeDir(path); }

@@ -1,6 +1,7 @@
 // Buffered files: a table of open files, each with a 1024-byte read-ahead or write collector.
 #pragma once
 #include <cstdio>
+#include <vector>
 
 #include "zephra-types.h"
 
@@ -18,11 +19,13 @@ struct ZepFileObject {
     FILE* Handle;       // null in a free entry
     u8* Buffer;
     u32 Size;           // size when opened
+    u32 End;            // the size when opened, or beyond it the furthest byte written
     s32 Position;       // logical position seen by the caller
     s32 StreamPosition;
     s32 BufferSize;
     s32 BufferIndex;    // reading: next unread byte; writing: bytes waiting; -1 empty
     u32 Error;          // a platform write or close failed
+    std::vector<u8>* Memory;  // a memory file's bytes; null for a file of the platform
     char Path[256];
     u8 Mode;            // 16 in a free entry
 };
@@ -41,11 +44,16 @@ public:
     static void ResetState();
 
     static int* FileOpen(const char* path, u8 mode);
+    // A file written into memory: it behaves as a file opened for writing, its bytes
+    // going to `bytes`, which is emptied first (its capacity kept) and holds them all
+    // once the file is closed. The vector must outlive the handle.
+    static int* MemoryOpen(std::vector<u8>& bytes);
     // Flushes, closes and frees; false when any write of the file or its close failed.
     static bool FileClose(int* handle);
     static s32 FileRead(int* handle, void* dst, s32 len, u8 flags);
     // Returns the bytes the platform took: less than len on a failed write.
     static s32 FileWrite(int* handle, const void* src, s32 len);
+    // Stays within the file: its size when opened, or what has been written so far.
     static void FileSeek(int* handle, s32 offset, u8 whence);
     static void FileRewind(int* handle);
     static s32 FilePoss(int* handle);
@@ -68,6 +76,8 @@ public:
     static bool FileCopy(const char* src, const char* dst);
     static bool FileValidate(const char* path, ZepMD5& digest);
     static bool FileDelete(const char* path);
+    // Replaces the file `to` with `from`; false when the platform could not.
+    static bool FileRename(const char* from, const char* to);
     static bool MakeDir(const char* path);
     static bool ChangeDir(const char* path);
     static void SetMaxFiles(u32 n);

@@ -39,6 +39,10 @@ TEST(GlobalGameData, ClearAllDataResetsWhatANewGameStartsFrom) {
         EXPECT_EQ(player.StartY, 0);
         for (u32 q = 0; q < 8; q++) EXPECT_EQ((u32)player.Alliance[q], q == p ? 1u : 0u);
         for (const GLOBAL_PLAYER_MISSION_STRUCT& goal : player.Goal) EXPECT_EQ(goal.Type, 255);
+        // The ware distribution of the game before is gone: the defaults again.
+        EXPECT_EQ(player.WareDistribution[0][0], 5);
+        EXPECT_EQ(player.WareDistribution[2][5], 4);
+        EXPECT_EQ(player.WareDistribution[28][26], 5);
     }
     EXPECT_EQ(GLOBAL_GAME_LIVE.Session, nullptr);
     EXPECT_EQ(GLOBAL_GAME_LIVE.PackageData[11], nullptr);

@@ -110,13 +110,13 @@ TEST_F(Frame, AutosaveEvery12600TicksFrom2520) {
         EXPECT_EQ(STANDIN::GameCalls.Saves - saves, c.saves ? 1u : 0u) << c.tick;
     }
     EXPECT_EQ(STANDIN::GameCalls.LastSaveSlot, 9);
-    // Off, and on a network client: none; on a network host: saved.
+    // Off, and on a network client: none; on a network host, and for any value but 0: saved.
     const struct {
         u32 autosave;
         u8 type;
         u16 role;
         bool saves;
-    } who[] = {{0, 0, 0, false}, {1, 2, 2, false}, {1, 2, 0, true}};
+    } who[] = {{0, 0, 0, false}, {1, 2, 2, false}, {1, 2, 0, true}, {2, 0, 0, true}};
     for (auto c : who) {
         GLOBAL_GAME_SETTINGS.AutoSave = c.autosave;
         GLOBAL_GAME_DATA.GameType = c.type;

@@ -82,7 +82,7 @@ TEST_F(CommandPool, NextTickExecutesInQueueOrderAndMarksEveryCommand) {
     Add({2, 27, 3, 4, 20, 0});
     Add({0, 27, 3, 4, 30, 0});
     Add({0, 2, 0, 0, 0, 0});
-    EXPECT_EQ(Cell(0, 3, 4), 0);  // nothing before the tick
+    EXPECT_EQ(Cell(0, 3, 4), 5);  // the default until the tick
     pool->WorkOnAllCommands();
     EXPECT_EQ(Cell(0, 3, 4), 30);  // the later command of player 0 wins
     EXPECT_EQ(Cell(2, 3, 4), 20);

@@ -1,7 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <random>
 #include <vector>
 
+#include "core/gfx_bob.h"
 #include "core/l_command_pool.h"
 #include "core/l_cursor.h"
 #include "core/l_economy.h"
@@ -67,6 +75,41 @@ TEST(World, AMissingMapFailsTheCreation) {
     EXPECT_TRUE(NoWorld());
 }
 
+TEST(World, AMissingOrShortDefinitionFileFailsTheCreationOnce) {
+    const struct {
+        const char* file;
+        bool missing;
+    } cases[] = {
+        {"unit.dat", true},    {"unit.dat", false},    {"houses.dat", true},  {"houses.dat", false},
+        {"mapelem.dat", true}, {"mapelem.dat", false}, {"pattern.dat", true}, {"pattern.dat", false},
+    };
+    namespace fs = std::filesystem;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.file << (c.missing ? " missing" : " short"));
+        const fs::path root = fs::temp_directory_path() / ("ostvale-defines-" + std::to_string(getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root / "data");
+        fs::copy(fs::path(SampleDataRoot()) / "data" / "defines", root / "data" / "defines");
+        fs::copy(fs::path(SampleDataRoot()) / "data" / "maps", root / "data" / "maps");
+        const fs::path file = root / "data" / "defines" / c.file;
+        if (c.missing)
+            fs::remove(file);
+        else
+            fs::resize_file(file, fs::file_size(file) / 2);
+        {
+            WorldRunner w(root.string());
+            testing::internal::CaptureStderr();
+            EXPECT_FALSE(w.Build());
+            const std::string said = testing::internal::GetCapturedStderr();
+            const std::string path = std::string("data/defines/") + c.file;
+            EXPECT_NE(said.find(path + (c.missing ? " is missing" : " is damaged")), std::string::npos) << said;
+            EXPECT_EQ(said.find(path), said.rfind(path)) << said;
+            EXPECT_TRUE(NoWorld());
+        }
+        fs::remove_all(root);
+    }
+}
+
 TEST(World, EconomyDefaults) {
     u8 table[29][27] = {};
     L_ECONOMY::ResetAll(table);
@@ -107,16 +150,101 @@ TEST(World, ACutSaveFailsToLoad) {
     }
 }
 
-TEST(World, ChecksumLeavesOutOnlyTheDisplaysBytes) {
+// Every field of the state record (offsets as saved), and whether it decides the
+// world's future on every machine alike (covered) or may differ between the machines
+// of one game (left out).
+struct RecordField {
+    const char* name;
+    u32 offset;
+    u32 size;
+    bool covered;
+};
+
+const RecordField StateFields[] = {
+    {"frame clock", 0, 4, false},      {"animation steps", 4, 4, false},   {"logic tick", 8, 4, true},
+    {"load clock", 12, 4, false},      {"animation timer", 16, 4, false},  {"logic timer", 20, 4, false},
+    {"minimap timer", 24, 4, false},   {"redraw", 28, 1, false},           {"minimap redraw", 29, 1, false},
+    {"mission shades", 30, 64, true},  {"minimap colours", 94, 8, true},   {"result counters", 102, 16, false},
+    {"tactic mission", 118, 4, true},  {"view x", 122, 1, false},          {"view y", 123, 1, false},
+    {"player count", 124, 1, true},    {"local player", 125, 1, false},    {"game type", 126, 1, true},
+    {"school panel", 127, 1, false},   {"store panel", 128, 1, false},     {"mission number", 129, 1, true},
+    {"session slot", 130, 4, false},   {"next exchange", 134, 4, true},    {"package number", 138, 4, false},
+    {"thread flag", 142, 4, false},    {"exchange words", 146, 32, false}, {"package slots", 178, 672, false},
+    {"exchange role", 850, 2, false},
+};
+
+const RecordField PlayerFields[] = {
+    {"takes part", 0, 4, true},    {"computer", 4, 4, true},       {"exchange word", 8, 4, false},
+    {"computer slot", 12, 4, false}, {"start x", 16, 1, true},     {"start y", 17, 1, true},
+    {"alliances", 18, 32, true},   {"ware distribution", 50, 783, true}, {"goals", 833, 160, true},
+};
+
+// The bytes of a field worth changing: every one of a small field, the ends of a large one.
+std::vector<u32> TestedBytes(const RecordField& f) {
+    if (f.size <= 8) {
+        std::vector<u32> all;
+        for (u32 i = 0; i < f.size; i++) all.push_back(f.offset + i);
+        return all;
+    }
+    return {f.offset, f.offset + f.size - 1};
+}
+
+TEST(World, ChecksumCoversTheWorldAndLeavesOutWhatMachinesKeepApart) {
     WorldRunner w(SampleDataRoot());
     Populate(w);
-    const std::string start = w.Checksum();
-    ASSERT_EQ(start.size(), 32u);
-    lpUNITPOOL->GetPtr(0)->LastFrame = 1234;
-    EXPECT_EQ(w.Checksum(), start);
+    ASSERT_TRUE(w.RunTo(300));
+    // A construction with its picture, and an entry in every stand-in table.
+    const u16 site = lpHOUSEPOOL->AddHouse(40, 40, 7, 0);
+    ASSERT_NE(site, L_HOUSE_NONE);
+    lpHOUSEPOOL->GetPtr(site)->StartConstruction();
+    const u8 pixels[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    GFX_BOB* picture = new GFX_BOB();
+    picture->Construct(4, 2, pixels);
+    lpHOUSEPOOL->SetPicture(site, picture);
+    STANDIN::AddMarking(2, 0, 30, 30);
+    const std::string start = WorldRunner::Checksum();
+    ASSERT_EQ(start.size(), 16u);
+
+    u8* state = (u8*)&GLOBAL_GAME_DATA;
+    const u32 player = 852 + 993 * 5;
+    auto changes = [&](u8* byte) {
+        *byte ^= 0x41;
+        const bool changed = WorldRunner::Checksum() != start;
+        *byte ^= 0x41;
+        return changed;
+    };
+    for (const RecordField& f : StateFields)
+        for (u32 b : TestedBytes(f)) EXPECT_EQ(changes(state + b), f.covered) << f.name << " byte " << b;
+    for (const RecordField& f : PlayerFields)
+        for (u32 b : TestedBytes(f)) EXPECT_EQ(changes(state + player + b), f.covered) << "player's " << f.name << " byte " << b;
+
+    L_UNIT* unit = lpUNITPOOL->GetPtr(0);
+    const struct {
+        const char* name;
+        u8* byte;
+        bool covered;
+    } blocks[] = {
+        {"map tile", (u8*)lpMAP->Tiles + 23 * 1234 + 5, true},
+        {"map region", (u8*)lpMAP->Regions->Pool.GetElementPtr(1), true},
+        {"unit", (u8*)&unit->FoodCounter, true},
+        {"unit's last drawn frame", (u8*)&unit->LastFrame, false},
+        {"free unit slot", (u8*)lpUNITPOOL->GetElementPtr(1999) + 10, true},
+        {"way list", (u8*)lpWAYLISTPOOL->GetElementPtr(3) + 4, true},
+        {"order", &STANDIN::ORDERS[2].Ware, true},
+        {"store", (u8*)&STANDIN::STORES[1].Refused, true},
+        {"command", (u8*)&lpCOMMANDPOOL->Command[7].P2, true},
+        {"marking", &STANDIN::MARKINGS[0].X, true},
+        {"group", &STANDIN::GROUPS[3].Members, true},
+        {"house", (u8*)&lpHOUSEPOOL->GetPtr(1)->HitPoints, true},
+        {"construction picture", &picture->Pixels[5], true},
+        {"statistics", (u8*)&STANDIN::StatisticCalls.HousesOfType[1][7], true},
+    };
+    for (const auto& b : blocks) EXPECT_EQ(changes(b.byte), b.covered) << b.name;
+
+    // A left-out byte is only left out of the checksum: the world keeps it.
+    unit->LastFrame = 1234;
+    EXPECT_EQ(WorldRunner::Checksum(), start);
     EXPECT_EQ(lpUNITPOOL->GetPtr(0)->LastFrame, 1234);
-    lpUNITPOOL->GetPtr(0)->FoodCounter--;
-    EXPECT_NE(w.Checksum(), start);
 }
 
 class WorldRun : public testing::Test {
@@ -173,4 +301,235 @@ TEST_F(WorldRun, ALoadedGameGoesOnAsTheSavedOne) {
     ASSERT_TRUE(w.Load("t.sav"));
     ASSERT_TRUE(w.RunTo(2000));
     EXPECT_EQ(w.Checksum(), straight);
+}
+
+namespace {
+
+// Whether a slot of each pool and stand-in table was ever taken again after it was
+// freed, seen between the steps of a sequence.
+class SlotReuse {
+public:
+    struct Table {
+        const char* Name;
+        u32 Count;
+        std::function<bool(u32)> Used;
+        std::vector<u8> Freed;
+        std::vector<u8> Was;
+        bool Reused = false;
+    };
+
+    SlotReuse() {
+        auto used = [](const L_POOL* p, u32 i) { return i < p->Capacity && p->InUse(p->GetElementPtr(i)); };
+        Tables = {
+            {"units", L_UNIT_POOL::GameCapacity, [=](u32 i) { return used(lpUNITPOOL, i); }, {}, {}},
+            {"houses", L_HOUSE_POOL::GameCapacity, [=](u32 i) { return used(lpHOUSEPOOL, i); }, {}, {}},
+            {"way lists", L_WAYLIST_POOL::GameCapacity, [=](u32 i) { return used(lpWAYLISTPOOL, i); }, {}, {}},
+            {"orders", STANDIN::ORDER_CAPACITY, [](u32 i) { return STANDIN::ORDERS[i].Used != 0; }, {}, {}},
+            {"stores", STANDIN::STORE_CAPACITY, [](u32 i) { return STANDIN::STORES[i].House != 0xFFFF; }, {}, {}},
+            {"markings", STANDIN::MARKING_CAPACITY, [](u32 i) { return STANDIN::MARKINGS[i].Used != 0; }, {}, {}},
+            {"groups", STANDIN::GROUP_CAPACITY, [](u32 i) { return STANDIN::GROUPS[i].Used != 0; }, {}, {}},
+        };
+    }
+    // A new sequence: what was freed before belongs to another world.
+    void Start() {
+        for (Table& t : Tables) t.Freed.assign(t.Count, 0), t.Was.assign(t.Count, 0);
+    }
+    void Look() {
+        for (Table& t : Tables) {
+            for (u32 i = 0; i < t.Count; i++) {
+                const bool used = t.Used(i);
+                if (t.Was[i] && !used) t.Freed[i] = 1;
+                if (!t.Was[i] && used && t.Freed[i]) t.Reused = true;
+                t.Was[i] = used;
+            }
+        }
+    }
+    std::vector<Table> Tables;
+};
+
+// A seeded sequence of the game's own operations on the sample world, each step
+// followed by a few ticks; the numbers are drawn ahead, so that a run can start at
+// any step.
+struct Sequence {
+    struct Step {
+        u32 Op, A, B, C;
+    };
+    std::vector<Step> Steps;
+    u32 SaveAfter;
+
+    explicit Sequence(u32 seed, u32 steps = 40) {
+        std::mt19937 r(seed);  // 32-bit draws on every machine
+        for (u32 i = 0; i < steps; i++) Steps.push_back({(u32)(r() % 100), (u32)r(), (u32)r(), (u32)r()});
+        SaveAfter = 5 + (u32)(r() % (steps - 10));
+    }
+
+    static std::vector<u16> InUse(L_POOL* p) {
+        std::vector<u16> v;
+        for (u32 i = 0; i < p->Capacity && i <= p->HighestUsed; i++)
+            if (p->InUse(p->GetElementPtr(i))) v.push_back((u16)i);
+        return v;
+    }
+
+    template <typename T, u32 N>
+    static std::vector<u16> Used(const T (&table)[N]) {
+        std::vector<u16> v;
+        for (u32 i = 0; i < N; i++)
+            if (table[i].Used) v.push_back((u16)i);
+        return v;
+    }
+
+    // A free tile of the usable map near the drawn one, for a house of the type or a unit.
+    static bool Place(u32 a, u8 type, bool house, u8& x, u8& y) {
+        const u32 w = lpMAP->Width - 1, h = lpMAP->Height - 1;
+        for (u32 k = 0; k < 40; k++) {
+            x = (u8)((a + 7 * k) % w);
+            y = (u8)((a / w + 3 * k) % h);
+            if (!lpMAP->CheckValidPosition(x, y)) continue;
+            if (house ? WorldRunner::SiteFree(type, x, y) : WorldRunner::FreeGround(lpMAP->GetMapPos(x, y))) return true;
+        }
+        return false;
+    }
+
+    static void Apply(const Step& s) {
+        const u8 player = (u8)(s.B & 1);
+        const std::vector<u16> houses = InUse(lpHOUSEPOOL), units = InUse(lpUNITPOOL);
+        u8 x, y;
+        if (s.Op < 12) {  // a finished house, often a storehouse
+            const u8 type = s.B % 5 == 0 ? (u8)L_HOUSE_TYPE_STOREHOUSE : (u8)(s.C % L_HOUSE_TYPE_COUNT);
+            if (Place(s.A, type, true, x, y)) lpHOUSEPOOL->AddFinishedHouse(x, y, type, player);
+        } else if (s.Op < 21) {  // a site, sometimes raised to a construction
+            const u8 type = (u8)(s.C % L_HOUSE_TYPE_COUNT);
+            if (!Place(s.A, type, true, x, y)) return;
+            const u16 n = lpHOUSEPOOL->AddHouse(x, y, type, player);
+            if (n != L_HOUSE_NONE && s.B % 3) lpHOUSEPOOL->GetPtr(n)->StartConstruction();
+        } else if (s.Op < 28) {  // a site or construction finished
+            for (u16 n : houses) {
+                L_HOUSE* h = lpHOUSEPOOL->GetPtr(n);
+                if (h->IsFinished()) continue;
+                if (h->Mode == L_HOUSE_MODE_SITE) h->StartConstruction();
+                h->FinishConstruction();
+                return;
+            }
+        } else if (s.Op < 40) {
+            if (!houses.empty()) lpHOUSEPOOL->DestroyHouse(houses[s.A % houses.size()]);
+        } else if (s.Op < 53) {
+            for (u32 k = 0; k < 1 + s.C % 4; k++)
+                if (Place(s.A + 131 * k, 0, false, x, y)) lpUNITPOOL->AddUnit((u8)((s.C >> 8) % 35), player, x, y);
+        } else if (s.Op < 62) {  // a unit killed, every other time a soldier
+            std::vector<u16> soldiers;
+            for (u16 n : units)
+                if (lpUNITPOOL->GetPtr(n)->IsSoldier()) soldiers.push_back(n);
+            const std::vector<u16>& from = s.B % 2 && !soldiers.empty() ? soldiers : units;
+            if (from.empty()) return;
+            u16 n = from[s.A % from.size()];
+            lpUNITPOOL->KillUnit(n);
+        } else if (s.Op < 72) {  // a command of a player, for one of the houses or groups
+            static const u8 codes[] = {1,  3,  4,  5,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16,
+                                       17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30};
+            const u32 object = houses.empty() || s.B % 4 == 0 ? s.A % 100 : houses[s.A % houses.size()];
+            lpCOMMANDPOOL->AddNewCommand(player, codes[s.C % std::size(codes)], object, (s.B >> 4) % 30,
+                                         (s.C >> 8) % 60, (s.C >> 16) % 9);
+        } else if (s.Op < 78) {  // carriers deliver the inputs of finished houses
+            for (u32 k = 0; k < houses.size() && k < 12; k++) {
+                L_HOUSE* h = lpHOUSEPOOL->GetPtr(houses[(s.A + k) % houses.size()]);
+                if (!h->IsFinished()) continue;
+                for (u32 n = 0; n < 1 + s.C % 5; n++)
+                    for (u8 ware : h->Desc().InputWare)
+                        if (ware != L_HOUSE_NO_WARE) h->AddResource(ware);
+            }
+        } else if (s.Op < 84) {  // inhabitants walk in at the doors of houses that wait for them
+            for (u32 k = 0; k < houses.size(); k++) {
+                const u16 n = houses[(s.A + k) % houses.size()];
+                L_HOUSE* h = lpHOUSEPOOL->GetPtr(n);
+                if (h->Mode != L_HOUSE_MODE_WAITING) continue;
+                h->GetAbsDoorPosition(x, y);
+                if (!WorldRunner::FreeGround(lpMAP->GetMapPos(x, y))) continue;
+                const u16 u = lpUNITPOOL->AddUnit(h->Desc().Inhabitant, h->Owner, x, y);
+                if (u == L_UNIT_NONE) return;
+                lpUNITPOOL->GetPtr(u)->HomeHouse = n;
+                lpUNITPOOL->EnterHouse(u, n);
+            }
+        } else if (s.Op < 89) {
+            if (houses.size() >= 2) STANDIN::AddOrder(0, player, (u8)(s.C % 27), houses[s.A % houses.size()],
+                                                      houses[s.B % houses.size()]);
+        } else if (s.Op < 92) {
+            const std::vector<u16> orders = Used(STANDIN::ORDERS);
+            if (!orders.empty()) STANDIN::L_ORDER_POOL_FinishOrder(orders[s.A % orders.size()]);
+        } else if (s.Op < 96) {
+            if (Place(s.A, 0, false, x, y)) STANDIN::AddMarking(2, player, x, y);
+        } else {
+            const std::vector<u16> markings = Used(STANDIN::MARKINGS);
+            if (!markings.empty()) STANDIN::L_MARKING_POOL_RemoveMarking(markings[s.A % markings.size()]);
+        }
+    }
+
+    // Steps from `first` to the end; false when the game ended.
+    bool Run(WorldRunner& w, u32 first, u32 last, SlotReuse* reuse = nullptr) const {
+        for (u32 i = first; i < last; i++) {
+            Apply(Steps[i]);
+            if (!w.RunTo(GLOBAL_GAME_DATA.Tick + 1 + Steps[i].C % 40)) return false;
+            if (reuse) reuse->Look();
+        }
+        return true;
+    }
+};
+
+}  // namespace
+
+// Saves the game wrote load into a new world and go on as the world that never reloaded.
+TEST(WorldSaves, EverySaveOfASeededSequenceLoadsAndGoesOnAlike) {
+    SlotReuse reuse;
+    for (u32 seed = 1; seed <= 10; seed++) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        const Sequence seq(seed);
+        std::vector<u8> saved;
+        std::string atSave, straight;
+        {
+            WorldRunner w(SampleDataRoot());
+            Populate(w);
+            reuse.Start();
+            ASSERT_TRUE(seq.Run(w, 0, seq.SaveAfter + 1, &reuse));
+            ASSERT_TRUE(w.Save("s.sav"));
+            saved = w.FileBytes("s.sav");
+            atSave = WorldRunner::Checksum();
+            // A load reseeds the generator, on every machine alike.
+            ZephraApp::Randomize(666);
+            ASSERT_TRUE(seq.Run(w, seq.SaveAfter + 1, (u32)seq.Steps.size(), &reuse));
+            straight = WorldRunner::Checksum();
+        }
+        WorldRunner w(SampleDataRoot());
+        ASSERT_TRUE(w.Build());
+        w.WalkPeriod = 50;
+        std::ofstream((w.Scratch / "s.sav").string(), std::ios::binary)
+            .write((const char*)saved.data(), (std::streamsize)saved.size());
+        ASSERT_TRUE(w.Load("s.sav"));
+        EXPECT_EQ(WorldRunner::Checksum(), atSave);
+        ASSERT_TRUE(seq.Run(w, seq.SaveAfter + 1, (u32)seq.Steps.size()));
+        EXPECT_EQ(WorldRunner::Checksum(), straight);
+    }
+    for (const SlotReuse::Table& t : reuse.Tables) EXPECT_TRUE(t.Reused) << t.Name;
+}
+
+// A world built after another one in the same program is the world built first.
+TEST(WorldSaves, ASecondWorldStartsAsTheFirst) {
+    const Sequence seq(77, 20);
+    std::string first;
+    {
+        WorldRunner w(SampleDataRoot());
+        Populate(w);
+        ASSERT_TRUE(seq.Run(w, 0, (u32)seq.Steps.size()));
+        first = WorldRunner::Checksum();
+    }
+    WorldRunner w(SampleDataRoot());
+    // World A, with other ware distributions, orders, markings, groups and stores,
+    // destroyed as the game destroys it.
+    Populate(w);
+    const Sequence other(5, 30);
+    ASSERT_TRUE(other.Run(w, 0, (u32)other.Steps.size()));
+    for (GLOBAL_PLAYER_DATA_STRUCT& p : GLOBAL_GAME_DATA.Player) p.WareDistribution[4][4] = 9;
+    L_GLOBALS_DestructAll();
+    // World B from the same start as the first.
+    Populate(w);
+    ASSERT_TRUE(seq.Run(w, 0, (u32)seq.Steps.size()));
+    EXPECT_EQ(WorldRunner::Checksum(), first);
 }

@@ -254,6 +254,62 @@ TEST_F(HouseWorld, FinishedHousesNeedTheirFootprintOnTheMapAndFree) {
     EXPECT_EQ(pool.Used, 1u);
 }
 
+TEST_F(HouseWorld, ASiteInAFreedSlotStartsCleanAndAnUnknownTypeIsRefused) {
+    // A bakery that held three loaves leaves its slot; the site that takes the slot
+    // carries none of its bytes, and the pool that holds it saves and loads.
+    L_HOUSE* bakery = pool.GetPtr(pool.AddFinishedHouse(20, 20, BAKERY, 0));
+    bakery->OutputStock[0] = 3;
+    bakery->ItemsOrdered[2] = 9;
+    const u16 slot = bakery->Index;
+    pool.DestroyHouse(slot);
+    ASSERT_EQ(pool.AddHouse(30, 30, SAWMILL, 1), slot);
+    L_HOUSE expected;
+    std::memset((void*)&expected, 0, sizeof expected);
+    expected.Type = SAWMILL;
+    expected.Owner = 1;
+    expected.x = expected.y = 30;
+    expected.Index = slot;
+    EXPECT_EQ(std::memcmp(pool.GetPtr(slot), &expected, sizeof expected), 0);
+    ScratchDir dir;
+    int* f = ZephraFile::FileOpen("houses.sav", ZEPFILE_WRITE);
+    ASSERT_EQ(pool.WriteToFile(f), 1u);
+    ZephraFile::FileClose(f);
+    L_HOUSE_POOL loaded;
+    f = ZephraFile::FileOpen("houses.sav", ZEPFILE_READ);
+    EXPECT_EQ(loaded.Load(f), 1u);
+    ZephraFile::FileClose(f);
+
+    EXPECT_EQ(pool.AddHouse(40, 40, L_HOUSE_TYPE_COUNT, 0), L_HOUSE_NONE);
+    EXPECT_EQ(pool.AddFinishedHouse(40, 40, 255, 0), L_HOUSE_NONE);
+    EXPECT_EQ(pool.Used, 1u);
+    EXPECT_EQ(StatisticCalls.Constructions[0], 0u);
+}
+
+TEST_F(HouseWorld, MessagesWithoutTheirTextAreNotPosted) {
+    L_HOUSE* mine = pool.GetPtr(pool.AddFinishedHouse(20, 20, COALMINE, 0));
+    InterfaceCalls.TextsMissing = 1;
+    mine->CreateNoResourceMessage();
+    mine->CreateNoInhabitentMessage();
+    EXPECT_EQ(InterfaceCalls.Messages, 0u);
+    EXPECT_EQ(DisplayState.SoundsPlayed, 0u);
+    InterfaceCalls.TextsMissing = 0;
+    mine->CreateNoInhabitentMessage();
+    EXPECT_EQ(InterfaceCalls.Messages, 1u);
+}
+
+TEST_F(HouseWorld, ExportsEndWithinACycleWhateverTheOrdersAnswer) {
+    L_HOUSE* h = pool.GetPtr(pool.AddFinishedHouse(20, 20, SAWMILL, 0));
+    h->Mode = L_HOUSE_MODE_WORKING;
+    h->OutputStock[0] = 2;
+    // Orders that keep taking the ware and never lower the stock.
+    OrderCalls.PositionOrderTaken = 1;
+    pool.WorkOnAllHouses();
+    EXPECT_EQ(OrderCalls.PositionOrderChecks, 4u * 255);
+    h->Mode = L_HOUSE_MODE_PRODUCING;
+    pool.WorkOnAllHouses();
+    EXPECT_EQ(OrderCalls.PositionOrderChecks, 2u * 4 * 255);
+}
+
 TEST_F(HouseWorld, AHouseWithItsInhabitantAndInputsProduces) {
     const L_HOUSE_DESCRIPTION_STRUCT& d = L_HOUSE_DESCRIPTION[BAKERY];
     L_HOUSE* h = pool.GetPtr(pool.AddFinishedHouse(20, 20, BAKERY, 0));

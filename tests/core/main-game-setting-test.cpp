@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -93,7 +94,10 @@ TEST(Settings, Lines) {
         {"!SOUND_VOLUME -5 \r\n", sound, 65520},
         {"!MUSIC_TYPE 300 \r\n", music, 2},
         {"!MOUSE_SPEED 70000 \r\n", mouse, 2},
-        {"!AUTOSAVE 2 \r\n", autosave, 0},
+        // Any value but 0 is on.
+        {"!AUTOSAVE 2 \r\n", autosave, 2},
+        {"!AUTOSAVE -1 \r\n", autosave, 0xFFFFFFFFu},
+        {"!SCROLLING 7 \r\n", scrolling, 7},
         // A key longer than any buffer is cut, and the next line still reads.
         {"!" + std::string(1000, 'P') + " 7\r\n!PALETTE 4\r\n", palette, 4},
     };
@@ -118,4 +122,21 @@ TEST(Settings, PlayerName) {
         EXPECT_EQ(Name(s), c.name) << c.text;
         EXPECT_EQ(s.PlayerName[24], 0) << c.text;
     }
+}
+
+TEST(Settings, AFailedWriteKeepsTheOldFile) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    ScratchDir dir;
+    ScratchDir::Write("setup.cfg", DefaultFile);
+    MAIN_GAME_SETTING_STRUCT s;
+    s.Palette = 4;
+    // The file being written lands on a full disk.
+    std::filesystem::create_symlink("/dev/full", "setup.cfg.new");
+    EXPECT_FALSE(s.Save());
+    EXPECT_EQ(Text("setup.cfg"), DefaultFile);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status("setup.cfg.new")));
+    // With room, the new settings replace the old.
+    ASSERT_TRUE(s.Save());
+    EXPECT_NE(Text("setup.cfg").find("!PALETTE 4 \r\n"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists("setup.cfg.new"));
 }

@@ -188,6 +188,54 @@ TEST_F(BufferedFile, SeekingAWrittenFileWritesTheWaitingBytesFirst) {
     EXPECT_EQ(ScratchDir::Read("seek.bin"), (std::vector<u8>{'X', 'b', 'c'}));
 }
 
+// A writer that patches its header once the body is written, on disk and in memory.
+TEST_F(BufferedFile, AWrittenFileSeeksWithinWhatWasWritten) {
+    const std::vector<u8> body = Pattern(3000);
+    std::vector<u8> expected = {0, 0, 0x0B, 0xB8};
+    expected.insert(expected.end(), body.begin(), body.end());
+    expected.push_back('!');
+    std::vector<u8> memory;
+    for (int* f : {ZephraFile::FileOpen("patched.bin", ZEPFILE_WRITE), ZephraFile::MemoryOpen(memory)}) {
+        ASSERT_NE(f, nullptr);
+        ZephraFile::FileWriteLong(f, 0);
+        ZephraFile::FileWrite(f, body.data(), 1000);
+        ZephraFile::FileWrite(f, body.data() + 1000, 2000);
+        ZephraFile::FileSeek(f, 0, 0);
+        EXPECT_EQ(ZephraFile::FileWriteLong(f, (u32)body.size()), 4);
+        // No further than the end of what was written, from wherever it is counted.
+        ZephraFile::FileSeek(f, 5000, 0);
+        EXPECT_EQ(ZephraFile::FilePoss(f), 3004);
+        ZephraFile::FileSeek(f, -10, 2);
+        EXPECT_EQ(ZephraFile::FilePoss(f), 2994);
+        ZephraFile::FileSeek(f, 0, 2);
+        ZephraFile::FileWriteByte(f, '!');
+        EXPECT_TRUE(ZephraFile::FileClose(f));
+    }
+    EXPECT_EQ(ScratchDir::Read("patched.bin"), expected);
+    EXPECT_EQ(memory, expected);
+
+    // "abcdef" with its third byte patched.
+    int* f = ZephraFile::FileOpen("six.bin", ZEPFILE_WRITE);
+    ZephraFile::FileWrite(f, "abcdef", 6);
+    ZephraFile::FileSeek(f, 2, 0);
+    ZephraFile::FileWrite(f, "X", 1);
+    EXPECT_TRUE(ZephraFile::FileClose(f));
+    EXPECT_EQ(ScratchDir::Read("six.bin"), (std::vector<u8>{'a', 'b', 'X', 'd', 'e', 'f'}));
+}
+
+TEST_F(BufferedFile, AMemoryFileStartsEmptyAndIsNoFileToRead) {
+    std::vector<u8> memory = {1, 2, 3};
+    int* f = ZephraFile::MemoryOpen(memory);
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(memory.empty());
+    EXPECT_EQ(ZephraFile::MemoryOpen(memory), nullptr);  // one file per vector
+    u8 byte;
+    EXPECT_EQ(ZephraFile::FileRead(f, &byte, 1, 0), 0);
+    EXPECT_EQ(ZephraFile::FileWriteString(f, "%s %d", "tick", 7), 6);
+    EXPECT_TRUE(ZephraFile::FileClose(f));
+    EXPECT_EQ(std::string(memory.begin(), memory.end()), "tick 7");
+}
+
 TEST_F(BufferedFile, UpdateModeWritesWhereTheCallerStands) {
     ScratchDir::Write("update.bin", "abcdef");
     int* f = ZephraFile::FileOpen("update.bin", ZEPFILE_READWRITE);

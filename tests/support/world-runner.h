@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -16,7 +17,6 @@
 #include "core/global_game_data.h"
 #include "core/l_command_pool.h"
 #include "core/l_cursor.h"
-#include "core/l_economy.h"
 #include "core/l_globals.h"
 #include "core/l_house_description.h"
 #include "core/l_house_pool.h"
@@ -69,10 +69,10 @@ public:
     // A new world on the sample map with two human players and the game's tables;
     // false when something of it could not be had.
     bool Build() {
+        // The state record as a new game starts it; the world resets the stand-ins' tables.
         std::memset((void*)&GLOBAL_GAME_DATA, 0, sizeof(GLOBAL_GAME_DATA));
+        GLOBAL_GAME_DATA.ClearAllData();
         GLOBAL_GAME_DATA.PlayerAmount = 2;
-        for (GLOBAL_PLAYER_DATA_STRUCT& p : GLOBAL_GAME_DATA.Player) L_ECONOMY::ResetAll(p.WareDistribution);
-        STANDIN::ResetAll();
         if (!LoadTables() || !L_GLOBALS_InitAll(nullptr)) return false;
         int* f = ZephraFile::FileOpen("data/maps/sample.map", ZEPFILE_READ);
         if (!f) return false;
@@ -168,17 +168,33 @@ public:
         return bytes;
     }
 
-    // The world digest as hex text; empty when it could not be made.
-    std::string Checksum() {
-        u8 digest[16];
-        if (!L_GLOBALS_Checksum((Scratch / "checksum.tmp").c_str(), digest)) return {};
-        static const char hex[] = "0123456789abcdef";
-        std::string s;
-        for (u8 b : digest) {
-            s += hex[b >> 4];
-            s += hex[b & 15];
+    // The world's checksum as hex text; empty when it could not be made.
+    static std::string Checksum() {
+        u64 checksum = 0;
+        if (!L_GLOBALS_Checksum(checksum)) return {};
+        char text[17];
+        std::snprintf(text, sizeof text, "%016llx", (unsigned long long)checksum);
+        return text;
+    }
+
+    // Walkable, without a house or a unit.
+    static bool FreeGround(const L_MAPPOS* t) {
+        return (t->BuildFlags & L_MAPPOS_BUILD_WALKABLE) && !t->IsBuilding() && t->Unit == L_MAPPOS_NO_OBJECT;
+    }
+
+    // The plan's footprint and the ring around it on walkable ground without houses
+    // or units, inside the usable map.
+    static bool SiteFree(u8 type, u8 x, u8 y) {
+        const L_HOUSE_DESCRIPTION_STRUCT& d = L_HOUSE_DESCRIPTION[type];
+        for (s32 r = 0; r < 10; r++) {
+            for (s32 c = 0; c < 10; c++) {
+                if (!(d.Plan[r][c] & (L_HOUSE_PLAN_FOOTPRINT | L_HOUSE_PLAN_SURROUNDING))) continue;
+                const s32 tx = x + c - 5, ty = y + r - 5;
+                if (!lpMAP->CheckValidLongPosition(tx, ty)) return false;
+                if (!FreeGround(lpMAP->GetMapPos(tx, ty))) return false;
+            }
         }
-        return s;
+        return true;
     }
 
     HeadlessOS Os;
@@ -196,38 +212,13 @@ private:
         }
     }
 
+    // The terrain and map-element tables, as the game reads them before its world.
     bool LoadTables() {
         Pattern.Construct();
-        int* f = ZephraFile::FileOpen("data/defines/pattern.dat", ZEPFILE_READ);
-        if (!f) return false;
-        Pattern.Load(f);
-        ZephraFile::FileClose(f);
         lpPATTERN = &Pattern;
-        f = ZephraFile::FileOpen("data/defines/mapelem.dat", ZEPFILE_READ);
-        if (!f) return false;
-        X_MAPELEMENT_LOAD(f);
-        ZephraFile::FileClose(f);
-        return true;
-    }
-
-    // Walkable, without a house or a unit.
-    static bool FreeGround(const L_MAPPOS* t) {
-        return (t->BuildFlags & L_MAPPOS_BUILD_WALKABLE) && !t->IsBuilding() && t->Unit == L_MAPPOS_NO_OBJECT;
-    }
-
-    // The plan's footprint and the ring around it on walkable ground without houses
-    // or units, inside the usable map.
-    bool SiteFree(u8 type, u8 x, u8 y) {
-        const L_HOUSE_DESCRIPTION_STRUCT& d = L_HOUSE_DESCRIPTION[type];
-        for (s32 r = 0; r < 10; r++) {
-            for (s32 c = 0; c < 10; c++) {
-                if (!(d.Plan[r][c] & (L_HOUSE_PLAN_FOOTPRINT | L_HOUSE_PLAN_SURROUNDING))) continue;
-                const s32 tx = x + c - 5, ty = y + r - 5;
-                if (!lpMAP->CheckValidLongPosition(tx, ty)) return false;
-                if (!FreeGround(lpMAP->GetMapPos(tx, ty))) return false;
-            }
-        }
-        return true;
+        return L_GLOBALS_LoadDefinition("data/defines/pattern.dat",
+                                        [](int* f) -> u32 { return lpPATTERN->Load(f) == X_PATTERN_FILE_SIZE; }) &&
+               L_GLOBALS_LoadDefinition("data/defines/mapelem.dat", X_MAPELEMENT_LOAD);
     }
 
     std::filesystem::path OldDir;
