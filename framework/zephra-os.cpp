@@ -89,7 +89,7 @@ struct ControlCharacter {
 };
 constexpr ControlCharacter ControlCharacters[] = {
     {SDL_SCANCODE_BACKSPACE, 8}, {SDL_SCANCODE_TAB, 9},     {SDL_SCANCODE_RETURN, 13},
-    {SDL_SCANCODE_KP_ENTER, 13}, {SDL_SCANCODE_ESCAPE, 27}, {SDL_SCANCODE_DELETE, 127}};
+    {SDL_SCANCODE_KP_ENTER, 13}, {SDL_SCANCODE_ESCAPE, 27}};
 
 ZepEvent MakeEvent(s32 value, s32 time, u32 type, s16 x, s16 y) {
     ZepEvent e{};
@@ -243,7 +243,8 @@ bool ZephraOS::TextInput(char* buf, s16 maxlen) {
         if (e.type == ZEP_EVENT_NONE) return true;
         u8 c = (u8)e.value;
         size_t len = std::strlen(buf);
-        if (c >= 32) {
+        // Printable characters only: byte 127 is no character.
+        if (c >= 32 && c != 127) {
             if ((s32)len < maxlen) {
                 buf[len] = (char)c;
                 buf[len + 1] = 0;

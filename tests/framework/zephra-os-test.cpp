@@ -182,7 +182,7 @@ TEST_F(Input, LineEditorOverTheTextQueue) {
     for (u8 c : {(u8)'b', (u8)8, (u8)'c', (u8)13}) ZephraOS::AddTextKey(c);
     EXPECT_FALSE(ZephraOS::TextInput(buf, 5));
     EXPECT_STREQ(buf, "ac");
-    for (u8 c : {(u8)'d', (u8)0xE9, (u8)'f', (u8)'g', (u8)7}) ZephraOS::AddTextKey(c);
+    for (u8 c : {(u8)'d', (u8)127, (u8)0xE9, (u8)'f', (u8)'g', (u8)7}) ZephraOS::AddTextKey(c);
     EXPECT_TRUE(ZephraOS::TextInput(buf, 5));
     EXPECT_STREQ(buf, "acd\xE9"
                       "f");
@@ -192,12 +192,14 @@ TEST_F(Input, EditingKeysAlsoTypeTheirControlCharacter) {
     Key(SDL_SCANCODE_BACKSPACE, true);
     Key(SDL_SCANCODE_RETURN, true);
     Key(SDL_SCANCODE_KP_ENTER, true);
+    Key(SDL_SCANCODE_DELETE, true);  // an editing key, no character
     Key(SDL_SCANCODE_A, true);
     EXPECT_EQ(ZephraOS::GetTextKey(), 8);
     EXPECT_EQ(ZephraOS::GetTextKey(), 13);
     EXPECT_EQ(ZephraOS::GetTextKey(), 13);
     EXPECT_EQ(ZephraOS::GetTextKey(), 0);  // letters come as typed text only
     EXPECT_TRUE(ZephraOS::KeyState(ZEPKEY_A, false));
+    EXPECT_TRUE(ZephraOS::KeyState(ZEPKEY_DELETE, false));
 }
 
 TEST_F(Input, OneMessagePerUpdate) {
