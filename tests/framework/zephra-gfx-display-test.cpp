@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "framework/platform-gfx.h"
@@ -215,24 +216,29 @@ TEST_F(GfxTest, AnEightBitScreenOfItsOwnReceivesThePalette) {
 class SdlDisplay : public testing::Test {
 protected:
     ScopedHeadlessOS platform;
+    std::unique_ptr<DisplayEnvironment> display;
 
-    void Start(DisplayEnvironment& sdl, u8 mode) {
-        ZephraGFX::ResetDefaults();
+    // Starts graphics on the display, after shutting down the one before.
+    DisplayEnvironment& Start(std::unique_ptr<DisplayEnvironment> next, u8 mode) {
+        Stop();
+        display = std::move(next);
         ZephraOS::AppActive = 1;
-        G::Display = &sdl;
-        ASSERT_EQ(G::SetScreenMode(64, 32, 8, mode), 1);
-        ASSERT_TRUE(G::GFXInit()) << SDL_GetError();
+        G::Display = display.get();
+        EXPECT_EQ(G::SetScreenMode(64, 32, 8, mode), 1);
+        EXPECT_TRUE(G::GFXInit()) << SDL_GetError();
+        return *display;
     }
-    void TearDown() override {
+    void Stop() {
         G::GFXShutDown();
         G::Display = nullptr;
+        display.reset();
         ZephraGFX::ResetDefaults();
     }
+    void TearDown() override { Stop(); }
 };
 
 TEST_F(SdlDisplay, OpensConvertsPresentsAndCloses) {
-    DisplayEnvironment sdl;
-    Start(sdl, 2);
+    DisplayEnvironment& sdl = Start(std::make_unique<DisplayEnvironment>(), 2);
     EXPECT_TRUE(sdl.FullScreen());
     EXPECT_EQ(G::DisplayMode, 2);
     EXPECT_EQ(G::SystemPixelFormat, ZEPPIX_ARGB32);
@@ -257,8 +263,8 @@ TEST_F(SdlDisplay, FullScreenThatCannotOpenFallsBackToAWindow) {
         bool OpenWindow(u16 width, u16 height, bool fullScreen, const char* title) override {
             return !fullScreen && DisplayEnvironment::OpenWindow(width, height, fullScreen, title);
         }
-    } sdl;
-    Start(sdl, 2);
+    };
+    DisplayEnvironment& sdl = Start(std::make_unique<NoFullScreen>(), 2);
     EXPECT_EQ(G::DisplayMode, 1);
     EXPECT_FALSE(sdl.FullScreen());
     G::ClearChunky(0, G::COLOUR_WHITE, 0);
@@ -266,16 +272,11 @@ TEST_F(SdlDisplay, FullScreenThatCannotOpenFallsBackToAWindow) {
     s32 pitch = 0;
     EXPECT_NE(sdl.FrameBuffer(pitch), nullptr);
     // A window asked for is a window.
-    G::SetScreenMode(64, 32, 8, 1);
-    DisplayEnvironment window;
-    G::GFXShutDown();
-    Start(window, 1);
-    EXPECT_FALSE(window.FullScreen());
+    EXPECT_FALSE(Start(std::make_unique<DisplayEnvironment>(), 1).FullScreen());
 }
 
 TEST_F(SdlDisplay, AFrameIsUploadedOnlyWhenAPixelChanged) {
-    DisplayEnvironment sdl;
-    Start(sdl, 1);
+    DisplayEnvironment& sdl = Start(std::make_unique<DisplayEnvironment>(), 1);
     G::SetPaletteEntry(9, 1, 2, 3);
     G::SetPaletteEntry(200, G::PalTable[0].red, G::PalTable[0].green, G::PalTable[0].blue);
     G::ShowPalette(false);
