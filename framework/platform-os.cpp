@@ -136,7 +136,6 @@ bool OSEnvironment::NextMessage(ZepOSMessage& message) {
     return true;
 }
 
-
 const u32* OSEnvironment::OSKeyTranslate() const { return SdlKeys; }
 
 u32 OSEnvironment::Time() {

@@ -181,7 +181,8 @@ s32 ZephraCompress::ZDeCompress(u8* buf, s32 n, s32 size) {
 }
 
 // The combined block is the zlib stream of [u32 big-endian L][L-byte run-tag block],
-// made only when those 4 + L bytes fit in n. The caller's buffer is only written once the whole result is known to be smaller.
+// made only when those 4 + L bytes fit in n. The caller's buffer is only written once
+// the whole result is known to be smaller.
 s32 ZephraCompress::XCompress(u8* buf, s32 n, s8 level) {
     if (n < ZlibMinimum) return 0;
     u64 runArea = 4 + (u64)n + 2 * TagCount;
