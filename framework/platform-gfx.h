@@ -34,10 +34,14 @@ public:
     virtual void SetTitle(const char*) {}
 };
 
-// SDL2: a window scaled to fit the desktop, a 32-bit XRGB frame buffer of the
-// frame's size uploaded into a streaming texture at every Present, no vsync.
+// SDL2: a screen of its own is the desktop in full screen with the frame scaled to
+// fit it, falling back to a window; a window is scaled to fit the desktop. The
+// 32-bit XRGB frame buffer of the frame's size goes into a streaming texture
+// whenever it changed since the last Present; no vsync.
 class DisplayEnvironment : public DisplayGeneric {
 public:
+    u32 Uploads = 0;  // frames uploaded into the texture
+
     ~DisplayEnvironment() override { Close(); }
     bool InitSystem() override;
     bool Open(u16 width, u16 height, u8& mode, bool showPointer, const char* title) override;
@@ -46,13 +50,21 @@ public:
     u8* FrameBuffer(s32& bytesPerRow) override;
     void Present() override;
     void SetTitle(const char* title) override;
+    bool FullScreen() const;
+
+protected:
+    // Makes the window, its renderer and its texture; on failure leaves nothing made.
+    virtual bool OpenWindow(u16 width, u16 height, bool fullScreen, const char* title);
 
 private:
     SDL_Window* Window = nullptr;
     SDL_Renderer* Renderer = nullptr;
     SDL_Texture* Texture = nullptr;
     std::vector<u32> Pixels;
+    std::vector<u32> Uploaded;  // the frame last uploaded
     s32 Pitch = 0;
     u16 Height = 0;
     bool VideoStarted = false;
+
+    void DestroyWindow();
 };

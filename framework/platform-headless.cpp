@@ -24,10 +24,10 @@ void HeadlessOS::Pause(u32 ms) {
 
 void HeadlessOS::Push(const ZepOSMessage& message, u32 at) { Queue.push_back({at, message}); }
 
-void HeadlessOS::PushKey(u32 scancode, bool down, u32 at) {
+void HeadlessOS::PushKey(u32 key, bool down, u32 at) {
     ZepOSMessage m{};
     m.kind = down ? ZepOSMessage::KEY_DOWN : ZepOSMessage::KEY_UP;
-    m.code = scancode;
+    m.code = key;
     Push(m, at);
 }
 

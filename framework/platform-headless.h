@@ -1,5 +1,6 @@
 // The headless platform: a virtual clock that only moves when told, injected
-// window messages, and a display that records what it was asked to show.
+// window messages whose key codes are the framework's own key indexes, and a
+// display that records what it was asked to show.
 #pragma once
 #include <deque>
 #include <functional>
@@ -29,7 +30,7 @@ public:
 
     // Messages are delivered in order once the clock has reached their time.
     void Push(const ZepOSMessage& message, u32 at = 0);
-    void PushKey(u32 scancode, bool down, u32 at = 0);
+    void PushKey(u32 key, bool down, u32 at = 0);  // a framework key index
     void PushText(const char* latin1, u32 at = 0);
     void PushMouseMove(s16 x, s16 y, u32 at = 0);
     void PushMouseButton(u8 button, bool down, u32 at = 0);

@@ -11,6 +11,18 @@
 
 bool OSGeneric::NextMessage(ZepOSMessage&) { return false; }
 
+namespace {
+struct IndexKeys {
+    u32 Code[ZEPKEY_COUNT];
+    constexpr IndexKeys() : Code() {
+        for (u32 i = 0; i < ZEPKEY_COUNT; ++i) Code[i] = i;
+    }
+};
+constexpr IndexKeys KeyIndexes;
+}  // namespace
+
+const u32* OSGeneric::OSKeyTranslate() const { return KeyIndexes.Code; }
+
 void* OSGeneric::Malloc(u32 size, u8) { return std::malloc(size); }
 
 void OSGeneric::Free(void* p, u32) { std::free(p); }

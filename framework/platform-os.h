@@ -10,6 +10,9 @@ public:
     u32 LockDepth = 0;
     u32 MutexReady = 0;
 
+    // A platform code that no key has.
+    static constexpr u32 NoKeyCode = 0xFFFFFFFFu;
+
     virtual ~OSGeneric() = default;
 
     // Opening and closing the system services; the entry exits with 1 when opening fails.
@@ -17,6 +20,9 @@ public:
     virtual void CloseSystem() {}
     // Takes one pending window message, if any.
     virtual bool NextMessage(ZepOSMessage& message);
+    // The platform key code of each framework key index (126 entries, NoKeyCode where the
+    // keyboard has none). The portable platform's codes are the key indexes themselves.
+    virtual const u32* OSKeyTranslate() const;
 
     virtual void* Malloc(u32 size, u8 flags);
     virtual void Free(void* p, u32 size);
@@ -63,6 +69,8 @@ public:
     bool OpenSystem() override;
     void CloseSystem() override;
     bool NextMessage(ZepOSMessage& message) override;
+    // SDL scancodes.
+    const u32* OSKeyTranslate() const override;
     u32 Time() override;
     void Pause(u32 ms) override;
 };

@@ -30,7 +30,7 @@ struct ZepOSMessage {
     enum Kind : u8 { NONE, MOUSE_MOVE, MOUSE_DOWN, MOUSE_UP, KEY_DOWN, KEY_UP, TEXT, CLOSE, OTHER };
     u8 kind;
     u8 button;     // MOUSE_DOWN/UP: 0 left, 1 right, 2 middle
-    u32 code;      // KEY_DOWN/UP: the platform key code (an SDL scancode)
+    u32 code;      // KEY_DOWN/UP: the platform key code (OSGeneric::OSKeyTranslate)
     s16 x;         // MOUSE_MOVE: window coordinates
     s16 y;
     char text[32]; // TEXT: Latin-1 characters, NUL-terminated

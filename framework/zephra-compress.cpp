@@ -180,8 +180,9 @@ s32 ZephraCompress::ZDeCompress(u8* buf, s32 n, s32 size) {
     return result == Z_OK ? (s32)unpacked : -1;
 }
 
-// The combined block is the zlib stream of [u32 big-endian L][L-byte run-tag block].
-// The caller's buffer is only written once the whole result is known to be smaller.
+// The combined block is the zlib stream of [u32 big-endian L][L-byte run-tag block],
+// made only when those 4 + L bytes fit in n. The caller's buffer is only written once
+// the whole result is known to be smaller.
 s32 ZephraCompress::XCompress(u8* buf, s32 n, s8 level) {
     if (n < ZlibMinimum) return 0;
     u64 runArea = 4 + (u64)n + 2 * TagCount;
@@ -191,7 +192,8 @@ s32 ZephraCompress::XCompress(u8* buf, s32 n, s8 level) {
     u8* zipped = CompressBuffer + runArea;
     s32 size = 0;
     s32 length = PackRunTags(buf, n, run + 4);
-    if (length > 0) {
+    // The unpacker inflates the length word and the block into the input's place.
+    if (length > 0 && length + 4 <= n) {
         ZephraEndian::PutLongMSB(run, (u32)length);
         uLongf packed = bound;
         if (compress2(zipped, &packed, run, (uLong)length + 4, level) == Z_OK && packed <= (uLongf)length) {

@@ -1,7 +1,5 @@
 #include "framework/zephra-os.h"
 
-#include <SDL_scancode.h>
-
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -38,58 +36,16 @@ u16 ZephraOS::NewThreadID = 0;
 s32 ZepThread::ThreadCount = 0;
 s64 ZepThread::CooperativeThread = -1;
 
-// SDL scancodes are positional, like the raw key codes the key indexes were made
-// for. The generic modifiers (SHIFT, CONTROL, ALT) and the mouse buttons have no
-// key: modifiers arrive as their left and right keys, buttons as button messages.
-#define NK ZephraOS::NoKeyCode
-const u32 ZephraOS::OSKeyTranslate[ZEPKEY_COUNT] = {
-    NK, NK, SDL_SCANCODE_CANCEL, NK, SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_TAB, SDL_SCANCODE_CLEAR,
-    SDL_SCANCODE_RETURN, NK, NK, NK, SDL_SCANCODE_PAUSE, SDL_SCANCODE_CAPSLOCK, SDL_SCANCODE_ESCAPE,
-    SDL_SCANCODE_SPACE, SDL_SCANCODE_PAGEUP, SDL_SCANCODE_PAGEDOWN, SDL_SCANCODE_END, SDL_SCANCODE_HOME,
-    SDL_SCANCODE_LEFT, SDL_SCANCODE_UP, SDL_SCANCODE_RIGHT, SDL_SCANCODE_DOWN, SDL_SCANCODE_SELECT,
-    SDL_SCANCODE_INSERT, SDL_SCANCODE_DELETE, SDL_SCANCODE_HELP,
-    // 27..36: digits 0..9
-    SDL_SCANCODE_0, SDL_SCANCODE_1, SDL_SCANCODE_2, SDL_SCANCODE_3, SDL_SCANCODE_4, SDL_SCANCODE_5,
-    SDL_SCANCODE_6, SDL_SCANCODE_7, SDL_SCANCODE_8, SDL_SCANCODE_9,
-    // 37..62: letters A..Z
-    SDL_SCANCODE_A, SDL_SCANCODE_B, SDL_SCANCODE_C, SDL_SCANCODE_D, SDL_SCANCODE_E, SDL_SCANCODE_F,
-    SDL_SCANCODE_G, SDL_SCANCODE_H, SDL_SCANCODE_I, SDL_SCANCODE_J, SDL_SCANCODE_K, SDL_SCANCODE_L,
-    SDL_SCANCODE_M, SDL_SCANCODE_N, SDL_SCANCODE_O, SDL_SCANCODE_P, SDL_SCANCODE_Q, SDL_SCANCODE_R,
-    SDL_SCANCODE_S, SDL_SCANCODE_T, SDL_SCANCODE_U, SDL_SCANCODE_V, SDL_SCANCODE_W, SDL_SCANCODE_X,
-    SDL_SCANCODE_Y, SDL_SCANCODE_Z,
-    // 63..65
-    SDL_SCANCODE_LGUI, SDL_SCANCODE_RGUI, SDL_SCANCODE_APPLICATION,
-    // 66..75: keypad 0..9
-    SDL_SCANCODE_KP_0, SDL_SCANCODE_KP_1, SDL_SCANCODE_KP_2, SDL_SCANCODE_KP_3, SDL_SCANCODE_KP_4,
-    SDL_SCANCODE_KP_5, SDL_SCANCODE_KP_6, SDL_SCANCODE_KP_7, SDL_SCANCODE_KP_8, SDL_SCANCODE_KP_9,
-    // 76..81
-    SDL_SCANCODE_KP_MULTIPLY, SDL_SCANCODE_KP_PLUS, SDL_SCANCODE_KP_ENTER, SDL_SCANCODE_KP_MINUS,
-    SDL_SCANCODE_KP_PERIOD, SDL_SCANCODE_KP_DIVIDE,
-    // 82..105: F1..F24
-    SDL_SCANCODE_F1, SDL_SCANCODE_F2, SDL_SCANCODE_F3, SDL_SCANCODE_F4, SDL_SCANCODE_F5, SDL_SCANCODE_F6,
-    SDL_SCANCODE_F7, SDL_SCANCODE_F8, SDL_SCANCODE_F9, SDL_SCANCODE_F10, SDL_SCANCODE_F11, SDL_SCANCODE_F12,
-    SDL_SCANCODE_F13, SDL_SCANCODE_F14, SDL_SCANCODE_F15, SDL_SCANCODE_F16, SDL_SCANCODE_F17,
-    SDL_SCANCODE_F18, SDL_SCANCODE_F19, SDL_SCANCODE_F20, SDL_SCANCODE_F21, SDL_SCANCODE_F22,
-    SDL_SCANCODE_F23, SDL_SCANCODE_F24,
-    // 106..113
-    SDL_SCANCODE_NUMLOCKCLEAR, SDL_SCANCODE_SCROLLLOCK, SDL_SCANCODE_LSHIFT, SDL_SCANCODE_RSHIFT,
-    SDL_SCANCODE_LCTRL, SDL_SCANCODE_RCTRL, SDL_SCANCODE_LALT, SDL_SCANCODE_RALT,
-    // 114..125
-    SDL_SCANCODE_MINUS, SDL_SCANCODE_EQUALS, SDL_SCANCODE_LEFTBRACKET, SDL_SCANCODE_RIGHTBRACKET,
-    SDL_SCANCODE_SEMICOLON, SDL_SCANCODE_APOSTROPHE, SDL_SCANCODE_GRAVE, SDL_SCANCODE_COMMA,
-    SDL_SCANCODE_PERIOD, SDL_SCANCODE_SLASH, SDL_SCANCODE_NONUSHASH, SDL_SCANCODE_BACKSLASH};
-#undef NK
 
 namespace {
 
-// The host reports no text for the editing keys; the line editor needs them as characters.
+// Hosts report no text for these keys; the line editor needs them as characters.
 struct ControlCharacter {
-    u32 code;
+    u32 key;
     u8 character;
 };
 constexpr ControlCharacter ControlCharacters[] = {
-    {SDL_SCANCODE_BACKSPACE, 8}, {SDL_SCANCODE_TAB, 9},     {SDL_SCANCODE_RETURN, 13},
-    {SDL_SCANCODE_KP_ENTER, 13}, {SDL_SCANCODE_ESCAPE, 27}, {SDL_SCANCODE_DELETE, 127}};
+    {ZEPKEY_BACK, 8}, {ZEPKEY_TAB, 9}, {ZEPKEY_RETURN, 13}, {ZEPKEY_ENTER, 13}, {ZEPKEY_ESCAPE, 27}};
 
 ZepEvent MakeEvent(s32 value, s32 time, u32 type, s16 x, s16 y) {
     ZepEvent e{};
@@ -126,8 +82,9 @@ void ZephraOS::ResetState() {
 }
 
 u32 ZephraOS::KeyTranslate(u32 code) {
+    const u32* table = OS->OSKeyTranslate();
     for (s32 i = ZEPKEY_COUNT - 1; i >= 0; --i)
-        if (OSKeyTranslate[i] == code && code != NoKeyCode) return (u32)i;
+        if (table[i] == code && code != OSGeneric::NoKeyCode) return (u32)i;
     return ZEPKEY_UNKNOWN;
 }
 
@@ -243,7 +200,8 @@ bool ZephraOS::TextInput(char* buf, s16 maxlen) {
         if (e.type == ZEP_EVENT_NONE) return true;
         u8 c = (u8)e.value;
         size_t len = std::strlen(buf);
-        if (c >= 32) {
+        // Printable characters only: byte 127 is no character.
+        if (c >= 32 && c != 127) {
             if ((s32)len < maxlen) {
                 buf[len] = (char)c;
                 buf[len + 1] = 0;
@@ -290,11 +248,13 @@ void ZephraOS::WindowProc(const ZepOSMessage& message) {
         case ZepOSMessage::MOUSE_UP:
             MousePressUp(message.button);
             break;
-        case ZepOSMessage::KEY_DOWN:
+        case ZepOSMessage::KEY_DOWN: {
             KeyPressDown(message.code);
+            const u32 key = KeyTranslate(message.code);
             for (const ControlCharacter& cc : ControlCharacters)
-                if (cc.code == message.code) AddTextKey(cc.character);
+                if (cc.key == key) AddTextKey(cc.character);
             break;
+        }
         case ZepOSMessage::KEY_UP:
             KeyPressUp(message.code);
             break;

@@ -49,10 +49,6 @@ public:
     static s16 MouseSpeedX;
     static s16 MouseSpeedY;
 
-    // Platform key code per framework key index; NoKeyCode where the keyboard has none.
-    static const u32 OSKeyTranslate[ZEPKEY_COUNT];
-    static constexpr u32 NoKeyCode = 0xFFFFFFFFu;
-
     static u32 TimeCheckReset;
 
     static ZepThread Thread[5];
@@ -68,6 +64,7 @@ public:
     static void MousePressUp(u8 button);
     static void UpdateMouse(s16 x, s16 y, u8 mode, bool average);
     static void AddTextKey(u8 c);
+    // The highest key index whose platform code (OSGeneric::OSKeyTranslate) is code; ZEPKEY_UNKNOWN for none.
     static u32 KeyTranslate(u32 code);
 
     static bool KeyState(u32 key, bool consume);

@@ -173,7 +173,10 @@ s32 LoadChunkyTGA(u32 id, int* file, u8 flags) {
     const u8 map_bits = f.Byte(7);
     const u16 width = f.LE16(12), height = f.LE16(14);
     const u8 depth = f.Byte(16);
+    // The descriptor's origin bit: rows run from the top down instead of from the bottom up.
+    const bool top_down = (f.Byte(17) & 0x20) != 0;
     if ((image_type != 1 && image_type != 2) || !SaneSize(width, height)) return 0;
+    auto target_row = [&](u32 file_row) { return top_down ? file_row : height - 1 - file_row; };
     const u32 map_at = 18 + id_length;
     const u32 map_bytes = map_type ? (u32)map_length * ((map_bits + 7) / 8) : 0;
     const u32 data_at = map_at + map_bytes;
@@ -182,7 +185,7 @@ s32 LoadChunkyTGA(u32 id, int* file, u8 flags) {
         if (map_type && map_bits == 24 && (flags & LOAD_PALETTE)) LoadPalette(f.At(map_at, map_bytes), map_first, map_length, 3, true);
         const u8* data = f.At(data_at, (u32)width * height);
         if (!data || !ZephraGFX::InitChunky(id, width, height, 8)) return 0;
-        for (u32 y = 0; y < height; ++y) std::memcpy(RowOf(id, height - 1 - y), data + (size_t)y * width, width);
+        for (u32 y = 0; y < height; ++y) std::memcpy(RowOf(id, target_row(y)), data + (size_t)y * width, width);
         return 1;
     }
     if (depth != 24 && depth != 32) return 0;
@@ -194,7 +197,7 @@ s32 LoadChunkyTGA(u32 id, int* file, u8 flags) {
     if (!row.Data) return 0;
     for (u32 y = 0; y < height; ++y) {
         const u8* src = data + (size_t)y * width * bytes;
-        u8* out = RowOf(id, height - 1 - y);
+        u8* out = RowOf(id, target_row(y));
         if (target == 32) {
             // Stored pixels as they are; 24-bit ones gain an opaque fourth byte.
             for (u32 x = 0; x < width; ++x) {
@@ -212,7 +215,8 @@ s32 LoadChunkyTGA(u32 id, int* file, u8 flags) {
 
 s32 LoadChunkyBMP(u32 id, int* file, u8 flags) {
     const FileImage f(file);
-    if (!f.At(0, 54) || f.Byte(0) != 'B' || f.Byte(1) != 'M' || f.LE16(28) != 8) return 0;
+    // Only the 40-byte information header is known here: the later, longer kinds put the palette further on.
+    if (!f.At(0, 54) || f.Byte(0) != 'B' || f.Byte(1) != 'M' || f.LE32(14) != 40 || f.LE16(28) != 8) return 0;
     if (flags & LOAD_PALETTE) {
         const u8* table = f.At(54, 1024);
         if (!table) return 0;
@@ -222,17 +226,23 @@ s32 LoadChunkyBMP(u32 id, int* file, u8 flags) {
     const u32 size = f.LE32(34);
     if (f.LE32(30) != 0 || width <= 0 || height <= 0 || width > 0xFFFF || height > 0xFFFF || !SaneSize(width, height))
         return 0;
-    if ((u64)size != (u64)width * (u64)height || size > f.Size() - 54) return 0;
-    const u8* data = f.At(f.Size() - size, size);
+    // Rows are padded to four bytes, unless the image size says they are not; an image size of 0
+    // leaves the size to the rows.
+    const u32 stride = (u64)size == (u64)width * height ? (u32)width : ((u32)width + 3) & ~3u;
+    const u64 rows = (u64)stride * height;
+    const u64 bytes = size ? size : rows;
+    if (bytes < rows || bytes > f.Size() - 54) return 0;
+    const u8* data = f.At(f.Size() - (u32)bytes, (u32)bytes);
     if (!ZephraGFX::InitChunky(id, (u16)width, (u16)height, 8)) return 0;
-    for (s32 y = 0; y < height; ++y) std::memcpy(RowOf(id, height - 1 - y), data + (size_t)y * width, width);
+    for (s32 y = 0; y < height; ++y) std::memcpy(RowOf(id, height - 1 - y), data + (size_t)y * stride, width);
     return 1;
 }
 
 s32 LoadChunkyPCX(u32 id, int* file, u8 flags) {
     const FileImage f(file);
     if (!f.At(0, 128 + 768)) return 0;
-    if (f.Byte(0) != 10 || f.Byte(1) != 5 || f.Byte(2) != 1 || f.Byte(3) != 8) return 0;
+    // One plane of 8-bit indexes; true-colour files hold their colours in three or four planes.
+    if (f.Byte(0) != 10 || f.Byte(1) != 5 || f.Byte(2) != 1 || f.Byte(3) != 8 || f.Byte(65) != 1) return 0;
     const s32 width = (s16)f.LE16(8) + 1, height = (s16)f.LE16(10) + 1;
     if (width <= 0 || height <= 0 || !SaneSize(width, height)) return 0;
     if (!ZephraGFX::InitChunky(id, (u16)width, (u16)height, 8)) return 0;
@@ -270,14 +280,19 @@ bool PutPaletteBGR(int* file, bool pad) {
     return true;
 }
 
-// Rows from the bottom up; 24-bit pixels as blue, green, red.
-bool PutRowsBottomUp(u32 id, int* file) {
+u32 RowBytes(u32 id) { return ZephraGFX::ChunkyWidth(id) * ((ZephraGFX::ChunkyBitDepth(id) + 1) / 8); }
+
+// BMP rows are padded with zeros to a multiple of four bytes.
+u32 PaddedRowBytes(u32 id) { return (RowBytes(id) + 3) & ~3u; }
+
+// Rows from the bottom up, each stride bytes; 24-bit pixels as blue, green, red.
+bool PutRowsBottomUp(u32 id, int* file, u32 stride) {
     const u32 width = ZephraGFX::ChunkyWidth(id), height = ZephraGFX::ChunkyHeight(id);
     const u32 bytes = (ZephraGFX::ChunkyBitDepth(id) + 1) / 8;
-    Block row(width * bytes);
+    Block row(stride);
     if (!row.Data) return false;
     for (u32 y = height; y-- > 0;) {
-        std::memcpy(row.Data, RowOf(id, y), row.Size);
+        std::memcpy(row.Data, RowOf(id, y), RowBytes(id));
         if (bytes == 3)
             for (u32 x = 0; x < width; ++x) std::swap(row.Data[x * 3], row.Data[x * 3 + 2]);
         if (!Put(file, row.Data, row.Size)) return false;
@@ -288,12 +303,12 @@ bool PutRowsBottomUp(u32 id, int* file) {
 u32 DataSize(u32 id) { return ZephraGFX::Chunky[id].DataSize(); }
 
 bool SaveChunkyBMP(u32 id, int* file) {
-    const u32 size = DataSize(id);
+    const u32 size = PaddedRowBytes(id) * ZephraGFX::ChunkyHeight(id);
     return Put(file, "BM", 2) && PutLE32(file, size + 1078) && PutLE32(file, 0) && PutLE32(file, 1078) &&
            PutLE32(file, 40) && PutLE32(file, ZephraGFX::ChunkyWidth(id)) && PutLE32(file, ZephraGFX::ChunkyHeight(id)) &&
            PutLE16(file, 1) && PutLE16(file, ZephraGFX::ChunkyBitDepth(id)) && PutLE32(file, 0) && PutLE32(file, size) &&
            PutLE32(file, 1000) && PutLE32(file, 1000) && PutLE32(file, 256) && PutLE32(file, 256) &&
-           PutPaletteBGR(file, true) && PutRowsBottomUp(id, file);
+           PutPaletteBGR(file, true) && PutRowsBottomUp(id, file, PaddedRowBytes(id));
 }
 
 bool SaveChunkyZPP(u32 id, int* file, s8 level) {
@@ -327,7 +342,7 @@ bool SaveChunkyTGA(u32 id, int* file) {
     // No id field, a colour map of 256 24-bit entries, origin (0, 0), descriptor 0.
     const u8 head[18] = {0, 1, (u8)(bits == 8 ? 1 : 2), 0, 0, 0, 1, 24, 0, 0, 0, 0,
                          (u8)width, (u8)(width >> 8), (u8)height, (u8)(height >> 8), bits, 0};
-    return Put(file, head, 18) && PutPaletteBGR(file, false) && PutRowsBottomUp(id, file);
+    return Put(file, head, 18) && PutPaletteBGR(file, false) && PutRowsBottomUp(id, file, RowBytes(id));
 }
 
 }  // namespace

@@ -42,9 +42,9 @@ s16 MSADPCM_ProcessSample(u8 code, MSADPCMChannel& state, s16 s1, s16 s2) {
     s64 predicted = ((s64)s1 * state.Coef.Coef1 + (s64)s2 * state.Coef.Coef2) >> 8;
     s32 signed_code = code >= 8 ? code - 16 : code;
     s64 sample = predicted + (s64)signed_code * state.Delta;
-    s32 delta = (s32)(((s64)MSADPCM_StepTable[code & 15] * state.Delta) >> 8);
-    // The upper bound keeps a stream of large codes from overflowing the next step.
-    state.Delta = std::clamp(delta, 16, INT_MAX / 768);
+    // In 64 bits the step grows as far as a 32-bit step can hold; only there is it capped.
+    const s64 delta = ((s64)MSADPCM_StepTable[code & 15] * state.Delta) >> 8;
+    state.Delta = (s32)std::clamp<s64>(delta, 16, INT_MAX);
     return (s16)std::clamp<s64>(sample, -32768, 32767);
 }
 

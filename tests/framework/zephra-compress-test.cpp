@@ -238,6 +238,27 @@ TEST(CombinedTest, NotPackedLeavesTheData) {
     EXPECT_EQ(buf, noise);
 }
 
+TEST(CombinedTest, PackedBlocksUnpackInABufferOfTheInputsSize) {
+    // A run of zeros and a pattern without runs: the run-tag block comes out 40 - R bytes
+    // shorter than the input, and zlib shrinks it well. From R = 37 to 39 the length word
+    // and the block together do not fit where the input was.
+    for (s32 run = 36; run <= 44; ++run) {
+        SCOPED_TRACE(run);
+        Bytes data = Repeat(0, (size_t)run);
+        for (s32 i = run; i < 200; ++i) data.push_back((u8)(1 + i % 2));
+        Bytes buf = data;
+        const s32 packed = C::XCompress(buf.data(), (s32)buf.size(), 9);
+        if (run < 40) {
+            EXPECT_EQ(packed, 0);
+            EXPECT_EQ(buf, data);
+            continue;
+        }
+        ASSERT_GT(packed, 0);
+        EXPECT_EQ(C::XDeCompress(buf.data(), packed, (s32)buf.size()), (s32)data.size());
+        EXPECT_EQ(buf, data);
+    }
+}
+
 // A zlib stream of the given content in a buffer of the given size.
 Bytes Zipped(const Bytes& content, size_t size, s32* n) {
     Bytes buf(compressBound(content.size()) + size);

@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "framework/platform-gfx.h"
@@ -211,14 +212,35 @@ TEST_F(GfxTest, AnEightBitScreenOfItsOwnReceivesThePalette) {
     EXPECT_EQ(display.PaletteLoads, 2u);
 }
 
-TEST(SdlDisplay, OpensConvertsPresentsAndCloses) {
+// The SDL layer itself, on SDL's dummy video driver.
+class SdlDisplay : public testing::Test {
+protected:
     ScopedHeadlessOS platform;
-    DisplayEnvironment sdl;
-    ZephraGFX::ResetDefaults();
-    ZephraOS::AppActive = 1;
-    G::Display = &sdl;
-    ASSERT_EQ(G::SetScreenMode(64, 32, 8, 2), 1);
-    ASSERT_TRUE(G::GFXInit()) << SDL_GetError();
+    std::unique_ptr<DisplayEnvironment> display;
+
+    // Starts graphics on the display, after shutting down the one before.
+    DisplayEnvironment& Start(std::unique_ptr<DisplayEnvironment> next, u8 mode) {
+        Stop();
+        display = std::move(next);
+        ZephraOS::AppActive = 1;
+        G::Display = display.get();
+        EXPECT_EQ(G::SetScreenMode(64, 32, 8, mode), 1);
+        EXPECT_TRUE(G::GFXInit()) << SDL_GetError();
+        return *display;
+    }
+    void Stop() {
+        G::GFXShutDown();
+        G::Display = nullptr;
+        display.reset();
+        ZephraGFX::ResetDefaults();
+    }
+    void TearDown() override { Stop(); }
+};
+
+TEST_F(SdlDisplay, OpensConvertsPresentsAndCloses) {
+    DisplayEnvironment& sdl = Start(std::make_unique<DisplayEnvironment>(), 2);
+    EXPECT_TRUE(sdl.FullScreen());
+    EXPECT_EQ(G::DisplayMode, 2);
     EXPECT_EQ(G::SystemPixelFormat, ZEPPIX_ARGB32);
     G::SetPaletteEntry(1, 10, 20, 30);
     G::ShowPalette(false);
@@ -233,6 +255,53 @@ TEST(SdlDisplay, OpensConvertsPresentsAndCloses) {
     EXPECT_EQ(last, 0x0A141Eu);
     G::GFXShutDown();
     EXPECT_EQ(sdl.FrameBuffer(pitch), nullptr);
-    G::Display = nullptr;
-    ZephraGFX::ResetDefaults();
+    EXPECT_FALSE(sdl.FullScreen());
+}
+
+TEST_F(SdlDisplay, FullScreenThatCannotOpenFallsBackToAWindow) {
+    struct NoFullScreen : DisplayEnvironment {
+        bool OpenWindow(u16 width, u16 height, bool fullScreen, const char* title) override {
+            return !fullScreen && DisplayEnvironment::OpenWindow(width, height, fullScreen, title);
+        }
+    };
+    DisplayEnvironment& sdl = Start(std::make_unique<NoFullScreen>(), 2);
+    EXPECT_EQ(G::DisplayMode, 1);
+    EXPECT_FALSE(sdl.FullScreen());
+    G::ClearChunky(0, G::COLOUR_WHITE, 0);
+    G::RedrawDisplay();
+    s32 pitch = 0;
+    EXPECT_NE(sdl.FrameBuffer(pitch), nullptr);
+    // A window asked for is a window.
+    EXPECT_FALSE(Start(std::make_unique<DisplayEnvironment>(), 1).FullScreen());
+}
+
+TEST_F(SdlDisplay, AFrameIsUploadedOnlyWhenAPixelChanged) {
+    DisplayEnvironment& sdl = Start(std::make_unique<DisplayEnvironment>(), 1);
+    G::SetPaletteEntry(9, 1, 2, 3);
+    G::SetPaletteEntry(200, G::PalTable[0].red, G::PalTable[0].green, G::PalTable[0].blue);
+    G::ShowPalette(false);
+    G::RedrawDisplay();
+    const u32 uploads = sdl.Uploads;
+    EXPECT_GE(uploads, 1u);
+    for (int i = 0; i < 5; ++i) G::RedrawDisplay();
+    EXPECT_EQ(sdl.Uploads, uploads);
+    // One pixel of the frame. An index of the same colour changes nothing shown.
+    G::ChunkyAddress(0)[0] = 200;
+    G::RedrawDisplay();
+    EXPECT_EQ(sdl.Uploads, uploads);
+    G::ChunkyAddress(0)[64 * 31 + 63] = 9;
+    G::RedrawDisplay();
+    G::RedrawDisplay();
+    EXPECT_EQ(sdl.Uploads, uploads + 1);
+    // A palette change shows although no index changed.
+    G::SetPaletteEntry(9, 200, 100, 50);
+    G::ShowPalette(false);
+    G::RedrawDisplay();
+    EXPECT_EQ(sdl.Uploads, uploads + 2);
+    // A new opening uploads its first frame.
+    G::SetScreenMode(64, 32, 8, 4);
+    const u32 reopened = sdl.Uploads;
+    G::RedrawDisplay();
+    EXPECT_EQ(sdl.Uploads, reopened);
+    EXPECT_GT(reopened, uploads + 2);
 }

@@ -26,17 +26,26 @@ protected:
     }
     void TearDown() override { ZephraOS::ResetState(); }
     void Send(const ZepOSMessage& m) { ZephraOS::WindowProc(m); }
-    void Key(u32 scancode, bool down) {
+    void Key(u32 key, bool down) {
         ZepOSMessage m{};
         m.kind = down ? ZepOSMessage::KEY_DOWN : ZepOSMessage::KEY_UP;
-        m.code = scancode;
+        m.code = key;
         Send(m);
     }
 };
 
 }  // namespace
 
+// The SDL layer's key table in use for the lifetime of the object.
+struct ScopedSdlKeys {
+    OSEnvironment sdl;
+    OSGeneric* saved;
+    ScopedSdlKeys() : saved(ZephraOS::OS) { ZephraOS::OS = &sdl; }
+    ~ScopedSdlKeys() { ZephraOS::OS = saved; }
+};
+
 TEST(KeyTranslation, ScancodesGiveTheirKeyIndex) {
+    ScopedSdlKeys keys;
     struct Case {
         u32 scancode;
         u32 key;
@@ -52,17 +61,18 @@ TEST(KeyTranslation, ScancodesGiveTheirKeyIndex) {
         {SDL_SCANCODE_MINUS, 114},     {SDL_SCANCODE_EQUALS, 115},   {SDL_SCANCODE_BACKSPACE, 4},
         {SDL_SCANCODE_RETURN, 7},      {SDL_SCANCODE_ESCAPE, 13},    {SDL_SCANCODE_F24, 105},
         {SDL_SCANCODE_BACKSLASH, 125}, {SDL_SCANCODE_NONUSHASH, 124}, {SDL_SCANCODE_AUDIOPLAY, 127},
-        {ZephraOS::NoKeyCode, 127},
+        {OSGeneric::NoKeyCode, 127},
     };
     for (const Case& c : cases) EXPECT_EQ(ZephraOS::KeyTranslate(c.scancode), c.key) << c.scancode;
 }
 
 TEST(KeyTranslation, EveryBoundKeyIsItsOwn) {
+    ScopedSdlKeys keys;
     std::set<u32> seen;
     u32 bound = 0;
     for (u32 i = 0; i < ZEPKEY_COUNT; ++i) {
-        u32 code = ZephraOS::OSKeyTranslate[i];
-        if (code == ZephraOS::NoKeyCode) continue;
+        u32 code = keys.sdl.OSKeyTranslate()[i];
+        if (code == OSGeneric::NoKeyCode) continue;
         ++bound;
         EXPECT_TRUE(seen.insert(code).second) << "scancode bound twice at index " << i;
         EXPECT_EQ(ZephraOS::KeyTranslate(code), i);
@@ -70,12 +80,19 @@ TEST(KeyTranslation, EveryBoundKeyIsItsOwn) {
     EXPECT_EQ(bound, 126u - 6u);  // buttons 0, 1, 3 and the generic SHIFT, CONTROL, ALT
 }
 
+TEST(KeyTranslation, ThePortablePlatformSpeaksKeyIndexes) {
+    ScopedHeadlessOS platform;
+    for (u32 key : {0u, 19u, 93u, 125u}) EXPECT_EQ(ZephraOS::KeyTranslate(key), key);
+    for (u32 code : {126u, 127u, 128u, 100000u, OSGeneric::NoKeyCode})
+        EXPECT_EQ(ZephraOS::KeyTranslate(code), (u32)ZEPKEY_UNKNOWN) << code;
+}
+
 TEST_F(Input, HeldKeyQueuesPressAndReleaseWithHoldTime) {
     os.Now = 10;
-    Key(SDL_SCANCODE_LEFT, true);
+    Key(ZEPKEY_LEFT, true);
     EXPECT_TRUE(ZephraOS::KeyState(ZEPKEY_LEFT, false));
     os.Advance(300);
-    Key(SDL_SCANCODE_LEFT, false);
+    Key(ZEPKEY_LEFT, false);
     EXPECT_FALSE(ZephraOS::KeyState(ZEPKEY_LEFT, false));
     ZepEvent press = ZephraOS::GetQueuedKey();
     ZepEvent release = ZephraOS::GetQueuedKey();
@@ -89,27 +106,27 @@ TEST_F(Input, HeldKeyQueuesPressAndReleaseWithHoldTime) {
 }
 
 TEST_F(Input, KeyDownAtClockZeroReadsAsDown) {
-    Key(SDL_SCANCODE_SPACE, true);
+    Key(ZEPKEY_SPACE, true);
     EXPECT_TRUE(ZephraOS::KeyState(ZEPKEY_SPACE, false));
 }
 
 TEST_F(Input, ConsumedKeyQueuesNoRelease) {
-    Key(SDL_SCANCODE_F12, true);
+    Key(ZEPKEY_F12, true);
     EXPECT_TRUE(ZephraOS::KeyState(ZEPKEY_F12, true));
     EXPECT_FALSE(ZephraOS::KeyState(ZEPKEY_F12, true));
-    Key(SDL_SCANCODE_F12, false);
+    Key(ZEPKEY_F12, false);
     EXPECT_EQ(ZephraOS::GetQueuedKey().type, ZEP_EVENT_PRESS);
     EXPECT_EQ(ZephraOS::GetQueuedKey().type, ZEP_EVENT_NONE);
 }
 
 TEST_F(Input, AutoRepeatQueuesPressesAndKeepsTheFirstTime) {
     os.Now = 10;
-    Key(SDL_SCANCODE_A, true);
+    Key(ZEPKEY_A, true);
     os.Now = 50;
-    Key(SDL_SCANCODE_A, true);
+    Key(ZEPKEY_A, true);
     EXPECT_EQ(ZephraOS::keystate[ZEPKEY_A], 10u);
     os.Now = 110;
-    Key(SDL_SCANCODE_A, false);
+    Key(ZEPKEY_A, false);
     EXPECT_EQ(ZephraOS::GetQueuedKey().type, ZEP_EVENT_PRESS);
     EXPECT_EQ(ZephraOS::GetQueuedKey().type, ZEP_EVENT_PRESS);
     EXPECT_EQ(ZephraOS::GetQueuedKey().time, 100);
@@ -182,27 +199,29 @@ TEST_F(Input, LineEditorOverTheTextQueue) {
     for (u8 c : {(u8)'b', (u8)8, (u8)'c', (u8)13}) ZephraOS::AddTextKey(c);
     EXPECT_FALSE(ZephraOS::TextInput(buf, 5));
     EXPECT_STREQ(buf, "ac");
-    for (u8 c : {(u8)'d', (u8)0xE9, (u8)'f', (u8)'g', (u8)7}) ZephraOS::AddTextKey(c);
+    for (u8 c : {(u8)'d', (u8)127, (u8)0xE9, (u8)'f', (u8)'g', (u8)7}) ZephraOS::AddTextKey(c);
     EXPECT_TRUE(ZephraOS::TextInput(buf, 5));
     EXPECT_STREQ(buf, "acd\xE9"
                       "f");
 }
 
 TEST_F(Input, EditingKeysAlsoTypeTheirControlCharacter) {
-    Key(SDL_SCANCODE_BACKSPACE, true);
-    Key(SDL_SCANCODE_RETURN, true);
-    Key(SDL_SCANCODE_KP_ENTER, true);
-    Key(SDL_SCANCODE_A, true);
+    Key(ZEPKEY_BACK, true);
+    Key(ZEPKEY_RETURN, true);
+    Key(ZEPKEY_ENTER, true);
+    Key(ZEPKEY_DELETE, true);  // an editing key, no character
+    Key(ZEPKEY_A, true);
     EXPECT_EQ(ZephraOS::GetTextKey(), 8);
     EXPECT_EQ(ZephraOS::GetTextKey(), 13);
     EXPECT_EQ(ZephraOS::GetTextKey(), 13);
     EXPECT_EQ(ZephraOS::GetTextKey(), 0);  // letters come as typed text only
     EXPECT_TRUE(ZephraOS::KeyState(ZEPKEY_A, false));
+    EXPECT_TRUE(ZephraOS::KeyState(ZEPKEY_DELETE, false));
 }
 
 TEST_F(Input, OneMessagePerUpdate) {
     os.PushText("hi");
-    os.PushKey(SDL_SCANCODE_SPACE, true);
+    os.PushKey(ZEPKEY_SPACE, true);
     EXPECT_TRUE(ZephraOS::OSUpdate());
     EXPECT_EQ(ZephraOS::PeekTextKey(), 'h');
     EXPECT_FALSE(ZephraOS::KeyState(ZEPKEY_SPACE, false));

@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "framework/zephra-gfx.h"
+#include "tests/support/fixture-files.h"
 #include "tests/support/graphics-fixture.h"
 #include "tests/support/sample-data.h"
 #include "tools/ostvale-data/picture-files.h"
@@ -170,12 +172,14 @@ TEST_F(Pictures, DamagedFilesFailCleanly) {
         {"map-beyond.tga", With(tga, 5, {0xFF, 0xFF}), 0},
         {"depth-16.tga", With(tga, 16, {16}), 0},
         {"type-9.tga", With(tga, 2, {9}), 0},
-        {"no-size.bmp", With(bmp, 34, {0, 0, 0, 0}), 0},
+        {"size-below-the-rows.bmp", With(bmp, 34, {95, 0, 0, 0}), 0},
+        {"header-of-124.bmp", With(bmp, 14, {124}), 0},
         {"negative.bmp", With(bmp, 22, {0xFA, 0xFF, 0xFF, 0xFF}), 0},
         {"size-beyond.bmp", With(bmp, 18, {0xFF, 0xFF, 0, 0}), 0},
         {"short.bmp", Cut(bmp, 40), 0},
         {"short.pcx", Cut(pcx, 128 + 700), 0},
         {"version.pcx", With(pcx, 1, {3}), 0},
+        {"three-planes.pcx", With(pcx, 65, {3}), 0},
         {"negative.pcx", With(pcx, 8, {0xFF, 0xFF}), 0},
         {"huge.pcx", With(pcx, 8, {0xFF, 0x7F, 0xFF, 0x7F}), 0},
         {"tail.pcx", pcx_tail, 1},
@@ -184,6 +188,82 @@ TEST_F(Pictures, DamagedFilesFailCleanly) {
         SCOPED_TRACE(c.name);
         WriteFile(c.name, c.bytes);
         EXPECT_EQ(ZephraGFX::LoadChunky(6, c.name, 1), c.result);
+    }
+}
+
+// Each pixel's colour: through the palette for an 8-bit slot, as stored for a 24-bit one.
+std::vector<u8> SlotColours(u32 id) {
+    if (ZephraGFX::ChunkyBitDepth(id) == 24) return SlotPixels(id);
+    std::vector<u8> out;
+    for (u8 index : SlotPixels(id)) {
+        const PalEntry& e = ZephraGFX::PalTable[index];
+        out.insert(out.end(), {e.red, e.green, e.blue});
+    }
+    return out;
+}
+
+TEST_F(Pictures, PicturesOtherProgramsWroteGiveTheColoursTheyDecodeTo) {
+    const std::vector<u8> colours = ReadFixture("magick-37x6.rgb");
+    ASSERT_EQ(colours.size(), 37u * 6 * 3);
+    std::vector<u8> no_size = ReadFixture("magick-8bit.bmp");
+    ASSERT_GT(no_size.size(), 38u);
+    std::fill(no_size.begin() + 34, no_size.begin() + 38, 0);
+    struct Case {
+        const char* name;
+        std::vector<u8> bytes;
+        u8 flags;
+        bool read;
+    } cases[] = {
+        {"padded.bmp", ReadFixture("magick-8bit.bmp"), 1, true},
+        {"no-image-size.bmp", no_size, 1, true},
+        {"one-plane.pcx", ReadFixture("magick-8bit.pcx"), 1, true},
+        {"top-left.tga", ReadFixture("magick-top-left.tga"), 1, true},
+        {"top-left-rgb.tga", ReadFixture("magick-top-left-rgb.tga"), 8, true},
+        // Kinds this reader does not know: a longer information header, colours in three planes.
+        {"header-of-124.bmp", ReadFixture("magick-8bit-v5.bmp"), 1, false},
+        {"three-planes.pcx", ReadFixture("magick-rgb.pcx"), 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.bytes.empty());
+        WriteFile(c.name, c.bytes);
+        ClearPalette();
+        ZephraGFX::FreeChunky(3);
+        ASSERT_EQ(ZephraGFX::LoadChunky(3, c.name, c.flags), c.read ? 1 : 0);
+        if (!c.read) {
+            EXPECT_EQ(PaletteBytes(), std::vector<u8>(768, 0));  // no palette read from the wrong place
+            continue;
+        }
+        ASSERT_EQ(ZephraGFX::ChunkyWidth(3), 37);
+        ASSERT_EQ(ZephraGFX::ChunkyHeight(3), 6);
+        EXPECT_EQ(SlotColours(3), colours);
+    }
+}
+
+TEST_F(Pictures, TheBmpWriterPadsRowsToFourBytes) {
+    const IndexedPicture picture = TestPicture(37, 6);
+    WriteFile("p.tga", TgaImage(picture));
+    ASSERT_EQ(ZephraGFX::LoadChunky(3, "p.tga", 1), 1);
+    ASSERT_EQ(ZephraGFX::SaveChunky(3, "p.bmp", 0, 0), 1);
+    std::ifstream in("p.bmp", std::ios::binary);
+    const std::vector<u8> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(file.size(), 1078u + 40 * 6);
+    auto le32 = [&](size_t at) { return (u32)(file[at] | file[at + 1] << 8 | file[at + 2] << 16 | file[at + 3] << 24); };
+    EXPECT_EQ(le32(2), file.size());
+    EXPECT_EQ(le32(34), 40u * 6);
+    for (u32 y = 0; y < 6; ++y) {
+        const u8* row = &file[1078 + (5 - y) * 40];
+        EXPECT_EQ(std::vector<u8>(row, row + 37), std::vector<u8>(&picture.Pixels[y * 37], &picture.Pixels[y * 37 + 37]));
+        EXPECT_EQ(std::vector<u8>(row + 37, row + 40), std::vector<u8>(3, 0));
+    }
+    // Read back, and unpadded rows where the image size says so, as this framework wrote them before.
+    WriteFile("unpadded.bmp", BmpImage(picture));
+    for (const char* name : {"p.bmp", "unpadded.bmp"}) {
+        SCOPED_TRACE(name);
+        ClearPalette();
+        ZephraGFX::FreeChunky(3);
+        ASSERT_EQ(ZephraGFX::LoadChunky(3, name, 1), 1);
+        ExpectPicture(3, picture);
     }
 }
 

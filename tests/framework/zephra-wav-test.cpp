@@ -14,6 +14,7 @@
 #include "framework/zephra-audio.h"
 #include "framework/zephra-file.h"
 #include "framework/zephra-mem.h"
+#include "tests/support/fixture-files.h"
 #include "tests/support/headless-sound-test.h"
 #include "tools/ostvale-data/sound-compose.h"
 
@@ -237,6 +238,17 @@ TEST(MsAdpcm, ProcessSampleStep) {
     st = {17, {256, 0}};
     EXPECT_EQ(MSADPCM_ProcessSample(1, st, 0, 0), 17);
     EXPECT_EQ(st.Delta, 16);
+    // Large steps keep growing until a 32-bit step could not hold them.
+    st = {2654127, {256, 0}};
+    EXPECT_EQ(MSADPCM_ProcessSample(8, st, 0, 0), -32768);
+    EXPECT_EQ(st.Delta, 7962381);
+    MSADPCM_ProcessSample(8, st, 0, 0);
+    EXPECT_EQ(st.Delta, 23887143);
+    st = {1000000000, {256, 0}};
+    EXPECT_EQ(MSADPCM_ProcessSample(7, st, 0, 0), 32767);
+    EXPECT_EQ(st.Delta, INT32_MAX);
+    MSADPCM_ProcessSample(8, st, 0, 0);
+    EXPECT_EQ(st.Delta, INT32_MAX);
 }
 
 TEST_F(WavTest, AdpcmBlockDecodesToKnownSamples) {
@@ -282,6 +294,49 @@ TEST_F(WavTest, AdpcmBlocksAgreeWithTheReference) {
     for (int i = 0; i < 7; ++i) coefficients[i] = {StandardCoefficients[i][0], StandardCoefficients[i][1]};
     MSADPCM_BlockExpand(2, 7, coefficients, stereo.data(), out.data(), 4);
     for (size_t i = 0; i < o.size(); ++i) EXPECT_EQ((s16)(out[2 * i] | out[2 * i + 1] << 8), o[i]) << i;
+}
+
+TEST_F(WavTest, AdpcmAsSoxWritesItDecodesAsSoxDecodesIt) {
+    // The last block of each file is filled up, and decoded whole, by both.
+    const struct {
+        const char* wav;
+        const char* samples;
+        u16 channels;
+    } files[] = {{"sox-mono-adpcm.wav", "sox-mono-adpcm.raw", 1}, {"sox-stereo-adpcm.wav", "sox-stereo-adpcm.raw", 2}};
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.wav);
+        const std::vector<u8> wav = ReadFixture(f.wav), raw = ReadFixture(f.samples);
+        ASSERT_FALSE(wav.empty());
+        ASSERT_FALSE(raw.empty());
+        ASSERT_EQ(Decode(3, wav), 1u);
+        EXPECT_EQ(ZephraAudio::Sound[3].DataSize, raw.size());
+        // Channels are heard averaged into one.
+        std::vector<s16> expected;
+        for (size_t i = 0; i + 2 * f.channels <= raw.size(); i += 2 * f.channels) {
+            s32 sum = 0;
+            for (u32 c = 0; c < f.channels; ++c) sum += (s16)(raw[i + 2 * c] | raw[i + 2 * c + 1] << 8);
+            expected.push_back((s16)(sum / f.channels));
+        }
+        EXPECT_EQ(Heard(3, (u32)expected.size()), expected);
+    }
+}
+
+TEST_F(WavTest, LargeAdpcmStepsDecodeAsSoxDecodesThem) {
+    // Five codes of 8 grow the step from 32,767 to 7,962,381; codes of 0 let it shrink
+    // until codes of 1 and 15 show its size in the samples.
+    std::vector<u8> codes(5, 8);
+    codes.resize(55, 0);
+    for (int i = 0; i < 5; ++i) codes.insert(codes.end(), {1, 15});
+    codes.push_back(0);
+    std::vector<u8> block = Bytes({0, 0xFF, 0x7F, 0, 0, 0, 0});
+    for (size_t i = 0; i < codes.size(); i += 2) block.push_back((u8)(codes[i] << 4 | codes[i + 1]));
+    const u16 samples = (u16)(codes.size() + 2);
+    ASSERT_EQ(Decode(4, Riff({{"fmt ", AdpcmFmt(1, 8000, (u16)block.size(), samples)}, {"data", block}})), 1u);
+    const std::vector<s16> heard = Heard(4, samples);
+    EXPECT_EQ(heard, OracleBlock(block, 1));
+    // The last samples as sox decodes this block.
+    const std::vector<s16> sox = {-32768, 4849, -28947, 1416, -25863, -1355, -23373, -3592, -21363, -5397, -19741, -19741};
+    EXPECT_EQ(std::vector<s16>(heard.end() - 12, heard.end()), sox);
 }
 
 TEST_F(WavTest, HostileImagesFailCleanly) {

@@ -335,7 +335,7 @@ void PaintCastle(Canvas& c, const Scene& s, f32 cx, f32 base, f32 sc, s32 time) 
     PaintWall(c, X(-70), X(70), Y(34), Y(-6), sc, true, rs);
     PaintWall(c, X(-22), X(22), Y(92), Y(-6), sc, true, rs ? rs + 3 : 0);
     for (f32 side : {-78.0f, 78.0f}) {
-        PaintWall(c, X(side - 12), X(side + 12), Y(62), Y(-6), sc, ruin, rs ? rs + (u32)side : 0);
+        PaintWall(c, X(side - 12), X(side + 12), Y(62), Y(-6), sc, ruin, rs ? rs + (u32)(s32)side : 0);
         if (!ruin) {
             PaintRoof(c, cx + side * sc, Y(62), 12 * sc, 26 * sc);
             PaintBanner(c, cx + side * sc, Y(88), sc, time + (s32)side / 13);
