@@ -1,5 +1,6 @@
 #include "core/ostvale-main.h"
 
+#include "core/g_services.h"
 #include "core/global_game_data.h"
 #include "core/global_prefs.h"
 #include "core/main_display.h"
@@ -170,12 +171,12 @@ void UpdateGame() {
 }
 
 u8 MAIN_ProgramMainLoop() {
-    if (!MAIN_PAUSE_FLAG) return MAIN_WorkOnGame();
-    MAIN_DrawPausedFrame();
+    if (!MAIN_PAUSE_FLAG) return (u8)GLOBAL_GAME_DATA.WorkOnGame();
+    SetZephraDisplay(MAIN_DisplayPause);
     MAIN_UpdateInput();
     if (MAIN_GetAccessKey() == ZEPKEY_F12) {
         MAIN_PAUSE_FLAG = 0;
-        MAIN_RedrawInterface();
+        lpGSERVICES->TotalRedraw();
     }
     return 0;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/g_services.h"
 #include "core/global_game_data.h"
 #include "core/l_map.h"
 #include "core/main_game_setting.h"
@@ -153,8 +154,11 @@ TEST_F(Frame, ANetworkHostAsksToQuitInstead) {
 }
 
 TEST_F(Frame, LeavingTheGameDestroysIt) {
-    STANDIN::InterfaceCalls.DesktopResult = 0;
+    SYS_RECT screen;
+    screen.Assign(0, 0, 1024, 768);
+    lpGSERVICES->CreateDesktop(screen);
+    STANDIN::InterfaceCalls.EndFlag = 1;
     EXPECT_EQ(RunFrame(1), 1u);
-    EXPECT_EQ(STANDIN::GameCalls.GamesDestroyed, 1u);
+    EXPECT_EQ(STANDIN::InterfaceCalls.DesktopsRemoved, 1u);
     EXPECT_EQ(lpMAP, nullptr);
 }

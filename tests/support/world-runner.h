@@ -53,7 +53,7 @@ public:
         SetGameSpeed(Speed);
     }
     ~WorldRunner() {
-        L_GLOBALS_DestructAll();
+        GLOBAL_GAME_DATA.RemoveAllData();
         STANDIN::ResetAll();
         L_HOUSE_DESCRIPTION_RESET();
         std::copy(OldElements.begin(), OldElements.end(), X_MAPELEMENTS);
@@ -214,8 +214,9 @@ private:
 
     // The terrain and map-element tables, as the game reads them before its world.
     bool LoadTables() {
-        Pattern.Construct();
-        lpPATTERN = &Pattern;
+        // The game's own, which the game removes with its world.
+        lpPATTERN = new X_PATTERN();
+        lpPATTERN->Construct();
         return L_GLOBALS_LoadDefinition("data/defines/pattern.dat",
                                         [](int* f) -> u32 { return lpPATTERN->Load(f) == X_PATTERN_FILE_SIZE; }) &&
                L_GLOBALS_LoadDefinition("data/defines/mapelem.dat", X_MAPELEMENT_LOAD);
@@ -226,6 +227,5 @@ private:
     X_PATTERN* OldPattern = nullptr;
     std::vector<X_MAPELEMENT_STRUCT> OldElements;
     u16 OldSpeed = 0;
-    X_PATTERN Pattern;
     std::multimap<u32, L_COMMAND_POOL_COMMANDO> Commands;
 };
