@@ -38,6 +38,7 @@ class GameBuild : public testing::Test {
 protected:
     void SetUp() override {
         STANDIN::ResetAll();
+        MAIN_SetScreenLayout();
         Z_MAIN_MULTIPLAYER_DATA = {};
     }
     void TearDown() override {
