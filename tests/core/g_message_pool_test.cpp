@@ -60,9 +60,9 @@ TEST_F(Messages, TheSaveBlockAndItsTexts) {
     ASSERT_EQ(Loaded(loaded, expected), 1u);
     EXPECT_EQ(loaded.Used, 2u);
     EXPECT_STREQ(loaded.GetText(1), "Gerd: 100% ready");
-    EXPECT_EQ(loaded.GetPtr(0)->x, 3);
+    EXPECT_EQ(+loaded.GetPtr(0)->x, 3);
     EXPECT_EQ(loaded.AddMessage("next", G_MESSAGE_UNIT), 2);
-    EXPECT_EQ(loaded.GetPtr(2)->Sequence, 3u);
+    EXPECT_EQ(+loaded.GetPtr(2)->Sequence, 3u);
 }
 
 TEST_F(Messages, FiftyFitAndTextsAreCut) {
@@ -114,7 +114,7 @@ TEST_F(Messages, ABadBlockLeavesTheListAsItWas) {
     // Any non-zero text word marks a message; the record is kept as one in use.
     std::vector<u8> marked = changed(records + 5, 0x7F);
     ASSERT_EQ(Loaded(Pool, marked), 1u);
-    EXPECT_EQ(Pool.GetPtr(0)->TextSlot, 1u);
+    EXPECT_EQ(+Pool.GetPtr(0)->TextSlot, 1u);
     EXPECT_STREQ(Pool.GetText(0), "first");
 }
 

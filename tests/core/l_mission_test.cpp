@@ -98,7 +98,7 @@ TEST_F(Mission, NestedBlocksRunOnlyForValidPlayers) {
               1u);
     EXPECT_EQ(MapColour(1), 12);
     EXPECT_EQ(MapColour(5), 255);
-    EXPECT_EQ(Game().TacticMission, 0u);
+    EXPECT_EQ(+Game().TacticMission, 0u);
     EXPECT_EQ(MapColour(0), 13);
 }
 
@@ -156,14 +156,14 @@ TEST_F(Mission, TheFrontEndAsksForThePlayerCount) {
 TEST_F(Mission, AStorehouseWithItsStreetsAndAStartPosition) {
     ASSERT_EQ(Run("!CLEAR_UP 255 !SET_STOCK 30 50"), 1u);
     ASSERT_EQ(lpHOUSEPOOL->Used, 1u);
-    EXPECT_EQ(House(0)->Type, STOREHOUSE);
-    EXPECT_EQ(House(0)->x, 30);
-    EXPECT_EQ(House(0)->y, 50);
-    EXPECT_EQ(House(0)->Owner, 0);
+    EXPECT_EQ(+House(0)->Type, STOREHOUSE);
+    EXPECT_EQ(+House(0)->x, 30);
+    EXPECT_EQ(+House(0)->y, 50);
+    EXPECT_EQ(+House(0)->Owner, 0);
     // Four before the door, one at it.
     EXPECT_EQ(STANDIN::MapModifyCalls.StreetsLaid, 5u);
-    EXPECT_EQ(Game().Player[0].StartX, 30);
-    EXPECT_EQ(Game().Player[0].StartY, 50);
+    EXPECT_EQ(+Game().Player[0].StartX, 30);
+    EXPECT_EQ(+Game().Player[0].StartY, 50);
     // An unexplored place is refused; the streets are laid all the same.
     ASSERT_EQ(Run("!SET_CURR_PLAYER 1 !SET_STOCK 60 50"), 1u);
     EXPECT_EQ(lpHOUSEPOOL->Used, 1u);
@@ -174,11 +174,11 @@ TEST_F(Mission, DamageHitsTheLastHousePlaced) {
     const u16 full = L_HOUSE_DESCRIPTION[WOODCUTTER].MaxHitPoints;
     ASSERT_EQ(Run("!CLEAR_UP 255 !SET_HOUSE 9 20 50 !SET_HOUSE 11 20 50 !SET_HOUSE_DAMAGE 50"), 1u);
     ASSERT_EQ(lpHOUSEPOOL->Used, 1u);
-    EXPECT_EQ(House(0)->HitPoints, full - 50);
+    EXPECT_EQ(+House(0)->HitPoints, full - 50);
     // Damage to the last point destroys it, and there is no last house after it.
     ASSERT_EQ(Run("!SET_HOUSE 9 85 54 !SET_HOUSE_DAMAGE " + std::to_string(full) + " !SET_HOUSE_DAMAGE 10"), 1u);
     EXPECT_EQ(lpHOUSEPOOL->Used, 1u);
-    EXPECT_EQ(House(0)->HitPoints, full - 50);
+    EXPECT_EQ(+House(0)->HitPoints, full - 50);
 }
 
 TEST_F(Mission, ANewMapKeepsPlayersGoalsAndColours) {
@@ -188,9 +188,9 @@ TEST_F(Mission, ANewMapKeepsPlayersGoalsAndColours) {
               1u);
     EXPECT_EQ(+Game().PlayerAmount, 3);
     EXPECT_EQ(MapColour(1), 40);
-    EXPECT_EQ(Game().PlayerShades[1][7], 8);
-    EXPECT_EQ(Game().Player[1].Goal[0].Type, 2);
-    EXPECT_EQ(Game().Player[1].Goal[0].Tick, 500u);
+    EXPECT_EQ(+Game().PlayerShades[1][7], 8);
+    EXPECT_EQ(+Game().Player[1].Goal[0].Type, 2);
+    EXPECT_EQ(+Game().Player[1].Goal[0].Tick, 500u);
     EXPECT_EQ(lpMAP->Width, 96u);
     EXPECT_EQ(lpHOUSEPOOL->Used, 0u);
     // A map that cannot be read fails the script and leaves no world.
@@ -229,7 +229,7 @@ TEST_F(Mission, PlayersTakeTheLobbysStartPositions) {
         EXPECT_EQ(MapColour(1), 255);
         EXPECT_EQ(MapColour(4), 255);
         EXPECT_EQ(+Game().ThisPlayer, 3);
-        EXPECT_EQ(Game().Player[0].TakesPart + Game().Player[3].TakesPart + Game().Player[4].TakesPart, 2u);
+        EXPECT_EQ(+Game().Player[0].TakesPart + Game().Player[3].TakesPart + Game().Player[4].TakesPart, 2u);
     }
     // A position nobody holds makes the current player none.
     L_MISSION mission;
@@ -250,15 +250,15 @@ TEST_F(Mission, AComputerPlayerTakesItsCharacterAttacksAndTurns) {
               1u);
     C_CENTRAL* c = GLOBAL_GAME_LIVE.ComputerPlayer[1];
     ASSERT_NE(c, nullptr);
-    EXPECT_EQ(Game().Player[1].Computer, 1u);
-    EXPECT_EQ(Game().Player[1].StartX, 60);
+    EXPECT_EQ(+Game().Player[1].Computer, 1u);
+    EXPECT_EQ(+Game().Player[1].StartX, 60);
     const C_CENTRAL_CHARACTER_STRUCT& ch = *lpCSERVICES->GetCharacter(c);
-    EXPECT_EQ(ch.TownDefense, 70);
-    EXPECT_EQ(ch.AttackFactor, 300 & 0xFF);
-    EXPECT_EQ(ch.TroopSize[2], 8);
-    EXPECT_EQ(ch.TroopRows[2], 4);
-    EXPECT_EQ(ch.RecruitTick, 100000u);
-    EXPECT_EQ(ch.BuildTurns, 9);
+    EXPECT_EQ(+ch.TownDefense, 70);
+    EXPECT_EQ(+ch.AttackFactor, 300 & 0xFF);
+    EXPECT_EQ(+ch.TroopSize[2], 8);
+    EXPECT_EQ(+ch.TroopRows[2], 4);
+    EXPECT_EQ(+ch.RecruitTick, 100000u);
+    EXPECT_EQ(+ch.BuildTurns, 9);
     EXPECT_EQ(c->BuildingAllowed, 0u);
     EXPECT_EQ(c->MilitaryTurns, 3u);
     // The block keeps what was written where the save block has it.
@@ -319,7 +319,7 @@ TEST_F(Mission, OutOfRangeValuesDoNothing) {
         EXPECT_EQ(STANDIN::ReleaseCalls.Released + STANDIN::ReleaseCalls.Blocked, 0u) << row;
         EXPECT_EQ(std::memcmp(block.data(), ai->Block, block.size()), 0) << row;
         EXPECT_EQ(std::memcmp(&character, lpCSERVICES->GetCharacter(ai), sizeof character), 0) << row;
-        for (u8 w = 0; w < 11; w++) EXPECT_EQ(House(0)->Armament[w], 0) << row;
+        for (u8 w = 0; w < 11; w++) EXPECT_EQ(+House(0)->Armament[w], 0) << row;
     }
     // The street rows laid only the tiles on the map.
     EXPECT_EQ(STANDIN::MapModifyCalls.StreetsLaid, streets + 1);

@@ -137,8 +137,8 @@ TEST_F(DisplayGlue, APausedFrameIsDarkenedOnlyWhenSomethingWasDrawn) {
     game.Redraw = 1;
     MAIN_DisplayPause(nullptr);
     EXPECT_EQ(STANDIN::DisplayState.Remaps, 1u);
-    EXPECT_EQ(STANDIN::DisplayState.LastRemapArea.right, 1024);
-    EXPECT_EQ(STANDIN::DisplayState.LastRemapArea.bottom, 768);
+    EXPECT_EQ(+STANDIN::DisplayState.LastRemapArea.right, 1024);
+    EXPECT_EQ(+STANDIN::DisplayState.LastRemapArea.bottom, 768);
     EXPECT_EQ(STANDIN::DisplayState.LastRemapTable, lpXSERVICES->PauseRemap());
     EXPECT_EQ(STANDIN::DisplayState.Printed, std::vector<std::string>{"Paused"});
     // The landscape took the redraw; the next paused frame leaves the screen alone.

@@ -130,11 +130,11 @@ TEST_F(GameBuild, TheGameIsBuiltInItsOrderAndRemovedWhole) {
     for (u32 round = 0; round < 2; round++) {
         ASSERT_TRUE(World.BuildGame(GAME_MODE_MISSION, 1));
         EXPECT_EQ(DisplayState.Display, 1u);
-        EXPECT_EQ(DisplayState.MapOverviewScreen.left, 12);
-        EXPECT_EQ(DisplayState.MapOverviewScreen.right, 140);
+        EXPECT_EQ(+DisplayState.MapOverviewScreen.left, 12);
+        EXPECT_EQ(+DisplayState.MapOverviewScreen.right, 140);
         EXPECT_EQ(DisplayState.Cursor.Width, 20);
         EXPECT_EQ(DisplayState.Cursor.Height, 19);
-        EXPECT_EQ(DisplayState.MapDisplayArea.left, 224);
+        EXPECT_EQ(+DisplayState.MapDisplayArea.left, 224);
         EXPECT_EQ(DisplayState.MapDisplayArea.Width(), 20);
         EXPECT_EQ(DisplayState.MapDisplayArea.Height(), 19);
         EXPECT_EQ(DisplayState.Font[X_FONT_NORMAL], "data/gfx/fonts/game.fnt");
@@ -143,7 +143,7 @@ TEST_F(GameBuild, TheGameIsBuiltInItsOrderAndRemovedWhole) {
         EXPECT_EQ(DisplayState.MouseShape, lpMOUSE_BOB[0]);
         EXPECT_EQ(lpMOUSE_BOB[8], lpGUIBOBRESOURCE->GetBob(8));
         EXPECT_EQ(lpMESSAGEPOOL->Capacity, G_MESSAGE_POOL_CAPACITY);
-        EXPECT_EQ(InterfaceCalls.DesktopArea.right, 1024);
+        EXPECT_EQ(+InterfaceCalls.DesktopArea.right, 1024);
         EXPECT_EQ(InterfaceCalls.Handler, 1u);
         EXPECT_EQ(+GLOBAL_GAME_DATA.StoreSelection, 14);
         // The mission centred the view on its town.
@@ -162,8 +162,8 @@ TEST_F(GameBuild, TheHotAreasOfTheDesktop) {
     const std::vector<DESKTOP_ELEMENT>& e = InterfaceCalls.Elements;
     ASSERT_EQ(e.size(), 13u);
     EXPECT_EQ(e[0].Kind, STANDIN::ELEMENT_PANEL);
-    EXPECT_EQ(e[0].Area.left, 0);
-    EXPECT_EQ(e[0].Area.top, 368);
+    EXPECT_EQ(+e[0].Area.left, 0);
+    EXPECT_EQ(+e[0].Area.top, 368);
     EXPECT_EQ(e[0].Area.Width(), 224);
     EXPECT_EQ(e[0].Area.Height(), 448);
     EXPECT_EQ(e[1].Kind, STANDIN::ELEMENT_MINIMAP);
@@ -184,8 +184,8 @@ TEST_F(GameBuild, TheHotAreasOfTheDesktop) {
         const DESKTOP_ELEMENT& b = e[4 + i];
         EXPECT_EQ(b.Kind, STANDIN::ELEMENT_VIRTUAL_BUTTON);
         EXPECT_EQ(b.Id, areas[i].command);
-        EXPECT_EQ(b.Area.left, areas[i].x) << b.Id;
-        EXPECT_EQ(b.Area.top, areas[i].y) << b.Id;
+        EXPECT_EQ(+b.Area.left, areas[i].x) << b.Id;
+        EXPECT_EQ(+b.Area.top, areas[i].y) << b.Id;
         EXPECT_EQ(b.Area.Width(), areas[i].w) << b.Id;
         EXPECT_EQ(b.Area.Height(), areas[i].h) << b.Id;
         EXPECT_EQ(b.Key, GUI_NO_KEY);
@@ -196,7 +196,7 @@ TEST_F(GameBuild, TheHotAreasOfTheDesktop) {
 TEST_F(GameBuild, TheGlobalObjectsOutliveAGame) {
     MAIN_InitGlobalObjects();
     EXPECT_EQ(DisplayState.MiceMade, 1u);
-    EXPECT_EQ(DisplayState.MouseArea.right, 1024);
+    EXPECT_EQ(+DisplayState.MouseArea.right, 1024);
     EXPECT_EQ(DisplayState.SoundBank, "data/sfx/sounds.dat");
     EXPECT_EQ(DisplayState.HearingDistance, 60u);
     const MAIN_GAME_SETTING_STRUCT settings = GLOBAL_GAME_SETTINGS;
@@ -282,16 +282,16 @@ TEST_F(GameBuild, ANetworkGameResumesFromTheHostsSave) {
     GLOBAL_GAME_DATA.RemoveAllData();
 
     ASSERT_TRUE(World.BuildGame(GAME_MODE_NETWORK, (uintptr_t)Lobby(52, {0, 2, 3}, 3)));
-    EXPECT_EQ(GLOBAL_GAME_DATA.Tick, 130u);
-    EXPECT_EQ(GLOBAL_GAME_DATA.NextExchangeTick, 136u);
+    EXPECT_EQ(+GLOBAL_GAME_DATA.Tick, 130u);
+    EXPECT_EQ(+GLOBAL_GAME_DATA.NextExchangeTick, 136u);
     EXPECT_EQ(+GLOBAL_GAME_DATA.ThisPlayer, 3);
     EXPECT_EQ(+GLOBAL_GAME_DATA.MissionNumber, 53);
     EXPECT_EQ(+GLOBAL_GAME_DATA.PlayerAmount, 2);
     EXPECT_EQ(+GLOBAL_GAME_DATA.ExchangeRole, 2);
-    EXPECT_EQ(GLOBAL_GAME_DATA.SendNext, 1u);
-    EXPECT_EQ(GLOBAL_GAME_DATA.NetworkThread, 1u);
-    EXPECT_EQ(GLOBAL_GAME_DATA.Player[0].ComputerPlayerSlot, 0u);
-    EXPECT_EQ(GLOBAL_GAME_DATA.SessionSlot, 0u);
+    EXPECT_EQ(+GLOBAL_GAME_DATA.SendNext, 1u);
+    EXPECT_EQ(+GLOBAL_GAME_DATA.NetworkThread, 1u);
+    EXPECT_EQ(+GLOBAL_GAME_DATA.Player[0].ComputerPlayerSlot, 0u);
+    EXPECT_EQ(+GLOBAL_GAME_DATA.SessionSlot, 0u);
     EXPECT_NE(GLOBAL_GAME_LIVE.ComputerPlayer[1], nullptr);
     EXPECT_EQ(GLOBAL_GAME_LIVE.ComputerPlayer[0], nullptr);
     EXPECT_EQ(lpHOUSEPOOL->Used, houses);

@@ -78,6 +78,8 @@ public:
     // A new world on the sample map with two human players and the game's tables;
     // false when something of it could not be had.
     bool Build() {
+        // What a world built before left goes first, as a game is removed before the next.
+        GLOBAL_GAME_DATA.RemoveAllData();
         // The state record as a new game starts it; the world resets the stand-ins' tables.
         std::memset((void*)&GLOBAL_GAME_DATA, 0, sizeof(GLOBAL_GAME_DATA));
         GLOBAL_GAME_DATA.ClearAllData();
@@ -96,6 +98,7 @@ public:
     // MAIN_InitializeGame takes them: 0 and the mission number for a mission), with the
     // archives, texts and sprites of the sample set; false when it cannot be built.
     bool BuildGame(u8 mode, uintptr_t param) {
+        GLOBAL_GAME_DATA.RemoveAllData();
         std::memset((void*)&GLOBAL_GAME_DATA, 0, sizeof(GLOBAL_GAME_DATA));
         MAIN_SetScreenLayout();
         OstvalePrefs.SetLanguage();
