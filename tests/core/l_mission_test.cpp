@@ -15,6 +15,7 @@
 #include "core/l_unit_pool.h"
 #include "core/standins.h"
 #include "core/z_main_desktop_multiplayer_struct.h"
+#include "framework/zephra-file.h"
 #include "tests/support/abort-expect.h"
 #include "tests/support/sample-data.h"
 #include "tests/support/scratch-dir.h"
@@ -206,6 +207,8 @@ TEST_F(Mission, PlayersTakeTheLobbysStartPositions) {
     Z_MAIN_MULTIPLAYER_DATA.Slot[0].SetHuman(1);
     Z_MAIN_MULTIPLAYER_DATA.Slot[3].SetHuman(1);
     Z_MAIN_MULTIPLAYER_DATA.Slot[3].SetNetworkId(77);
+    // The record is its wire image, big-endian.
+    EXPECT_EQ(((const u8*)&Z_MAIN_MULTIPLAYER_DATA)[3 * 66 + 53 + 3], 77);
     Z_MAIN_MULTIPLAYER_DATA.Slot[0].StartPosition = 4;
     Z_MAIN_MULTIPLAYER_DATA.Slot[3].StartPosition = 1;
     GLOBAL_GAME_LIVE.Session = STANDIN::NewSession(77, 0);
@@ -274,6 +277,21 @@ TEST_F(Mission, AComputerPlayerTakesItsCharacterAttacksAndTurns) {
     EXPECT_EQ(defence[3], 0);    // a class past 3 is class 0
     EXPECT_EQ(defence[4], 12);   // the smallest radius
     EXPECT_EQ(c->Block[1], 60);
+    // Saved and read back whole: the character goes into its place in the block.
+    std::vector<u8> saved;
+    int* f = ZephraFile::MemoryOpen(saved);
+    ASSERT_EQ(lpCSERVICES->Save(c, f), 1u);
+    ZephraFile::FileClose(f);
+    ASSERT_EQ(saved.size(), 1544u);
+    EXPECT_EQ(saved[1496 + 26], 70);
+    ScratchDir::Write("data/save/computer.sav", saved);
+    f = ZephraFile::FileOpen("data/save/computer.sav", ZEPFILE_READ);
+    C_CENTRAL* loaded = lpCSERVICES->Load(f);
+    ZephraFile::FileClose(f);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(std::memcmp(loaded->Block, c->Block, sizeof c->Block), 0);
+    EXPECT_EQ(std::memcmp(lpCSERVICES->GetCharacter(loaded), &ch, sizeof ch), 0);
+    lpCSERVICES->Delete(loaded);
     GLOBAL_GAME_DATA.RemoveAllData();
 }
 
