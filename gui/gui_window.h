@@ -105,9 +105,7 @@ public:
     GUI_WINDOW* GetOwner() const { return Owner; }
     void SetDesktop(GUI_DESKTOP* desktop) { Desktop = desktop; }
     void SetStyle(u8 windowStyle) { WinStyle = windowStyle; }
-    u8 GetStyleID() const { return WinStyle; }
     const SYS_RECT& Size() const { return Area; }
-    u32 NeedsBackground() const { return BackgroundRedraw; }
 
     // Deletes at once, or when the outermost input pass returns while one is running.
     static void Discard(GUI_ELEMENT* element);
