@@ -171,8 +171,8 @@ protected:
     static void Press(u8 button = 0) { ZephraOS::MousePressDown(button); }
     static void Release(u8 button = 0) { ZephraOS::MousePressUp(button); }
     // A key-down, as the platform gives one for the first press and every auto-repeat.
-    static void KeyDown(u32 key) { ZephraOS::KeyPressDown(ZephraOS::OSKeyTranslate[key]); }
-    static void KeyUp(u32 key) { ZephraOS::KeyPressUp(ZephraOS::OSKeyTranslate[key]); }
+    static void KeyDown(u32 key) { ZephraOS::KeyPressDown(key); }
+    static void KeyUp(u32 key) { ZephraOS::KeyPressUp(key); }
 
     // One frame: the pointer takes the input, then the input pass and the draw pass.
     u32 Frame() {
