@@ -18,10 +18,7 @@ constexpr u8 FIRST_MAP_COLOUR = 229;
 
 class DISPLAY_SERVICES : public X_SERVICES {
 public:
-    GFX_VIEW* ScreenView() override {
-        DisplayState.Frames++;
-        return nullptr;
-    }
+    GFX_VIEW* ScreenView() override { return nullptr; }
     void BarRemap(GFX_VIEW*, const SYS_RECT& area, const u8* table) override {
         DisplayState.Remaps++;
         DisplayState.LastRemapArea = area;

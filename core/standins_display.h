@@ -23,7 +23,6 @@ struct DISPLAY_STATE {
     // Asked.
     u32 SoundsPlayed = 0;
     u32 DeathSounds = 0;
-    u32 Frames = 0;  // views handed out
 
     // The pointer.
     u32 MiceMade = 0;
