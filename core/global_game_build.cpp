@@ -178,8 +178,8 @@ u32 StartNetworkGame(GLOBAL_GAME_DATA_STRUCT& game) {
         game.ExchangeRole = EXCHANGE_ROLE_CLIENT;
     }
     if (!CreateNetworkThread(game)) return Failed("cannot be started", "the network exchange");
-    lpMESSAGEPOOL->AddMessage(STANDIN::G_MISC_GetString(GT_NETWORK_MESSAGE_ALLIANCES), G_MESSAGE_ALLIANCES);
-    lpMESSAGEPOOL->AddMessage(STANDIN::G_MISC_GetString(GT_NETWORK_MESSAGE_WRITE), G_MESSAGE_CHAT_WRITE);
+    lpMESSAGEPOOL->AddMessage(lpGSERVICES->GetString(GT_NETWORK_MESSAGE_ALLIANCES), G_MESSAGE_ALLIANCES);
+    lpMESSAGEPOOL->AddMessage(lpGSERVICES->GetString(GT_NETWORK_MESSAGE_WRITE), G_MESSAGE_CHAT_WRITE);
     lpGSERVICES->RefreshAllMessages();
     return 1;
 }

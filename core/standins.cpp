@@ -15,7 +15,6 @@ void ResetAll() {
     ResetComputer();
     ResetDisplay();
     ResetGame();
-    ResetInterface();
     ResetMapModify();
     ResetSession();
 }

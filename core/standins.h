@@ -6,7 +6,6 @@
 #include "core/standins_frontend.h"
 #include "core/standins_game.h"
 #include "core/standins_groups.h"
-#include "core/standins_interface.h"
 #include "core/standins_mapmodify.h"
 #include "core/standins_markings.h"
 #include "core/standins_missiles.h"

@@ -8,6 +8,7 @@
 #include "core/standins.h"
 #include "framework/zephra-os.h"
 #include "tests/support/sample-data.h"
+#include "tests/support/interface-recorder.h"
 #include "tests/support/world-runner.h"
 
 namespace {
@@ -63,7 +64,7 @@ TEST_F(Frame, ALateFrameRunsOneTick) {
     EXPECT_EQ(GLOBAL_GAME_DATA.Tick, tick + 1);
     RunFrame(OSTVALE_LOGIC_SYNC - 1);
     EXPECT_EQ(GLOBAL_GAME_DATA.Tick, tick + 1);
-    EXPECT_EQ(STANDIN::InterfaceCalls.DesktopWorks, 3u);
+    EXPECT_EQ(InterfaceRecord.DesktopWorks, 3u);
 }
 
 TEST_F(Frame, AnimationAndMinimapTimers) {
@@ -134,9 +135,9 @@ TEST_F(Frame, AutosaveEvery12600TicksFrom2520) {
 TEST_F(Frame, DecidedGoalsEndTheGameBeforeTheDesktop) {
     GLOBAL_GAME_DATA.Tick = 19;
     STANDIN::GameCalls.GoalResult = 2;
-    const u32 works = STANDIN::InterfaceCalls.DesktopWorks;
+    const u32 works = InterfaceRecord.DesktopWorks;
     EXPECT_EQ(RunFrame(OSTVALE_LOGIC_SYNC), 2u);
-    EXPECT_EQ(STANDIN::InterfaceCalls.DesktopWorks, works);
+    EXPECT_EQ(InterfaceRecord.DesktopWorks, works);
     EXPECT_EQ(lpMAP, nullptr);
 }
 
@@ -158,9 +159,9 @@ TEST_F(Frame, LeavingTheGameDestroysIt) {
     SYS_RECT screen;
     screen.Assign(0, 0, 1024, 768);
     lpGSERVICES->CreateDesktop(screen);
-    STANDIN::InterfaceCalls.EndFlag = 1;
+    InterfaceRecord.EndFlag = 1;
     EXPECT_EQ(RunFrame(1), 1u);
-    EXPECT_EQ(STANDIN::InterfaceCalls.DesktopsRemoved, 1u);
+    EXPECT_EQ(InterfaceRecord.DesktopsRemoved, 1u);
     EXPECT_EQ(lpMAP, nullptr);
 }
 
