@@ -28,9 +28,11 @@ struct G_HANDLER_STATE {
 
 class G_SERVICES {
 public:
-    // The toolkit's state bit of an element that reports the pointer inside it at every
-    // update and its leaving once, and the access key of an element without one.
-    static constexpr u16 NotifyInside = 0x0200;
+    // The toolkit's state bits of a hot area that reports the pointer inside it at every
+    // update and its leaving once, and hands the buttons pressed over it on (as repeated
+    // clicks it does not take), so that the panel and the message reader under it take
+    // theirs; and the access key of an element without one.
+    static constexpr u16 HotArea = 0x3200;
     static constexpr u32 NoKey = 126;
     static constexpr u16 NoGroup = 0xFFFF;
 

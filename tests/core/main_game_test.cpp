@@ -190,7 +190,7 @@ TEST_F(GameBuild, TheHotAreasOfTheDesktop) {
         EXPECT_EQ(b.Area.Width(), areas[i].w) << b.Id;
         EXPECT_EQ(b.Area.Height(), areas[i].h) << b.Id;
         EXPECT_EQ(b.Key, G_SERVICES::NoKey);
-        EXPECT_EQ(b.State, G_SERVICES::NotifyInside);
+        EXPECT_EQ(b.State, G_SERVICES::HotArea);
     }
 }
 
