@@ -17,6 +17,10 @@ struct DISPLAY_STATE {
     u32 DeathSounds = 0;
     u32 SoundUpdates = 0;  // X_SOUND_POOL_Update
     u32 Displays = 0;      // MAIN_DisplayAll
+    // Speech played from the archive, and the stops of every sound.
+    u32 SpeechPlayed = 0;
+    char LastSpeech[64] = {};
+    u32 SoundStops = 0;
 };
 
 extern DISPLAY_STATE DisplayState;
@@ -31,6 +35,11 @@ void X_SOUND_POOL_Play2DObjectFromDisk(u8 type, u8 kind, u8 x, u8 y);
 // A sample at a map position, heard only where the local player has explored.
 void GLOBAL_GAME_DATA_PlayPositionSample(u16 sound, u8 x, u8 y);
 void X_SOUND_POOL_Update();
+// The speech sample "<name>.wav" of the speech archive, played once without position in a
+// sound slot of its own; nothing when it is missing.
+void X_SOUND_POOL_Play2DFileFromDisk(const char* name);
+// Every playing sound stops.
+void X_SOUND_POOL_StopAllBuffers();
 void MAIN_DisplayAll();
 // 1 when a colour cycle rotated.
 u32 GFX_PALETTE_UpdateAllColorCycles();
