@@ -41,7 +41,35 @@ const Texts GameTexts = {
     {304, "Paused"},
 };
 
+// The front end's: the menus, the load list, the briefing's start, the results, and the
+// briefings of the sample missions (179 + the mission). A '|' starts a new line.
 const Texts FrontEndTexts = {
+    {3, "New Campaign"},
+    {8, "Credits"},
+    {9, "Quit"},
+    {10, "- empty slot -"},
+    {11, "Load a Game"},
+    {12, "Begin"},
+    {13, "Try Again"},
+    {14, "Main Menu"},
+    {18, "Back"},
+    {53, "Autosave"},
+    {54, "Victory!"},
+    {55, "Defeat"},
+    {56, "Men fallen"},
+    {57, "Foes slain"},
+    {58, "Houses lost"},
+    {59, "Houses razed"},
+    {60, "Houses built"},
+    {61, "Citizens trained"},
+    {62, "Arms forged"},
+    {63, "Soldiers raised"},
+    {64, "Time in the field"},
+    {180, "THE NEW SETTLEMENT||Sire, the valley of Marrow is ours to|settle. Build the storehouse a fitting|town: woodcutters and a sawmill for|boards, a quarry for stone, and homes|for the folk who follow the banner.||Show the realm that Ostvale can|prosper, and do not let the town|fall into ruin."},
+    {181, "THE RIVAL LORD||Across the river a rival lord has|raised his own walls and claims the|fields that feed us.||Build your economy swiftly, raise an|army and drive him from the land|before his men grow too many."},
+    {182, "THE BORDER FIGHT||Our scouts have found the enemy's|soldiers at the ford. You have no|town here, only the men you lead.||Keep your groups together, choose|where to fight, and let none of|the raiders escape."},
+    {183, "THE LONG WATCH||Raiders gather beyond the hills and|will fall upon the village before|long. Help cannot reach us for three|days and nights.||Hold the village until the horns|of the relief are heard. If the|storehouse stands, the day is ours."},
+    {184, "THE BUILDER'S OATH||The duke has promised us this land|if a house of ours stands upon it|before the summer ends.||Send your builders out, bring them|boards and stone, and finish the|house in time - or the land is lost."},
     {200, CreditsMarker},
 };
 
