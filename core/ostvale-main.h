@@ -43,6 +43,8 @@ void ZephraMain();
 // The framework's exit hook: what still lives when the window closes is freed.
 bool MAIN_ApplicationExit();
 
+// The 1024 x 768 layout: screen size, landscape view, overlays, front-end origin.
+void MAIN_SetScreenLayout();
 void SetGameState(u8 state);
 void UpdateGame();
 u8 MAIN_ProgramMainLoop();

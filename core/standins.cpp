@@ -17,6 +17,7 @@ void ResetAll() {
     ResetGame();
     ResetInterface();
     ResetMapModify();
+    ResetSession();
 }
 
 }  // namespace STANDIN

@@ -168,7 +168,7 @@ void Z_MAIN_DESKTOP::Start(u8 mode, uintptr_t param) {
 }
 
 u32 Z_MAIN_DESKTOP::Work() {
-    // TEMP SetZephraDisplay(Z_MAIN_DESKTOP_DRAW);
+    SetZephraDisplay(Z_MAIN_DESKTOP_DRAW);
     Update(lpMouse);
     UpdateWindow();
     MAIN_UpdateInput();
@@ -282,7 +282,7 @@ void Z_MAIN_DESKTOP::SetNewMode(u8 screen) {
         ClearZephraDisplay();
     }
     LoadPalette(picture);
-    // TEMP if (Palette) SetZephraPalette(&Palette->Entry[0].Red);
+    if (Palette) SetZephraPalette(&Palette->Entry[0].Red);
     if (ornaments) {
         for (const auto& [slot, x] : {std::pair{Z_MAIN_BOB_ORNAMENT_LEFT, ORNAMENT_LEFT_X},
                                       std::pair{Z_MAIN_BOB_ORNAMENT_RIGHT, ORNAMENT_RIGHT_X}}) {

@@ -1,6 +1,8 @@
 // The program's entry: the game's hooks on the SDL2 platform.
 #include "ai/c_region_pool.h"
 #include "core/ostvale-main.h"
+#include "core/x_services.h"
+#include "display/x_display_services.h"
 #include "framework/platform-gfx.h"
 #include "framework/platform-os.h"
 #include "framework/zephra-app.h"
@@ -9,6 +11,13 @@
 int main() {
     // Maps keep the computer players' resource regions.
     C_REGION_POOL::InstallInMap();
+    // The core reaches the display and sound, the in-game interface, the computer players
+    // and the network session through lpXSERVICES, lpGSERVICES, lpCSERVICES and
+    // lpZSERVICES; each starts as the core's least form until its library installs its
+    // own here. The graphics objects give the screen and the pointer; the front end is made
+    // through its factory.
+    X_DISPLAY_SERVICES display_services(lpXSERVICES);
+    lpXSERVICES = &display_services;
     MAIN_NewFrontEnd = [](u8 result) -> Z_MAIN_FRONT_END* { return new Z_MAIN_DESKTOP(result); };
     OSEnvironment os;
     DisplayEnvironment display;
