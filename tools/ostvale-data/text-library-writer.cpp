@@ -47,6 +47,10 @@ const Texts GameTexts = {
     {404, "Your last soldiers have fallen on the field."},
     {405, "The granaries of Ostvale are counted and found full."},
     {406, "The founding of Ostvale"},
+    {407, "The horns of the relief sound from the west: the village has held."},
+    {408, "The raiders have burnt the village to the ground."},
+    {409, "Raise a school, as the duke's oath demands."},
+    {410, "The summer is over and no house stands: the land is lost."},
     // The steps of the training course, each asking for the next house.
     {500, "Your folk must eat. Build an inn, where tired workers take their bread and sausage."},
     {501, "Welcome, steward of Ostvale! Every trade is learnt at the school: build a school near your storehouse."},
@@ -85,11 +89,11 @@ const Texts FrontEndTexts = {
     {62, "Arms forged"},
     {63, "Soldiers raised"},
     {64, "Time in the field"},
-    {180, "THE NEW SETTLEMENT||Sire, the valley of Marrow is ours to|settle. Build the storehouse a fitting|town: woodcutters and a sawmill for|boards, a quarry for stone, and homes|for the folk who follow the banner.||Show the realm that Ostvale can|prosper, and do not let the town|fall into ruin."},
-    {181, "THE RIVAL LORD||Across the river a rival lord has|raised his own walls and claims the|fields that feed us.||Build your economy swiftly, raise an|army and drive him from the land|before his men grow too many."},
-    {182, "THE BORDER FIGHT||Our scouts have found the enemy's|soldiers at the ford. You have no|town here, only the men you lead.||Keep your groups together, choose|where to fight, and let none of|the raiders escape."},
-    {183, "THE LONG WATCH||Raiders gather beyond the hills and|will fall upon the village before|long. Help cannot reach us for three|days and nights.||Hold the village until the horns|of the relief are heard. If the|storehouse stands, the day is ours."},
-    {184, "THE BUILDER'S OATH||The duke has promised us this land|if a house of ours stands upon it|before the summer ends.||Send your builders out, bring them|boards and stone, and finish the|house in time - or the land is lost."},
+    {180, "THE LONG WINTER||Sire, the snows have come early to|Ostvale, and the town must live on|what it gathers until the spring.||Keep the woodcutters and the mill at|work, fill the granaries and see that|bread reaches every house. Should the|storehouse, the school and the|barracks fall, the town is lost."},
+    {181, "THE LORD OF HARROWMERE||Across the hills the lord of|Harrowmere has raised his own walls|and claims the fields that feed us.||Build your town swiftly, arm your men|in the barracks and burn his|storehouse, school and barracks to|the ground before he does the same|to ours."},
+    {182, "THE FORD OF BRANNOCK||Raiders have crossed the river at|the ford of Brannock. There is no town|here, only the soldiers you lead.||Keep your groups together, choose|where to fight and let not one of|the raiders' banners escape. If your|last soldier falls, the ford is lost."},
+    {183, "THE LONG WATCH||Raiders gather in the eastern hills|and will fall upon the village before|long. The relief from the west needs|three hours to reach us.||Hold the village until its horns|are heard. As long as the storehouse,|the school or the barracks stands,|the village holds."},
+    {184, "THE BUILDER'S OATH||The duke will grant us this valley|if a house of ours stands upon it|before the summer ends.||Send the builders out, bring them|boards and stone, and raise a school|for the young of the valley. When|the summer is over with nothing|built, the land is lost."},
     {200, CreditsMarker},
 };
 
