@@ -565,10 +565,29 @@ RgbImage Hall() {
     return img;
 }
 
+// A crimson ribbon with folded ends and gilt edges, for the headline over it.
+void PaintRibbon(RgbImage& img, f32 cx, f32 cy, f32 half, f32 h) {
+    const Rgb cloth{128, 20, 26};
+    for (f32 side : {-1.0f, 1.0f}) {
+        const f32 ex = cx + side * half;
+        const std::vector<Pt> tail = {{ex - side * 10, cy - h / 2 + 10}, {ex + side * 46, cy - h / 2 + 10}, {ex + side * 30, cy + 8},
+                                      {ex + side * 46, cy + h / 2 + 10}, {ex - side * 10, cy + h / 2 + 10}};
+        FillPolygon(img, tail, Solid(cloth * 0.62f));
+        std::vector<Pt> edge = tail;
+        edge.push_back(tail[0]);
+        StrokePath(img, edge, 1.5f, Gold(0.5f) * 0.8f);
+    }
+    FillRect(img, cx - half, cy - h / 2, cx + half, cy + h / 2, [&](f32, f32 y) {
+        return cloth * (1.1f - 0.45f * std::fabs(y - cy) / h) * (0.95f + 0.1f * Fbm(y * 0.3f, 0.5f, 241, 2));
+    });
+    for (f32 y : {cy - h / 2 + 3, cy + h / 2 - 3}) StrokeLine(img, {cx - half, y}, {cx + half, y}, 2, Gold(0.35f));
+}
+
 RgbImage DuskField() {
     RgbImage img = Image(1024, 768, {});
     PaintDuskLand(img);
     PaintLedger(img, 40, 186, 372, 470);
+    PaintRibbon(img, 512, 157, 130, 42);
     return img;
 }
 
