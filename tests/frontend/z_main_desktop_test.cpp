@@ -289,16 +289,23 @@ TEST_F(Desktop, TheStylesFindTheSameColoursInEveryPalette) {
     EXPECT_EQ(picks[0], picks[2]);
 }
 
-// The screens drawn without any data, and with a sprite resource missing some slots: nothing
-// is drawn where a sprite is missing, and nothing breaks.
-TEST_F(Desktop, MissingSpritesDrawNothing) {
+// Every screen without pictures, fonts, remap tables and texts, and with a sprite resource of
+// empty slots: nothing is drawn where a sprite is missing, texts are empty, the tables leave
+// the colours alone, and nothing breaks.
+TEST_F(Desktop, MissingDataDrawsNothing) {
     std::filesystem::remove("data/gfx");
+    std::filesystem::remove("data/misc");
     std::filesystem::create_directories("data/gfx/res");
     std::vector<u8> partial = {16, 0, 0, 0};
     partial.resize(4 + 16, 0);
     ScratchDir::Write("data/gfx/res/guimainh.rx", partial);
     Open();
     EXPECT_EQ(desktop->GetBob(Z_MAIN_BOB_BACKGROUND), nullptr);
+    EXPECT_EQ(desktop->GetString(3), nullptr);
+    ASSERT_NE(Button(0), nullptr);
+    EXPECT_STREQ(Button(0)->GetText(), "");
+    for (u16 k = 0; k < Z_MAIN_REMAP_TABLES; k++)
+        for (u32 p = 0; p < 256; p++) ASSERT_EQ(desktop->GetRemap(k)[p], p);
     std::fill(pixels.begin(), pixels.end(), 9);
     for (u8 screen = 0; screen <= 20; screen++) {
         GLOBAL_GAME_DATA.MissionNumber = 3;

@@ -35,7 +35,7 @@ u32 Hash(u32 a, u32 b) {
 f32 Noise(f32 x, f32 y, u32 seed) {
     const s32 ix = (s32)std::floor(x), iy = (s32)std::floor(y);
     const f32 fx = x - ix, fy = y - iy;
-    auto at = [&](s32 i, s32 j) { return (Hash((u32)(i * 73856093) ^ (u32)(j * 19349663), seed) & 0xFFFF) / 65535.0f; };
+    auto at = [&](s32 i, s32 j) { return (Hash((u32)i * 73856093u ^ (u32)j * 19349663u, seed) & 0xFFFF) / 65535.0f; };
     const f32 sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
     const f32 top = at(ix, iy) + (at(ix + 1, iy) - at(ix, iy)) * sx;
     const f32 bottom = at(ix, iy + 1) + (at(ix + 1, iy + 1) - at(ix, iy + 1)) * sx;
