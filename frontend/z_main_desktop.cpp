@@ -269,6 +269,8 @@ void Z_MAIN_DESKTOP::SetNewMode(u8 screen) {
             texture = Z_MAIN_BOB_MAP_TEXTURE;
             InitMissionBriefing();
             break;
+        // The lobby's own views take the ornaments' place; its screens come with the session.
+        case Z_MAIN_SCREEN_LOBBY: ornaments = false; break;
         default: break;
     }
     if (GUI_STYLE* style = GetStyle(0)) {
@@ -291,6 +293,12 @@ void Z_MAIN_DESKTOP::SetNewMode(u8 screen) {
             view->Construct(Rect(x, ORNAMENT_Y - lift, bob ? bob->Width : 0, bob ? bob->Height : 0), bob);
             Add(view);
         }
+    }
+    if (screen >= Z_MAIN_SCREEN_NAME && screen <= Z_MAIN_SCREEN_TRANSFER) {
+        auto* status = new Z_MAIN_TEXT_VIEW();
+        status->Construct(Rect(Z_MAIN_X_START + 280, SCREEN_HEIGHT - 20, SCREEN_WIDTH - 280, 15), "", 2, 0,
+                          Z_MAIN_ALIGN_CENTRED);
+        StatusView = Add(status);
     }
     if (version) {
         char line[64];

@@ -89,6 +89,16 @@ TEST_F(Desktop, AFreeScreenShowsOnlyTheFrameAndEachScreenItsOwnTables) {
     EXPECT_EQ(All<Z_MAIN_BOB_VIEW>()[0]->Size().top, 400);
     EXPECT_EQ(All<Z_MAIN_BOB_VIEW>()[1]->Size().left, 734);
 
+    // The multiplayer screens show their status line too, the lobby without ornaments.
+    for (u8 screen : {Z_MAIN_SCREEN_NAME, Z_MAIN_SCREEN_LOBBY}) {
+        desktop->RequestScreen(screen);
+        Frame();
+        ASSERT_NE(desktop->GetStatusView(), nullptr);
+        EXPECT_EQ(desktop->GetStatusView()->Size().left, 392);
+        EXPECT_EQ(desktop->GetStatusView()->Size().Width(), 744);
+        EXPECT_EQ(All<Z_MAIN_BOB_VIEW>().size(), screen == Z_MAIN_SCREEN_LOBBY ? 0u : 2u);
+    }
+
     const std::vector<u8> remap = ScratchDir::Read("data/gfx/remap.dat"), remap2 = ScratchDir::Read("data/gfx/remap2.dat");
     ASSERT_EQ(remap.size(), 1280u);
     ASSERT_NE(remap, remap2);
