@@ -12,7 +12,7 @@
 #include "core/l_unit.h"
 #include "core/l_unit_group.h"
 #include "core/l_unit_pool.h"
-#include "display/x_sound_pool.h"
+#include "core/x_services.h"
 #include "gui/gui_style.h"
 #include "gui/gui_text_view.h"
 #include "ingame/g_icon_remap_button.h"
@@ -210,9 +210,8 @@ void G_MULTI_WINDOW::InitUnitElements() {
 }
 
 void G_MULTI_WINDOW::Speak(u8 kind) {
-    if (!lpSOUND_POOL || !lpUNITPOOL || ObjectId >= lpUNITPOOL->Capacity) return;
-    lpSOUND_POOL->Play2DObjectFromDisk(lpUNITPOOL->GetPtr(ObjectId)->Type, kind, X_SOUND_POOL_NO_POSITION,
-                                       X_SOUND_POOL_NO_POSITION);
+    // Speech without a place on the map.
+    if (lpUNITPOOL && ObjectId < lpUNITPOOL->Capacity) lpXSERVICES->Play2DObjectFromDisk(lpUNITPOOL->GetPtr(ObjectId)->Type, kind, -1, -1);
 }
 
 void G_MULTI_WINDOW::ChangeConstructionSelection(u16 selection) {

@@ -13,7 +13,6 @@
 #include "core/main_game_setting.h"
 #include "core/ostvale-main.h"
 #include "core/x_services.h"
-#include "display/x_sound_pool.h"
 #include "gui/gui_option_button.h"
 #include "ingame/g_multi_window.h"
 #include "ingame/g_slide_control.h"

@@ -11,8 +11,8 @@
 #include "core/l_unit_group.h"
 #include "core/l_unit_group_pool.h"
 #include "core/l_unit_pool.h"
+#include "core/x_services.h"
 #include "display/sys_mouse.h"
-#include "display/x_sound_pool.h"
 #include "framework/zephra-os.h"
 #include "ingame/g_map.h"
 #include "ingame/g_misc.h"
@@ -28,6 +28,8 @@ constexpr u8 SPEECH_ATTACK = 2;
 constexpr u8 SPEECH_JOIN = 8;
 constexpr s32 DRAG_STEP = 12;
 constexpr u8 NO_DIRECTION = 255;
+// Speech without a place on the map.
+constexpr s32 NO_POSITION = -1;
 
 enum : u16 {
     POINTER_LINK_NONE = 449,
@@ -48,9 +50,8 @@ void Queue(u8 code, u32 p1, u32 p2, u32 p3, u32 p4) {
 }
 
 void Speak(u16 unit, u8 kind) {
-    if (!lpSOUND_POOL || !lpUNITPOOL || unit >= lpUNITPOOL->Capacity) return;
-    lpSOUND_POOL->Play2DObjectFromDisk(lpUNITPOOL->GetPtr(unit)->Type, kind, X_SOUND_POOL_NO_POSITION,
-                                       X_SOUND_POOL_NO_POSITION);
+    if (lpUNITPOOL && unit < lpUNITPOOL->Capacity)
+        lpXSERVICES->Play2DObjectFromDisk(lpUNITPOOL->GetPtr(unit)->Type, kind, NO_POSITION, NO_POSITION);
 }
 
 void PanelMode(u8 mode, u32 object) {
@@ -129,6 +130,7 @@ void GAME_HANDLER::Clear() {
     Unit = 0;
     DragDirection = NO_DIRECTION;
     SumX = SumY = 0;
+    DragX = DragY = 0;
 }
 
 void GAME_HANDLER::ResetMode() {
@@ -162,9 +164,7 @@ u16 GAME_HANDLER::CurrentGroup() {
     return group;
 }
 
-void GAME_HANDLER::Refuse() {
-    if (lpSOUND_POOL) lpSOUND_POOL->PlayObject(SOUND_REFUSED);
-}
+void GAME_HANDLER::Refuse() { lpXSERVICES->PlayObject(SOUND_REFUSED); }
 
 u32 GAME_HANDLER::AccessMouseButtons(u32 left, u32 right) {
     const u8 p = Player();
@@ -316,14 +316,18 @@ void GAME_HANDLER::StartGoing() {
     Dragging = 1;
     if (lpMouse) lpMouse->Lock();
     SumX = SumY = 0;
+    DragX = lpMouse ? lpMouse->X : 0;
+    DragY = lpMouse ? lpMouse->Y : 0;
     DragDirection = NO_DIRECTION;
     SetMouseBob(G_MISC_GetIconBob(POINTER_DRAG));
 }
 
 void GAME_HANDLER::AccessGoing() {
     if (lpMouse) {
-        SumX += lpMouse->SpeedX;
-        SumY += lpMouse->SpeedY;
+        SumX += lpMouse->X - DragX;
+        SumY += lpMouse->Y - DragY;
+        DragX = lpMouse->X;
+        DragY = lpMouse->Y;
     }
     const s32 qx = SumX / DRAG_STEP, qy = SumY / DRAG_STEP;
     const s32 sx = (qx > 0) - (qx < 0), sy = (qy > 0) - (qy < 0);

@@ -12,13 +12,13 @@
 #include "core/main_display.h"
 #include "core/main_game_setting.h"
 #include "core/ostvale-main.h"
+#include "core/x_services.h"
 #include "display/gfx_font.h"
 #include "display/gfx_palette.h"
 #include "display/sys_mouse.h"
 #include "display/x_bobdisplay.h"
 #include "display/x_mapdisplay.h"
 #include "display/x_mapoverview.h"
-#include "display/x_sound_pool.h"
 #include "framework/zephra-os.h"
 #include "gui/gui_text_view.h"
 #include "gui/gui_window.h"
@@ -85,9 +85,7 @@ SYS_RECT Rect(s32 x, s32 y, s32 w, s32 h) {
     return r;
 }
 
-void PlaySound(u16 sound) {
-    if (lpSOUND_POOL) lpSOUND_POOL->PlayObject(sound);
-}
+void PlaySound(u16 sound) { lpXSERVICES->PlayObject(sound); }
 
 GFX_BOB* Shown() { return lpMouse ? lpMouse->MouseBob : nullptr; }
 
