@@ -19,6 +19,7 @@ void BM_WorldTick(benchmark::State& state) {
         return;
     }
     w.WalkPeriod = 50;
+    w.CheckEachTick = false;
     u32 houses = w.PlaceHouses(0, 1, 6, 6) + w.PlaceHouses(1, 1, 50, 50);
     u32 units = w.PlaceUnits(0, 200, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}) +
                 w.PlaceUnits(1, 100, {0, 4, 9, 10, 13}) + w.PlaceUnits(0, 50, {24, 25, 26, 27, 28, 29, 30});

@@ -7,6 +7,7 @@
 
 struct GFX_BOB;
 struct L_STOCK;
+struct bCoord;
 
 enum eL_HOUSE_MODE : u8 {
     L_HOUSE_MODE_SITE = 0,          // planned, being levelled
@@ -162,6 +163,10 @@ struct L_HOUSE {
     L_STOCK* GetPtrToStock() const;
     void CreateNoResourceMessage() const;
     void CreateNoInhabitentMessage() const;
+
+    // Where melee soldiers stand to attack the house: the work cells of its plan on
+    // walkable tiles of the map, in scan order, at most max; their number.
+    u16 GetPositionsForHouseAttack(bCoord* list, u16 max) const;
 
 private:
     void EndStage();

@@ -9,6 +9,7 @@
 #include "core/global_game_data.h"
 #include "core/l_cursor.h"
 #include "core/l_map.h"
+#include "core/l_unit_group_pool.h"
 #include "core/l_unit_pool.h"
 #include "core/l_waylist_pool.h"
 #include "core/l_whattobuild.h"
@@ -175,7 +176,7 @@ void L_HOUSE_POOL::DestroyHouse(u16 index) {
     FreeAllOrderFromHouse(index);
     L_MAPMODIFY_ClearHouseBlocks(x, y, type);
     lpUNITPOOL->ResetAllHouseConstructors(index);
-    L_UNIT_GROUP_HouseRemoved(index);
+    lpUNITGROUPPOOL->HouseRemoved(index);
     lpUNITPOOL->ResetAllAttackers(L_UNIT_COMMAND_ATTACK_HOUSE, index);
     if (h->IsFinished()) {
         // Each unit's successor is read before the unit is put back on the map.

@@ -7,6 +7,7 @@
 #include "core/l_house_pool.h"
 #include "core/l_map.h"
 #include "core/l_unit_description.h"
+#include "core/l_unit_group_pool.h"
 #include "core/l_unit_pool.h"
 #include "core/standins.h"
 #include "core/l_waylist_pool.h"
@@ -267,6 +268,8 @@ u8 L_UNIT::GetSoldierType() const {
     }
 }
 
+L_UNIT_GROUP* L_UNIT::GetPtrToGroup() const { return lpUNITGROUPPOOL->GetPtr(Soldier.Group); }
+
 u16 L_UNIT::CheckForEnemyUnits() const {
     L_CURSOR walker = OwnWalker(x, y);
     for (u8 d : L_UNIT_ATTACK_DIRECTION_SEQUENCE) {
@@ -298,7 +301,7 @@ u32 L_UNIT::AttackEnemy(u16 unit) {
     StepCounter = 0;
     CarryAnimation = 255;
     TurnToDir(walker.GetNeighbourDir(target->x, target->y));
-    if (target->IsSoldier()) L_UNIT_GROUP_EnableBattleMode(Soldier.Group);
+    if (target->IsSoldier()) GetPtrToGroup()->EnableBattleMode();
     return 1;
 }
 

@@ -4,6 +4,8 @@
 
 #include "framework/zephra-types.h"
 
+struct L_UNIT_GROUP;
+
 constexpr u8 L_UNIT_FREE = 255;
 constexpr u16 L_UNIT_NONE = 0xFFFF;
 
@@ -220,6 +222,8 @@ struct L_UNIT {
     u32 SendBackToHome();
     u32 SendBackToHomeDirectly();
     u8 GetSoldierType() const;
+    // The soldier's group.
+    L_UNIT_GROUP* GetPtrToGroup() const;
     u16 CheckForEnemyUnits() const;
     u32 CanAttackUnit(u8 player) const;
     u32 AttackEnemy(u16 unit);

@@ -52,6 +52,9 @@ public:
     void ResetWorkerForOrder(u8 player, u16 order);
     // Removes the unit and frees everything bound to it; nothing for a free slot.
     void KillUnit(u16& index);
+    // A soldier who has left a house: his group takes in a group of his class that
+    // stands within 3 tiles; 1 when one was bound.
+    u32 SearchSoldierToBind(u16 index);
 
     // The tick's unit step and its parts, each for one unit.
     void WorkOnAllUnits();

@@ -303,7 +303,7 @@ void L_UNIT_POOL::WorkOnEnterHouse(u16 index, L_UNIT* u) {
         }
         return;
     }
-    if (u->IsSoldier()) L_UNIT_POOL_SearchSoldierToBind(index);
+    if (u->IsSoldier()) SearchSoldierToBind(index);
     u32 result;
     switch (u->Mode) {
         case L_UNIT_MODE_HOME: result = u->SendBackToHome(); break;

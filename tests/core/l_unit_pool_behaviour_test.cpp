@@ -146,7 +146,10 @@ TEST_F(UnitBehaviour, WalkersGoHungryAndStarveOnTheirNextStep) {
 TEST_F(UnitBehaviour, OnlyAHungryGroupLeaderPostsTheMessage) {
     u16 leader = Add(Militia, 4, 4);
     u16 member = Add(Militia, 8, 8);
-    Unit(leader)->Soldier.Leader = 1;
+    // One group: the leader leads the member.
+    ASSERT_EQ(Unit(leader)->GetPtrToGroup()->Bind(Unit(member)->Soldier.Group), 1u);
+    ASSERT_EQ(+Unit(leader)->Soldier.Leader, 1);
+    ASSERT_EQ(+Unit(member)->Soldier.Leader, 0);
     Unit(leader)->FoodCounter = 38;
     Unit(member)->FoodCounter = 38;
     Tick(90);

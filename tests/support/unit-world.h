@@ -13,7 +13,9 @@
 #include "core/l_cursor.h"
 #include "core/l_house_pool.h"
 #include "core/l_map.h"
+#include "core/l_missile_pool.h"
 #include "core/l_unit_description.h"
+#include "core/l_unit_group_pool.h"
 #include "core/l_unit_pool.h"
 #include "core/l_waylist_pool.h"
 #include "core/standins.h"
@@ -74,14 +76,24 @@ protected:
         Units = std::make_unique<L_UNIT_POOL>();
         Units->Construct(L_UNIT_POOL::GameCapacity);
         lpUNITPOOL = Units.get();
+        Groups = std::make_unique<L_UNIT_GROUP_POOL>();
+        Groups->Construct(L_UNIT_GROUP_POOL::GameCapacity);
+        lpUNITGROUPPOOL = Groups.get();
+        Missiles = std::make_unique<L_MISSILE_POOL>();
+        Missiles->Construct(L_MISSILE_POOL::GameCapacity);
+        lpMISSILEPOOL = Missiles.get();
     }
 
     void TearDown() override {
+        lpMISSILEPOOL = nullptr;
+        lpUNITGROUPPOOL = nullptr;
         lpUNITPOOL = nullptr;
         lpWAYLISTPOOL = nullptr;
         lpHOUSEPOOL = nullptr;
         lpCURSOR = nullptr;
         lpMAP = nullptr;
+        Missiles.reset();
+        Groups.reset();
         Units.reset();
         Waylists.reset();
         Houses.reset();
@@ -119,12 +131,14 @@ protected:
     // The tile units enter a house from: the one in front of its door.
     void Front(u16 h, u8& x, u8& y) { House(h)->GetAbsDoorPosition(x, y); }
 
-    // One logic tick as far as units take part: every unit acts, and at tick mod 100
-    // = 20 the food counters drop.
+    // One logic tick as far as units take part: the missiles fly, every unit acts, one
+    // group of each player takes its turn, and at tick mod 100 = 20 the food counters drop.
     void Tick(u32 n = 1) {
         for (u32 i = 0; i < n; i++) {
             GLOBAL_GAME_DATA.Tick++;
+            lpMISSILEPOOL->WorkOnAllMissiles();
             lpUNITPOOL->WorkOnAllUnits();
+            lpUNITGROUPPOOL->WorkOnGroups();
             if (GLOBAL_GAME_DATA.Tick % 100 == 20) lpUNITPOOL->UpdateFoodCounter();
         }
     }
@@ -148,6 +162,8 @@ protected:
     std::unique_ptr<L_HOUSE_POOL> Houses;
     std::unique_ptr<L_WAYLIST_POOL> Waylists;
     std::unique_ptr<L_UNIT_POOL> Units;
+    std::unique_ptr<L_UNIT_GROUP_POOL> Groups;
+    std::unique_ptr<L_MISSILE_POOL> Missiles;
 
 private:
     std::vector<u8> SavedUnits;

@@ -32,6 +32,7 @@
 #include "framework/zephra-app.h"
 #include "framework/zephra-file.h"
 #include "framework/zephra-os.h"
+#include "tests/support/world-check.h"
 
 class WorldRunner {
 public:
@@ -73,6 +74,7 @@ public:
         std::memset((void*)&GLOBAL_GAME_DATA, 0, sizeof(GLOBAL_GAME_DATA));
         GLOBAL_GAME_DATA.ClearAllData();
         GLOBAL_GAME_DATA.PlayerAmount = 2;
+        GLOBAL_GAME_DATA.Player[0].TakesPart = GLOBAL_GAME_DATA.Player[1].TakesPart = 1;
         if (!LoadTables() || !L_GLOBALS_InitAll(nullptr)) return false;
         int* f = ZephraFile::FileOpen("data/maps/sample.map", ZEPFILE_READ);
         if (!f) return false;
@@ -117,9 +119,10 @@ public:
     // frame before.
     void QueueAt(u32 tick, L_COMMAND_POOL_COMMANDO command) { Commands.emplace(tick, command); }
 
-    // Frames until the tick counter reaches `tick`; false when the game ended. Before
-    // every tick t with t mod WalkPeriod = 1 each idle person is sent to a tile picked
-    // by the game's generator, so that the units keep walking.
+    // Frames until the tick counter reaches `tick`; false when the game ended, or when
+    // CheckEachTick is set and the world's records disagree after a tick (Broken says
+    // how). Before every tick t with t mod WalkPeriod = 1 each idle person is sent to a
+    // tile picked by the game's generator, so that the units keep walking.
     bool RunTo(u32 tick) {
         while (GLOBAL_GAME_DATA.Tick < tick) {
             if (WalkPeriod && GLOBAL_GAME_DATA.Tick % WalkPeriod == 0) SendIdleWalking();
@@ -130,6 +133,10 @@ public:
             }
             Os.Advance(OSTVALE_LOGIC_SYNC);
             if (GLOBAL_GAME_DATA.WorkOnGame() != 0) return false;
+            if (CheckEachTick && !(Broken = WorldDisagreement()).empty()) {
+                Broken += " after tick " + std::to_string(GLOBAL_GAME_DATA.Tick);
+                return false;
+            }
         }
         return true;
     }
@@ -200,6 +207,8 @@ public:
     HeadlessOS Os;
     std::filesystem::path Scratch;
     u32 WalkPeriod = 0;
+    bool CheckEachTick = true;
+    std::string Broken;
 
 private:
     void SendIdleWalking() {
