@@ -200,7 +200,7 @@ u32 L_UNIT_POOL::LeaveHouse(u16 index, u16 house) {
         if (!walker.Move(d)) continue;
         const L_MAPPOS* t = lpMAP->GetMapPos(walker.x, walker.y);
         bool usable = (t->BuildFlags & L_MAPPOS_BUILD_WALKABLE) && t->Unit == L_UNIT_NONE;
-        if (!usable && t->Unit != L_UNIT_NONE && GetPtr(t->Unit)->CanBeChased()) usable = L_UNIT_POOL_ChaseAway(t->Unit);
+        if (!usable && t->Unit != L_UNIT_NONE && GetPtr(t->Unit)->CanBeChased()) usable = ChaseAway(t->Unit);
         if (usable) {
             way = d;
             break;

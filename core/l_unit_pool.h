@@ -66,6 +66,22 @@ public:
     void WorkOnDyingUnit(u16 index, L_UNIT* unit);
     void WorkOnEatingUnit(u16 index, L_UNIT* unit);
 
+    // Walkers that meet: the walk sub-states 1 blocked, 2 avoiding, 3 going around and
+    // 5 going beside, and the manoeuvres that start them.
+    void WorkOnBlockedUnit(u16 index, L_UNIT* unit);
+    void WorkOnAvoiding(u16 index, L_UNIT* unit);
+    void WorkOnGoingAround(u16 index, L_UNIT* unit);
+    void WorkOnGoingBeside(u16 index, L_UNIT* unit);
+    // 1 when a manoeuvre got the unit past the one on the tile ahead.
+    u32 StartAvoiding(u16 index, u16 other, u32 unused);
+    u32 TryToGoBeside(L_UNIT* unit, u16 index);
+    u32 ToGoAround(u16 index, L_UNIT* unit, u8 blocked, u8 following);
+    u32 TryToSearchUnitAndExchange(u16 index, L_UNIT* unit);
+    // The unit and the one on the neighbour tile in that direction swap places.
+    u32 StartExchanging(u16 index, L_UNIT* unit, u8 direction);
+    // An idle person steps one tile aside, pushing others aside in turn; 1 when it moved.
+    u32 ChaseAway(u16 index);
+
     // Every slot's 16- and 32-bit fields between memory order and file order.
     void EndianFix(const ENDIAN_SWAPS& swaps = ENDIAN_FILE_ORDER);
     u32 Save(int* file);

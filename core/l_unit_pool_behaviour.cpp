@@ -149,10 +149,10 @@ void L_UNIT_POOL::WorkOnWaitingUnit(u16 index, L_UNIT* u) {
 void L_UNIT_POOL::WorkOnGoingUnit(u16 index, L_UNIT* u) {
     switch (u->Walk.State) {
         case L_UNIT_WALK_GOING: break;
-        case L_UNIT_WALK_BLOCKED: L_UNIT_POOL_WorkOnBlockedUnit(index); return;
-        case L_UNIT_WALK_AVOIDING: L_UNIT_POOL_WorkOnAvoiding(index); return;
-        case L_UNIT_WALK_AROUND: L_UNIT_POOL_WorkOnGoingAround(index); return;
-        case L_UNIT_WALK_BESIDE: L_UNIT_POOL_WorkOnGoingBeside(index); return;
+        case L_UNIT_WALK_BLOCKED: WorkOnBlockedUnit(index, u); return;
+        case L_UNIT_WALK_AVOIDING: WorkOnAvoiding(index, u); return;
+        case L_UNIT_WALK_AROUND: WorkOnGoingAround(index, u); return;
+        case L_UNIT_WALK_BESIDE: WorkOnGoingBeside(index, u); return;
         default: return;
     }
     if (u->IsSoldier() && !u->IsArcher()) {

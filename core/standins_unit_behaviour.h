@@ -1,5 +1,5 @@
 // Stands in for the unit behaviours that are not in the program yet: serf deliveries,
-// walkers that meet, builders and outdoor workers, fighting units and animals.
+// builders and outdoor workers, fighting units and animals.
 #pragma once
 #include "framework/zephra-types.h"
 
@@ -9,13 +9,6 @@ namespace STANDIN {
 void L_UNIT_WorkOnOrder(u16 unit, u16 house);
 u32 L_UNIT_CheckForDirectOrdering(u16 unit);
 u32 L_UNIT_TryToSendToOrderer(u16 unit);
-
-// Walkers that meet: walk sub-states 1, 2, 3 and 5, and chasing an idle unit aside.
-void L_UNIT_POOL_WorkOnBlockedUnit(u16 unit);
-void L_UNIT_POOL_WorkOnAvoiding(u16 unit);
-void L_UNIT_POOL_WorkOnGoingAround(u16 unit);
-void L_UNIT_POOL_WorkOnGoingBeside(u16 unit);
-u32 L_UNIT_POOL_ChaseAway(u16 unit);
 
 // Builders and outdoor workers.
 void L_UNIT_POOL_StartConstructor(u16 unit);

@@ -192,6 +192,22 @@ std::vector<u32> TestedBytes(const RecordField& f) {
     return {f.offset, f.offset + f.size - 1};
 }
 
+// Each block of the save is sound, yet a soldier names a group that does not list him.
+TEST(World, ASaveWhoseSoldiersAndGroupsDisagreeFailsToLoad) {
+    WorldRunner w(SampleDataRoot());
+    Populate(w);
+    ASSERT_EQ(w.PlaceUnits(0, 2, {14}), 2u);
+    ASSERT_TRUE(w.Save("good.sav"));
+    std::vector<u16> soldiers;
+    for (u16 n = 0; n < lpUNITPOOL->Capacity; n++)
+        if (lpUNITPOOL->InUse(lpUNITPOOL->GetElementPtr(n)) && lpUNITPOOL->GetPtr(n)->IsSoldier()) soldiers.push_back(n);
+    ASSERT_EQ(soldiers.size(), 2u);
+    lpUNITPOOL->GetPtr(soldiers[0])->Soldier.Group = lpUNITPOOL->GetPtr(soldiers[1])->Soldier.Group;
+    ASSERT_TRUE(w.Save("bad.sav"));
+    EXPECT_FALSE(w.Load("bad.sav"));
+    EXPECT_TRUE(w.Load("good.sav"));
+}
+
 TEST(World, ChecksumCoversTheWorldAndLeavesOutWhatMachinesKeepApart) {
     WorldRunner w(SampleDataRoot());
     Populate(w);

@@ -62,10 +62,10 @@ protected:
         GLOBAL_GAME_DATA.ThisPlayer = 0;
         ZephraApp::Randomize(666);
         Map = std::make_unique<L_MAP>();
-        Map->Construct(Size, Size, 10);
-        for (u32 i = 0; i < (u32)Size * Size; i++) Map->Tiles[i].BuildFlags = Open;
+        Map->Construct(MapSize, MapSize, 10);
+        for (u32 i = 0; i < (u32)MapSize * MapSize; i++) Map->Tiles[i].BuildFlags = Open;
         lpMAP = Map.get();
-        Cursor.Construct(Size, Size, 0, 0);
+        Cursor.Construct(MapSize, MapSize, 0, 0);
         lpCURSOR = &Cursor;
         Houses = std::make_unique<L_HOUSE_POOL>();
         Houses->Construct(L_HOUSE_POOL::GameCapacity);
@@ -107,6 +107,9 @@ protected:
     static constexpr u8 Open = L_MAPPOS_BUILD_WALKABLE | L_MAPPOS_BUILD_EAST | L_MAPPOS_BUILD_SOUTH_EAST |
                                L_MAPPOS_BUILD_SOUTH_FREE | L_MAPPOS_BUILD_OWN_FREE;
 
+    // A fixture for larger scenes sets it before SetUp.
+    u8 MapSize = Size;
+
     L_MAPPOS* Tile(u8 x, u8 y) { return lpMAP->GetMapPos(x, y); }
     void Block(u8 x, u8 y) { Tile(x, y)->BuildFlags = 0; }
     L_UNIT* Unit(u16 n) { return lpUNITPOOL->GetPtr(n); }
@@ -124,7 +127,7 @@ protected:
         House(h)->Mode = mode;
         // The house pool has worked out the flags from the terrain tables; the test map
         // stays open around the house.
-        for (u32 i = 0; i < (u32)Size * Size; i++) Map->Tiles[i].BuildFlags = Map->Tiles[i].IsBuilding() ? 0 : Open;
+        for (u32 i = 0; i < (u32)MapSize * MapSize; i++) Map->Tiles[i].BuildFlags = Map->Tiles[i].IsBuilding() ? 0 : Open;
         return h;
     }
     L_HOUSE* House(u16 h) { return lpHOUSEPOOL->GetPtr(h); }
