@@ -325,6 +325,16 @@ void L_UNIT::StartHouseAttack(u16 house, u16 delay) {
     CarryAnimation = 255;
 }
 
+u32 L_UNIT::HitChance(const L_UNIT& target) const {
+    const L_UNIT_DESCRIPTION_STRUCT& a = L_UNIT_DESCRIPTION[Type];
+    u32 c = a.Attack;
+    if (target.GetSoldierType() == 3) c += a.AttackBonusMounted;
+    const u32 k = (u32)((target.Direction - Direction + 8) & 7);
+    // From behind (k = 0) five times, face to face (k = 4) once.
+    if (k <= 3) c *= 5 - k;
+    return c / L_UNIT_DESCRIPTION[target.Type].Defence;
+}
+
 void L_UNIT::StartDying() {
     ReleaseWaylist();
     Command = L_UNIT_COMMAND_DIE;

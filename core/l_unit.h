@@ -229,6 +229,8 @@ struct L_UNIT {
     u32 AttackEnemy(u16 unit);
     u32 AttackHouse(u16 house, u8 direction);
     u32 AttackHouse(u16 house);
+    // The chance in percent that a blow of this unit hits the target as they stand.
+    u32 HitChance(const L_UNIT& target) const;
     void StartDying();
     void StartEating(u8 ware);
     void ReleaseStreetOrder();

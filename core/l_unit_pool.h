@@ -66,6 +66,12 @@ public:
     void WorkOnDyingUnit(u16 index, L_UNIT* unit);
     void WorkOnEatingUnit(u16 index, L_UNIT* unit);
 
+    // Fighting units and animals.
+    void WorkOnAttackingUnit(u16 index, L_UNIT* unit);
+    void WorkOnHouseAttackingUnit(u16 index, L_UNIT* unit);
+    void WorkOnBerserkingUnit(u16 index, L_UNIT* unit);
+    void WorkOnAnimal(u16 index, L_UNIT* unit);
+
     // Walkers that meet: the walk sub-states 1 blocked, 2 avoiding, 3 going around and
     // 5 going beside, and the manoeuvres that start them.
     void WorkOnBlockedUnit(u16 index, L_UNIT* unit);

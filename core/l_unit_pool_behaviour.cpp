@@ -53,7 +53,7 @@ void L_UNIT_POOL::WorkOnAllUnits() {
                     u->WorkOnMoving();
                 }
             } else {
-                L_UNIT_POOL_WorkOnAnimal(index);
+                WorkOnAnimal(index, u);
             }
             continue;
         }
@@ -72,9 +72,9 @@ void L_UNIT_POOL::WorkOnAllUnits() {
             case L_UNIT_COMMAND_WALK: WorkOnGoingUnit(index, u); break;
             case L_UNIT_COMMAND_CHASED: u->ResetToNothing(); break;
             case L_UNIT_COMMAND_DOOR: WorkOnEnterHouse(index, u); break;
-            case L_UNIT_COMMAND_ATTACK_HOUSE: L_UNIT_POOL_WorkOnHouseAttackingUnit(index); break;
-            case L_UNIT_COMMAND_STORM: L_UNIT_POOL_WorkOnBerserkingUnit(index); break;
-            case L_UNIT_COMMAND_ATTACK_UNIT: L_UNIT_POOL_WorkOnAttackingUnit(index); break;
+            case L_UNIT_COMMAND_ATTACK_HOUSE: WorkOnHouseAttackingUnit(index, u); break;
+            case L_UNIT_COMMAND_STORM: WorkOnBerserkingUnit(index, u); break;
+            case L_UNIT_COMMAND_ATTACK_UNIT: WorkOnAttackingUnit(index, u); break;
             case L_UNIT_COMMAND_EAT: WorkOnEatingUnit(index, u); break;
             case L_UNIT_COMMAND_WORK: L_UNIT_POOL_WorkOnWorkingUnit(index); break;
             case L_UNIT_COMMAND_VISIT: WorkOnUnitWaitingInHouse(index, u); break;

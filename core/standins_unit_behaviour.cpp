@@ -16,9 +16,4 @@ void L_UNIT_POOL_DirectConstruct(u16, u16) {}
 void L_UNIT_POOL_FinishOutdoorJob(u16) {}
 void L_UNIT_POOL_WorkOnWorkingUnit(u16) {}
 
-void L_UNIT_POOL_WorkOnHouseAttackingUnit(u16) {}
-void L_UNIT_POOL_WorkOnBerserkingUnit(u16) {}
-void L_UNIT_POOL_WorkOnAttackingUnit(u16) {}
-void L_UNIT_POOL_WorkOnAnimal(u16) {}
-
 }  // namespace STANDIN

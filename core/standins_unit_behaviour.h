@@ -1,5 +1,5 @@
 // Stands in for the unit behaviours that are not in the program yet: serf deliveries,
-// builders and outdoor workers, fighting units and animals.
+// builders and outdoor workers.
 #pragma once
 #include "framework/zephra-types.h"
 
@@ -16,11 +16,5 @@ void L_UNIT_POOL_WorkOnConstructor(u16 unit);
 void L_UNIT_POOL_DirectConstruct(u16 unit, u16 house);
 void L_UNIT_POOL_FinishOutdoorJob(u16 unit);
 void L_UNIT_POOL_WorkOnWorkingUnit(u16 unit);
-
-// Fighting units and animals.
-void L_UNIT_POOL_WorkOnHouseAttackingUnit(u16 unit);
-void L_UNIT_POOL_WorkOnBerserkingUnit(u16 unit);
-void L_UNIT_POOL_WorkOnAttackingUnit(u16 unit);
-void L_UNIT_POOL_WorkOnAnimal(u16 unit);
 
 }  // namespace STANDIN
