@@ -534,7 +534,8 @@ void L_UNIT_POOL::EndianFix(const ENDIAN_SWAPS& swaps) {
             case L_UNIT_COMMAND_DIE: swaps.Word(c); break;
             case L_UNIT_COMMAND_WALK:
                 swaps.Word(c + 2);
-                if (u->Walk.State == L_UNIT_WALK_AROUND || u->Walk.State == L_UNIT_WALK_BESIDE) swaps.Word(c + 7);
+                // Going around or beside, bytes 41 and 42 are two bytes, the blocked
+                // counter first: the same in memory and file on every host.
                 if (u->Walk.State == L_UNIT_WALK_AVOIDING) swaps.Word(c + 9);
                 break;
             case L_UNIT_COMMAND_DOOR:
