@@ -208,6 +208,14 @@ TEST_F(SoldierGroup, AStormSendsOneRankEveryThirdTurnThenStops) {
     EXPECT_EQ(+group->Command, L_UNIT_GROUP_COMMAND_IDLE);
     EXPECT_LE(1u, DisplayState.DeathSounds);  // the leader's storm speech
 
+    // A width of 0 sends rank 0 all the same.
+    const u16 z = Squad(Militia, 0, 30, 40, 2, 1, 0);
+    Group(z)->UnitsPerRow = 0;
+    Group(z)->Storm.Rank = 0;
+    Group(z)->StartBerserking();
+    EXPECT_EQ(+Unit(Group(z)->Members[0])->Command, L_UNIT_COMMAND_STORM);
+    Group(z)->UnitsPerRow = 1;
+
     const u16 p = Squad(Lanceman, 0, 10, 10, 4, 2, 0);
     ASSERT_LE(RunUntilFormed(p), 400u);
     Group(p)->CommandBerserk();
@@ -249,6 +257,37 @@ TEST_F(SoldierGroup, AVolleyTakesTheTargetsInReachOneByOne) {
     }
     for (u32 k = 0; k < 3; k++) Unit(group->Members[k])->ResetToNothing();
     EXPECT_EQ(group->SearchForEnemies(), 0u);
+}
+
+// In battle the members free to move go for the enemies their comrades fight; one who
+// finds no way gives the way list back.
+TEST_F(SoldierGroup, InBattleMembersGoForTheFoughtEnemiesOrGiveTheirListBack) {
+    const u16 g = Squad(Militia, 0, 10, 12, 6, 6, 0);
+    const u16 fighter = Group(g)->Members[0];
+    const u16 enemy = Add(Militia, 20, 5, Enemy);
+    // The enemy stands in a pocket that only the fighter's tile opens.
+    Tile(10, 12)->Unit = L_UNIT_NONE;
+    Unit(fighter)->x = 20, Unit(fighter)->y = 6;
+    Tile(20, 6)->Unit = fighter;
+    for (u8 d = 0; d < 8; d++) {
+        static const s32 DX[8] = {0, 1, 1, 1, 0, -1, -1, -1}, DY[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+        if (d != 4) Block((u8)(20 + DX[d]), (u8)(5 + DY[d]));
+    }
+    ASSERT_EQ(Unit(fighter)->AttackEnemy(enemy), 1u);
+    EXPECT_EQ(+Group(g)->Command, L_UNIT_GROUP_COMMAND_BATTLE);
+    EXPECT_EQ(Group(g)->WorkOnBattleMode(), 1u);
+    EXPECT_EQ(lpWAYLISTPOOL->Used, 0u);
+    for (u32 k = 1; k < 3; k++) EXPECT_EQ(+Unit(Group(g)->Members[k])->Command, L_UNIT_COMMAND_IDLE) << k;
+    // With the pocket open on the far side two of six (a third) walk round to the enemy.
+    Tile(21, 5)->BuildFlags = Tile(21, 6)->BuildFlags = Open;
+    EXPECT_EQ(Group(g)->WorkOnBattleMode(), 1u);
+    u32 walking = 0;
+    for (u32 k = 0; k < 6; k++) walking += Unit(Group(g)->Members[k])->Command == L_UNIT_COMMAND_WALK;
+    EXPECT_EQ(walking, 2u);
+    EXPECT_EQ(lpWAYLISTPOOL->Used, 2u);
+    // Nobody fights any more: the battle is over.
+    Unit(fighter)->ResetToNothing();
+    EXPECT_EQ(Group(g)->WorkOnBattleMode(), 0u);
 }
 
 TEST_F(SoldierGroup, HalvingSplitsTheLaterHalfOrTheFirstOtherType) {

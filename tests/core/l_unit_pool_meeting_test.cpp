@@ -52,6 +52,21 @@ TEST_F(Meeting, TwoWalkersHeadOnInACorridorSwapPlaces) {
     EXPECT_EQ(lpWAYLISTPOOL->Used, 0u);
 }
 
+// A swap whose partner stands where something has since been built is refused before
+// either tile is given up.
+TEST_F(Meeting, NoSwapLeavesAUnitOffTheTileMap) {
+    Open(2, 10, 20, 10);
+    // Both blocked face to face; the one who waits long stands where a house went up.
+    const u16 a = Walker(6, 10, 16, 10);
+    const u16 b = Walker(7, 10, 2, 10);
+    Unit(a)->InitWaiting(2, 5);
+    Unit(b)->InitWaiting(6, 200);
+    Tile(7, 10)->BuildFlags = 0;
+    Run(40);  // ASSERTs the tile map after every tick
+    EXPECT_TRUE(At(a, 6, 10));
+    EXPECT_TRUE(At(b, 7, 10));
+}
+
 TEST_F(Meeting, AnIdlePersonInTheWayIsPushedAsideAndTheWalkerGoesOn) {
     Open(2, 8, 20, 12);
     const u16 walker = Walker(4, 10, 16, 10);
