@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/bob_resource.h"
 #include "core/global_game_data.h"
 #include "core/l_command_pool.h"
 #include "core/l_cursor.h"
@@ -54,6 +55,7 @@ public:
         SetGameSpeed(Speed);
     }
     ~WorldRunner() {
+        for (u32 slot = 0; slot < InterfaceSprites.GetCount(); slot++) STANDIN::G_MISC_SetIconBob((u16)slot, nullptr);
         L_GLOBALS_DestructAll();
         STANDIN::ResetAll();
         L_HOUSE_DESCRIPTION_RESET();
@@ -221,10 +223,17 @@ private:
         }
     }
 
-    // The terrain and map-element tables, as the game reads them before its world.
+    // The terrain and map-element tables, as the game reads them before its world, and
+    // the interface sprites with the shapes the world reads when the data holds them.
     bool LoadTables() {
         Pattern.Construct();
         lpPATTERN = &Pattern;
+        if (int* f = ZephraFile::FileOpen("data/gfx/res/guih.rx", ZEPFILE_READ)) {
+            InterfaceSprites.ReadfromFile(f);
+            ZephraFile::FileClose(f);
+        }
+        for (u32 slot = 0; slot < InterfaceSprites.GetCount(); slot++)
+            STANDIN::G_MISC_SetIconBob((u16)slot, InterfaceSprites.GetBob(slot));
         return L_GLOBALS_LoadDefinition("data/defines/pattern.dat",
                                         [](int* f) -> u32 { return lpPATTERN->Load(f) == X_PATTERN_FILE_SIZE; }) &&
                L_GLOBALS_LoadDefinition("data/defines/mapelem.dat", X_MAPELEMENT_LOAD);
@@ -236,5 +245,6 @@ private:
     std::vector<X_MAPELEMENT_STRUCT> OldElements;
     u16 OldSpeed = 0;
     X_PATTERN Pattern;
+    BOB_RESOURCE InterfaceSprites;
     std::multimap<u32, L_COMMAND_POOL_COMMANDO> Commands;
 };
