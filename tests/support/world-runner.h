@@ -87,6 +87,16 @@ public:
         return true;
     }
 
+    // Build on a flat meadow of size x size tiles in place of the sample map.
+    bool BuildFlat(u32 size) {
+        if (!Build()) return false;
+        lpMAP->Construct(size, size, 10);
+        if (!lpMAP->Tiles) return false;
+        lpMAP->UpdateAll();
+        lpCURSOR->SetNewValues(lpMAP->Width, lpMAP->Height);
+        return true;
+    }
+
     // Places up to `perType` finished houses of every type for the player on free
     // ground, scanning from (startX, startY); the number placed.
     u32 PlaceHouses(u8 player, u32 perType, u8 startX = 6, u8 startY = 6) {
