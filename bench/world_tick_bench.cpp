@@ -168,9 +168,6 @@ void BM_WorldTickCrowdedCorridor(benchmark::State& state) {
     for (u16 n : walkers) blocked += lpUNITPOOL->GetPtr(n)->Command == L_UNIT_COMMAND_WALK && lpUNITPOOL->GetPtr(n)->Walk.State != 0;
     state.counters["walkers"] = (double)walkers.size();
     state.counters["walks_ended"] = (double)trips;
-    u32 walking = 0;
-    for (u16 n : walkers) walking += lpUNITPOOL->GetPtr(n)->Command == L_UNIT_COMMAND_WALK;
-    state.counters["walking_at_end"] = walking;
     state.counters["blocked_at_end"] = blocked;
     state.counters["ticks_per_s"] = benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);
     state.counters["x_game_pace"] =
