@@ -1,23 +1,26 @@
-// "data/gfx/res/guih.rx", the in-game interface's sprite resource, as far as the game
-// reads it so far: the pointer shapes (slots 0..8) and the shapes the world reads
-// (views and vision circles, slots 50..58 and 411..435); the other slots are empty.
+// The interface sprites "data/gfx/res/guih.rx": a table with room for every slot the
+// interface names, holding so far the pointer shapes in slots 0..8 and the shapes the
+// world reads (views and vision circles, slots 50..58 and 411..435).
 #include <string>
 
 #include "tools/ostvale-data/byte-image.h"
 #include "tools/ostvale-data/data-writer.h"
 #include "tools/ostvale-data/pointer-sprites.h"
+#include "tools/ostvale-data/sprite-files.h"
 #include "tools/ostvale-data/world-shapes.h"
 
 namespace {
 
+constexpr u32 INTERFACE_SPRITE_SLOTS = 555;
+
 bool WriteInterfaceSprites(const std::string& root) {
-    SpriteResourceImage resource(VISION_CIRCLE_SLOT + VISION_CIRCLES);
+    SpriteResourceImage sprites(INTERFACE_SPRITE_SLOTS);
     u32 slot = 0;
-    for (const SpriteImage& s : PointerSprites()) resource.Set(slot++, s);
-    for (const auto& [n, s] : WorldShapeSprites()) resource.Set(n, s);
-    return WriteDataFile(root, "data/gfx/res/guih.rx", resource.Bytes());
+    for (SpriteImage& pointer : PointerSprites()) sprites.Set(slot++, std::move(pointer));
+    for (auto& [n, shape] : WorldShapeSprites()) sprites.Set(n, std::move(shape));
+    return WriteDataFile(root, "data/gfx/res/guih.rx", sprites.Bytes());
 }
 
 }  // namespace
 
-OSTVALE_DATA_WRITER("interface sprites", WriteInterfaceSprites);
+OSTVALE_DATA_WRITER("interface-sprites", WriteInterfaceSprites);
