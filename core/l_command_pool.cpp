@@ -210,8 +210,8 @@ void L_COMMAND_POOL::Execute(const L_COMMAND_POOL_COMMANDO& command) {
             break;
         case L_COMMAND_TRAIN_UNIT:
             house = OwnHouseOfType(object, player, L_HOUSE_TYPE_BARRACKS);
-            if (house && L_HOUSE_CanTrainUnit(*house, second)) {
-                L_HOUSE_TrainUnit(*house, second);
+            if (house && house->CanTrainUnit(second)) {
+                house->TrainUnit(second);
                 PlayForLocalPlayer(player, SOUND_DONE);
             }
             break;
@@ -226,13 +226,13 @@ void L_COMMAND_POOL::Execute(const L_COMMAND_POOL_COMMANDO& command) {
             break;
         case L_COMMAND_ADD_JOB:
             if ((house = OwnHouseOfType(object, player, L_HOUSE_TYPE_SCHOOL))) {
-                L_HOUSE_AddJobToQueue(*house, second);
+                house->AddJobToQueue(second);
                 PlayForLocalPlayer(player, SOUND_DONE);
             }
             break;
         case L_COMMAND_REMOVE_JOB:
             if ((house = OwnHouseOfType(object, player, L_HOUSE_TYPE_SCHOOL))) {
-                L_HOUSE_RemoveJobFromQueue(*house, second);
+                house->RemoveJobFromQueue(second);
                 PlayForLocalPlayer(player, SOUND_DONE);
             }
             break;

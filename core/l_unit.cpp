@@ -252,8 +252,8 @@ u32 L_UNIT::SendBackToHome() { return SendHome(&L_UNIT::GotoHouse); }
 
 u32 L_UNIT::SendBackToHomeDirectly() { return SendHome(&L_UNIT::GotoHouseDirectly); }
 
-u8 L_UNIT::GetSoldierType() const {
-    switch (Type) {
+u8 L_UNIT::SoldierClassOf(u8 type) {
+    switch (type) {
         case 14:
         case 15:
         case 16:

@@ -221,7 +221,9 @@ struct L_UNIT {
     u32 TryToGoEating();
     u32 SendBackToHome();
     u32 SendBackToHomeDirectly();
-    u8 GetSoldierType() const;
+    u8 GetSoldierType() const { return SoldierClassOf(Type); }
+    // The soldier class 0..3 of a unit type; 255 for any other type.
+    static u8 SoldierClassOf(u8 type);
     // The soldier's group.
     L_UNIT_GROUP* GetPtrToGroup() const;
     u16 CheckForEnemyUnits() const;

@@ -8,7 +8,6 @@
 #include "core/standins_mapmodify.h"
 #include "core/standins_markings.h"
 #include "core/standins_orders.h"
-#include "core/standins_special_houses.h"
 #include "core/standins_statistics.h"
 #include "core/standins_stores.h"
 #include "core/standins_unit_behaviour.h"

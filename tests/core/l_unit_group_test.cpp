@@ -181,6 +181,9 @@ TEST_F(SoldierGroup, ASentGroupArrivesFacingTheGivenWayOrStaysWhenNoWayLeads) {
     for (s32 y = 37; y <= 43; y++)
         for (s32 x = 37; x <= 43; x++)
             if (std::abs(x - 40) == 3 || std::abs(y - 40) == 3) Block((u8)x, (u8)y);
+    // A direction past 7 keeps the group's own on arrival.
+    group->CommandSendTo(35, 30, 200);
+    EXPECT_EQ(group->Param[2], 255u);
     group->CommandSendTo(40, 40, 4);
     Run(1);
     EXPECT_EQ(+group->Command, L_UNIT_GROUP_COMMAND_IDLE);
