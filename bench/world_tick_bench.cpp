@@ -10,6 +10,7 @@
 #include "core/l_command_pool.h"
 #include "core/l_missile_pool.h"
 #include "core/l_unit_group_pool.h"
+#include "tests/support/skirmish.h"
 #include "tests/support/world-runner.h"
 
 namespace {
@@ -46,6 +47,33 @@ void BM_WorldTick(benchmark::State& state) {
     state.counters["peak_rss_MiB"] = (double)usage.ru_maxrss / 1024.0;
 }
 BENCHMARK(BM_WorldTick)->Unit(benchmark::kMicrosecond);
+
+// The skirmish in the middle of its battle: 400 ticks from tick 450 on.
+void BM_WorldTickSkirmish(benchmark::State& state) {
+    WorldRunner w(BenchDataRoot());
+    Skirmish skirmish;
+    if (!skirmish.SetUp(w)) {
+        state.SkipWithError("no skirmish");
+        return;
+    }
+    w.CheckEachTick = false;
+    w.RunTo(450);
+    u32 tick = GLOBAL_GAME_DATA.Tick;
+    for (auto _ : state) {
+        if (!w.RunTo(++tick)) {
+            state.SkipWithError("the game ended");
+            break;
+        }
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["units"] = lpUNITPOOL->Used;
+    state.counters["ticks_per_s"] = benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["x_game_pace"] =
+        benchmark::Counter((double)state.iterations() / GAME_TICKS_PER_SECOND, benchmark::Counter::kIsRate);
+    state.counters["peak_rss_MiB"] = (double)usage.ru_maxrss / 1024.0;
+}
+BENCHMARK(BM_WorldTickSkirmish)->Unit(benchmark::kMicrosecond)->Iterations(400);
 
 // n soldiers of one type in ranks of w from (x, y), bound into one group facing d.
 u16 Squad(u8 type, u8 player, u8 x, u8 y, u32 n, u16 w, u8 d) {
