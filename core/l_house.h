@@ -191,6 +191,8 @@ struct L_HOUSE {
     u32 CheckFoodFlag(u8 guest, u8 kind) const;
     void SetFoodFlag(u8 guest, u8 kind);
     void ClearFoodFlags(u8 guest);
+    // The guest place of the unit (0xFFFF: a free place); 6 for none.
+    u8 GuestSlot(u16 unit) const;
     // Hungry residents who are no guests go elsewhere to eat.
     void SendOutNonEatingUnits();
     // Lookout tower: the first enemy in sight becomes the target.

@@ -204,6 +204,12 @@ u32 L_HOUSE::TrainUnit(u8 soldierType) {
 // ---------------------------------------------------------------------------------------
 // Inn
 
+u8 L_HOUSE::GuestSlot(u16 unit) const {
+    u8 g = 0;
+    while (g < GUESTS && Guest[g] != unit) g++;
+    return g;
+}
+
 void L_HOUSE::SetFoodType(u8 guest, u8 kind) { GuestFood[guest] = (u8)((GuestFood[guest] & 0x1F) | (kind << 5)); }
 
 u8 L_HOUSE::GetNextFoodInHouse() {
@@ -230,8 +236,7 @@ void L_HOUSE::InnStartProduction() {
         const u16 unit = n;
         // The resident may leave the chain now.
         n = u->Resident.Next;
-        u8 g = 0;
-        while (g < GUESTS && Guest[g] != unit) g++;
+        u8 g = GuestSlot(unit);
         if (g < GUESTS) {
             if (u->StepCounter <= 90) continue;
             // A portion eaten.
@@ -258,8 +263,7 @@ void L_HOUSE::InnStartProduction() {
         } else if (GuestCount < GUESTS) {
             const u8 ware = GetNextFoodInHouse();
             if (ware == L_HOUSE_NO_WARE) continue;
-            g = 0;
-            while (g < GUESTS && Guest[g] != L_UNIT_NONE) g++;
+            g = GuestSlot(L_UNIT_NONE);
             if (g == GUESTS) continue;
             Guest[g] = unit;
             GuestCount++;
@@ -277,7 +281,7 @@ void L_HOUSE::SendOutNonEatingUnits() {
         L_UNIT* u = lpUNITPOOL->GetPtr(n);
         const u16 unit = n;
         n = u->Resident.Next;
-        if (std::find(Guest, Guest + GUESTS, unit) != Guest + GUESTS || u->FoodCounter >= 40) continue;
+        if (GuestSlot(unit) < GUESTS || u->FoodCounter >= 40) continue;
         u->SetMode(L_UNIT_MODE_EAT);
         u->SetMind(L_UNIT_MIND_HUNGRY, 250);
         u->WorkAnimation = 255;

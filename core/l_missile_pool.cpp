@@ -151,7 +151,8 @@ void L_MISSILE_POOL::WorkOnAllMissiles() {
 void L_MISSILE_POOL::EndianFix(const ENDIAN_SWAPS& swaps) {
     for (u32 i = 0; i < Capacity; i++) {
         L_MISSILE* m = (L_MISSILE*)GetElementPtr(i);
-        for (s32* f : {&m->x, &m->y, &m->StartX, &m->StartY, &m->Dx, &m->Dy}) swaps.Long(f);
+        for (void* f : {(void*)&m->x, (void*)&m->y, (void*)&m->StartX, (void*)&m->StartY, (void*)&m->Dx, (void*)&m->Dy})
+            swaps.Long(f);
         swaps.Word(&m->Step);
         swaps.Word(&m->Steps);
     }

@@ -133,7 +133,7 @@ void L_UNIT_GROUP_POOL::EndianFix(const ENDIAN_SWAPS& swaps) {
         swaps.Word(&g->Leader);
         swaps.Word(&g->UnitsPerRow);
         swaps.Word(&g->Count);
-        for (u16& m : g->Members) swaps.Word(&m);
+        for (u32 k = 0; k < L_UNIT_GROUP_MAX_MEMBERS; k++) swaps.Word(&g->Members[k]);
         switch (g->Command) {
             case L_UNIT_GROUP_COMMAND_ATTACK_UNIT:
             case L_UNIT_GROUP_COMMAND_ATTACK_HOUSE: swaps.Word(&g->Target); break;
@@ -144,7 +144,7 @@ void L_UNIT_GROUP_POOL::EndianFix(const ENDIAN_SWAPS& swaps) {
             case L_UNIT_GROUP_COMMAND_IDLE: swaps.Long(&g->Formed); break;
             default: break;
         }
-        for (u32& p : g->Param) swaps.Long(&p);
+        for (u32 k = 0; k < 3; k++) swaps.Long(&g->Param[k]);
         swaps.Word(&g->Index);
     }
 }

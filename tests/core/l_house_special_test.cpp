@@ -98,7 +98,7 @@ TEST_F(SpecialHouses, TheSchoolTrainsTheQueuedCitizenFromItsTrainingWare) {
     EXPECT_EQ(+h->Training, 0);
     EXPECT_EQ(h->InputStock[0], 1);
     EXPECT_EQ(+h->Mode, L_HOUSE_MODE_WORKING);
-    EXPECT_EQ(h->Timer, h->Desc().PauseTime);
+    EXPECT_EQ(+h->Timer, h->Desc().PauseTime);
     h->AddJobToQueue(2);
     HouseCycles(2 * h->Desc().PauseTime + h->Desc().ProductionTime + 2);
     EXPECT_EQ(GLOBAL_GAME_DATA.ResultCounter[5], 1);
@@ -111,7 +111,7 @@ TEST_F(SpecialHouses, TheBarracksTrainsWhatItsArmamentAllows) {
     for (u8 ware : {20, 18, 16}) h->AddResource(ware);
     EXPECT_EQ(h->CanTrainUnit(15), 0u);  // no recruit
     MoveIn(b, Recruit);
-    EXPECT_EQ(h->Recruits, 1);
+    EXPECT_EQ(+h->Recruits, 1);
     const struct {
         u8 Type;
         u32 Can;
@@ -127,7 +127,7 @@ TEST_F(SpecialHouses, TheBarracksTrainsWhatItsArmamentAllows) {
     EXPECT_EQ(h->DecrementArmament(40), 0u);
 
     ASSERT_EQ(h->TrainUnit(21), 1u);
-    EXPECT_EQ(h->Recruits, 0);
+    EXPECT_EQ(+h->Recruits, 0);
     EXPECT_EQ(h->Armament[26 - 16], 0);
     EXPECT_EQ(h->Armament[20 - 16], 254);
     EXPECT_EQ(GLOBAL_GAME_DATA.ResultCounter[7], 1);
@@ -136,7 +136,7 @@ TEST_F(SpecialHouses, TheBarracksTrainsWhatItsArmamentAllows) {
         if (lpUNITPOOL->InUse(Unit(n)) && Unit(n)->Type == 21) knight = n;
     ASSERT_NE(knight, L_UNIT_NONE);
     EXPECT_EQ(Unit(knight)->FoodCounter, 150);
-    EXPECT_EQ(Unit(knight)->HomeHouse, L_UNIT_NONE);
+    EXPECT_EQ(+Unit(knight)->HomeHouse, L_UNIT_NONE);
     EXPECT_EQ(lpUNITGROUPPOOL->CheckMembers(), 1u);
     EXPECT_EQ(h->TrainUnit(21), 0u);  // no recruit left
 }
@@ -153,7 +153,7 @@ TEST_F(SpecialHouses, NoSoldierIsTrainedWithoutAGroupForHim) {
     const std::vector<u8> armament(h->Armament, h->Armament + 11);
     EXPECT_EQ(h->TrainUnit(15), 0u);
     EXPECT_EQ(std::vector<u8>(h->Armament, h->Armament + 11), armament);
-    EXPECT_EQ(h->Recruits, 1);
+    EXPECT_EQ(+h->Recruits, 1);
     // A melee group with room takes him.
     lpUNITPOOL->KillUnit(bowman);
     Add(Militia, 2, 45);
@@ -177,7 +177,7 @@ protected:
         ResidentTicks(91);
         HouseCycles(1);
     }
-    u8 Slot(u16 g) const { return (u8)(std::find(h->Guest, h->Guest + 6, g) - h->Guest); }
+    u8 Slot(u16 g) const { return h->GuestSlot(g); }
     u16 inn = 0;
     L_HOUSE* h = nullptr;
 };
@@ -256,10 +256,10 @@ TEST_F(SpecialHouses, TheTowerThrowsStonesAndTakesTheNextTarget) {
     const u16 aimed = h->TowerTarget;
     u16 dead = aimed;
     lpUNITPOOL->KillUnit(dead);
-    EXPECT_EQ(h->TowerTarget, L_HOUSE_NONE);
+    EXPECT_EQ(+h->TowerTarget, L_HOUSE_NONE);
     EXPECT_EQ(+h->Mode, L_HOUSE_MODE_WORKING);
     for (u32 i = 0; i < 20 && h->TowerTarget == L_HOUSE_NONE; i++) HouseCycles(1);
-    EXPECT_EQ(h->TowerTarget, aimed == first ? second : first);
+    EXPECT_EQ(+h->TowerTarget, aimed == first ? second : first);
     EXPECT_EQ(+h->Mode, L_HOUSE_MODE_PRODUCING);
 }
 

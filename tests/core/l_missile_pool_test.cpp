@@ -40,9 +40,9 @@ TEST_F(Missiles, AShotTakesItsStepsAndDirectionFromTheDistance) {
             continue;
         }
         ASSERT_NE(n, 0xFFFF) << c.Name;
-        EXPECT_EQ(Missile(n)->Steps, c.Steps) << c.Name;
+        EXPECT_EQ(+Missile(n)->Steps, +c.Steps) << c.Name;
         EXPECT_EQ(+Missile(n)->Direction, c.Direction) << c.Name;
-        EXPECT_EQ(Missile(n)->Step, 1) << c.Name;  // the first step is flown at once
+        EXPECT_EQ(+Missile(n)->Step, 1) << c.Name;  // the first step is flown at once
         u16 k = n;
         lpMISSILEPOOL->RemoveMissile(k);
     }
@@ -68,8 +68,8 @@ TEST_F(Missiles, FlightsFollowTheirArcStepByStep) {
         ASSERT_NE(n, 0xFFFF);
         for (u32 s = 0; s < c.Path.size(); s++) {
             ASSERT_TRUE(lpMISSILEPOOL->InUse(Missile(n)));
-            EXPECT_EQ(Missile(n)->x, c.Path[s].X) << "step " << s + 1;
-            EXPECT_EQ(Missile(n)->y, c.Path[s].Y) << "step " << s + 1;
+            EXPECT_EQ(+Missile(n)->x, c.Path[s].X) << "step " << s + 1;
+            EXPECT_EQ(+Missile(n)->y, c.Path[s].Y) << "step " << s + 1;
             EXPECT_EQ(+Missile(n)->Frame, c.Path[s].Frame) << "step " << s + 1;
             lpMISSILEPOOL->WorkOnAllMissiles();
         }
@@ -83,7 +83,7 @@ TEST_F(Missiles, FlightsFollowTheirArcStepByStep) {
 
 TEST_F(Missiles, TheArrivalSoundPlaysFiveStepsBeforeTheEnd) {
     const u16 near = lpMISSILEPOOL->AddMissile(5, 5, 10, 5, Bowman, 1);  // 5 steps
-    ASSERT_EQ(Missile(near)->Steps, 5);
+    ASSERT_EQ(+Missile(near)->Steps, 5);
     const u32 before = DisplayState.SoundsPlayed;
     for (u32 t = 0; t < 6; t++) lpMISSILEPOOL->WorkOnAllMissiles();
     EXPECT_EQ(DisplayState.SoundsPlayed, before);
@@ -105,7 +105,7 @@ TEST_F(Missiles, ArrivalsHitHousesAndPersonsButNoAnimals) {
     Unit(soldier)->HitPoints = 2;
     lpMISSILEPOOL->AddMissile(10, 20, 20, 20, Bowman, 1);
     Tick(12);
-    EXPECT_EQ(Unit(soldier)->HitPoints, 1);
+    EXPECT_EQ(+Unit(soldier)->HitPoints, 1);
     EXPECT_NE(+Unit(soldier)->Command, L_UNIT_COMMAND_DIE);
     lpMISSILEPOOL->AddMissile(10, 20, 20, 20, Bowman, 1);
     Tick(12);
@@ -125,7 +125,7 @@ TEST_F(Missiles, ArrivalsHitHousesAndPersonsButNoAnimals) {
     House(house)->HitPoints = 2;
     lpMISSILEPOOL->AddMissile(30, 10, 40, 10, Bowman, 1);
     Tick(12);
-    EXPECT_EQ(House(house)->HitPoints, 1);
+    EXPECT_EQ(+House(house)->HitPoints, 1);
     GLOBAL_GAME_DATA.ThisPlayer = 1;
     lpMISSILEPOOL->AddMissile(30, 10, 40, 10, Bowman, 1);
     Tick(12);

@@ -30,7 +30,7 @@ TEST_F(GroupPool, APlayersGroupsTakeTurnsInIndexOrder) {
     ASSERT_EQ(a, 0);
     EXPECT_EQ(turns, (std::vector<u16>{b, c, a, b, c, a}));
     // A player who does not take part is skipped, his cursor untouched.
-    EXPECT_EQ(lpUNITGROUPPOOL->Cursor[1], before);
+    EXPECT_EQ(+lpUNITGROUPPOOL->Cursor[1], before);
 }
 
 TEST_F(GroupPool, TheHundredFirstGroupIsRefusedAndASoldierJoinsOneWithRoom) {
@@ -39,11 +39,11 @@ TEST_F(GroupPool, TheHundredFirstGroupIsRefusedAndASoldierJoinsOneWithRoom) {
     const u16 first = Unit(0)->Soldier.Group;
     EXPECT_EQ(lpUNITGROUPPOOL->AddNewGroup(0), L_UNIT_GROUP_NONE);
     const u16 late = Add(Militia, 5, 10);
-    EXPECT_EQ(Unit(late)->Soldier.Group, first);
-    EXPECT_EQ(Group(first)->Count, 2);
+    EXPECT_EQ(+Unit(late)->Soldier.Group, first);
+    EXPECT_EQ(+Group(first)->Count, 2);
     // No group of his class has room for an archer: he is not made.
     EXPECT_EQ(lpUNITPOOL->AddUnit(Bowman, 0, 6, 10), L_UNIT_NONE);
-    EXPECT_EQ(Tile(6, 10)->Unit, L_UNIT_NONE);
+    EXPECT_EQ(+Tile(6, 10)->Unit, L_UNIT_NONE);
     EXPECT_EQ(lpUNITGROUPPOOL->CheckMembers(), 1u);
 }
 
@@ -52,15 +52,15 @@ TEST_F(GroupPool, AGroupWhoseLeaderIsNoLongerItsSoldierGoesOnItsTurn) {
     Unit(Group(g)->Leader)->Owner = 1;
     Tick();
     EXPECT_FALSE(lpUNITGROUPPOOL->IsGroup(g));
-    EXPECT_EQ(lpUNITGROUPPOOL->GroupCount[0], 0);
-    EXPECT_EQ(lpUNITGROUPPOOL->Cursor[0], L_UNIT_GROUP_NONE);
+    EXPECT_EQ(+lpUNITGROUPPOOL->GroupCount[0], 0);
+    EXPECT_EQ(+lpUNITGROUPPOOL->Cursor[0], L_UNIT_GROUP_NONE);
 }
 
 TEST_F(GroupPool, ACountWithoutGroupsIsRepaired) {
     lpUNITGROUPPOOL->GroupCount[1] = 3;
     Tick();
     EXPECT_ABORTS(1);
-    EXPECT_EQ(lpUNITGROUPPOOL->GroupCount[1], 0);
+    EXPECT_EQ(+lpUNITGROUPPOOL->GroupCount[1], 0);
 }
 
 TEST_F(GroupPool, TheCommandCheckTakesAnyIndex) {
@@ -125,9 +125,9 @@ TEST_F(GroupPoolFile, TheSaveBlockRoundTripsAndHoldsItsWordsLittleEndian) {
     lpUNITGROUPPOOL->Construct(L_UNIT_GROUP_POOL::GameCapacity);
     ASSERT_EQ(Load(saved), 1u);
     EXPECT_EQ(Records(), records);
-    EXPECT_EQ(lpUNITGROUPPOOL->GroupCount[0], counts[0]);
-    EXPECT_EQ(lpUNITGROUPPOOL->GroupCount[1], counts[1]);
-    EXPECT_EQ(lpUNITGROUPPOOL->Cursor[1], 7);
+    EXPECT_EQ(+lpUNITGROUPPOOL->GroupCount[0], counts[0]);
+    EXPECT_EQ(+lpUNITGROUPPOOL->GroupCount[1], counts[1]);
+    EXPECT_EQ(+lpUNITGROUPPOOL->Cursor[1], 7);
     EXPECT_EQ(Save(), saved);
 }
 
@@ -136,9 +136,9 @@ TEST_F(GroupPoolFile, TheFieldListFollowsTheCommand) {
     const std::vector<u8> before = Records();
     const ENDIAN_SWAPS swapping = {ZephraEndian::ConvertWordMSB, ZephraEndian::ConvertLongMSB};
     lpUNITGROUPPOOL->EndianFix(swapping);
-    EXPECT_EQ(Group(3)->Target, 0x0201);
-    EXPECT_EQ(Group(3)->Count, 0x0300);
-    EXPECT_EQ(Group(2)->Storm.Delay, 0x0200);
+    EXPECT_EQ(+Group(3)->Target, 0x0201);
+    EXPECT_EQ(+Group(3)->Count, 0x0300);
+    EXPECT_EQ(+Group(2)->Storm.Delay, 0x0200);
     EXPECT_EQ(+Group(1)->Send.X, 30);  // the march's bytes stay
     lpUNITGROUPPOOL->EndianFix(swapping);
     EXPECT_EQ(Records(), before);

@@ -53,14 +53,14 @@ TEST_F(SoldierGroup, TheFormationStandsInRanksBehindItsLeader) {
             group->GetFormationPlace(k, x, y);
             EXPECT_EQ(std::make_pair(x, y), c.Places[k]) << "width " << c.Width << " member " << k;
         }
-        EXPECT_EQ(group->Leader, group->Members[c.Width / 2]);
+        EXPECT_EQ(+group->Leader, +group->Members[c.Width / 2]);
     }
     // A squad of 7 three wide facing east forms up in ranks of 3, 3 and 1.
     const u16 g = Squad(Militia, 0, 30, 30, 7, 3, 2);
     ASSERT_LE(RunUntilFormed(g), 400u);
     L_UNIT_GROUP* group = Group(g);
     const L_UNIT* leader = Unit(group->Leader);
-    EXPECT_EQ(group->Leader, group->Members[1]);
+    EXPECT_EQ(+group->Leader, +group->Members[1]);
     EXPECT_EQ(std::make_pair(leader->x, leader->y), std::make_pair(group->AnchorX, group->AnchorY));
     for (u32 k = 0; k < 7; k++) {
         s32 x, y;
@@ -77,9 +77,9 @@ TEST_F(SoldierGroup, MembersJoinUpTo80AndLeaveCompact) {
     EXPECT_EQ(group->AddUnit(spare), 0u);
     const u16 tenth = group->Members[10];
     EXPECT_EQ(group->RemoveUnit(group->Members[9]), 1u);
-    EXPECT_EQ(group->Count, 79);
-    EXPECT_EQ(group->Members[9], tenth);
-    EXPECT_EQ(group->Members[79], L_UNIT_NONE);
+    EXPECT_EQ(+group->Count, 79);
+    EXPECT_EQ(+group->Members[9], tenth);
+    EXPECT_EQ(+group->Members[79], L_UNIT_NONE);
     EXPECT_EQ(group->RemoveUnit(spare), 0u);
 }
 
@@ -88,15 +88,15 @@ TEST_F(SoldierGroup, MembersJoinUpTo80AndLeaveCompact) {
 TEST_F(SoldierGroup, ALeaderIsChosenAfterTheWidthIsCut) {
     const u16 g = Squad(Militia, 0, 2, 2, 10, 10, 0);
     L_UNIT_GROUP* group = Group(g);
-    EXPECT_EQ(group->Leader, group->Members[5]);
+    EXPECT_EQ(+group->Leader, +group->Members[5]);
     for (u32 k = 0; k < 7; k++) group->RemoveUnit(group->Members[group->Count - 1]);
     group->CalculateNewGroupLeader();
-    EXPECT_EQ(group->UnitsPerRow, 3);
-    EXPECT_EQ(group->Leader, group->Members[1]);
+    EXPECT_EQ(+group->UnitsPerRow, 3);
+    EXPECT_EQ(+group->Leader, +group->Members[1]);
     EXPECT_EQ(lpUNITGROUPPOOL->CheckMembers(), 0u);  // the removed ones still name the group
     group->UnitsPerRow = 0;
     group->CheckForValidLineAmount();
-    EXPECT_EQ(group->UnitsPerRow, 1);
+    EXPECT_EQ(+group->UnitsPerRow, 1);
 }
 
 TEST_F(SoldierGroup, TurningTakesTheShorterWayOneStepAtATime) {
@@ -148,9 +148,9 @@ TEST_F(SoldierGroup, AnAttackTakesOnlyEnemyHousesAndUnits) {
         EXPECT_EQ(+group->Command, c.Command) << c.Name;
         EXPECT_EQ(+group->QueuedCommand, L_UNIT_GROUP_COMMAND_IDLE) << c.Name;
         if (c.Command == L_UNIT_GROUP_COMMAND_ATTACK_UNIT) {
-            EXPECT_EQ(group->Target, enemy);
+            EXPECT_EQ(+group->Target, enemy);
         } else if (c.Command == L_UNIT_GROUP_COMMAND_ATTACK_HOUSE) {
-            EXPECT_EQ(group->Target, enemyHouse);
+            EXPECT_EQ(+group->Target, enemyHouse);
         } else if (c.Command == L_UNIT_GROUP_COMMAND_SEND) {
             // An empty tile is marched to, keeping the direction.
             EXPECT_EQ(+group->Send.Direction, 0);
@@ -183,7 +183,7 @@ TEST_F(SoldierGroup, ASentGroupArrivesFacingTheGivenWayOrStaysWhenNoWayLeads) {
             if (std::abs(x - 40) == 3 || std::abs(y - 40) == 3) Block((u8)x, (u8)y);
     // A direction past 7 keeps the group's own on arrival.
     group->CommandSendTo(35, 30, 200);
-    EXPECT_EQ(group->Param[2], 255u);
+    EXPECT_EQ(+group->Param[2], 255u);
     group->CommandSendTo(40, 40, 4);
     Run(1);
     EXPECT_EQ(+group->Command, L_UNIT_GROUP_COMMAND_IDLE);
@@ -248,9 +248,9 @@ TEST_F(SoldierGroup, AVolleyTakesTheTargetsInReachOneByOne) {
     for (u32 k = 0; k < 3; k++) {
         const L_UNIT* u = Unit(group->Members[k]);
         EXPECT_EQ(+u->Command, L_UNIT_COMMAND_ATTACK_UNIT) << k;
-        EXPECT_EQ(u->Attack.Target, expected[k]) << k;
+        EXPECT_EQ(+u->Attack.Target, expected[k]) << k;
         EXPECT_EQ(+u->TurnTarget, 2) << k;
-        EXPECT_LT(u->Attack.Delay, 20) << k;
+        EXPECT_LT(+u->Attack.Delay, 20) << k;
     }
     EXPECT_EQ(lpMISSILEPOOL->Used, 0u);  // the shots come later, from the archers themselves
     // Only what is out of reach is left: nothing to shoot at.
@@ -296,15 +296,15 @@ TEST_F(SoldierGroup, InBattleMembersGoForTheFoughtEnemiesOrGiveTheirListBack) {
 TEST_F(SoldierGroup, HalvingSplitsTheLaterHalfOrTheFirstOtherType) {
     const u16 g = Squad(Militia, 0, 2, 2, 5, 5, 0);
     ASSERT_EQ(Group(g)->HalveGroup(), 1u);
-    EXPECT_EQ(Group(g)->Count, 2);
-    EXPECT_EQ(lpUNITGROUPPOOL->GroupCount[0], 2);
+    EXPECT_EQ(+Group(g)->Count, 2);
+    EXPECT_EQ(+lpUNITGROUPPOOL->GroupCount[0], 2);
     EXPECT_EQ(lpUNITGROUPPOOL->CheckMembers(), 1u);
 
     // Militia, axemen and horsemen... of one class: militia and axemen mixed.
     const u16 m = Squad({Militia, Militia, Axeman, Militia, Axeman}, 0, 2, 10, 5, 1, 0);
     ASSERT_EQ(Unit(Group(m)->Leader)->Type, Militia);
     ASSERT_EQ(Group(m)->HalveGroup(), 1u);
-    EXPECT_EQ(Group(m)->Count, 3);
+    EXPECT_EQ(+Group(m)->Count, 3);
     for (u32 k = 0; k < 3; k++) EXPECT_EQ(Unit(Group(m)->Members[k])->Type, Militia);
     EXPECT_EQ(lpUNITGROUPPOOL->CheckMembers(), 1u);
 
@@ -313,7 +313,7 @@ TEST_F(SoldierGroup, HalvingSplitsTheLaterHalfOrTheFirstOtherType) {
     const u16 full = Squad(Militia, 0, 2, 20, 4, 2, 0);
     for (u8 i = 0; lpUNITGROUPPOOL->Used < lpUNITGROUPPOOL->Capacity; i++) Add(Militia, (u8)(i % 40), (u8)(30 + i / 40));
     EXPECT_EQ(Group(full)->HalveGroup(), 0u);
-    EXPECT_EQ(Group(full)->Count, 4);
+    EXPECT_EQ(+Group(full)->Count, 4);
     EXPECT_EQ(lpUNITGROUPPOOL->CheckMembers(), 1u);
 }
 
@@ -324,8 +324,8 @@ TEST_F(SoldierGroup, BindingFillsTheGroupTo80AndFreesAnEmptiedOne) {
     const u16 a = Squad(Militia, 0, 0, 0, 50, 5, 0);
     const u16 b = Squad(Militia, 0, 0, 5, 50, 5, 0);
     ASSERT_EQ(Group(a)->CommandBind(b), 1u);
-    EXPECT_EQ(Group(a)->Count, 80);
-    EXPECT_EQ(Group(b)->Count, 20);
+    EXPECT_EQ(+Group(a)->Count, 80);
+    EXPECT_EQ(+Group(b)->Count, 20);
     EXPECT_EQ(lpUNITGROUPPOOL->CheckMembers(), 1u);
     // Itself, a free slot, another class or owner: refused, nothing changes.
     const u16 archers = Squad(Bowman, 0, 0, 20, 3, 1, 0);
@@ -334,11 +334,11 @@ TEST_F(SoldierGroup, BindingFillsTheGroupTo80AndFreesAnEmptiedOne) {
     EXPECT_EQ(Group(b)->Bind(99), 0u);
     EXPECT_EQ(Group(b)->Bind(archers), 0u);
     EXPECT_EQ(Group(b)->Bind(enemies), 0u);
-    EXPECT_EQ(Group(b)->Count, 20);
+    EXPECT_EQ(+Group(b)->Count, 20);
     // A group taken in whole is freed, and the computer players forget its attacks.
     const u16 c = Squad(Militia, 0, 0, 30, 10, 5, 0);
     ASSERT_EQ(Group(b)->Bind(c), 1u);
-    EXPECT_EQ(Group(b)->Count, 30);
+    EXPECT_EQ(+Group(b)->Count, 30);
     EXPECT_FALSE(lpUNITGROUPPOOL->IsGroup(c));
     EXPECT_EQ(ComputerCalls.LastLostGroup, c);
     EXPECT_EQ(lpUNITGROUPPOOL->CheckMembers(), 1u);
@@ -352,14 +352,14 @@ TEST_F(SoldierGroup, TheLastMemberToDieTakesTheGroupAndItsAlertsWithIt) {
     GLOBAL_GAME_LIVE.ComputerPlayer[Enemy] = reinterpret_cast<C_CENTRAL*>(&dummy);
     u16 first = Group(g)->Members[0], leader = Group(g)->Leader;
     lpUNITPOOL->KillUnit(leader);
-    EXPECT_EQ(Group(g)->Count, 2);
+    EXPECT_EQ(+Group(g)->Count, 2);
     EXPECT_EQ(lpUNITGROUPPOOL->CheckMembers(), 1u);
     lpUNITPOOL->KillUnit(first);
     u16 last = Group(g)->Members[0];
     lpUNITPOOL->KillUnit(last);
     EXPECT_FALSE(lpUNITGROUPPOOL->IsGroup(g));
     EXPECT_EQ(ComputerCalls.LostIrrations, 1u);
-    EXPECT_EQ(lpUNITGROUPPOOL->GroupCount[0], 0);
+    EXPECT_EQ(+lpUNITGROUPPOOL->GroupCount[0], 0);
     GLOBAL_GAME_LIVE.ComputerPlayer[Enemy] = nullptr;
 }
 
@@ -371,8 +371,8 @@ TEST_F(SoldierGroup, FoodIsOrderedForMembersAtOrBelow200) {
     Unit(Group(g)->Members[2])->Soldier.FoodOrdered = 1;
     Group(g)->StartFoodOrdering();
     EXPECT_EQ(OrderCalls.FoodOrders, 1u);
-    EXPECT_EQ(Unit(Group(g)->Members[0])->Soldier.FoodOrdered, 1u);
-    EXPECT_EQ(Unit(Group(g)->Members[1])->Soldier.FoodOrdered, 0u);
+    EXPECT_EQ(+Unit(Group(g)->Members[0])->Soldier.FoodOrdered, 1u);
+    EXPECT_EQ(+Unit(Group(g)->Members[1])->Soldier.FoodOrdered, 0u);
 }
 
 // Melee soldiers sent against a house take its attack places one each and strike from there.

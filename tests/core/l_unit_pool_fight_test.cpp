@@ -118,7 +118,7 @@ TEST_F(Fights, ABowmanShootsOnlyWithinReachAndTurnsToHisShot) {
     u->StepCounter = 9;
     lpUNITPOOL->WorkOnAttackingUnit(archer, u);
     EXPECT_EQ(lpMISSILEPOOL->Used, 0u);
-    EXPECT_EQ(u->StepCounter, 9);
+    EXPECT_EQ(+u->StepCounter, 9);
     EXPECT_EQ(+u->TurnTarget, 2);
     Run(3);  // the turn; then the shot
     EXPECT_EQ(+u->Direction, 2);
@@ -162,7 +162,7 @@ TEST_F(Fights, BlowsAtAHouseTakeTwoHitPointsUntilItFalls) {
     const u16 attacker = Soldier(Axeman, fx, fy, 0, 0);
     Unit(attacker)->AttackHouse(house, 0);
     Run(8);
-    EXPECT_EQ(House(house)->HitPoints, 3);
+    EXPECT_EQ(+House(house)->HitPoints, 3);
     Run(16);
     EXPECT_FALSE(lpHOUSEPOOL->InUse(House(house)));
     EXPECT_EQ(GLOBAL_GAME_DATA.ResultCounter[3], 1);  // an enemy house destroyed
@@ -198,7 +198,7 @@ TEST_F(Fights, AStormRunsStraightUntilAnObstacleOrAnEnemy) {
     Tile(12, 30)->Unit = s;
     for (u32 t = 0; t < 80 && u->Command == L_UNIT_COMMAND_STORM; t++) Run(1);
     EXPECT_EQ(+u->Command, L_UNIT_COMMAND_ATTACK_UNIT);
-    EXPECT_EQ(u->Attack.Target, enemy);
+    EXPECT_EQ(+u->Attack.Target, enemy);
 }
 
 class Animals : public GroupWorld {
@@ -238,7 +238,7 @@ TEST_F(Animals, LandAnimalsWanderTheLowlandsAndGoWhenEnclosed) {
             if (x != 5 || y != 5) Block((u8)x, (u8)y);
     Run(1);
     EXPECT_FALSE(lpUNITPOOL->InUse(Unit(hare)));
-    EXPECT_EQ(Tile(5, 5)->Unit, L_UNIT_NONE);
+    EXPECT_EQ(+Tile(5, 5)->Unit, L_UNIT_NONE);
 }
 
 TEST_F(Animals, AWaterAnimalKeepsToWater) {

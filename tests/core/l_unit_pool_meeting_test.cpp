@@ -182,7 +182,7 @@ TEST_F(Meeting, AnAvoiderOutOfPatienceReplansOrWaitsBesideItsGoal) {
     }
     Run(1);
     EXPECT_EQ(+Unit(far)->Walk.State, L_UNIT_WALK_GOING);
-    EXPECT_EQ(Unit(far)->Walk.AvoidTimer, 0);  // a new way
+    EXPECT_EQ(+Unit(far)->Walk.AvoidTimer, 0);  // a new way
     Run(5);  // the turn east, then the wait
     EXPECT_EQ(+Unit(near)->Walk.State, L_UNIT_WALK_BLOCKED);
     EXPECT_EQ(+Unit(near)->Direction, 2);

@@ -28,7 +28,7 @@ TEST_F(SoldierNotices, ASoldierOutOfAHouseBindsAGroupWithinThreeTiles) {
         Unit(near)->Command = c.Command;
         const u16 g = GroupOf(out);
         EXPECT_EQ(lpUNITPOOL->SearchSoldierToBind(out), c.Binds ? 1u : 0u) << +c.Distance << " " << +c.Type;
-        EXPECT_EQ(Group(g)->Count, c.Binds ? 2 : 1) << +c.Distance << " " << +c.Type;
+        EXPECT_EQ(+Group(g)->Count, c.Binds ? 2 : 1) << +c.Distance << " " << +c.Type;
         EXPECT_EQ(lpUNITGROUPPOOL->IsGroup(squad), !c.Binds);
         Unit(near)->Command = L_UNIT_COMMAND_IDLE;
         for (u16 u : {out, near}) lpUNITPOOL->KillUnit(u);
@@ -37,7 +37,7 @@ TEST_F(SoldierNotices, ASoldierOutOfAHouseBindsAGroupWithinThreeTiles) {
     // His own comrade beside him is no group to take in.
     const u16 g = Squad(Militia, 0, 10, 10, 2, 2, 0);
     EXPECT_EQ(lpUNITPOOL->SearchSoldierToBind(Group(g)->Members[0]), 0u);
-    EXPECT_EQ(Group(g)->Count, 2);
+    EXPECT_EQ(+Group(g)->Count, 2);
     EXPECT_EQ(lpUNITGROUPPOOL->CheckMembers(), 1u);
 }
 
@@ -57,7 +57,7 @@ TEST_F(SoldierNotices, ADeadSoldierIsLetGoOfByEveryoneBoundToHim) {
     EXPECT_FALSE(lpUNITGROUPPOOL->IsGroup(own));
     EXPECT_EQ(+Unit(attacker)->Command, L_UNIT_COMMAND_IDLE);
     EXPECT_EQ(+Group(g)->QueuedCommand, L_UNIT_GROUP_COMMAND_STOP);
-    EXPECT_EQ(Tile(20, 20)->Unit, L_UNIT_NONE);
+    EXPECT_EQ(+Tile(20, 20)->Unit, L_UNIT_NONE);
     EXPECT_EQ(lpUNITGROUPPOOL->CheckMembers(), 1u);
 }
 
