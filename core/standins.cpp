@@ -16,6 +16,7 @@ void ResetAll() {
     ResetGame();
     ResetInterface();
     ResetMapModify();
+    ResetSession();
 }
 
 }  // namespace STANDIN

@@ -42,4 +42,8 @@ void L_MAPMODIFY_SetHouseRubble(u8, u8, u8) { MapModifyCalls.RubbleLaid++; }
 
 void L_MAPMODIFY_SetNewStreet(u8, u8, u8) { MapModifyCalls.StreetsLaid++; }
 
+void L_MAPMODIFY_SetBorder(u8, u8, u8, u8) { MapModifyCalls.BordersSet++; }
+
+void L_MAPMODIFY_CreateCircle(u8, u8, u16, u8) { MapModifyCalls.CirclesExplored++; }
+
 }  // namespace STANDIN

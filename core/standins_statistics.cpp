@@ -16,6 +16,7 @@ u32 L_STATISTIC::Load(int* file) { return STANDIN::LoadRecords(file, &STANDIN::S
 namespace STANDIN {
 
 STATISTIC_CALLS StatisticCalls;
+RELEASE_CALLS ReleaseCalls;
 
 namespace {
 
@@ -23,7 +24,10 @@ constexpr u8 HOUSE_TYPES = 29;
 
 }  // namespace
 
-void ResetStatistics() { StatisticCalls = STATISTIC_CALLS(); }
+void ResetStatistics() {
+    StatisticCalls = STATISTIC_CALLS();
+    ReleaseCalls = RELEASE_CALLS();
+}
 
 void L_STATISTIC_AddUnit(u8 player, u8) { StatisticCalls.Units[player & 7]++; }
 
@@ -52,5 +56,11 @@ void L_STATISTIC_RemoveHouse(u8 player, u8 type) {
 u32 L_STATISTIC_GetHouses(u8 player, u8 type) {
     return player < 8 && type < HOUSE_TYPES ? StatisticCalls.HousesOfType[player][type] : 0;
 }
+
+void L_STATISTIC_ReleaseAllHouses(u8) { ReleaseCalls.AllReleased++; }
+
+void L_STATISTIC_ReleaseHouse(u8, u8) { ReleaseCalls.Released++; }
+
+void L_STATISTIC_BlockHouse(u8, u8) { ReleaseCalls.Blocked++; }
 
 }  // namespace STANDIN

@@ -1,5 +1,5 @@
 // Stands in for the players' statistics until they exist: counts of units, houses and
-// constructions per player.
+// constructions per player, and what a mission releases and blocks.
 #pragma once
 #include "core/standins_pool.h"
 #include "framework/zephra-types.h"
@@ -18,7 +18,14 @@ struct STATISTIC_CALLS {
     }
 };
 
+struct RELEASE_CALLS {
+    u32 AllReleased = 0;
+    u32 Released = 0;
+    u32 Blocked = 0;
+};
+
 extern STATISTIC_CALLS StatisticCalls;
+extern RELEASE_CALLS ReleaseCalls;
 
 void ResetStatistics();
 
@@ -29,6 +36,10 @@ void L_STATISTIC_RemoveConstruction(u8 player, u8 type);
 void L_STATISTIC_AddHouse(u8 player, u8 type);
 void L_STATISTIC_RemoveHouse(u8 player, u8 type);
 u32 L_STATISTIC_GetHouses(u8 player, u8 type);
+// Every house type released and every unit type available to the player.
+void L_STATISTIC_ReleaseAllHouses(u8 player);
+void L_STATISTIC_ReleaseHouse(u8 player, u8 type);
+void L_STATISTIC_BlockHouse(u8 player, u8 type);
 
 }  // namespace STANDIN
 

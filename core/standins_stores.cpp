@@ -51,6 +51,11 @@ void L_STOCK_POOL_RemoveStock(u16 stock) {
 
 void L_STOCK_POOL_TryToExportWares(u16) {}
 
+void L_STOCK_POOL_AddWareToStock(u8, u8, u16 amount, u16) {
+    StoreCalls.WareAdds++;
+    StoreCalls.WaresAdded += amount;
+}
+
 L_STOCK* L_STOCK_POOL_GetPtr(u16) { return nullptr; }
 
 void L_STOCK_AddWareToStock(u16, u8) {}

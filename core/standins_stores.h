@@ -22,6 +22,8 @@ struct STORE {
 
 struct STORE_CALLS {
     u32 StocksRemoved = 0;
+    u32 WareAdds = 0;    // L_STOCK_POOL_AddWareToStock
+    u32 WaresAdded = 0;  // the amounts of those calls
 };
 
 extern STORE STORES[STORE_CAPACITY];
@@ -36,6 +38,8 @@ u32 L_STOCK_POOL_GetStorePosition(u16 store, u8 player, u8& x, u8& y);
 u16 L_STOCK_POOL_AddStock(u16 house);
 void L_STOCK_POOL_RemoveStock(u16 stock);
 void L_STOCK_POOL_TryToExportWares(u16 stock);
+// Amount units of the ware into the player's store of that number (the first is 1).
+void L_STOCK_POOL_AddWareToStock(u8 player, u8 ware, u16 amount, u16 number);
 L_STOCK* L_STOCK_POOL_GetPtr(u16 stock);
 void L_STOCK_AddWareToStock(u16 stock, u8 ware);
 u32 L_STOCK_DecrementGoods(u16 stock, u8 ware);

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/bob_resource.h"
-#include "core/standins_interface.h"
 #include "core/gfx_bob.h"
+#include "core/global_game_data.h"
 #include "core/l_house_description.h"
 #include "framework/zephra-file.h"
 #include "tests/support/map-world.h"
@@ -292,20 +292,17 @@ protected:
     void SetUp() override {
         Pixels.assign(15, 1);
         Pixels[12] = 0;
-        Shape = {5, 3, 0, 0, Pixels.data()};
-        for (u16 d = 0; d <= 8; d++) {
-            STANDIN::G_MISC_SetIconBob((u16)(50 + d), &Shape);
-            STANDIN::G_MISC_SetIconBob((u16)(411 + d), &Shape);
-        }
+        Shape.Construct(5, 3, Pixels.data());
+        Fill(Shapes, 50);
+        Fill(WithoutFirst, 51);
+        lpGUIBOBRESOURCE = &Shapes;
         std::memcpy(SavedAlliances, GLOBAL_GAME_DATA.Player[0].Alliance, sizeof(SavedAlliances));
         GLOBAL_GAME_DATA.Player[0].Alliance[2] = 1;
         GLOBAL_GAME_DATA.Player[0].Alliance[1] = 0;
     }
     void TearDown() override {
-        for (u16 d = 0; d <= 8; d++) {
-            STANDIN::G_MISC_SetIconBob((u16)(50 + d), nullptr);
-            STANDIN::G_MISC_SetIconBob((u16)(411 + d), nullptr);
-        }
+        lpGUIBOBRESOURCE = nullptr;
+        Shape.Destruct();
         std::memcpy(GLOBAL_GAME_DATA.Player[0].Alliance, SavedAlliances, sizeof(SavedAlliances));
     }
 
@@ -315,9 +312,19 @@ protected:
         return std::vector<u16>(out, out + n);
     }
 
+    // The interface sprites with the shape as every enemy and archer view from first on.
+    void Fill(BOB_RESOURCE& resource, u16 first) {
+        resource.Construct(420);
+        for (u16 d = 0; d <= 8; d++) {
+            if (50 + d >= first) resource.AddBob(50 + d, &Shape);
+            resource.AddBob(411 + d, &Shape);
+        }
+    }
+
     MapWorld World{40, 40};
     std::vector<u8> Pixels;
     GFX_BOB Shape{};
+    BOB_RESOURCE Shapes, WithoutFirst;
     u32 SavedAlliances[GLOBAL_PLAYER_COUNT];
 };
 
@@ -351,7 +358,7 @@ TEST_F(ViewShapes, BoxLiesInTheDirectionOfView) {
     EXPECT_EQ(L_MAPCHECK_SearchEnemy(20, 0, 0, 0), 0xFFFF);
     EXPECT_EQ(Archer(20, 0, 0, 20), std::vector<u16>{});
     // A missing shape sees nothing.
-    STANDIN::G_MISC_SetIconBob(50, nullptr);
+    lpGUIBOBRESOURCE = &WithoutFirst;
     EXPECT_EQ(L_MAPCHECK_SearchEnemy(20, 20, 0, 0), 0xFFFF);
 }
 
@@ -364,7 +371,8 @@ TEST(SampleViews, ArchersSeeElevenTilesAhead) {
     ASSERT_NE(f, nullptr);
     ASSERT_EQ(sprites.ReadfromFile(f), 1u);
     ZephraFile::FileClose(f);
-    for (u16 d = 0; d <= 8; d++) STANDIN::G_MISC_SetIconBob((u16)(411 + d), sprites.GetBob(411 + d));
+    BOB_RESOURCE* saved = lpGUIBOBRESOURCE;
+    lpGUIBOBRESOURCE = &sprites;
     const s32 DX[8] = {0, 1, 1, 1, 0, -1, -1, -1}, DY[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
     auto sees = [&](u8 d, s32 dx, s32 dy) {
         const u16 n = world.AddUnit((u8)(30 + dx), (u8)(30 + dy), 1);
@@ -381,7 +389,7 @@ TEST(SampleViews, ArchersSeeElevenTilesAhead) {
         EXPECT_FALSE(sees(d, -DX[d] * 3, -DY[d] * 3)) << +d;
         EXPECT_TRUE(sees(8, DX[d] * reach, DY[d] * reach)) << +d;
     }
-    for (u16 d = 0; d <= 8; d++) STANDIN::G_MISC_SetIconBob((u16)(411 + d), nullptr);
+    lpGUIBOBRESOURCE = saved;
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
-// A world for tests of soldier groups: the unit world on a 48 x 48 map with a step
-// of six ticks a tile, two players taking part, the archers' view shapes as squares reaching 11 tiles, and helpers that
-// form squads. Every tick it runs is followed by the world's agreement check.
+// A world for tests of soldier groups: the unit world on a 48 x 48 map with a step of
+// six ticks a tile, two players taking part, the archers' view shapes as squares
+// reaching 11 tiles in interface sprites of its own, and helpers that form squads.
+// Every tick it runs is followed by the world's agreement check.
 #pragma once
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "core/bob_resource.h"
 #include "core/gfx_bob.h"
 #include "core/l_unit_group.h"
 #include "core/standins.h"
@@ -31,13 +33,18 @@ protected:
             GLOBAL_GAME_DATA.Player[p].Alliance[p] = 1;
         }
         std::vector<u8> pixels(23 * 23, 1);
-        ViewShape.Construct(23, 23, pixels.data());
-        for (u16 d = 0; d <= 8; d++) STANDIN::G_MISC_SetIconBob((u16)(411 + d), &ViewShape);
+        GFX_BOB shape{};
+        shape.Construct(23, 23, pixels.data());
+        Interface.Construct(420);
+        for (u16 d = 0; d <= 8; d++) Interface.AddBob(411 + d, &shape);
+        shape.Destruct();
+        SavedInterface = lpGUIBOBRESOURCE;
+        lpGUIBOBRESOURCE = &Interface;
     }
 
     void TearDown() override {
-        for (u16 d = 0; d <= 8; d++) STANDIN::G_MISC_SetIconBob((u16)(411 + d), nullptr);
-        ViewShape.Destruct();
+        lpGUIBOBRESOURCE = SavedInterface;
+        Interface.Destruct();
         UnitWorld::TearDown();
     }
 
@@ -83,5 +90,6 @@ protected:
         return limit + 1;
     }
 
-    GFX_BOB ViewShape{};
+    BOB_RESOURCE Interface;
+    BOB_RESOURCE* SavedInterface = nullptr;
 };

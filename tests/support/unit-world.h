@@ -1,7 +1,7 @@
 // A small world for tests of units: a flat walkable map, the shared walker, the way
-// list, house and unit pools, unit descriptions with plain values and the sample house
-// descriptions, and helpers to place units and houses and run ticks through the real
-// per-unit update.
+// list, house and unit pools, unit descriptions with plain values, the sample house
+// descriptions, the message list with the game texts, and helpers to place units and
+// houses and run ticks through the real per-unit update.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -21,6 +21,7 @@
 #include "core/standins.h"
 #include "framework/zephra-app.h"
 #include "framework/zephra-file.h"
+#include "tests/support/message-list.h"
 #include "tests/support/sample-data.h"
 
 class UnitWorld : public testing::Test {
@@ -167,6 +168,7 @@ protected:
     std::unique_ptr<L_UNIT_POOL> Units;
     std::unique_ptr<L_UNIT_GROUP_POOL> Groups;
     std::unique_ptr<L_MISSILE_POOL> Missiles;
+    MessageList Messages;
 
 private:
     std::vector<u8> SavedUnits;
