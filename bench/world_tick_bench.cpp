@@ -11,7 +11,6 @@
 #include "core/l_command_pool.h"
 #include "core/l_missile_pool.h"
 #include "core/l_unit_group_pool.h"
-#include "tests/support/skirmish.h"
 #include "tests/support/world-runner.h"
 
 namespace {
@@ -73,12 +72,11 @@ void BM_MissionTick(benchmark::State& state) {
 }
 BENCHMARK(BM_MissionTick)->Unit(benchmark::kMicrosecond);
 
-// The skirmish in the middle of its battle: 400 ticks from tick 450 on.
+// The tactic mission's skirmish in the middle of its battle: 400 ticks from tick 450 on.
 void BM_WorldTickSkirmish(benchmark::State& state) {
     WorldRunner w(BenchDataRoot());
-    Skirmish skirmish;
-    if (!skirmish.SetUp(w)) {
-        state.SkipWithError("no skirmish");
+    if (!w.BuildGame(GAME_MODE_MISSION, 3)) {
+        state.SkipWithError("no game");
         return;
     }
     w.CheckEachTick = false;
