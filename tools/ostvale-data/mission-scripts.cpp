@@ -66,7 +66,7 @@ constexpr s32 SAWMILL = 0, MILL = 1, BAKERY = 7, FIELD = 8, WOODCUTTER = 9, SCHO
               TOWER = 17, BARRACKS = 21, BUTCHER = 22, MINT = 25, INN = 27;
 // Unit types.
 constexpr s32 SERF = 0, WOODMAN = 1, FARMER = 4, KEEPER = 8, BUILDER = 9, STONEMASON = 10, RECRUIT = 13, MILITIA = 14,
-              BOWMAN = 17, PIKEMAN = 19, KNIGHT = 21, DEER = 26;
+              SWORDSMAN = 15, BOWMAN = 17, PIKEMAN = 19, KNIGHT = 21, DEER = 26;
 // Wares.
 constexpr s32 LOG = 0, STONE = 1, BOARD = 2, COAL = 5, IRON = 6, COIN = 7, BREAD = 8, GRAIN = 9, SAUSAGE = 10,
               WINE = 13, FIRST_WEAPON = 16, SWORD = 21, BOW = 24, LAST_WEAPON = 26;
