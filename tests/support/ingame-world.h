@@ -3,7 +3,7 @@
 // the message list over the sample data, then a 32 x 32 meadow that player 0 has
 // explored, with the interface the game adds (control panel, minimap and map elements,
 // hot areas). Player 0 has a storehouse, a woodcutter's hut, a serf and two soldier
-// groups of different classes; player 1 a house and a soldier. Frames take the injected
+// groups of different classes; player 1 a house and a soldier, all in the first view. Frames take the injected
 // pointer and keys through MAIN_UpdateInput and the desktop's Work, and draw into a
 // 1024 x 768 view when asked; no tick runs unless a test runs one, so the commands the
 // interface queued are still in the queue.
@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "core/g_services.h"
@@ -23,7 +24,11 @@
 #include "core/l_map.h"
 #include "core/l_mapcursor.h"
 #include "core/l_mission.h"
+#include "core/l_unit_group_pool.h"
+#include "core/l_unit.h"
 #include "core/l_unit_pool.h"
+#include "core/bob_resource.h"
+#include "core/gfx_bob.h"
 #include "core/l_whattobuild.h"
 #include "core/main_display.h"
 #include "core/main_game.h"
@@ -31,6 +36,7 @@
 #include "core/x_services.h"
 #include "display/gfx_view.h"
 #include "display/sys_mouse.h"
+#include "display/x_bobdisplay.h"
 #include "display/x_display_services.h"
 #include "display/x_mapoverview.h"
 #include "framework/zephra-os.h"
@@ -40,6 +46,22 @@
 #include "ingame/ggui_desktop.h"
 #include "tests/support/sample-data.h"
 #include "tests/support/world-runner.h"
+
+// The real display services, with a record of the sounds and the speech asked for.
+class RECORDING_DISPLAY : public X_DISPLAY_SERVICES {
+public:
+    std::vector<u16> Sounds;
+    std::vector<std::pair<u8, u8>> Speech;  // unit type, kind
+
+    void PlayObject(u16 sound) override {
+        Sounds.push_back(sound);
+        X_DISPLAY_SERVICES::PlayObject(sound);
+    }
+    void Play2DObjectFromDisk(u8 type, u8 kind, s32 x, s32 y) override {
+        Speech.push_back({type, kind});
+        X_DISPLAY_SERVICES::Play2DObjectFromDisk(type, kind, x, y);
+    }
+};
 
 class IngameWorld : public testing::Test {
 public:
@@ -66,9 +88,13 @@ protected:
         lpGSERVICES->SetNewPlayer(0);
         lpGSERVICES->SetNewMode(0, 0);
         Populate();
+        // Drawn once, so that the units' pictures are where clicks find them.
+        Draw();
         MoveTo(600, 400);
         Frame();
         lpCOMMANDPOOL->Clear();
+        Display.Sounds.clear();
+        Display.Speech.clear();
     }
 
     void TearDown() override {
@@ -103,7 +129,7 @@ protected:
     void Populate() {
         Store = lpHOUSEPOOL->AddFinishedHouse(6, 8, STOREHOUSE, 0);
         Hut = lpHOUSEPOOL->AddFinishedHouse(12, 8, WOODCUTTER, 0);
-        Enemy = lpHOUSEPOOL->AddFinishedHouse(24, 24, QUARRY, 1);
+        Enemy = lpHOUSEPOOL->AddFinishedHouse(24, 8, QUARRY, 1);
         Serf = lpUNITPOOL->AddUnit(SERF, 0, 4, 14);
         const u16 militia = L_MISSION::SetGroup(MILITIA, 0, 8, 14, 2, 3, 6);
         const u16 bowmen = L_MISSION::SetGroup(BOWMAN, 0, 14, 14, 2, 2, 4);
@@ -111,7 +137,7 @@ protected:
         ASSERT_NE(bowmen, 0xFFFF);
         Militia = lpUNITGROUPPOOL->GetPtr(militia)->Leader;
         Bowman = lpUNITGROUPPOOL->GetPtr(bowmen)->Leader;
-        Foe = lpUNITPOOL->AddUnit(SWORDSMAN, 1, 26, 20);
+        Foe = lpUNITPOOL->AddUnit(SWORDSMAN, 1, 26, 14);
     }
 
     // One frame of input: the injected pointer and keys, then the desktop.
@@ -130,6 +156,15 @@ protected:
     }
     // The middle of a flat cell with the view at its top-left.
     static void MoveToCell(u8 x, u8 y) { MoveTo(MAPDISPLAY_X + 40 * x + 20, MAPDISPLAY_Y + 40 * y + 20); }
+    // The middle of a unit's picture as last drawn, with the view at its top-left.
+    static void MoveToUnit(u16 unit) {
+        const L_UNIT* u = lpUNITPOOL->GetPtr(unit);
+        const L_MAPPOS* t = lpMAP->GetMapPos(u->x, u->y);
+        const GFX_BOB* b = lpBOBDISPLAY->Units->GetBob(u->LastFrame);
+        ASSERT_NE(b, nullptr) << unit;
+        MoveTo(MAPDISPLAY_X + 40 * u->x + 20 + b->HotX + b->Width / 2,
+               MAPDISPLAY_Y + 40 * u->y - t->Height + t->YCenter + b->HotY + b->Height / 2);
+    }
     // A click: a frame with the button down, one with it up.
     void Click(u8 button = 0) {
         ZephraOS::MousePressDown(button);
@@ -152,7 +187,7 @@ protected:
         return std::vector<L_COMMAND_POOL_COMMANDO>(lpCOMMANDPOOL->Command, lpCOMMANDPOOL->Command + lpCOMMANDPOOL->Count);
     }
 
-    X_DISPLAY_SERVICES Display;
+    RECORDING_DISPLAY Display;
     G_INTERFACE_SERVICES Interface;
     X_SERVICES* SavedX = nullptr;
     G_SERVICES* SavedG = nullptr;
