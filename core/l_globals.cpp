@@ -14,6 +14,11 @@
 #include "core/l_house_pool.h"
 #include "core/l_map.h"
 #include "core/l_mapcursor.h"
+#include "core/l_mapmodify.h"
+#include "core/l_marking_pool.h"
+#include "core/l_order_pool.h"
+#include "core/l_statistic.h"
+#include "core/l_stock_pool.h"
 #include "core/l_unit.h"
 #include "core/l_unit_description.h"
 #include "core/l_unit_pool.h"
@@ -31,8 +36,8 @@ constexpr u32 SPARE_WORDS = 3;
 
 // What the checksum leaves out: bytes of the world's state that may differ between the
 // machines of one game, each with its reason. Offsets are into the state record, into
-// each of its player records, or into each unit record.
-enum LEFT_OUT_RECORD : u8 { IN_STATE, IN_PLAYER, IN_UNIT };
+// each of its player records, into each unit record or into each tile.
+enum LEFT_OUT_RECORD : u8 { IN_STATE, IN_PLAYER, IN_UNIT, IN_TILE };
 
 struct LEFT_OUT {
     LEFT_OUT_RECORD Record;
@@ -76,11 +81,12 @@ constexpr LEFT_OUT L_GLOBALS_LEFT_OUT[] = {
     {IN_PLAYER, FIELD(PLAYER, ExchangeWord), "set by the host alone"},
     {IN_PLAYER, FIELD(PLAYER, ComputerPlayerSlot), "a pointer slot"},
     {IN_UNIT, FIELD(L_UNIT, LastFrame), "the sprite this machine's display last drew"},
+    {IN_TILE, FIELD(L_MAPPOS, MarkingHouseType), "the house markings of this machine's player, which no rule reads"},
 };
 
 #undef FIELD
 
-// Calls f(bytes, size) for every left-out field of the state image and the unit records.
+// Calls f(bytes, size) for every left-out field of the state image, the unit records and the tiles.
 template <typename F>
 void ForEachLeftOut(u8* state, F f) {
     for (const LEFT_OUT& l : L_GLOBALS_LEFT_OUT) {
@@ -92,6 +98,9 @@ void ForEachLeftOut(u8* state, F f) {
                 break;
             case IN_UNIT:
                 for (u32 i = 0; i < lpUNITPOOL->Capacity; i++) f((u8*)lpUNITPOOL->GetElementPtr(i) + l.Offset, l.Size);
+                break;
+            case IN_TILE:
+                for (u32 i = 0; i < lpMAP->Width * lpMAP->Height; i++) f((u8*)&lpMAP->Tiles[i] + l.Offset, l.Size);
                 break;
         }
     }
@@ -164,7 +173,7 @@ u32 L_GLOBALS_InitAll(char* name) {
 }
 
 void L_GLOBALS_InitGameData() {
-    // The tables of the stand-in pools belong to the world being made.
+    // The table of the stand-in groups belongs to the world being made.
     STANDIN::ResetWorld();
     lpMAPCURSOR = new L_MAPCURSOR();
     lpMAPCURSOR->Construct(1, 1);

@@ -6,13 +6,8 @@
 #include "core/standins_game.h"
 #include "core/standins_groups.h"
 #include "core/standins_interface.h"
-#include "core/standins_mapmodify.h"
-#include "core/standins_markings.h"
 #include "core/standins_missiles.h"
-#include "core/standins_orders.h"
 #include "core/standins_special_houses.h"
-#include "core/standins_statistics.h"
-#include "core/standins_stores.h"
 #include "core/standins_unit_behaviour.h"
 
 #include "framework/zephra-app.h"

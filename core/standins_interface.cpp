@@ -31,6 +31,14 @@ void GGUI_DESKTOP_RefreshAllMessages() {}
 
 void GGUI_DESKTOP_UpdatePlayerData() { InterfaceCalls.PlayerDataUpdates++; }
 
+void G_MULTI_WINDOW_SetNewMode(u8 mode, u16 house) {
+    InterfaceCalls.PanelModes++;
+    InterfaceCalls.LastPanelMode = mode;
+    InterfaceCalls.LastPanelHouse = house;
+}
+
+void GAME_HANDLER_ResetMode() { InterfaceCalls.HandlerResets++; }
+
 u32 GGUI_DESKTOP_Work() {
     InterfaceCalls.DesktopWorks++;
     return InterfaceCalls.DesktopResult;

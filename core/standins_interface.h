@@ -1,5 +1,5 @@
 // Stands in for the in-game interface until it exists: game texts, interface sprites,
-// the message list and the desktop.
+// the message list, the desktop, the control panel and the map mouse handler.
 #pragma once
 #include "framework/zephra-types.h"
 
@@ -14,6 +14,10 @@ struct INTERFACE_CALLS {
     u32 DesktopWorks = 0;   // GGUI_DESKTOP_Work
     u32 DesktopResult = 1;  // GGUI_DESKTOP_Work's answer; 0: the player left the game
     u32 TextsMissing = 0;   // 1: G_MISC_GetString finds no text, as a library without it
+    u32 PanelModes = 0;     // G_MULTI_WINDOW_SetNewMode
+    u8 LastPanelMode = 0;
+    u16 LastPanelHouse = 0xFFFF;
+    u32 HandlerResets = 0;  // GAME_HANDLER_ResetMode
 };
 
 extern INTERFACE_CALLS InterfaceCalls;
@@ -35,5 +39,9 @@ void GGUI_DESKTOP_RefreshAllMessages();
 void GGUI_DESKTOP_UpdatePlayerData();
 // The desktop's part of the frame.
 u32 GGUI_DESKTOP_Work();
+// The control panel shows a mode for a house (2: the demolish confirmation).
+void G_MULTI_WINDOW_SetNewMode(u8 mode, u16 house);
+// The map mouse handler returns to its select mode.
+void GAME_HANDLER_ResetMode();
 
 }  // namespace STANDIN

@@ -4,12 +4,6 @@
 
 namespace STANDIN {
 
-void L_UNIT_WorkOnOrder(u16, u16) {}
-
-u32 L_UNIT_CheckForDirectOrdering(u16) { return 0; }
-
-u32 L_UNIT_TryToSendToOrderer(u16) { return 0; }
-
 void L_UNIT_POOL_WorkOnBlockedUnit(u16 unit) {
     // Waits, then makes the step it was refused when the tile has become free.
     L_UNIT* u = lpUNITPOOL->GetPtr(unit);
@@ -30,12 +24,6 @@ void L_UNIT_POOL_WorkOnGoingAround(u16) {}
 void L_UNIT_POOL_WorkOnGoingBeside(u16) {}
 
 u32 L_UNIT_POOL_ChaseAway(u16) { return 0; }
-
-void L_UNIT_POOL_StartConstructor(u16) {}
-void L_UNIT_POOL_WorkOnConstructor(u16) {}
-void L_UNIT_POOL_DirectConstruct(u16, u16) {}
-void L_UNIT_POOL_FinishOutdoorJob(u16) {}
-void L_UNIT_POOL_WorkOnWorkingUnit(u16) {}
 
 void L_UNIT_POOL_WorkOnHouseAttackingUnit(u16) {}
 void L_UNIT_POOL_WorkOnBerserkingUnit(u16) {}

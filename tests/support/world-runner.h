@@ -66,13 +66,14 @@ public:
     WorldRunner(const WorldRunner&) = delete;
     WorldRunner& operator=(const WorldRunner&) = delete;
 
-    // A new world on the sample map with two human players and the game's tables;
-    // false when something of it could not be had.
+    // A new world on the sample map with two human players taking part and the game's
+    // tables; false when something of it could not be had.
     bool Build() {
         // The state record as a new game starts it; the world resets the stand-ins' tables.
         std::memset((void*)&GLOBAL_GAME_DATA, 0, sizeof(GLOBAL_GAME_DATA));
         GLOBAL_GAME_DATA.ClearAllData();
         GLOBAL_GAME_DATA.PlayerAmount = 2;
+        for (u8 p = 0; p < GLOBAL_GAME_DATA.PlayerAmount; p++) GLOBAL_GAME_DATA.Player[p].TakesPart = 1;
         if (!LoadTables() || !L_GLOBALS_InitAll(nullptr)) return false;
         int* f = ZephraFile::FileOpen("data/maps/sample.map", ZEPFILE_READ);
         if (!f) return false;
@@ -99,6 +100,15 @@ public:
             placed += n;
         }
         return placed;
+    }
+
+    // One finished house of the type for the player on the first free site scanned
+    // from (startX, startY); its index, or 0xFFFF.
+    u16 PlaceHouse(u8 type, u8 player, u8 startX = 6, u8 startY = 6) {
+        for (u32 y = startY; y + 6 < lpMAP->Height; y += 3)
+            for (u32 x = startX; x + 6 < lpMAP->Width; x += 3)
+                if (SiteFree(type, (u8)x, (u8)y)) return lpHOUSEPOOL->AddFinishedHouse((u8)x, (u8)y, type, player);
+        return L_HOUSE_NONE;
     }
 
     // Places units of the given types in turn on free walkable tiles; the number placed.
