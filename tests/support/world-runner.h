@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -140,6 +141,7 @@ public:
             }
             Os.Advance(OSTVALE_LOGIC_SYNC);
             if (GLOBAL_GAME_DATA.WorkOnGame() != 0) return false;
+            if (AfterTick) AfterTick();
         }
         return true;
     }
@@ -210,6 +212,8 @@ public:
     HeadlessOS Os;
     std::filesystem::path Scratch;
     u32 WalkPeriod = 0;
+    // Looks at the world after every tick that RunTo runs; it must change nothing.
+    std::function<void()> AfterTick;
 
 private:
     void SendIdleWalking() {

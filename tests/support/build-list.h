@@ -1,0 +1,148 @@
+// The economy at work on the runner's sample map: a storehouse with construction wares
+// and food by the forest and the stone, serfs, builders and the workers the first houses
+// ask for, the map explored by the player, and a build list of markings (command 29)
+// queued at set ticks: a road past every door, a woodcutter, a quarry, a sawmill (the
+// maker of boards, construction ware 2), a field house with its fields and a vineyard
+// house with its vines. A report counts what the economy did, tick by tick.
+#pragma once
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/l_command_pool.h"
+#include "core/l_house_pool.h"
+#include "core/l_map.h"
+#include "core/l_mappos.h"
+#include "core/l_statistic.h"
+#include "core/l_stock_pool.h"
+#include "core/l_unit_pool.h"
+#include "core/x_mapelement.h"
+#include "tests/support/world-runner.h"
+
+class BuildList {
+public:
+    static constexpr u8 Player = 0;
+    static constexpr u8 Road = 70;          // the row of every door
+    static constexpr u8 StoreX = 50;
+    static constexpr u8 SawmillX = 53, WoodcutterX = 56, QuarryX = 46, FieldHouseX = 43, VineyardHouseX = 38;
+    static constexpr u8 HouseRow = Road - 1;
+
+    // The economy start on a runner that was built; false when the storehouse or a unit
+    // could not be placed.
+    static bool Start(WorldRunner& w) {
+        lpMAP->ClearUpAll(Player);
+        const u16 store = lpHOUSEPOOL->AddFinishedHouse(StoreX, HouseRow, L_HOUSE_TYPE_STOREHOUSE, Player);
+        if (store == L_HOUSE_NONE) return false;
+        // Boards, stone and food, and a few logs.
+        const struct {
+            u8 Ware;
+            u16 Amount;
+        } wares[] = {{2, 40}, {1, 40}, {0, 10}, {8, 20}, {10, 20}, {13, 10}};
+        for (const auto& s : wares) lpSTOCKPOOL->AddWareToStock(Player, s.Ware, s.Amount, 1);
+        // Twelve serfs, four builders, a woodcutter, a stone worker, a sawyer and two field
+        // workers, south of the plots, a tile apart.
+        std::vector<u8> units(12, L_UNIT_TYPE_SERF);
+        units.insert(units.end(), {L_UNIT_TYPE_BUILDER, L_UNIT_TYPE_BUILDER, L_UNIT_TYPE_BUILDER, L_UNIT_TYPE_BUILDER,
+                                   L_UNIT_TYPE_WOODCUTTER, L_UNIT_TYPE_STONEWORKER, 5, L_UNIT_TYPE_FIELDWORKER,
+                                   L_UNIT_TYPE_FIELDWORKER});
+        for (u32 i = 0; i < units.size(); i++) {
+            if (lpUNITPOOL->AddUnit(units[i], Player, (u8)(36 + 2 * (i % 11)), (u8)(Road + 5 + 2 * (i / 11))) == L_UNIT_NONE)
+                return false;
+        }
+        (void)w;
+        return true;
+    }
+
+    // The markings, each queued as command 29 before its tick.
+    static void Queue(WorldRunner& w) {
+        auto mark = [&](u32 tick, u8 x, u8 y, u8 type, u8 houseType = 0) {
+            w.QueueAt(tick, {Player, L_COMMAND_ADD_MARKING, x, y, type, houseType});
+        };
+        for (u8 x = VineyardHouseX; x <= WoodcutterX + 1; x++) mark(20, x, Road, L_MAPPOS_MARKING_ROAD);
+        mark(40, WoodcutterX, HouseRow, L_MAPPOS_MARKING_HOUSE, L_HOUSE_TYPE_WOODCUTTER);
+        mark(40, QuarryX, HouseRow, L_MAPPOS_MARKING_HOUSE, L_HOUSE_TYPE_QUARRY);
+        mark(400, SawmillX, HouseRow, L_MAPPOS_MARKING_HOUSE, 0);
+        mark(800, FieldHouseX, HouseRow, L_MAPPOS_MARKING_HOUSE, L_HOUSE_TYPE_FIELD);
+        for (u8 y = Road + 2; y <= Road + 3; y++)
+            for (u8 x = FieldHouseX - 2; x <= FieldHouseX + 2; x++) mark(1000, x, y, L_MAPPOS_MARKING_FIELD);
+        mark(1200, VineyardHouseX, HouseRow, L_MAPPOS_MARKING_HOUSE, L_HOUSE_TYPE_VINEYARD);
+        for (u8 y = Road + 2; y <= Road + 3; y++)
+            for (u8 x = VineyardHouseX - 2; x <= VineyardHouseX + 1; x++) mark(1400, x, y, L_MAPPOS_MARKING_VINEYARD);
+    }
+};
+
+// What the economy did, counted after every tick from a copy of the tiles' elements and
+// the houses' output stocks: houses finished, wares that houses made, trees felled and
+// trees grown.
+class EconomyReport {
+public:
+    u32 HousesFinished = 0;
+    u32 WaresProduced[27] = {};
+    u32 TreesFelled = 0;
+    u32 TreesGrown = 0;
+
+    void Watch(WorldRunner& w) {
+        Elements.clear();
+        for (u32 i = 0; i < lpMAP->Width * lpMAP->Height; i++) Elements.push_back(lpMAP->Tiles[i].MapElement);
+        StartHouses = lpSTATISTIC->Records[BuildList::Player].TotalHouses;
+        Outputs.assign(lpHOUSEPOOL->Capacity * 5, 255);
+        Look();
+        w.AfterTick = [this] { Look(); };
+    }
+
+    u32 AllWaresProduced() const {
+        u32 n = 0;
+        for (u32 k : WaresProduced) n += k;
+        return n;
+    }
+
+    std::string Text() const {
+        static const char* const names[27] = {"logs", "stone", "boards", "gold ore", "iron ore", "coal", "iron",
+                                              "coins", "bread", "grain", "sausages", "flour", "leather", "wine",
+                                              "pigs", "hides", "wooden shields", "iron shields", "leather armour",
+                                              "mail", "axes", "swords", "lances", "pikes", "bows", "crossbows",
+                                              "harness"};
+        char line[160];
+        std::snprintf(line, sizeof line, "%u houses finished, %u trees felled, %u trees grown; made:", HousesFinished,
+                      TreesFelled, TreesGrown);
+        std::string text = line;
+        for (u32 k = 0; k < 27; k++) {
+            if (!WaresProduced[k]) continue;
+            std::snprintf(line, sizeof line, " %u %s", WaresProduced[k], names[k]);
+            text += line;
+        }
+        return text;
+    }
+
+private:
+    void Look() {
+        HousesFinished = lpSTATISTIC->Records[BuildList::Player].TotalHouses - StartHouses;
+        for (u32 i = 0; i < Elements.size(); i++) {
+            const u8 now = lpMAP->Tiles[i].MapElement;
+            const u8 was = Elements[i];
+            if (now == was) continue;
+            const X_MAPELEMENT_STRUCT* before = X_MAPELEMENT_Get(was);
+            if (before && before->IsTree && now == (u8)(was + 1)) (before->Fellable ? TreesFelled : TreesGrown)++;
+            Elements[i] = now;
+        }
+        for (u32 h = 0; h <= lpHOUSEPOOL->HighestUsed && h < lpHOUSEPOOL->Capacity; h++) {
+            const L_HOUSE* house = lpHOUSEPOOL->GetPtr((u16)h);
+            u8* seen = &Outputs[h * 5];
+            // A slot taken by another house, or a house not yet finished, starts afresh.
+            if (!lpHOUSEPOOL->InUse((void*)house) || !house->IsFinished() || seen[4] != house->Type) {
+                seen[4] = lpHOUSEPOOL->InUse((void*)house) && house->IsFinished() ? house->Type : 255;
+                for (u32 s = 0; s < 4; s++) seen[s] = seen[4] == 255 ? 0 : house->OutputStock[s];
+                continue;
+            }
+            for (u32 s = 0; s < 4; s++) {
+                const u8 ware = house->Desc().OutputWare[s];
+                if (ware < 27 && house->OutputStock[s] > seen[s]) WaresProduced[ware] += house->OutputStock[s] - seen[s];
+                seen[s] = house->OutputStock[s];
+            }
+        }
+    }
+
+    std::vector<u8> Elements;
+    std::vector<u8> Outputs;  // per house slot: the four output stocks and the type seen
+    u32 StartHouses = 0;
+};
