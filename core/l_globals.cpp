@@ -86,7 +86,8 @@ constexpr LEFT_OUT L_GLOBALS_LEFT_OUT[] = {
 
 #undef FIELD
 
-// Calls f(bytes, size) for every left-out field of the state image, the unit records and the tiles.
+// Calls f(bytes, size) for every left-out field of the state image and the unit records.
+// The tiles' fields are left out of the written image instead (ClearLeftOutTiles).
 template <typename F>
 void ForEachLeftOut(u8* state, F f) {
     for (const LEFT_OUT& l : L_GLOBALS_LEFT_OUT) {
@@ -99,10 +100,18 @@ void ForEachLeftOut(u8* state, F f) {
             case IN_UNIT:
                 for (u32 i = 0; i < lpUNITPOOL->Capacity; i++) f((u8*)lpUNITPOOL->GetElementPtr(i) + l.Offset, l.Size);
                 break;
-            case IN_TILE:
-                for (u32 i = 0; i < lpMAP->Width * lpMAP->Height; i++) f((u8*)&lpMAP->Tiles[i] + l.Offset, l.Size);
-                break;
+            case IN_TILE: break;
         }
+    }
+}
+
+// The map's tiles, which follow the state record and the map's size words in a whole image.
+void ClearLeftOutTiles(std::vector<u8>& image) {
+    const size_t first = sizeof(STATE) + L_MAP_BLOCK_HEADER_SIZE;
+    const size_t tiles = (size_t)lpMAP->Width * lpMAP->Height;
+    for (const LEFT_OUT& l : L_GLOBALS_LEFT_OUT) {
+        if (l.Record != IN_TILE) continue;
+        for (size_t i = 0; i < tiles; i++) std::memset(&image[first + i * sizeof(L_MAPPOS) + l.Offset], 0, l.Size);
     }
 }
 
@@ -305,6 +314,7 @@ u32 L_GLOBALS_Checksum(u64& checksum) {
         from += size;
     });
     if (!ok) return 0;
+    ClearLeftOutTiles(image);
     checksum = Digest(image.data(), image.size());
     return 1;
 }
