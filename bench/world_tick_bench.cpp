@@ -128,7 +128,7 @@ void BM_TryToExportWares(benchmark::State& state) {
     const u16 store = w.PlaceHouse(L_HOUSE_TYPE_STOREHOUSE, 0, 40, 60);
     if (store == L_HOUSE_NONE) return state.SkipWithError("no store");
     L_STOCK* stock = lpHOUSEPOOL->GetPtr(store)->GetPtrToStock();
-    for (u16& amount : stock->Amount) amount = 100;
+    for (u32 w = 0; w < L_STOCK_WARES; w++) stock->Amount[w] = 100;
     // Orders of the other player, looked at and never taken.
     for (u32 i = 0; lpORDERPOOL->Used < L_ORDER_POOL::GameCapacity; i++)
         lpORDERPOOL->CreatePositionOrder((u8)(i % 90), (u8)(i / 90 % 90), 1, (u8)(i % 27));

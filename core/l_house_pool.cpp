@@ -194,7 +194,11 @@ void L_HOUSE_POOL::DestroyHouse(u16 index) {
         if (type == L_HOUSE_TYPE_INN) lpUNITPOOL->ResetAllUnitsGoingToInn(index);
         lpMAPMODIFY->SetHouseRubble(x, y, type);
         if (GLOBAL_ComputerPlayerPresent(owner)) C_MILITARY_InformAboutHouseRemoving(owner, index);
-        if (type == L_HOUSE_TYPE_STOREHOUSE) lpSTOCKPOOL->RemoveStock(h->StockIndex);
+        if (type == L_HOUSE_TYPE_STOREHOUSE) {
+            u16 stock = h->StockIndex;
+            lpSTOCKPOOL->RemoveStock(stock);
+            h->StockIndex = stock;
+        }
     } else {
         if (GLOBAL_ComputerPlayerPresent(owner)) C_BUILDING_HouseIsRemoved(owner, 0, 0, 0);
         SetPicture(index, nullptr);

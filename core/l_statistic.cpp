@@ -30,14 +30,12 @@ namespace {
 
 constexpr u32 RecordSize = sizeof(L_STATISTIC_STRUCT);
 
-// A counter goes down only while it is above 0.
-bool Decrement(u16& counter, const char* what, u8 player, u8 type) {
-    if (counter == 0) {
-        ZephraApp::Abort("L_STATISTIC::%s: player %u type %u already at 0", what, player, type);
-        return false;
-    }
-    counter--;
-    return true;
+// Whether a counter may go down: only while it is above 0. The records are packed, so
+// their counters are read and written whole, never bound to references.
+bool CanDecrement(u16 counter, const char* what, u8 player, u8 type) {
+    if (counter > 0) return true;
+    ZephraApp::Abort("L_STATISTIC::%s: player %u type %u already at 0", what, player, type);
+    return false;
 }
 
 }  // namespace
@@ -89,7 +87,11 @@ void L_STATISTIC::AddHouse(u8 player, u8 houseType) {
 void L_STATISTIC::RemoveHouse(u8 player, u8 houseType) {
     L_STATISTIC_STRUCT* r = Record(player, "RemoveHouse");
     if (!r || houseType >= L_STATISTIC_HOUSE_TYPES) return;
-    if (Decrement(r->Houses[houseType], "RemoveHouse", player, houseType)) Decrement(r->TotalHouses, "RemoveHouse", player, houseType);
+    if (!CanDecrement(r->Houses[houseType], "RemoveHouse", player, houseType) ||
+        !CanDecrement(r->TotalHouses, "RemoveHouse", player, houseType))
+        return;
+    r->Houses[houseType]--;
+    r->TotalHouses--;
 }
 
 void L_STATISTIC::AddConstruction(u8 player, u8 houseType) {
@@ -106,7 +108,9 @@ void L_STATISTIC::RemoveConstruction(u8 player, u8 houseType) {
         ZephraApp::Abort("L_STATISTIC::RemoveConstruction: player %u has no constructions", player);
         return;
     }
-    if (Decrement(r->Constructions[houseType], "RemoveConstruction", player, houseType)) r->TotalConstructions--;
+    if (!CanDecrement(r->Constructions[houseType], "RemoveConstruction", player, houseType)) return;
+    r->Constructions[houseType]--;
+    r->TotalConstructions--;
 }
 
 void L_STATISTIC::AddUnit(u8 player, u8 unitType) {
@@ -119,7 +123,11 @@ void L_STATISTIC::AddUnit(u8 player, u8 unitType) {
 void L_STATISTIC::RemoveUnit(u8 player, u8 unitType) {
     L_STATISTIC_STRUCT* r = Record(player, "RemoveUnit");
     if (!r || unitType >= L_STATISTIC_UNIT_TYPES) return;
-    if (Decrement(r->Units[unitType], "RemoveUnit", player, unitType)) Decrement(r->TotalUnits, "RemoveUnit", player, unitType);
+    if (!CanDecrement(r->Units[unitType], "RemoveUnit", player, unitType) ||
+        !CanDecrement(r->TotalUnits, "RemoveUnit", player, unitType))
+        return;
+    r->Units[unitType]--;
+    r->TotalUnits--;
 }
 
 void L_STATISTIC::UpdateHouseFlags(u8 player, u8 houseType) {

@@ -29,14 +29,14 @@ bool ValidWare(u8 ware, const char* what) {
 void L_STOCK::IncWareOrder(u8 ware) {
     if (!ValidWare(ware, "IncWareOrder")) return;
     // The count stays below the accept bit.
-    u16& w = Order[ware];
-    if ((w & PROMISES) < PROMISES) w = (u16)(((w & PROMISES) + 1) | (w & L_STOCK_ACCEPT));
+    const u16 w = Order[ware];
+    if ((w & PROMISES) < PROMISES) Order[ware] = (u16)(((w & PROMISES) + 1) | (w & L_STOCK_ACCEPT));
 }
 
 void L_STOCK::DecWareOrder(u8 ware) {
     if (!ValidWare(ware, "DecWareOrder")) return;
-    u16& w = Order[ware];
-    if (w & PROMISES) w = (u16)(((w & PROMISES) - 1) | (w & L_STOCK_ACCEPT));
+    const u16 w = Order[ware];
+    if (w & PROMISES) Order[ware] = (u16)(((w & PROMISES) - 1) | (w & L_STOCK_ACCEPT));
 }
 
 u32 L_STOCK::DecrementGoods(u8 ware) {
@@ -66,7 +66,8 @@ u16 L_STOCK_POOL::AddStock(u16 house) {
     std::memset((void*)s, 0, sizeof(L_STOCK));
     s->House = house;
     s->Owner = lpHOUSEPOOL->GetPtr(house)->Owner;
-    for (u16& w : s->Order) w = L_STOCK_ACCEPT;
+    // The record is packed: its words are written one by one, never bound to references.
+    for (u32 w = 0; w < L_STOCK_WARES; w++) s->Order[w] = L_STOCK_ACCEPT;
     return (u16)n;
 }
 

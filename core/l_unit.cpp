@@ -342,5 +342,8 @@ void L_UNIT::StartEating(u8) {
 }
 
 void L_UNIT::ReleaseStreetOrder() {
-    if (Builder.Job != L_UNIT_NONE) lpORDERPOOL->FinishOrder(Builder.Job);
+    // The record is packed: the order is finished through a copy.
+    u16 order = Builder.Job;
+    if (order != L_UNIT_NONE) lpORDERPOOL->FinishOrder(order);
+    Builder.Job = order;
 }

@@ -22,6 +22,13 @@ bool NextTo(const L_UNIT* u, u8 px, u8 py) {
     return walker.IsNeighbour(px, py);
 }
 
+// The serf's order is finished; the record is packed, so through a copy.
+void FinishOrderOf(L_UNIT* serf) {
+    u16 order = serf->Serf.Order;
+    lpORDERPOOL->FinishOrder(order);
+    serf->Serf.Order = order;
+}
+
 }  // namespace
 
 void L_UNIT::WorkOnOrder(u16 house) {
@@ -40,7 +47,7 @@ void L_UNIT::WorkOnOrder(u16 house) {
             o->State = L_ORDER_STATE_UNDER_WAY;
             o->Source = L_ORDER_NONE;
         } else {
-            lpORDERPOOL->FinishOrder(Serf.Order);
+            FinishOrderOf(this);
         }
         return;
     }
@@ -50,7 +57,7 @@ void L_UNIT::WorkOnOrder(u16 house) {
     }
     if (!h->AddResource(o->Type)) ZephraApp::Abort("L_UNIT::WorkOnOrder: house %u refuses ware %u", house, o->Type);
     Serf.Ware = NO_WARE;
-    lpORDERPOOL->FinishOrder(Serf.Order);
+    FinishOrderOf(this);
 }
 
 u32 L_UNIT::CheckForDirectOrdering() {
@@ -68,7 +75,7 @@ u32 L_UNIT::CheckForDirectOrdering() {
                 builder->ReleaseStreetOrder();
                 Serf.Order = L_ORDER_NONE;
             } else {
-                lpORDERPOOL->FinishOrder(Serf.Order);
+                FinishOrderOf(this);
             }
             return 1;
         }
@@ -84,7 +91,7 @@ u32 L_UNIT::CheckForDirectOrdering() {
             L_UNIT* fed = lpUNITPOOL->GetPtr(o->Target);
             if (!NextTo(this, fed->x, fed->y)) return 0;
             fed->StartEating(o->Type);
-            lpORDERPOOL->FinishOrder(Serf.Order);
+            FinishOrderOf(this);
             return 1;
         }
         default: return 0;
@@ -108,7 +115,7 @@ u32 L_UNIT::TryToSendToOrderer() {
             if (!Goto(fed->x, fed->y, 0, 0)) {
                 // The order ends here, once: the serf's reset then has nothing to report lost.
                 if (fed->IsSoldier()) fed->Soldier.FoodOrdered = 0;
-                lpORDERPOOL->FinishOrder(Serf.Order);
+                FinishOrderOf(this);
                 return 0;
             }
             break;

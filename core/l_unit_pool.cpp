@@ -485,7 +485,9 @@ void L_UNIT_POOL::UnitDied(L_UNIT* u) {
         } else if (o->State == L_ORDER_STATE_UNDER_WAY || o->State == L_ORDER_STATE_ASSIGNED) {
             OrderRemoved(job, o->Player);
         }
-        lpORDERPOOL->FinishOrder(u->Builder.Job);
+        u16 order = job;
+        lpORDERPOOL->FinishOrder(order);
+        u->Builder.Job = order;
     } else if (kind == L_UNIT_JOB_LEVELLING && u->Mode == L_UNIT_MODE_BUILD_HOUSE && job < lpHOUSEPOOL->Capacity) {
         // Only a site of the builder's own player that is still being levelled goes.
         const L_HOUSE* site = lpHOUSEPOOL->GetPtr(job);

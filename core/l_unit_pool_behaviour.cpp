@@ -266,7 +266,9 @@ void L_UNIT_POOL::FinishUnitWalk(u16 index, L_UNIT* u) {
         // gives it back when it is reset.
         if (u->CheckForDirectOrdering() || !u->TryToSendToOrderer()) u->ResetToNothing();
     } else if (o->Kind == L_ORDER_KIND_POSITION) {
-        lpORDERPOOL->FinishOrder(u->Serf.Order);
+        u16 order = u->Serf.Order;
+        lpORDERPOOL->FinishOrder(order);
+        u->Serf.Order = order;
         u->ResetToNothing();
     } else if (u->TurnToDir(0)) {
         EnterHouse(index, o->Target);

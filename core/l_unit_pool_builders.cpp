@@ -110,7 +110,7 @@ void SecondPhaseOrWait(L_UNIT* u, u8 kind, u8 timer, u8 waitingMind) {
 }  // namespace
 
 void L_UNIT_POOL::StartConstructor(u16 index, L_UNIT* u) {
-    u16& job = u->Builder.Job;
+    const u16 job = u->Builder.Job;
     if (job == L_MARKING_NONE) {
         u->ResetToNothing();
         return;
@@ -118,15 +118,21 @@ void L_UNIT_POOL::StartConstructor(u16 index, L_UNIT* u) {
     const L_MARKING m = *lpMARKINGPOOL->GetPtr(job);
     // A marking its owner took back without telling the builder has left its slot.
     if (m.Player != u->Owner) {
-        job = L_MARKING_NONE;
+        u->Builder.Job = L_MARKING_NONE;
         u->ResetToNothing();
         return;
     }
+    // The marking is used up; the record is packed, so through a copy.
+    auto useUp = [u] {
+        u16 marking = u->Builder.Job;
+        lpMARKINGPOOL->RemoveMarking(marking);
+        u->Builder.Job = marking;
+    };
     switch (m.Type) {
         case L_MAPPOS_MARKING_ROAD:
             // A street came first: the marking is used up, or it would be offered forever.
             if (lpMAP->GetMapPos(u->x, u->y)->Street & 1) {
-                lpMARKINGPOOL->RemoveMarking(job);
+                useUp();
                 u->ResetToNothing();
                 return;
             }
@@ -135,17 +141,17 @@ void L_UNIT_POOL::StartConstructor(u16 index, L_UNIT* u) {
             u->StepCounter = 0;
             u->Builder.JobKind = L_UNIT_JOB_ROAD;
             u->Builder.JobTimer = 25;
-            lpMARKINGPOOL->RemoveMarking(job);
-            job = lpORDERPOOL->CreatePositionOrder(u->x, u->y, u->Owner, ROAD_WARE);
+            useUp();
+            u->Builder.Job = lpORDERPOOL->CreatePositionOrder(u->x, u->y, u->Owner, ROAD_WARE);
             // A full order pool ends the job.
-            if (job == L_ORDER_NONE) {
+            if (u->Builder.Job == L_ORDER_NONE) {
                 u->ResetToNothing();
                 return;
             }
             break;
         case L_MAPPOS_MARKING_HOUSE: {
             u->Builder.HouseType = m.HouseType;
-            lpMARKINGPOOL->RemoveMarking(job);
+            useUp();
             if (!L_MAPCHECK_CanBuildHouseMarking(m.x, m.y, m.HouseType, u->Owner, nullptr)) {
                 if (GLOBAL_ComputerPlayerPresent(u->Owner)) STANDIN::C_BUILDING_HouseIsRemoved(u->Owner, 0, 0, 0);
                 u->ResetToNothing();
@@ -158,14 +164,15 @@ void L_UNIT_POOL::StartConstructor(u16 index, L_UNIT* u) {
             u->Builder.LevelSteps = (u8)d.GetMaxAdjusting();
             u->Builder.JobKind = L_UNIT_JOB_LEVELLING;
             u->Builder.JobTimer = 0;
-            job = lpHOUSEPOOL->AddHouse((u8)(m.x - d.EntranceDx), (u8)(m.y - d.EntranceDy), m.HouseType, u->Owner);
-            if (job == L_HOUSE_NONE) {
+            const u16 site = lpHOUSEPOOL->AddHouse((u8)(m.x - d.EntranceDx), (u8)(m.y - d.EntranceDy), m.HouseType, u->Owner);
+            u->Builder.Job = site;
+            if (site == L_HOUSE_NONE) {
                 u->ResetToNothing();
                 return;
             }
-            if (GLOBAL_ComputerPlayerPresent(u->Owner)) STANDIN::C_BUILDING_HouseAdjusting(u->Owner, job);
-            const L_HOUSE* site = lpHOUSEPOOL->GetPtr(job);
-            lpMAPMODIFY->SetConstructionBorder(m.HouseType, u->Owner, site->x, site->y, 1);
+            if (GLOBAL_ComputerPlayerPresent(u->Owner)) STANDIN::C_BUILDING_HouseAdjusting(u->Owner, site);
+            const L_HOUSE* h = lpHOUSEPOOL->GetPtr(site);
+            lpMAPMODIFY->SetConstructionBorder(m.HouseType, u->Owner, h->x, h->y, 1);
             break;
         }
         case L_MAPPOS_MARKING_FIELD:
@@ -174,7 +181,7 @@ void L_UNIT_POOL::StartConstructor(u16 index, L_UNIT* u) {
             u->Builder.JobKind = L_UNIT_JOB_FIELD;
             u->Builder.JobTimer = 120;
             u->StepCounter = 0;
-            lpMARKINGPOOL->RemoveMarking(job);
+            useUp();
             break;
         case L_MAPPOS_MARKING_VINEYARD:
             u->Command = L_UNIT_COMMAND_WORK;
@@ -182,9 +189,9 @@ void L_UNIT_POOL::StartConstructor(u16 index, L_UNIT* u) {
             u->Builder.JobKind = L_UNIT_JOB_VINEYARD;
             u->Builder.JobTimer = 97;
             u->StepCounter = 0;
-            lpMARKINGPOOL->RemoveMarking(job);
-            job = lpORDERPOOL->CreatePositionOrder(u->x, u->y, u->Owner, VINEYARD_WARE);
-            if (job == L_ORDER_NONE) {
+            useUp();
+            u->Builder.Job = lpORDERPOOL->CreatePositionOrder(u->x, u->y, u->Owner, VINEYARD_WARE);
+            if (u->Builder.Job == L_ORDER_NONE) {
                 u->ResetToNothing();
                 return;
             }
@@ -192,7 +199,7 @@ void L_UNIT_POOL::StartConstructor(u16 index, L_UNIT* u) {
         default:
             // No marking of another type is ever made or loaded.
             ZephraApp::Abort("L_UNIT_POOL::StartConstructor: marking %u of type %u", job, m.Type);
-            job = L_MARKING_NONE;
+            u->Builder.Job = L_MARKING_NONE;
             u->ResetToNothing();
             return;
     }
@@ -395,25 +402,24 @@ void L_UNIT_POOL::WorkOnWorkingUnit(u16 index, L_UNIT* u) {
     }
     if (u->Mode != L_UNIT_MODE_OUTDOOR_JOB || !u->TurnToDir(u->Outdoor.Direction)) return;
     WORK_TICK work{u};
-    u16& timer = u->Outdoor.Timer;
     L_MAPPOS* tile = lpMAP->GetMapPos(u->x, u->y);
     const bool felling = u->Type == L_UNIT_TYPE_WOODCUTTER && u->CarryAnimation == CARRY_FELLING;
     const bool planting = u->Type == L_UNIT_TYPE_WOODCUTTER && u->CarryAnimation == CARRY_PLANTING;
-    if (timer != 0) {
-        timer--;
+    if (u->Outdoor.Timer != 0) {
+        u->Outdoor.Timer--;
         if (planting) {
             work.CountStep();
         } else if (felling) {
             L_MAPPOS* tree = TreeTile(u);
             const bool fellable = tree && tree->IsValidTreeToLumber();
-            if (timer >= FALL_FRAME && !fellable) {
+            if (u->Outdoor.Timer >= FALL_FRAME && !fellable) {
                 // Another woodcutter was quicker.
                 GoHome(u);
                 return;
             }
-            if (timer > FALL_FRAME) {
+            if (u->Outdoor.Timer > FALL_FRAME) {
                 work.CountStep();
-            } else if (timer == FALL_FRAME) {
+            } else if (u->Outdoor.Timer == FALL_FRAME) {
                 // The tree falls when the tick meets the first frame of the falling tree's animation.
                 const X_MAPELEMENT_STRUCT* fall = X_MAPELEMENT_Get((u8)(tree->MapElement + 1));
                 const u32 frames = fall && fall->Animation.FrameCount ? fall->Animation.FrameCount : 1;
@@ -422,11 +428,11 @@ void L_UNIT_POOL::WorkOnWorkingUnit(u16 index, L_UNIT* u) {
                     if (fall) tree->MapElement++;
                     STANDIN::GLOBAL_GAME_DATA_PlayPositionSample(FALL_SOUND, u->x, u->y);
                 } else {
-                    timer++;
+                    u->Outdoor.Timer++;
                 }
             }
         } else if (u->Type == L_UNIT_TYPE_FIELDWORKER) {
-            if (timer == 2) {
+            if (u->Outdoor.Timer == 2) {
                 if (BorderType(tile) == L_MAPPOS_BORDER_FIELD) {
                     if (tile->MapElement == RIPE_GRAIN) {
                         tile->MapElement = X_MAPELEMENT_NONE;
@@ -446,8 +452,7 @@ void L_UNIT_POOL::WorkOnWorkingUnit(u16 index, L_UNIT* u) {
         return;
     }
     // The job is done.
-    u32& product = u->Outdoor.Product;
-    product = 1;
+    u->Outdoor.Product = 1;
     auto carry = [u](u8 animation) {
         u->CarryAnimation = animation;
         u->WorkAnimation = NO_ANIMATION;
@@ -459,17 +464,17 @@ void L_UNIT_POOL::WorkOnWorkingUnit(u16 index, L_UNIT* u) {
             } else if (Ploughed(tile)) {
                 carry(10);
             } else {
-                product = 0;
+                u->Outdoor.Product = 0;
             }
             break;
         case L_UNIT_TYPE_STONEWORKER:
             // Stone another worker took meanwhile gives nothing.
-            product = lpMAPMODIFY->ReduceStoneAmount(u->x, (u8)(u->y - 1));
+            u->Outdoor.Product = lpMAPMODIFY->ReduceStoneAmount(u->x, (u8)(u->y - 1));
             carry(9);
             break;
         case L_UNIT_TYPE_WOODCUTTER:
             if (planting) {
-                product = 0;
+                u->Outdoor.Product = 0;
                 if (tile->GetMarking(u->Owner) != L_MAPPOS_MARKING_HOUSE) {
                     lpMAPMODIFY->SetNewTree(u->x, u->y);
                     UpdateAround(u->x, u->y);
@@ -483,7 +488,7 @@ void L_UNIT_POOL::WorkOnWorkingUnit(u16 index, L_UNIT* u) {
                 // The falling tree comes right after the fellable one.
                 const X_MAPELEMENT_STRUCT* before = X_MAPELEMENT_Get((u8)(e - 1));
                 if (!tree || (e != 0 && !(before && before->Fellable))) {
-                    product = 0;
+                    u->Outdoor.Product = 0;
                 } else {
                     const u8 left = X_MAPELEMENT_Get(e)->FelledElement;
                     if (left != X_MAPELEMENT_NONE) tree->MapElement = left;

@@ -135,7 +135,7 @@ TEST_F(HouseWorld, ASiteIsRaisedStageByStageFromDeliveredWares) {
     L_HOUSE* h = pool.GetPtr(n);
     EXPECT_EQ(+h->Mode, L_HOUSE_MODE_SITE);
     EXPECT_EQ(+map.GetMapPos(20, 20)->House, n);
-    EXPECT_EQ(Statistic().TotalConstructions, 1u);
+    EXPECT_EQ(+Statistic().TotalConstructions, 1u);
     // The builder who levelled the site marked it as a construction site.
     lpMAPMODIFY->SetConstructionBorder(BAKERY, 0, 20, 20, 1);
     EXPECT_EQ(Border(21, 19), L_MAPPOS_BORDER_CONSTRUCTION);
@@ -179,9 +179,9 @@ TEST_F(HouseWorld, ASiteIsRaisedStageByStageFromDeliveredWares) {
     const L_ORDER* job = OnlyOrder(L_ORDER_KIND_JOB);
     ASSERT_NE(job, nullptr);
     EXPECT_EQ(job->Type, +L_HOUSE_DESCRIPTION[BAKERY].Inhabitant);
-    EXPECT_EQ(job->Target, n);
-    EXPECT_EQ(Statistic().TotalConstructions, 0u);
-    EXPECT_EQ(Statistic().TotalHouses, 1u);
+    EXPECT_EQ(+job->Target, n);
+    EXPECT_EQ(+Statistic().TotalConstructions, 0u);
+    EXPECT_EQ(+Statistic().TotalHouses, 1u);
     EXPECT_EQ(+GLOBAL_GAME_DATA.ResultCounter[4], 1);
 }
 
@@ -254,7 +254,7 @@ TEST_F(HouseWorld, DestructionReturnsTheTiles) {
     for (u32 y = 19; y <= 20; y++)
         for (u32 x = 20; x <= 21; x++) EXPECT_EQ(map.GetMapPos(x, y)->Street & 0x0D, 4) << x << ", " << y;
     EXPECT_EQ(economy.OrdersOfKind(L_ORDER_KIND_JOB), 0u);
-    EXPECT_EQ(Statistic().TotalHouses, 0u);
+    EXPECT_EQ(+Statistic().TotalHouses, 0u);
     // A construction is torn down with its picture and border.
     L_HOUSE* site = pool.GetPtr(pool.AddHouse(30, 30, BAKERY, 0));
     lpMAPMODIFY->SetConstructionBorder(BAKERY, 0, 30, 30, 1);
@@ -262,12 +262,12 @@ TEST_F(HouseWorld, DestructionReturnsTheTiles) {
     pool.DestroyHouse(site->Index);
     EXPECT_EQ(pool.GetPicture(n), nullptr);
     EXPECT_EQ(Border(31, 29), L_MAPPOS_BORDER_NONE);
-    EXPECT_EQ(Statistic().TotalConstructions, 0u);
+    EXPECT_EQ(+Statistic().TotalConstructions, 0u);
     // A free slot is left alone.
     const u16 other = pool.AddFinishedHouse(40, 40, BAKERY, 0);
     pool.DestroyHouse((u16)(other + 1));
     EXPECT_EQ(economy.OrdersOfKind(L_ORDER_KIND_JOB), 1u);
-    EXPECT_EQ(OnlyOrder(L_ORDER_KIND_JOB)->Target, other);
+    EXPECT_EQ(+OnlyOrder(L_ORDER_KIND_JOB)->Target, other);
 }
 
 TEST_F(HouseWorld, FinishedHousesNeedTheirFootprintOnTheMapAndFree) {
@@ -308,7 +308,7 @@ TEST_F(HouseWorld, ASiteInAFreedSlotStartsCleanAndAnUnknownTypeIsRefused) {
     EXPECT_EQ(pool.AddHouse(40, 40, L_HOUSE_TYPE_COUNT, 0), L_HOUSE_NONE);
     EXPECT_EQ(pool.AddFinishedHouse(40, 40, 255, 0), L_HOUSE_NONE);
     EXPECT_EQ(pool.Used, 1u);
-    EXPECT_EQ(Statistic().TotalConstructions, 0u);
+    EXPECT_EQ(+Statistic().TotalConstructions, 0u);
 }
 
 TEST_F(HouseWorld, MessagesWithoutTheirTextAreNotPosted) {
@@ -366,8 +366,8 @@ TEST_F(HouseWorld, AHouseWithItsInhabitantAndInputsProduces) {
     pool.WorkOnAllHouses();
     const L_ORDER* bread = OnlyOrder(L_ORDER_KIND_WARE);
     ASSERT_NE(bread, nullptr);
-    EXPECT_EQ(bread->Source, h->Index);
-    EXPECT_EQ(bread->Target, inn->Index);
+    EXPECT_EQ(+bread->Source, h->Index);
+    EXPECT_EQ(+bread->Target, inn->Index);
     EXPECT_EQ(bread->Type, +d.OutputWare[0]);
     EXPECT_EQ(+h->OutputPromised[0], 1);
     EXPECT_EQ(+inn->InputOrdered[0], 1);

@@ -66,17 +66,17 @@ TEST_F(Markings, OnlyRoadsFieldsVineyardsAndHousesOfKnownTypesAreAdded) {
     for (u8 type : {0, 5, 6, 7, 16, 255}) EXPECT_EQ(Mark(type, 3, 3, 1), L_MARKING_NONE) << (int)type;
     EXPECT_EQ(Mark(HOUSE, 12, 12, 0, L_HOUSE_TYPE_COUNT), L_MARKING_NONE);
     EXPECT_EQ(Records(), before);
-    EXPECT_EQ(Tile(3, 3)->Markings, 0u);
+    EXPECT_EQ(+Tile(3, 3)->Markings, 0u);
     EXPECT_EQ(pool().Used, 0u);
     // A road marking keeps the house type it came with; a field leaves it 0.
     const u16 road = Mark(ROAD, 3, 3, 1, 40);
     const u16 field = Mark(FIELD, 4, 3, 1, 40);
     EXPECT_EQ(pool().GetPtr(road)->HouseType, 40);
     EXPECT_EQ(pool().GetPtr(field)->HouseType, 0);
-    EXPECT_EQ(Tile(3, 3)->Markings, (u32)ROAD << 4);
-    EXPECT_EQ(Tile(4, 3)->Markings, (u32)FIELD << 4);
+    EXPECT_EQ(+Tile(3, 3)->Markings, (u32)ROAD << 4);
+    EXPECT_EQ(+Tile(4, 3)->Markings, (u32)FIELD << 4);
     EXPECT_EQ(pool().Markings[1], 2u);
-    EXPECT_EQ(pool().HouseMarkings[1], 0u);
+    EXPECT_EQ(+pool().HouseMarkings[1], 0u);
 }
 
 TEST_F(Markings, AHouseMarkingCoversTheFootprintAndOnlyTheLocalPlayersTilesNameItsType) {
@@ -93,8 +93,8 @@ TEST_F(Markings, AHouseMarkingCoversTheFootprintAndOnlyTheLocalPlayersTilesNameI
     EXPECT_EQ(Tile(18, 12)->GetMarking(1), HOUSE);
     EXPECT_EQ(Tile(18, 12)->MarkingHouseType, 0);
     EXPECT_EQ(Tile(19, 11)->MarkingHouseType, 0);
-    EXPECT_EQ(pool().HouseMarkings[0], 1u);
-    EXPECT_EQ(pool().HouseMarkings[1], 1u);
+    EXPECT_EQ(+pool().HouseMarkings[0], 1u);
+    EXPECT_EQ(+pool().HouseMarkings[1], 1u);
 
     // Erasing: the local player only on the position tile, any other player on every footprint tile.
     EXPECT_EQ(pool().CanMark(0, 0, 13, 11, 0), 0u);
@@ -106,11 +106,11 @@ TEST_F(Markings, AHouseMarkingCoversTheFootprintAndOnlyTheLocalPlayersTilesNameI
     pool().RemoveMarking(0, 12, 12);
     EXPECT_EQ(pool().Used, 1u);
     for (u8 y = 11; y <= 12; y++)
-        for (u8 x = 12; x <= 13; x++) EXPECT_EQ(Tile(x, y)->Markings, 0u);
+        for (u8 x = 12; x <= 13; x++) EXPECT_EQ(+Tile(x, y)->Markings, 0u);
     // The tile keeps its marking house type after the marking has gone.
     EXPECT_EQ(Tile(12, 12)->MarkingHouseType, WorkshopType);
     EXPECT_EQ(pool().Markings[0], 0u);
-    EXPECT_EQ(pool().HouseMarkings[0], 0u);
+    EXPECT_EQ(+pool().HouseMarkings[0], 0u);
 }
 
 TEST_F(Markings, ErasingOnTheLocalPlayersHouseOpensTheDemolishPanelAndRemovesNothing) {
@@ -174,7 +174,7 @@ TEST_F(Markings, SaveAndLoadKeepCountsAndRecordsAndRefuseABadBlock) {
     loaded.Construct(L_MARKING_POOL::GameCapacity);
     ASSERT_EQ(ReadBlock(block, [&](int* f) { return loaded.Load(f); }), 1u);
     EXPECT_EQ(std::memcmp(loaded.Data, pool().Data, 800 * 6), 0);
-    EXPECT_EQ(std::memcmp(loaded.Markings, pool().Markings, sizeof loaded.Markings), 0);
+    EXPECT_EQ(+std::memcmp(loaded.Markings, pool().Markings, sizeof loaded.Markings), 0);
     EXPECT_EQ(std::memcmp(loaded.HouseMarkings, pool().HouseMarkings, sizeof loaded.HouseMarkings), 0);
     EXPECT_EQ(loaded.Used, 3u);
 

@@ -38,13 +38,13 @@ TEST_F(Orders, SortWareOrdersListsTheOldestFirstAndAgesEveryWaitingOrder) {
     EXPECT_EQ(list[0].Order, n[1]);
     EXPECT_EQ(list[1].Order, n[3]);
     EXPECT_EQ(list[2].Order, n[4]);
-    EXPECT_EQ(list[0].Age, 10);
-    EXPECT_EQ(list[2].Age, 8);
+    EXPECT_EQ(+list[0].Age, 10);
+    EXPECT_EQ(+list[2].Age, 8);
     u8 dx, dy;
     House(bakery)->GetAbsDoorPosition(dx, dy);
     EXPECT_EQ(list[0].DoorX, dx);
     EXPECT_EQ(list[0].DoorY, dy);
-    for (u32 i = 0; i < 5; i++) EXPECT_EQ(Order(n[i])->Age, ages[i] + 1);
+    for (u32 i = 0; i < 5; i++) EXPECT_EQ(+Order(n[i])->Age, ages[i] + 1);
     L_ORDER_POOL_LIST_ELEMENT none[2];
     EXPECT_EQ(pool().SortWareOrders(2, 1, none), 0);
     EXPECT_EQ(none[1].Order, L_ORDER_NONE);
@@ -71,8 +71,8 @@ TEST_F(Orders, AJobOrderThatLosesTheComparisonAgesUntilItWins) {
     } while (chosen[t] == first && calls < 10);
     EXPECT_EQ(calls, 5u);
     EXPECT_EQ(chosen[t], second);
-    EXPECT_EQ(Order(second)->Age, 4);
-    EXPECT_EQ(Order(first)->Age, 3);
+    EXPECT_EQ(+Order(second)->Age, 4);
+    EXPECT_EQ(+Order(first)->Age, 3);
     (void)b;
 }
 
@@ -82,9 +82,9 @@ TEST_F(Orders, AgesStopAtTheirLargestValue) {
     const u16 n = Waiting(bakery, inn, 0xFFFE);
     L_ORDER_POOL_LIST_ELEMENT list[1];
     for (u32 i = 0; i < 3; i++) pool().SortWareOrders(1, 0, list);
-    EXPECT_EQ(Order(n)->Age, 0xFFFF);
+    EXPECT_EQ(+Order(n)->Age, 0xFFFF);
     // A ware for the inn starts urgent.
-    EXPECT_EQ(Order(pool().CreateWareOrder(bakery, inn, BREAD))->Age, L_ORDER_URGENT_AGE);
+    EXPECT_EQ(+Order(pool().CreateWareOrder(bakery, inn, BREAD))->Age, L_ORDER_URGENT_AGE);
 }
 
 TEST_F(Orders, AProducerTakesOverWhatAStorehouseSuppliesTheNearestAndOldestFirst) {
@@ -95,32 +95,32 @@ TEST_F(Orders, AProducerTakesOverWhatAStorehouseSuppliesTheNearestAndOldestFirst
     const u16 far = pool().CreatePositionOrder(20, 20, 0, 2);
     const u16 stone = pool().CreatePositionOrder(7, 12, 0, 1);
     EXPECT_EQ(pool().CheckForPositionOrders(store, 2), 1u);
-    EXPECT_EQ(Order(near)->Source, store);
+    EXPECT_EQ(+Order(near)->Source, store);
     EXPECT_EQ(Order(near)->State, L_ORDER_STATE_WAITING);
     EXPECT_EQ(House(store)->GetPtrToStock()->Order[2] & 0x7FFF, 1);
     EXPECT_EQ(Order(stone)->State, L_ORDER_STATE_NO_SOURCE);
     // A second storehouse leaves the order the first one supplies alone.
     const u16 other = AddHouse(StorehouseType, 12, 18);
     EXPECT_EQ(pool().CheckForPositionOrders(other, 2), 1u);
-    EXPECT_EQ(Order(far)->Source, other);
+    EXPECT_EQ(+Order(far)->Source, other);
     EXPECT_EQ(pool().CheckForPositionOrders(other, 2), 0u);
     // The sawmill takes over the order nearest to it, and the store's promise is given back.
     Order(far)->Age = 0;
     Order(near)->Age = 0;
     EXPECT_EQ(pool().CheckForPositionOrders(sawmill, 2), 1u);
-    EXPECT_EQ(Order(far)->Source, sawmill);
+    EXPECT_EQ(+Order(far)->Source, sawmill);
     EXPECT_EQ(House(other)->GetPtrToStock()->Order[2] & 0x7FFF, 0);
     EXPECT_EQ(+House(sawmill)->OutputPromised[0], 1);
     // The order the first store supplies goes over to the sawmill as well.
     EXPECT_EQ(pool().CheckForPositionOrders(sawmill, 2), 1u);
-    EXPECT_EQ(Order(near)->Source, sawmill);
+    EXPECT_EQ(+Order(near)->Source, sawmill);
     // A food order takes the food offered.
     const u16 soldier = Add(Militia, 10, 20);
     const u16 food = pool().CreateFoodOrder(soldier);
     EXPECT_EQ(Order(food)->Type, 10);
     EXPECT_EQ(pool().CheckForPositionOrders(store, 13), 1u);
     EXPECT_EQ(Order(food)->Type, 13);
-    EXPECT_EQ(Order(food)->Source, store);
+    EXPECT_EQ(+Order(food)->Source, store);
 }
 
 TEST_F(Orders, LossesByKindAndState) {
@@ -184,14 +184,14 @@ TEST_F(Orders, LossesByKindAndState) {
                 }
             }
             if (expected == REOPENED) {
-                EXPECT_EQ(o->Source, L_ORDER_NONE);
+                EXPECT_EQ(+o->Source, L_ORDER_NONE);
             }
             if (!gone) {
                 const u8 state = expected == WAITING                           ? (u8)L_ORDER_STATE_WAITING
                                  : expected == NO_SOURCE || expected == REOPENED ? (u8)L_ORDER_STATE_NO_SOURCE
                                                                                  : c.state;
                 EXPECT_EQ(o->State, state);
-                EXPECT_EQ(o->Age, loss == 1 ? 0 : 77);
+                EXPECT_EQ(+o->Age, loss == 1 ? 0 : 77);
             }
             // Removing a house lets the serving serf go.
             if (loss == 0 && c.state != L_ORDER_STATE_WAITING && expected != UNTOUCHED) {
@@ -224,7 +224,7 @@ TEST_F(Orders, AUnitThatDiesTakesItsFoodOrdersAlong) {
     EXPECT_TRUE(pool().InUse(Order(kept)));
     // The store supplied the first of them, and its promise went with it.
     EXPECT_EQ(House(store)->GetPtrToStock()->Order[BREAD] & 0x7FFF, 0);
-    EXPECT_EQ(Order(kept)->Source, L_ORDER_NONE);
+    EXPECT_EQ(+Order(kept)->Source, L_ORDER_NONE);
 }
 
 TEST_F(Orders, TheSerfLeavingAHouseTakesItsOldestWaitingOrder) {

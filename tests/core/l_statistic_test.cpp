@@ -27,8 +27,8 @@ TEST_F(Statistics, AfterClearingEveryHouseIsReleasedAndNoUnitAvailable) {
     // A sawmill: sawyers and the animals that need no house of their own.
     stats.AddHouse(4, 0);
     for (u8 u = 0; u < 35; u++) EXPECT_EQ(Of(4).Available[u], u == 5 || u >= 27) << (int)u;
-    EXPECT_EQ(Of(4).Houses[0], 1);
-    EXPECT_EQ(Of(4).TotalHouses, 1);
+    EXPECT_EQ(+Of(4).Houses[0], 1);
+    EXPECT_EQ(+Of(4).TotalHouses, 1);
 }
 
 TEST_F(Statistics, BlockingWithdrawsNothingAndRemovalKeepsWhatWasMadeAvailable) {
@@ -43,7 +43,7 @@ TEST_F(Statistics, BlockingWithdrawsNothingAndRemovalKeepsWhatWasMadeAvailable) 
     EXPECT_EQ(Of(2).Released[11], 1);  // blocked, but released from the start
     EXPECT_EQ(Of(2).Available[4], 1);
     stats.RemoveHouse(2, 8);
-    EXPECT_EQ(Of(2).Houses[8], 0);
+    EXPECT_EQ(+Of(2).Houses[8], 0);
     EXPECT_EQ(Of(2).Available[4], 1);
     stats.ReleaseHouse(2, 8);
     EXPECT_EQ(Of(2).Released[8], 1);
@@ -68,8 +68,8 @@ TEST_F(Statistics, CountsNeverGoBelowZeroAndBadPlayersAndTypesChangeNothing) {
     stats.AddUnit(0, 30);
     stats.RemoveConstruction(0, 3);
     stats.RemoveUnit(0, 30);
-    EXPECT_EQ(Of(0).TotalConstructions, 0);
-    EXPECT_EQ(Of(0).TotalUnits, 0);
+    EXPECT_EQ(+Of(0).TotalConstructions, 0);
+    EXPECT_EQ(+Of(0).TotalUnits, 0);
     EXPECT_EQ(stats.GetHouses(8, 0), 0);
     EXPECT_EQ(stats.GetHouses(0, 29), 0);
 }
@@ -89,13 +89,13 @@ TEST_F(Statistics, TheSaveBlockHoldsTheAnimalCountsBigEndianAndLoadsOnlyEightPla
     EXPECT_EQ(ZephraEndian::GetWordLSB(r + 120 + 2 * 28), 3);
     EXPECT_EQ(ZephraEndian::GetWordMSB(r + 120 + 2 * 30), 258);
     EXPECT_EQ(ZephraEndian::GetWordLSB(r + 190), 261);
-    EXPECT_EQ(Of(1).Units[30], 258);
+    EXPECT_EQ(+Of(1).Units[30], 258);
 
     L_STATISTIC loaded;
     ASSERT_EQ(ReadBlock(block, [&](int* f) { return loaded.Load(f); }), 1u);
     EXPECT_EQ(loaded.Count, 8);
-    EXPECT_EQ(loaded.Records[1].Units[30], 258);
-    EXPECT_EQ(loaded.Records[1].Houses[11], 1);
+    EXPECT_EQ(+loaded.Records[1].Units[30], 258);
+    EXPECT_EQ(+loaded.Records[1].Houses[11], 1);
     for (u8 count : {0, 7, 9, 255}) {
         std::vector<u8> other = block;
         other[0] = count;
@@ -104,7 +104,7 @@ TEST_F(Statistics, TheSaveBlockHoldsTheAnimalCountsBigEndianAndLoadsOnlyEightPla
     std::vector<u8> cut(block.begin(), block.end() - 1);
     EXPECT_EQ(ReadBlock(cut, [&](int* f) { return loaded.Load(f); }), 0u);
     EXPECT_EQ(loaded.Count, 8);
-    EXPECT_EQ(loaded.Records[1].Units[30], 258);
+    EXPECT_EQ(+loaded.Records[1].Units[30], 258);
     loaded.Destruct();
 }
 

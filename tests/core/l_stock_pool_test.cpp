@@ -23,8 +23,8 @@ TEST_F(Stores, PromisesNeverTouchTheAcceptBit) {
     const u16 store = AddHouse(StorehouseType, 6, 10);
     L_STOCK* s = StoreOf(store);
     ASSERT_NE(s, nullptr);
-    EXPECT_EQ(s->House, store);
-    for (u16 w : s->Order) EXPECT_EQ(w, L_STOCK_ACCEPT);
+    EXPECT_EQ(+s->House, store);
+    for (u32 w = 0; w < L_STOCK_WARES; w++) EXPECT_EQ(+s->Order[w], L_STOCK_ACCEPT);
     const struct {
         u16 word;
         bool inc;
@@ -36,11 +36,11 @@ TEST_F(Stores, PromisesNeverTouchTheAcceptBit) {
     for (const auto& c : cases) {
         s->Order[3] = c.word;
         c.inc ? s->IncWareOrder(3) : s->DecWareOrder(3);
-        EXPECT_EQ(s->Order[3], c.after) << std::hex << c.word << (c.inc ? " +" : " -");
+        EXPECT_EQ(+s->Order[3], c.after) << std::hex << c.word << (c.inc ? " +" : " -");
     }
     s->ToggleAcceptance(4);
     EXPECT_EQ(s->AcceptsWare(4), 0u);
-    EXPECT_EQ(s->Order[4], 0);
+    EXPECT_EQ(+s->Order[4], 0);
 }
 
 TEST_F(Stores, AmountsSaturateAndWaresBeyondTheTableAreRefused) {
@@ -58,9 +58,9 @@ TEST_F(Stores, AmountsSaturateAndWaresBeyondTheTableAreRefused) {
     pool().AddWareToStock(0, 2, 65000, 1);
     pool().AddWareToStock(0, 2, 1000, 1);
     s->AddWareToStock(2);
-    EXPECT_EQ(s->Amount[2], 0xFFFF);
+    EXPECT_EQ(+s->Amount[2], 0xFFFF);
     EXPECT_EQ(s->DecrementGoods(2), 1u);
-    EXPECT_EQ(s->Amount[2], 0xFFFE);
+    EXPECT_EQ(+s->Amount[2], 0xFFFE);
     // The ware command of a peer for a ware beyond the table is refused before it runs.
     EXPECT_EQ(L_COMMAND_POOL::CheckCommand({0, L_COMMAND_TOGGLE_STORE_ACCEPT, store, 27, 0, 0}), 0u);
 }
@@ -70,13 +70,13 @@ TEST_F(Stores, WaresGoToTheStoreWithThatNumberOfThePlayer) {
     AddHouse(StorehouseType, 14, 6, 0);
     pool().AddWareToStock(1, 2, 20, 2);
     pool().AddWareToStock(1, 2, 20, 0);
-    EXPECT_EQ(StoreOf(first)->Amount[2], 0);
+    EXPECT_EQ(+StoreOf(first)->Amount[2], 0);
     const u16 second = AddHouse(StorehouseType, 6, 14, 1);
     pool().AddWareToStock(1, 2, 20, 2);
-    EXPECT_EQ(StoreOf(first)->Amount[2], 0);
-    EXPECT_EQ(StoreOf(second)->Amount[2], 20);
+    EXPECT_EQ(+StoreOf(first)->Amount[2], 0);
+    EXPECT_EQ(+StoreOf(second)->Amount[2], 20);
     pool().AddWareToStock(1, 2, 7, 1);
-    EXPECT_EQ(StoreOf(first)->Amount[2], 7);
+    EXPECT_EQ(+StoreOf(first)->Amount[2], 7);
 }
 
 TEST_F(Stores, AStoreOffersAWareWhileFewerThanThreeArePromisedAndAtMostFiveWaresACall) {
@@ -89,7 +89,7 @@ TEST_F(Stores, AStoreOffersAWareWhileFewerThanThreeArePromisedAndAtMostFiveWares
     EXPECT_EQ(pool().TryToExportWares(House(store)->StockIndex), 0u);
     s->Order[2] = L_STOCK_ACCEPT | 2;
     EXPECT_EQ(pool().TryToExportWares(House(store)->StockIndex), 1u);
-    EXPECT_EQ(s->Order[2], L_STOCK_ACCEPT | 3);
+    EXPECT_EQ(+s->Order[2], L_STOCK_ACCEPT | 3);
     // Never more promises than wares.
     s->Order[2] = L_STOCK_ACCEPT | 1;
     s->Amount[2] = 1;
@@ -102,7 +102,7 @@ TEST_F(Stores, AStoreOffersAWareWhileFewerThanThreeArePromisedAndAtMostFiveWares
     }
     EXPECT_EQ(pool().TryToExportWares(House(store)->StockIndex), 1u);
     u32 promised = 0;
-    for (u16 w : s->Order) promised += w & 0x7FFF;
+    for (u32 w = 0; w < L_STOCK_WARES; w++) promised += s->Order[w] & 0x7FFF;
     EXPECT_EQ(promised, 5u);
 }
 
@@ -123,7 +123,7 @@ TEST_F(Stores, SavedWareWordsAreBigEndianAndTheHouseLittleEndian) {
     EXPECT_EQ(r[57 + 10], 0x81);
     EXPECT_EQ(r[57 + 11], 0x03);
     // Saving leaves the records in machine order.
-    EXPECT_EQ(s->Amount[5], 258);
+    EXPECT_EQ(+s->Amount[5], 258);
 
     L_STOCK_POOL loaded;
     ASSERT_EQ(ReadBlock(block, [&](int* f) { return loaded.Load(f); }), 1u);
@@ -137,7 +137,7 @@ TEST_F(Stores, SavedWareWordsAreBigEndianAndTheHouseLittleEndian) {
         std::vector<u8> broken = block;
         broken[b.offset == 0 ? 16 : 20 + 111 * index + b.offset] = b.value;
         EXPECT_EQ(ReadBlock(broken, [&](int* f) { return pool().Load(f); }), 0u) << b.what;
-        EXPECT_EQ(s->Amount[5], 258) << b.what;
+        EXPECT_EQ(+s->Amount[5], 258) << b.what;
         EXPECT_EQ(pool().Used, 2u) << b.what;
     }
 }

@@ -57,7 +57,7 @@ TEST_F(Assignment, TheNearestSerfToTheSourceDoorTakesTheWareTheLowerIndexAmongEq
     const u16 east = Add(L_UNIT_TYPE_SERF, 14, 7);
     lpUNITPOOL->AccessOrder(0);
     EXPECT_EQ(Order(order)->State, L_ORDER_STATE_ASSIGNED);
-    EXPECT_EQ(Order(order)->Age, 0);
+    EXPECT_EQ(+Order(order)->Age, 0);
     EXPECT_EQ(+Unit(west)->Serf.Order, order);
     EXPECT_EQ(+Unit(west)->Command, L_UNIT_COMMAND_WALK);
     EXPECT_EQ(+Unit(east)->Command, L_UNIT_COMMAND_IDLE);

@@ -142,7 +142,7 @@ TEST_F(Builders, AHouseIsLevelledBuiltEveryEleventhTickAndTakesItsInhabitant) {
     EXPECT_GT(steps, 10u);
     EXPECT_EQ(Stock(BOARDS), 5 - d.ConstructionWares[0]);
     ASSERT_TRUE(House(site)->IsFinished());
-    EXPECT_EQ(lpSTATISTIC->Records[0].Houses[type], 1);
+    EXPECT_EQ(+lpSTATISTIC->Records[0].Houses[type], 1);
     ASSERT_LE(RunUntil([&] { return House(site)->Mode == L_HOUSE_MODE_WORKING; }), 3000u);
     EXPECT_EQ(+Unit(woodcutter)->HomeHouse, site);
     EXPECT_EQ(+House(site)->AtHome, 1);

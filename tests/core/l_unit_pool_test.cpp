@@ -83,7 +83,7 @@ TEST_F(UnitPool, AUnitAddedOnATakenTileIsNotEnteredThere) {
     EXPECT_EQ(+Tile(5, 6)->Unit, second);
     lpUNITPOOL->RemoveUnit(second);
     EXPECT_EQ(+Tile(5, 5)->Unit, first);
-    EXPECT_EQ(lpSTATISTIC->Records[0].TotalUnits, 1);
+    EXPECT_EQ(+lpSTATISTIC->Records[0].TotalUnits, 1);
 }
 
 TEST_F(UnitPool, NewUnitsStartFromCleanRecords) {
@@ -251,7 +251,7 @@ TEST_F(UnitPool, KillingAUnitFreesWhatItHeld) {
     EXPECT_EQ(+Tile(3, 3)->Unit, L_UNIT_NONE);
     // The ware is lost: the builder waits for another supplier.
     EXPECT_EQ(lpORDERPOOL->GetPtr(order)->State, L_ORDER_STATE_NO_SOURCE);
-    EXPECT_EQ(lpSTATISTIC->Records[0].TotalUnits, 0);
+    EXPECT_EQ(+lpSTATISTIC->Records[0].TotalUnits, 0);
 
     // A worker's house asks for a new one; a barracks keeps its mode.
     u16 workshop = AddHouse(WorkshopType, 15, 15);
@@ -262,7 +262,7 @@ TEST_F(UnitPool, KillingAUnitFreesWhatItHeld) {
     lpUNITPOOL->KillUnit(worker);
     ASSERT_EQ(Economy->OrdersOfKind(L_ORDER_KIND_JOB), jobs + 1);
     const L_ORDER* job = lpORDERPOOL->GetPtr((u16)lpORDERPOOL->HighestUsed);
-    EXPECT_EQ(job->Target, workshop);
+    EXPECT_EQ(+job->Target, workshop);
     EXPECT_EQ(job->Type, Worker);
     EXPECT_EQ(+House(workshop)->Mode, 2);
     EXPECT_EQ(+House(workshop)->MovedIn, 0);

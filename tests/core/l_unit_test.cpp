@@ -104,7 +104,7 @@ TEST_F(UnitRecord, ResetToNothingGivesBackWhatTheUnitHeld) {
     serf->Serf.Ware = 4;
     serf->ResetToNothing();
     EXPECT_EQ(o->State, L_ORDER_STATE_WAITING);
-    EXPECT_EQ(o->Age, 0);
+    EXPECT_EQ(+o->Age, 0);
     EXPECT_EQ(+serf->Serf.Order, L_UNIT_NONE);
     EXPECT_EQ(+serf->Serf.Ware, 255);
     EXPECT_EQ(+lpWAYLISTPOOL->Used, 0u);

@@ -118,23 +118,23 @@ TEST_F(SampleMap, ElementsAndTexturesKeepTheNumbersTheRulesUse) {
         if (!t->Fellable) continue;
         fellable++;
         // A grown tree does not grow; its fall comes next, with frames, and leaves a stump.
-        EXPECT_FALSE(t->Growing) << e;
-        EXPECT_FALSE(t->NotWalkable) << e;
+        EXPECT_EQ(+t->Growing, 0) << e;
+        EXPECT_EQ(+t->NotWalkable, 0) << e;
         ASSERT_TRUE(pictured(e + 1)) << e;
-        EXPECT_GE(element(e + 1)->Animation.FrameCount, 1) << e;
+        EXPECT_GE(+element(e + 1)->Animation.FrameCount, 1) << e;
         EXPECT_TRUE(pictured(element(e + 1)->FelledElement)) << e;
     }
     EXPECT_GT(fellable, 5u);
     // Crop 58 grows into ripe grain 59, which stays.
-    EXPECT_TRUE(element(58)->Growing);
+    EXPECT_NE(+element(58)->Growing, 0);
     EXPECT_TRUE(pictured(59));
-    EXPECT_FALSE(element(59)->Growing);
+    EXPECT_EQ(+element(59)->Growing, 0);
     // Vines 54 to 57, ripe at 57.
     for (u32 e = 54; e <= 57; e++) EXPECT_EQ((bool)element(e)->Growing, e < 57) << e;
     EXPECT_TRUE(pictured(57));
     // The ground of a levelled site, the rubble of a house.
     EXPECT_TRUE(pictured(61));
-    EXPECT_TRUE(element(61)->Surfaced);
+    EXPECT_NE(+element(61)->Surfaced, 0);
     for (u32 e = 68; e <= 73; e++) EXPECT_TRUE(pictured(e)) << e;
     // The field textures and the vineyard's are walkable ground without streets.
     for (u8 p : {55, 59, 60, 61, 62, 63}) {
