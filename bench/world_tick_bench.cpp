@@ -1,7 +1,8 @@
 // The running world headless, one frame with one logic tick per iteration: the sample
 // map with every house type placed for two players and a few hundred walking units;
-// the economy start after its build list has run 6000 ticks; and the pools full. Also
-// the order assignment and a store's export against a full order pool.
+// mission 1 as the game's start builds it, and mid-game after the build list has run
+// 6000 ticks; and the pools full. Also the order assignment and a store's export
+// against a full order pool.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -57,6 +58,15 @@ void BM_WorldTick(benchmark::State& state) {
     Ticks(state, w);
 }
 BENCHMARK(BM_WorldTick)->Unit(benchmark::kMicrosecond);
+
+void BM_MissionTick(benchmark::State& state) {
+    WorldRunner w(BenchDataRoot());
+    if (!w.BuildGame(GAME_MODE_MISSION, 1)) return state.SkipWithError("no game");
+    w.WalkPeriod = 50;
+    w.RunTo(100);
+    Ticks(state, w);
+}
+BENCHMARK(BM_MissionTick)->Unit(benchmark::kMicrosecond);
 
 // The economy start mid-game: its build list has run for 6000 ticks. A fixed run of
 // ticks, so that the measured world stays the mid-game one.

@@ -1,10 +1,14 @@
 #include "core/global_game_data.h"
 
 #include "core/l_economy.h"
+#include "core/x_pattern.h"
 
 GLOBAL_GAME_DATA_STRUCT GLOBAL_GAME_DATA;
 GLOBAL_GAME_OBJECTS GLOBAL_GAME_LIVE;
 GLOBAL_PLAYER_IRRATION_STRUCT GLOBAL_PLAYER_IRRATION;
+TEXT_LIB* lpNAME_LIBRARY = nullptr;
+BOB_RESOURCE* lpGUIBOBRESOURCE = nullptr;
+GFX_BOB* lpMOUSE_BOB[GLOBAL_MOUSE_BOBS] = {};
 
 void GLOBAL_GAME_DATA_STRUCT::ClearAllData() {
     FrameClock = 0;
@@ -24,6 +28,9 @@ void GLOBAL_GAME_DATA_STRUCT::ClearAllData() {
     ClearPointerSlots();
     // Forgotten, not freed: releasing the owned objects comes before the reset.
     GLOBAL_GAME_LIVE = {};
+    for (GFX_BOB*& shape : lpMOUSE_BOB) shape = nullptr;
+    lpPATTERN = nullptr;
+    lpNAME_LIBRARY = nullptr;
     for (u32 p = 0; p < GLOBAL_PLAYER_COUNT; p++) {
         GLOBAL_PLAYER_DATA_STRUCT& player = Player[p];
         player.TakesPart = 0;
@@ -45,4 +52,13 @@ void GLOBAL_GAME_DATA_STRUCT::ClearPointerSlots() {
 u32 GLOBAL_ComputerPlayerPresent(u8 player) {
     return player < GLOBAL_PLAYER_COUNT && GLOBAL_GAME_DATA.Player[player].Computer &&
            GLOBAL_GAME_LIVE.ComputerPlayer[player];
+}
+
+u32 GLOBAL_PLAYER_DATA_STRUCT::AddNewMissionGoal(const GLOBAL_PLAYER_MISSION_STRUCT* goal) {
+    for (u32 k = 0; k < GLOBAL_GOAL_COUNT; k++) {
+        if (Goal[k].Type != 255) continue;
+        Goal[k] = *goal;
+        return k;
+    }
+    return 255;
 }

@@ -1,12 +1,16 @@
 // The state of the running game outside the world pools; saved whole at the head of a save game.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 
 #include "core/sys_net_package_header.h"
 #include "framework/zephra-types.h"
 
+class BOB_RESOURCE;
 class C_CENTRAL;
 class SYS_NET_DPLAY;
+class TEXT_LIB;
+struct GFX_BOB;
 
 constexpr u32 GLOBAL_PLAYER_COUNT = 8;
 constexpr u32 GLOBAL_GOAL_COUNT = 10;
@@ -41,6 +45,10 @@ struct GLOBAL_PLAYER_DATA_STRUCT {
     u32 Alliance[GLOBAL_PLAYER_COUNT];  // 1 allied, 0 hostile
     u8 WareDistribution[29][27];        // [house type][ware type]
     GLOBAL_PLAYER_MISSION_STRUCT Goal[GLOBAL_GOAL_COUNT];
+
+    // The goal slot that received a copy of the goal (the first free one), or 255 when
+    // all ten are in use.
+    u32 AddNewMissionGoal(const GLOBAL_PLAYER_MISSION_STRUCT* goal);
 };
 
 struct GLOBAL_GAME_DATA_STRUCT {
@@ -81,9 +89,23 @@ struct GLOBAL_GAME_DATA_STRUCT {
     u16 ExchangeRole;    // 0 host, 2 client
     GLOBAL_PLAYER_DATA_STRUCT Player[GLOBAL_PLAYER_COUNT];
 
+    // Builds everything a game needs apart from its control panel and its set-up: the
+    // state record's start, the display objects and tables, the game texts, the interface
+    // sprites with the pointer shapes, the world, the fonts, the in-game desktop, the map
+    // mouse handler and the message list; in a network game (mode 2, the parameter the
+    // session, which the record owns from here) the exchange and the resume of a saved
+    // game. 0, with one line on stderr naming what failed and what was built left for
+    // RemoveAllData, when it cannot be had.
+    u32 InitAllData(u8 mode, uintptr_t parameter);
+    // Releases all of it, the session and the computer players included; every pointer
+    // is null afterwards, and a second call finds nothing.
+    void RemoveAllData();
+    // Replaces the world with the named map of the mission archive; players, goals and
+    // colours stay. 0, with one line on stderr and no world, when the map cannot be read.
+    u32 LoadNewMap(char* name);
     // Resets the fields that a new game starts from, the players' ware distributions
-    // included; the tick, the players' count, the local player, the game type, the
-    // mission and the exchange words stay.
+    // included, and forgets the objects of a game; the tick, the players' count, the
+    // local player, the game type, the mission and the exchange words stay.
     void ClearAllData();
     // Zeroes the slots where the record once held addresses, so that no stored value
     // survives a load or reaches a save.
@@ -105,6 +127,11 @@ struct GLOBAL_PLAYER_IRRATION_STRUCT {
     u8 X;  // 0, 0: none
     u8 Y;
     u32 QuietUntilTick;
+
+    void Init() {
+        X = Y = 0;
+        QuietUntilTick = 0;
+    }
 };
 
 #pragma pack(pop)
@@ -164,6 +191,14 @@ extern u32 GLOBAL_SERVER_QUIT;
 extern u32 GLOBAL_SERVER_IS_FINISHED;
 extern GLOBAL_GAME_OBJECTS GLOBAL_GAME_LIVE;
 extern GLOBAL_PLAYER_IRRATION_STRUCT GLOBAL_PLAYER_IRRATION;
+
+// The game texts, the interface sprites and the nine pointer shapes borrowed from them
+// (0 the normal pointer, 1..8 the scroll arrows left, right, up, down, up-left, up-right,
+// down-left, down-right) while a game runs; null otherwise.
+constexpr u32 GLOBAL_MOUSE_BOBS = 9;
+extern TEXT_LIB* lpNAME_LIBRARY;
+extern BOB_RESOURCE* lpGUIBOBRESOURCE;
+extern GFX_BOB* lpMOUSE_BOB[GLOBAL_MOUSE_BOBS];
 
 // The player is computer-controlled and its computer player is there to be told.
 u32 GLOBAL_ComputerPlayerPresent(u8 player);

@@ -1,4 +1,5 @@
 // The frame of a running game and the logic tick with its jobs in their fixed order.
+#include "core/g_services.h"
 #include "core/global_game_data.h"
 #include "core/l_command_pool.h"
 #include "core/l_house_pool.h"
@@ -6,9 +7,11 @@
 #include "core/l_mapmodify.h"
 #include "core/l_unit_pool.h"
 #include "core/main_display.h"
+#include "core/main_game.h"
 #include "core/main_game_setting.h"
 #include "core/ostvale-main.h"
 #include "core/standins.h"
+#include "core/x_services.h"
 #include "framework/zephra-os.h"
 
 u32 GLOBAL_SERVER_QUIT = 0;
@@ -28,7 +31,7 @@ bool IsNetworkHost() { return IsNetworkGame() && GLOBAL_GAME_DATA.ExchangeRole =
 }  // namespace
 
 u32 GLOBAL_GAME_DATA_STRUCT::WorkOnTick() {
-    STANDIN::X_SOUND_POOL_Update();
+    lpXSERVICES->UpdateSoundPool();
     lpMAP->ClearChangedWords();
     lpMISSILEPOOL->WorkOnAllMissiles();
     lpUNITPOOL->WorkOnAllUnits();
@@ -72,14 +75,16 @@ u32 GLOBAL_GAME_DATA_STRUCT::WorkOnTick() {
 }
 
 u32 GLOBAL_GAME_DATA_STRUCT::WorkOnGame() {
-    STANDIN::MAIN_DisplayAll();
+    SetZephraDisplay(MAIN_DisplayAll);
     MAIN_UpdateInput();
     const u32 now = ZephraOS::Time();
     FrameClock = now;
     if (now > AnimationTimer + OSTVALE_BOB_SYNC) {
         AnimationStep++;
         Redraw = 1;
-        STANDIN::GFX_PALETTE_UpdateAllColorCycles();
+        if (lpXSERVICES->UpdateAllColorCycles()) {
+            if (const u8* palette = lpXSERVICES->Palette()) SetZephraPalette(palette);
+        }
         AnimationTimer = now;
     }
     const u32 minimapHalf = OSTVALE_MAP_SYNC / 2;
@@ -95,17 +100,17 @@ u32 GLOBAL_GAME_DATA_STRUCT::WorkOnGame() {
         if (goals == GOALS_WON || goals == GOALS_LOST) {
             const u32 result = goals == GOALS_WON ? 2 : 1;
             if (!(IsNetworkHost() && !GLOBAL_SERVER_IS_FINISHED)) {
-                STANDIN::MAIN_DestroyGame();
+                MAIN_DestroyGame();
                 return result;
             }
             GLOBAL_SERVER_QUIT = 1;
         }
     }
-    if (STANDIN::GGUI_DESKTOP_Work()) return 0;
+    if (lpGSERVICES->Work()) return 0;
     if (IsNetworkHost() && !GLOBAL_SERVER_IS_FINISHED) {
         GLOBAL_SERVER_QUIT = 1;
         return 0;
     }
-    STANDIN::MAIN_DestroyGame();
+    MAIN_DestroyGame();
     return 1;
 }

@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "core/endian_convert.h"
+#include "core/g_services.h"
 #include "core/global_game_data.h"
 #include "core/l_house_pool.h"
 #include "core/l_map.h"
@@ -261,7 +262,7 @@ void L_COMMAND_POOL::Execute(const L_COMMAND_POOL_COMMANDO& command) {
             const u8 other = (u8)command.P1;
             GLOBAL_GAME_DATA.Player[player].Alliance[other] = command.P2 != 0;
             if (player == GLOBAL_GAME_DATA.ThisPlayer || other == GLOBAL_GAME_DATA.ThisPlayer)
-                GGUI_DESKTOP_UpdatePlayerData();
+                lpGSERVICES->UpdatePlayerData();
             break;
         }
         case L_COMMAND_ADD_MARKING: {

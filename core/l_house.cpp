@@ -1,5 +1,7 @@
 #include "core/l_house.h"
 
+#include "core/g_message_pool.h"
+#include "core/g_services.h"
 #include "core/gfx_bob.h"
 #include "core/global_game_data.h"
 #include "core/global_prefs.h"
@@ -45,8 +47,8 @@ u32 LocalOwner(u8 player) { return player == GLOBAL_GAME_DATA.ThisPlayer; }
 void PostMessage(u16 id, u8 x, u8 y) {
     const char* text = G_MISC_GetString(id);
     // A library without the text posts nothing rather than an empty message.
-    if (!text || G_MESSAGE_POOL_AddMessage(text, 1, x, y) == 0xFFFF) return;
-    GGUI_DESKTOP_RefreshAllMessages();
+    if (!text || lpMESSAGEPOOL->AddMessage(text, G_MESSAGE_HOUSE, x, y) == G_MESSAGE_NONE) return;
+    lpGSERVICES->RefreshAllMessages();
     X_SOUND_POOL_PlayObject(32);
 }
 

@@ -8,7 +8,7 @@
 #include "core/l_map.h"
 #include "core/l_mapcheck.h"
 #include "core/l_unit_pool.h"
-#include "core/standins_interface.h"
+#include "core/g_services.h"
 #include "framework/zephra-app.h"
 #include "framework/zephra-endian.h"
 #include "framework/zephra-file.h"
@@ -161,8 +161,8 @@ void L_MARKING_POOL::RemoveMarking(u8 player, u8 x, u8 y) {
     if (lpMAP->GetMapPos(x, y)->IsBuilding()) {
         const u16 house = lpMAP->SearchForNextBuilding(x, y);
         if (house != L_HOUSE_NONE && lpHOUSEPOOL->GetPtr(house)->Owner == player && LocalPlayer(player)) {
-            STANDIN::G_MULTI_WINDOW_SetNewMode(2, house);
-            STANDIN::GAME_HANDLER_ResetMode();
+            lpGSERVICES->SetNewMode(2, house);
+            lpGSERVICES->ResetMode();
         }
         return;
     }

@@ -1,4 +1,6 @@
 // What every unit does in one logic tick, by its command.
+#include "core/g_message_pool.h"
+#include "core/g_services.h"
 #include "core/global_game_data.h"
 #include "core/global_prefs.h"
 #include "core/l_cursor.h"
@@ -31,8 +33,8 @@ void Starve(L_UNIT* u) {
 void PostHungerMessage(const L_UNIT* u) {
     const char* text = G_MISC_GetString(GT_MESSAGE_UNIT_HAVE_TO_EAT);
     // A library without the text posts nothing rather than an empty message.
-    if (!text || G_MESSAGE_POOL_AddMessage(text, 2, u->x, u->y) == 0xFFFF) return;
-    GGUI_DESKTOP_RefreshAllMessages();
+    if (!text || lpMESSAGEPOOL->AddMessage(text, G_MESSAGE_UNIT, u->x, u->y) == G_MESSAGE_NONE) return;
+    lpGSERVICES->RefreshAllMessages();
     X_SOUND_POOL_PlayObject(32);
 }
 

@@ -1,7 +1,11 @@
 #include "core/main_display.h"
 
+#include "core/g_services.h"
 #include "core/global_game_data.h"
+#include "core/global_prefs.h"
 #include "core/ostvale-main.h"
+#include "core/standins.h"
+#include "core/x_services.h"
 #include "framework/zephra-app.h"
 #include "framework/zephra-gfx.h"
 #include "framework/zephra-os.h"
@@ -13,9 +17,34 @@ namespace {
 constexpr u32 SplashBuffer = 5;
 constexpr u16 SplashWidth = 800;
 constexpr u16 SplashHeight = 600;
+constexpr u32 GaugeShown = 8000;
+
+// Steps 2 to 4 of a running game's frame; true when any of them drew.
+bool DrawWorld(GFX_VIEW* view) {
+    GLOBAL_GAME_DATA_STRUCT& game = GLOBAL_GAME_DATA;
+    bool drew = false;
+    if (game.MinimapRedraw) {
+        lpXSERVICES->UpdateMapOverview(view);
+        game.MinimapRedraw = 0;
+        drew = true;
+    }
+    if (game.Redraw) {
+        lpGSERVICES->Draw(view);
+        drew = true;
+    }
+    const X_VIEW_CURSOR c = lpXSERVICES->GetCursor();
+    if (lpXSERVICES->DisplayMap(view, (u8)c.X, (u8)c.Y, game.Redraw)) {
+        lpXSERVICES->DrawBobDisplay(view, (u32)c.X, (u32)c.Y);
+        lpGSERVICES->RedrawAllOverlays(view);
+        drew = true;
+    }
+    return drew;
+}
+
 }  // namespace
 
 void MAIN_UpdateInput() {
+    lpXSERVICES->UpdateMouse();
     // One queued key per frame; only a release becomes the access key.
     ZepEvent e = ZephraOS::GetQueuedKey();
     if (e.type != ZEP_EVENT_RELEASE) return;
@@ -29,11 +58,52 @@ u32 MAIN_GetAccessKey() {
     return key;
 }
 
-void SetZephraPalette(const PalEntry* colours) {
+void SetZephraDisplay(void (*draw)(GFX_VIEW* view)) {
+    draw(lpXSERVICES->ScreenView());
+    if (PaletteUpdate) {
+        ZephraGFX::ShowPalette(false);
+        PaletteUpdate = 0;
+    }
+    DrawOverlays();
+}
+
+void MAIN_DisplayAll(GFX_VIEW* view) {
+    lpXSERVICES->RestoreMouse(view);
+    DrawWorld(view);
+    lpXSERVICES->SaveMouse(view);
+    lpXSERVICES->DisplayMouse(view);
+}
+
+void MAIN_DisplayPause(GFX_VIEW* view) {
+    // A frame that drew nothing stays as it was: darkened once already.
+    if (!DrawWorld(view)) return;
+    SYS_RECT screen;
+    screen.Assign(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+    if (const u8* table = lpXSERVICES->PauseRemap()) lpXSERVICES->BarRemap(view, screen, table);
+    const char* text = STANDIN::G_MISC_GetString(GT_PAUSE);
+    if (!text) return;
+    const s32 width = lpXSERVICES->GetTextWidth(X_FONT_LARGE, text);
+    lpXSERVICES->Print(X_FONT_LARGE, view, (SCREEN_WIDTH - width) / 2, SCREEN_HEIGHT / 2 - 6, text);
+}
+
+void DrawOverlays() {
+    if (!SpeedOverlay) return;
+    ZephraGFX::UseChunky(0);
+    const ZepCol green(40, 230, 20, 4), red(255, 40, 40, 4);
+    for (s32 s = 26; s <= OSTVALE_FPS; s++) {
+        const s32 k = (s - 25) / 2;
+        ZephraGFX::BoxFill((s16)(MAPDISPLAY_X + 5 + 6 * k), (s16)(MAPDISPLAY_Y + 23 - k), (s16)(MAPDISPLAY_X + 9 + 6 * k),
+                           (s16)(MAPDISPLAY_Y + 25), s < 50 ? green : red, 2, 0);
+    }
+    if (ZephraOS::Time() > SpeedOverlayTime + GaugeShown) SpeedOverlay = 0;
+}
+
+void SetZephraPalette(const u8* colours) {
     for (u32 i = 0; i < 256; ++i) {
-        u32 r = (u32)((f32)colours[i].red / 1.2f) + 12;
-        u32 g = (u32)((f32)colours[i].green / 1.4f) + 20;
-        u32 b = (u32)((f32)colours[i].blue / 1.2f) + 12;
+        const u8* rgb = colours + 3 * i;
+        u32 r = (u32)((f32)rgb[0] / 1.2f) + 12;
+        u32 g = (u32)((f32)rgb[1] / 1.4f) + 20;
+        u32 b = (u32)((f32)rgb[2] / 1.2f) + 12;
         ZephraGFX::SetPaletteEntry(i, r, g, b);
     }
     PaletteUpdate = 1;
@@ -60,7 +130,7 @@ void FadeZephraPalette() {
 
 void ClearZephraDisplay() {
     FadeZephraPalette();
-    const PalEntry black[256] = {};
+    const u8 black[256 * 3] = {};
     SetZephraPalette(black);
     ZephraGFX::ClearChunky(0, ZepCol::FromIndex(0), 0);
     if (PaletteUpdate) {
@@ -78,6 +148,3 @@ void MAIN_ShowSplash() {
                     ZepCol::FromIndex(0), -1);
     ZephraGFX::RedrawDisplay();
 }
-
-// The paused frame is drawn once the world display exists.
-void MAIN_DrawPausedFrame() {}

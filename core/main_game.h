@@ -1,12 +1,18 @@
-// What the program main needs of the global objects and of a running game.
+// The global objects, which live from the set-up hook to the end, and the game objects,
+// which live for one game.
 #pragma once
 #include <cstdint>
 
 #include "framework/zephra-types.h"
 
+// The settings, the software pointer over the whole screen and the sound pool; 1.
 bool MAIN_InitGlobalObjects();
+// The music stops and the sound pool goes; the pointer and the settings stay.
 void MAIN_RemoveGlobalObjects();
+// Builds a game for the front end's choice: mode 0 the mission numbered by the
+// parameter, 1 the saved game of slot parameter, 2 the network game whose session the
+// parameter is. false, with everything built released and one line on stderr naming
+// what failed, when the game cannot be had.
 bool MAIN_InitializeGame(u8 mode, uintptr_t param);
-// One frame of a running game: 0 while it goes on, 1 lost or quit, 2 won.
-u8 MAIN_WorkOnGame();
-void MAIN_RedrawInterface();
+// Removes the running game with everything it owns.
+void MAIN_DestroyGame();

@@ -66,7 +66,7 @@ u32 MAIN_DISK_PLAY_INTRO() {
         if (!ZephraApp::AppContinue) break;
         OstvalePlayMovie(name);
     }
-    const PalEntry black[256] = {};
+    const u8 black[256 * 3] = {};
     SetZephraPalette(black);
     return 1;
 }

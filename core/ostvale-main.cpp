@@ -1,5 +1,6 @@
 #include "core/ostvale-main.h"
 
+#include "core/g_services.h"
 #include "core/global_game_data.h"
 #include "core/global_prefs.h"
 #include "core/main_display.h"
@@ -50,6 +51,12 @@ void ZephraAppConfig() {
 bool ZephraAppInstall() {
     OstvalePrefs.HighRes = 1;
     OstvalePrefs.SetLanguage();
+    MAIN_SetScreenLayout();
+    ZephraGFX::SetScreenMode(SCREEN_WIDTH, SCREEN_HEIGHT, 8, 2);
+    return true;
+}
+
+void MAIN_SetScreenLayout() {
     SCREEN_WIDTH = 1024;
     SCREEN_HEIGHT = 768;
     MAPDISPLAY_X = 224;
@@ -60,8 +67,6 @@ bool ZephraAppInstall() {
     GGUI_MAX_MESSAGE_BUTTONS = 16;
     Z_MAIN_X_START = 112;
     Z_MAIN_Y_START = 99;
-    ZephraGFX::SetScreenMode(SCREEN_WIDTH, SCREEN_HEIGHT, 8, 2);
-    return true;
 }
 
 bool ZephraAppSetup() {
@@ -170,12 +175,12 @@ void UpdateGame() {
 }
 
 u8 MAIN_ProgramMainLoop() {
-    if (!MAIN_PAUSE_FLAG) return MAIN_WorkOnGame();
-    MAIN_DrawPausedFrame();
+    if (!MAIN_PAUSE_FLAG) return (u8)GLOBAL_GAME_DATA.WorkOnGame();
+    SetZephraDisplay(MAIN_DisplayPause);
     MAIN_UpdateInput();
     if (MAIN_GetAccessKey() == ZEPKEY_F12) {
         MAIN_PAUSE_FLAG = 0;
-        MAIN_RedrawInterface();
+        lpGSERVICES->TotalRedraw();
     }
     return 0;
 }

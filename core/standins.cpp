@@ -10,6 +10,7 @@ void ResetAll() {
     ResetDisplay();
     ResetGame();
     ResetInterface();
+    ResetSession();
 }
 
 }  // namespace STANDIN

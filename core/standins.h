@@ -3,6 +3,7 @@
 #pragma once
 #include "core/standins_computer.h"
 #include "core/standins_display.h"
+#include "core/standins_frontend.h"
 #include "core/standins_game.h"
 #include "core/standins_groups.h"
 #include "core/standins_interface.h"

@@ -1,6 +1,20 @@
-// Stands in for the computer players until they exist: what the world tells them.
+// Stands in for the computer players until they exist: what the world tells them, and
+// the least form of the computer-player services (core/c_services.h): a C_CENTRAL that is
+// its 1544-byte save block, holding what a mission script writes at the places the block
+// keeps it, beside its building-allowed word; its military turns are counted.
 #pragma once
+#include "core/c_services.h"
 #include "framework/zephra-types.h"
+
+constexpr u32 C_CENTRAL_BLOCK_SIZE = 1544;
+
+class C_CENTRAL {
+public:
+    u8 Block[C_CENTRAL_BLOCK_SIZE] = {};  // file order
+    C_CENTRAL_CHARACTER_STRUCT Character = {};  // host order; goes into the block when saved
+    u32 BuildingAllowed = 1;
+    u32 MilitaryTurns = 0;
+};
 
 namespace STANDIN {
 
@@ -11,6 +25,7 @@ struct COMPUTER_CALLS {
     u32 MarkingResults = 0;
     u32 HousesAdjusting = 0;
     u32 Thinks = 0;  // C_CENTRAL_WorkOnAI
+    u32 Made = 0;    // computer players made or read, not yet removed
 };
 
 extern COMPUTER_CALLS ComputerCalls;
@@ -28,5 +43,8 @@ void C_MILITARY_InformAboutHouseRemoving(u8 player, u16 house);
 void C_MILITARY_InformAboutOrdering(u8 player, u8 ware, u16 count);
 // The player's turn to think, in the tick.
 void C_CENTRAL_WorkOnAI(u8 player);
+
+// The least form of the computer-player services.
+C_SERVICES* ComputerServices();
 
 }  // namespace STANDIN

@@ -2,7 +2,6 @@
 
 #include "core/global_game_data.h"
 #include "core/l_command_pool.h"
-#include "core/l_globals.h"
 
 namespace STANDIN {
 
@@ -21,10 +20,9 @@ void SaveGame(u8 slot) {
     GameCalls.LastSaveTick = GLOBAL_GAME_DATA.Tick;
 }
 
-// Removing a game takes its world with it.
-void MAIN_DestroyGame() {
-    GameCalls.GamesDestroyed++;
-    L_GLOBALS_DestructAll();
+u32 LoadGame(u8) {
+    GameCalls.Loads++;
+    return 0;
 }
 
 void SYS_NET_Exchange() { lpCOMMANDPOOL->WorkOnAllCommands(); }

@@ -1,5 +1,5 @@
-// Stands in for the game-state parts until they exist: the goals, save games, removing
-// a running game and the network game's lock-step exchange.
+// Stands in for the game-state parts until they exist: the goals, save games and the
+// network game's lock-step exchange.
 #pragma once
 #include "framework/zephra-types.h"
 
@@ -10,7 +10,7 @@ struct GAME_CALLS {
     u32 LastSaveTick = 0;    // the tick of the last SaveGame
     u32 Saves = 0;
     u8 LastSaveSlot = 255;
-    u32 GamesDestroyed = 0;  // MAIN_DestroyGame
+    u32 Loads = 0;           // LoadGame
     u32 GoalResult = 0;      // WorkOnAllGoals' answer: 0 goes on, 2 won, 3 lost
 };
 
@@ -21,7 +21,8 @@ void ResetGame();
 
 u32 WorkOnAllGoals();
 void SaveGame(u8 slot);
-void MAIN_DestroyGame();
+// Loading a saved game is not there yet: 0, nothing read.
+u32 LoadGame(u8 slot);
 // Here the queue runs at every tick.
 void SYS_NET_Exchange();
 

@@ -59,6 +59,13 @@ void L_UNIT_GROUP_HouseRemoved(u16) { GroupCalls.HousesRemoved++; }
 
 u32 L_UNIT_POOL_SearchSoldierToBind(u16) { return 0; }
 
+u16 L_MISSION_SetGroup(u8, u8, u16, u16, u8, u8, u16) {
+    GroupCalls.MissionGroups++;
+    return 0xFFFF;
+}
+
+void L_MISSION_SetGroupFood(u16) {}
+
 void L_UNIT_GROUP_CommandStop(u16) {}
 void L_UNIT_GROUP_CommandBind(u16, u16) {}
 void L_UNIT_GROUP_CommandHalve(u16) {}

@@ -22,6 +22,7 @@ struct GROUP {
 
 struct GROUP_CALLS {
     u32 HousesRemoved = 0;
+    u32 MissionGroups = 0;  // L_MISSION_SetGroup
 };
 
 extern GROUP GROUPS[GROUP_CAPACITY];
@@ -40,6 +41,12 @@ void L_UNIT_GROUP_UnitKilled(u16 group, u16 unit);
 void L_UNIT_GROUP_HouseRemoved(u16 house);
 // A soldier that has left a house joins a group nearby.
 u32 L_UNIT_POOL_SearchSoldierToBind(u16 unit);
+
+// A mission's group of count soldiers of a type, placed in rows of perRow from (x, y)
+// facing the direction: its id, or 0xFFFF. None is made yet.
+u16 L_MISSION_SetGroup(u8 type, u8 player, u16 x, u16 y, u8 direction, u8 perRow, u16 count);
+// Every member of the group fed.
+void L_MISSION_SetGroupFood(u16 group);
 
 // The group commands.
 void L_UNIT_GROUP_CommandStop(u16 group);

@@ -1,47 +1,66 @@
-// Stands in for the in-game interface until it exists: game texts, interface sprites,
-// the message list, the desktop, the control panel and the map mouse handler.
+// Stands in for the in-game interface until it exists: game texts and interface sprites
+// by number, read from the game's text library and interface sprites, and the least form
+// of the interface services (core/g_services.h): a desktop that records what is added to
+// it and what it is asked and removes it with itself, whose frame work ends the game once
+// its end flag is set and pauses it on a released F12 outside network games; a control
+// panel and a map mouse handler that record their modes.
 #pragma once
+#include <vector>
+
+#include "core/g_services.h"
+#include "core/sys_rect.h"
 #include "framework/zephra-types.h"
 
 struct GFX_BOB;
 
 namespace STANDIN {
 
+enum DESKTOP_ELEMENT_KIND : u8 { ELEMENT_PANEL, ELEMENT_MINIMAP, ELEMENT_MAP, ELEMENT_VIRTUAL_BUTTON };
+
+// What was added to the desktop, in order.
+struct DESKTOP_ELEMENT {
+    DESKTOP_ELEMENT_KIND Kind;
+    u16 Id;     // the command of a virtual button, the element id, the panel's player
+    SYS_RECT Area;
+    u32 Key;    // access key, G_SERVICES::NoKey for none
+    u16 State;  // state bits set after adding
+};
+
 struct INTERFACE_CALLS {
-    u32 Messages = 0;
-    u8 LastMessageKind = 0;
+    u32 Desktop = 0;  // 1 while it exists
+    u32 DesktopsMade = 0;
+    u32 DesktopsRemoved = 0;
+    SYS_RECT DesktopArea = {};
+    std::vector<DESKTOP_ELEMENT> Elements;
+    u32 EndFlag = 0;  // 1: the player has ended the game, and Work gives 0
+    u32 DesktopWorks = 0;
+    u32 Draws = 0;
+    u32 TotalRedraws = 0;
+    u32 OverlayRedraws = 0;
+    u32 MessageRefreshes = 0;
     u32 PlayerDataUpdates = 0;
-    u32 DesktopWorks = 0;   // GGUI_DESKTOP_Work
-    u32 DesktopResult = 1;  // GGUI_DESKTOP_Work's answer; 0: the player left the game
-    u32 TextsMissing = 0;   // 1: G_MISC_GetString finds no text, as a library without it
-    u32 PanelModes = 0;     // G_MULTI_WINDOW_SetNewMode
-    u8 LastPanelMode = 0;
-    u16 LastPanelHouse = 0xFFFF;
-    u32 HandlerResets = 0;  // GAME_HANDLER_ResetMode
+    u8 PanelPlayer = 255;
+    u8 PanelMode = 255;
+    u32 PanelObject = 0;
+    u32 NewSizes = 0;
+    // The map mouse handler.
+    u32 Handler = 0;  // 1 while it exists
+    u8 HandlerMode = 0;  // 0 select
+    u16 ChosenGroup = 0xFFFF;
+    u32 ModeResets = 0;
 };
 
 extern INTERFACE_CALLS InterfaceCalls;
 
-// Forgets the calls and keeps the desktop going; the installed sprites stay with
-// whoever installed them.
+// Nothing asked, nothing made, the game going on.
 void ResetInterface();
 
-// The game text of that number; null when the library has none.
+// The text of that number in the game's text library; null without the library or the text.
 const char* G_MISC_GetString(u16 text);
-// The sprite with that id, or null when none is installed.
+// The interface sprite with that id; null without the resource, or past its count.
 GFX_BOB* G_MISC_GetIconBob(u16 id);
-// Installs the sprite behind an id (null removes it); the caller keeps it alive.
-void G_MISC_SetIconBob(u16 id, GFX_BOB* bob);
-// The new message's index, or 0xFFFF when it was not added.
-u16 G_MESSAGE_POOL_AddMessage(const char* text, u8 kind, u8 x, u8 y);
-void GGUI_DESKTOP_RefreshAllMessages();
-// The desktop shows the new alliances.
-void GGUI_DESKTOP_UpdatePlayerData();
-// The desktop's part of the frame.
-u32 GGUI_DESKTOP_Work();
-// The control panel shows a mode for a house (2: the demolish confirmation).
-void G_MULTI_WINDOW_SetNewMode(u8 mode, u16 house);
-// The map mouse handler returns to its select mode.
-void GAME_HANDLER_ResetMode();
+
+// The least form of the interface services, recording into InterfaceCalls.
+G_SERVICES* InterfaceServices();
 
 }  // namespace STANDIN

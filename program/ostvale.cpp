@@ -8,6 +8,10 @@
 int main() {
     // Maps keep the computer players' resource regions.
     C_REGION_POOL::InstallInMap();
+    // The core reaches the display and sound, the in-game interface, the computer players
+    // and the network session through lpXSERVICES, lpGSERVICES, lpCSERVICES and
+    // lpZSERVICES; each starts as the core's least form until its library installs its
+    // own here.
     OSEnvironment os;
     DisplayEnvironment display;
     return ZephraApp::Main(&os, &display, ZephraHooks{ZephraAppConfig, ZephraAppSetup, ZephraMain});

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/g_services.h"
 #include "core/global_game_data.h"
 #include "core/l_house_pool.h"
 #include "core/l_map.h"
@@ -7,6 +8,7 @@
 #include "core/main_game_setting.h"
 #include "core/ostvale-main.h"
 #include "core/standins.h"
+#include "framework/zephra-os.h"
 #include "tests/support/sample-data.h"
 #include "tests/support/world-runner.h"
 
@@ -165,8 +167,26 @@ TEST_F(Frame, ANetworkHostAsksToQuitInstead) {
 }
 
 TEST_F(Frame, LeavingTheGameDestroysIt) {
-    STANDIN::InterfaceCalls.DesktopResult = 0;
+    SYS_RECT screen;
+    screen.Assign(0, 0, 1024, 768);
+    lpGSERVICES->CreateDesktop(screen);
+    STANDIN::InterfaceCalls.EndFlag = 1;
     EXPECT_EQ(RunFrame(1), 1u);
-    EXPECT_EQ(STANDIN::GameCalls.GamesDestroyed, 1u);
+    EXPECT_EQ(STANDIN::InterfaceCalls.DesktopsRemoved, 1u);
     EXPECT_EQ(lpMAP, nullptr);
+}
+
+TEST_F(Frame, F12PausesARunningGameOutsideNetworkGames) {
+    for (u8 type : {2, 0}) {
+        GLOBAL_GAME_DATA.GameType = type;
+        GLOBAL_GAME_DATA.MinimapRedraw = 0;
+        ZephraOS::AddQueuedKey(ZEPKEY_F12);
+        RunFrame(1);  // the press
+        RunFrame(1);  // the release
+        EXPECT_EQ(MAIN_PAUSE_FLAG, type == 2 ? 0u : 1u) << +type;
+        if (type == 0) {
+            EXPECT_EQ(GLOBAL_GAME_DATA.MinimapRedraw, 1);
+        }
+    }
+    MAIN_PAUSE_FLAG = 0;
 }

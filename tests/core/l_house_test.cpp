@@ -19,6 +19,7 @@
 #include "tests/support/abort-expect.h"
 #include "tests/support/economy-pools.h"
 #include "tests/support/map-world.h"
+#include "tests/support/message-list.h"
 #include "tests/support/sample-data.h"
 #include "tests/support/scratch-dir.h"
 
@@ -46,6 +47,7 @@ protected:
     L_HOUSE_POOL pool;
     GFX_BOB sprites[120] = {};
     GFX_BOB* spriteTable[120] = {};
+    MessageList messages;
 
     void SetUp() override {
         ResetAll();
@@ -313,14 +315,14 @@ TEST_F(HouseWorld, ASiteInAFreedSlotStartsCleanAndAnUnknownTypeIsRefused) {
 
 TEST_F(HouseWorld, MessagesWithoutTheirTextAreNotPosted) {
     L_HOUSE* mine = pool.GetPtr(pool.AddFinishedHouse(20, 20, COALMINE, 0));
-    InterfaceCalls.TextsMissing = 1;
+    messages.TextsMissing(true);
     mine->CreateNoResourceMessage();
     mine->CreateNoInhabitentMessage();
-    EXPECT_EQ(InterfaceCalls.Messages, 0u);
+    EXPECT_EQ(messages.Count(), 0u);
     EXPECT_EQ(DisplayState.SoundsPlayed, 0u);
-    InterfaceCalls.TextsMissing = 0;
+    messages.TextsMissing(false);
     mine->CreateNoInhabitentMessage();
-    EXPECT_EQ(InterfaceCalls.Messages, 1u);
+    EXPECT_EQ(messages.Count(), 1u);
 }
 
 TEST_F(HouseWorld, ExportsEndWithinACycleAtTheWaresTheHouseHolds) {
@@ -393,22 +395,22 @@ TEST_F(HouseWorld, AMineExhaustsAndReports) {
     ASSERT_NE(CyclesUntil([&] { return h->Mode == L_HOUSE_MODE_NO_RESOURCE; }), 0u);
     // The production that exhausts the ground still gives its output.
     EXPECT_EQ(+h->OutputStock[0], +d.OutputAmount);
-    EXPECT_EQ(InterfaceCalls.Messages, 1u);
+    EXPECT_EQ(messages.Count(), 1u);
     EXPECT_EQ(h->CheckForNewProduction(), 0u);
     CyclesUntil([] { return false; }, 50);
     EXPECT_EQ(+h->InputStock[0], 1);
-    EXPECT_EQ(InterfaceCalls.Messages, 1u);
+    EXPECT_EQ(messages.Count(), 1u);
     // A quarry with no stone in reach stops the same way.
     L_HOUSE* q = pool.GetPtr(pool.AddFinishedHouse(40, 20, QUARRY, 0));
     MoveIn(q, L_HOUSE_DESCRIPTION[QUARRY].Inhabitant);
     ASSERT_NE(CyclesUntil([&] { return q->Mode == L_HOUSE_MODE_NO_RESOURCE; }), 0u);
-    EXPECT_EQ(InterfaceCalls.Messages, 2u);
+    EXPECT_EQ(messages.Count(), 2u);
     // Another player's exhausted house posts nothing here.
     L_HOUSE* other = pool.GetPtr(pool.AddFinishedHouse(40, 40, COALMINE, 1));
     MoveIn(other, d.Inhabitant);
     other->AddResource(d.InputWare[0]);
     ASSERT_NE(CyclesUntil([&] { return other->Mode == L_HOUSE_MODE_NO_RESOURCE; }), 0u);
-    EXPECT_EQ(InterfaceCalls.Messages, 2u);
+    EXPECT_EQ(messages.Count(), 2u);
 }
 
 TEST_F(HouseWorld, WareSearchRanksTheCandidateKinds) {

@@ -6,8 +6,9 @@
 #include <functional>
 #include <vector>
 
-#include "core/standins_interface.h"
+#include "core/bob_resource.h"
 #include "core/gfx_bob.h"
+#include "core/global_game_data.h"
 #include "core/l_house_description.h"
 #include "tests/support/map-world.h"
 
@@ -289,20 +290,17 @@ protected:
     void SetUp() override {
         Pixels.assign(15, 1);
         Pixels[12] = 0;
-        Shape = {5, 3, 0, 0, Pixels.data()};
-        for (u16 d = 0; d <= 8; d++) {
-            STANDIN::G_MISC_SetIconBob((u16)(50 + d), &Shape);
-            STANDIN::G_MISC_SetIconBob((u16)(411 + d), &Shape);
-        }
+        Shape.Construct(5, 3, Pixels.data());
+        Fill(Shapes, 50);
+        Fill(WithoutFirst, 51);
+        lpGUIBOBRESOURCE = &Shapes;
         std::memcpy(SavedAlliances, GLOBAL_GAME_DATA.Player[0].Alliance, sizeof(SavedAlliances));
         GLOBAL_GAME_DATA.Player[0].Alliance[2] = 1;
         GLOBAL_GAME_DATA.Player[0].Alliance[1] = 0;
     }
     void TearDown() override {
-        for (u16 d = 0; d <= 8; d++) {
-            STANDIN::G_MISC_SetIconBob((u16)(50 + d), nullptr);
-            STANDIN::G_MISC_SetIconBob((u16)(411 + d), nullptr);
-        }
+        lpGUIBOBRESOURCE = nullptr;
+        Shape.Destruct();
         std::memcpy(GLOBAL_GAME_DATA.Player[0].Alliance, SavedAlliances, sizeof(SavedAlliances));
     }
 
@@ -312,9 +310,19 @@ protected:
         return std::vector<u16>(out, out + n);
     }
 
+    // The interface sprites with the shape as every enemy and archer view from first on.
+    void Fill(BOB_RESOURCE& resource, u16 first) {
+        resource.Construct(420);
+        for (u16 d = 0; d <= 8; d++) {
+            if (50 + d >= first) resource.AddBob(50 + d, &Shape);
+            resource.AddBob(411 + d, &Shape);
+        }
+    }
+
     MapWorld World{40, 40};
     std::vector<u8> Pixels;
     GFX_BOB Shape{};
+    BOB_RESOURCE Shapes, WithoutFirst;
     u32 SavedAlliances[GLOBAL_PLAYER_COUNT];
 };
 
@@ -348,7 +356,7 @@ TEST_F(ViewShapes, BoxLiesInTheDirectionOfView) {
     EXPECT_EQ(L_MAPCHECK_SearchEnemy(20, 0, 0, 0), 0xFFFF);
     EXPECT_EQ(Archer(20, 0, 0, 20), std::vector<u16>{});
     // A missing shape sees nothing.
-    STANDIN::G_MISC_SetIconBob(50, nullptr);
+    lpGUIBOBRESOURCE = &WithoutFirst;
     EXPECT_EQ(L_MAPCHECK_SearchEnemy(20, 20, 0, 0), 0xFFFF);
 }
 

@@ -5,9 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#include "core/bob_resource.h"
 #include "core/gfx_bob.h"
+#include "core/global_game_data.h"
 #include "core/l_house_description.h"
-#include "core/standins_interface.h"
 #include "framework/zephra-app.h"
 #include "tests/support/abort-expect.h"
 #include "tests/support/map-world.h"
@@ -195,8 +196,12 @@ TEST_F(Terrain, VisionCirclesClampTheirRadiusAndMarkOnlyNewTiles) {
     small.Construct(3, 3, cross);
     std::vector<u8> big(5 * 5, 1);
     large.Construct(5, 5, big.data());
-    STANDIN::G_MISC_SetIconBob(420, &small);
-    STANDIN::G_MISC_SetIconBob(435, &large);
+    BOB_RESOURCE icons;
+    icons.Construct(436);
+    icons.AddBob(420, &small);
+    icons.AddBob(435, &large);
+    BOB_RESOURCE* saved = lpGUIBOBRESOURCE;
+    lpGUIBOBRESOURCE = &icons;
     modify.CreateCircle(10, 10, 0, 2);
     u32 seen = 0;
     for (u32 i = 0; i < 24 * 24; i++) seen += world.Map.Tiles[i].Explored >> 2 & 1;
@@ -217,8 +222,7 @@ TEST_F(Terrain, VisionCirclesClampTheirRadiusAndMarkOnlyNewTiles) {
     modify.CreateCircle(15, 15, 7, 1);
     modify.CreateCircle(15, 15, 1, 8);
     EXPECT_EQ(Tiles(), before);
-    STANDIN::G_MISC_SetIconBob(420, nullptr);
-    STANDIN::G_MISC_SetIconBob(435, nullptr);
+    lpGUIBOBRESOURCE = saved;
     small.Destruct();
     large.Destruct();
 }

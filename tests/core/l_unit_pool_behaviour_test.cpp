@@ -150,7 +150,7 @@ TEST_F(UnitBehaviour, OnlyAHungryGroupLeaderPostsTheMessage) {
     Unit(leader)->FoodCounter = 38;
     Unit(member)->FoodCounter = 38;
     Tick(90);
-    EXPECT_EQ(InterfaceCalls.Messages, 1u);
+    EXPECT_EQ(Messages.Count(), 1u);
     EXPECT_EQ(+Unit(member)->Mind, L_UNIT_MIND_HUNGRY);
     EXPECT_EQ(+Unit(leader)->Mind, L_UNIT_MIND_HUNGRY);
 }

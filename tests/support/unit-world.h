@@ -1,7 +1,7 @@
 // A small world for tests of units: a flat walkable map of meadow, the shared walker,
 // the way list, house and unit pools, the economy's pools, unit descriptions with plain
-// values and the sample house descriptions, and helpers to place units and houses and
-// run ticks through the real per-unit update.
+// values, the sample house descriptions, the message list with the game texts, and
+// helpers to place units and houses and run ticks through the real per-unit update.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -23,6 +23,7 @@
 #include "framework/zephra-app.h"
 #include "framework/zephra-file.h"
 #include "tests/support/economy-pools.h"
+#include "tests/support/message-list.h"
 #include "tests/support/sample-data.h"
 
 class UnitWorld : public testing::Test {
@@ -174,6 +175,7 @@ protected:
     std::unique_ptr<L_HOUSE_POOL> Houses;
     std::unique_ptr<L_WAYLIST_POOL> Waylists;
     std::unique_ptr<L_UNIT_POOL> Units;
+    MessageList Messages;
 
 private:
     std::vector<u8> SavedUnits;

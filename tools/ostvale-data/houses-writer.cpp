@@ -22,6 +22,7 @@
 
 #include "tools/ostvale-data/byte-image.h"
 #include "tools/ostvale-data/data-writer.h"
+#include "tools/ostvale-data/house-descriptions.h"
 
 namespace {
 
@@ -203,7 +204,9 @@ std::vector<u8> Description(u32 type) {
     return r.Bytes;
 }
 
-bool WriteHouses(const std::string& root) {
+}  // namespace
+
+std::vector<u8> HouseDescriptionsFile() {
     ByteImage file;
     // The animal places: one picture per growth stage, slightly apart per place.
     Record general(30 * AnimationSize);
@@ -211,7 +214,13 @@ bool WriteHouses(const std::string& root) {
         general.Animation(AnimationSize * i, (u16)(660 + i), 1, (s32)(i / 3 % 5) * 12 - 24, 16);
     file.Append(general.Bytes);
     for (u32 t = 0; t < 29; t++) file.Append(Description(t));
-    return WriteDataFile(root, "data/defines/houses.dat", file.Bytes);
+    return file.Bytes;
+}
+
+namespace {
+
+bool WriteHouses(const std::string& root) {
+    return WriteDataFile(root, "data/defines/houses.dat", HouseDescriptionsFile());
 }
 
 }  // namespace

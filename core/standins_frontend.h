@@ -1,0 +1,29 @@
+// Stands in for the network session until the front end exists: the least form of the
+// session services (core/z_services.h), a session that knows this machine's player id
+// and whether it hosts.
+#pragma once
+#include "core/z_services.h"
+#include "framework/zephra-types.h"
+
+class SYS_NET_DPLAY {
+public:
+    u32 OwnPlayerId = 0;
+    u32 Host = 0;
+};
+
+namespace STANDIN {
+
+struct SESSION_CALLS {
+    u32 Open = 0;  // sessions made and not yet removed by the game
+};
+
+extern SESSION_CALLS SessionCalls;
+
+void ResetSession();
+// A session as the front end hands it over with game mode 2; the game removes it.
+SYS_NET_DPLAY* NewSession(u32 ownPlayerId, u32 host);
+
+// The least form of the session services.
+Z_SERVICES* SessionServices();
+
+}  // namespace STANDIN

@@ -1,0 +1,9 @@
+#include "core/z_main_desktop_multiplayer_struct.h"
+
+Z_MAIN_DESKTOP_MULTIPLAYER_STRUCT Z_MAIN_MULTIPLAYER_DATA;
+
+u8 Z_MAIN_DESKTOP_MULTIPLAYER_STRUCT::GetPlayerFromID(u32 id) const {
+    for (u8 s = 0; s < Z_MAIN_MULTIPLAYER_SLOTS; s++)
+        if (Slot[s].Human() && Slot[s].NetworkId() == id) return s;
+    return 255;
+}
