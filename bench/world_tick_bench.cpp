@@ -12,6 +12,7 @@
 #include "bench/sample-data-root.h"
 #include "core/l_order_pool.h"
 #include "core/l_marking_pool.h"
+#include "core/l_stock_pool.h"
 #include "tests/support/build-list.h"
 #include "tests/support/world-runner.h"
 
@@ -68,11 +69,11 @@ void BM_MissionTick(benchmark::State& state) {
 }
 BENCHMARK(BM_MissionTick)->Unit(benchmark::kMicrosecond);
 
-// The economy start mid-game: its build list has run for 6000 ticks. A fixed run of
-// ticks, so that the measured world stays the mid-game one.
+// Mission 1 mid-game: its build list has run for 6000 ticks. A fixed run of ticks, so
+// that the measured world stays the mid-game one.
 void BM_EconomyMidGame(benchmark::State& state) {
     WorldRunner w(BenchDataRoot());
-    if (!w.Build() || !BuildList::Start(w)) return state.SkipWithError("no world");
+    if (!BuildList::Start(w)) return state.SkipWithError("no game");
     BuildList::Queue(w);
     w.RunTo(6000);
     Ticks(state, w);

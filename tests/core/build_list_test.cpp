@@ -8,9 +8,9 @@
 
 namespace {
 
-// The economy start with its build list queued.
+// Mission 1 with the build list queued.
 bool Start(WorldRunner& w) {
-    if (!w.Build() || !BuildList::Start(w)) return false;
+    if (!BuildList::Start(w)) return false;
     BuildList::Queue(w);
     return true;
 }

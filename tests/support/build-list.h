@@ -1,9 +1,9 @@
-// The economy at work on the runner's sample map: a storehouse with construction wares
-// and food by the forest and the stone, serfs, builders and the workers the first houses
-// ask for, the map explored by the player, and a build list of markings (command 29)
-// queued at set ticks: a road past every door, a woodcutter, a quarry, a sawmill (the
-// maker of boards, construction ware 2), a field house with its fields and a vineyard
-// house with its vines. A report counts what the economy did, tick by tick.
+// The economy at work from mission 1: its storehouse with construction wares and food
+// by the soil woods, the stone and the meadow, its serfs, builders and the workers the
+// first houses ask for, and a build list of markings (command 29) queued at set ticks:
+// a road past every door, a woodcutter, a quarry, a sawmill (the maker of boards,
+// construction ware 2), a field house with its fields and a vineyard house with its
+// vines. A report counts what the economy did, tick by tick.
 #pragma once
 #include <cstdio>
 #include <string>
@@ -14,51 +14,28 @@
 #include "core/l_map.h"
 #include "core/l_mappos.h"
 #include "core/l_statistic.h"
-#include "core/l_stock_pool.h"
-#include "core/l_unit_pool.h"
+#include "core/ostvale-main.h"
 #include "core/x_mapelement.h"
 #include "tests/support/world-runner.h"
 
 class BuildList {
 public:
     static constexpr u8 Player = 0;
-    static constexpr u8 Road = 70;          // the row of every door
-    static constexpr u8 StoreX = 50;
-    static constexpr u8 SawmillX = 53, WoodcutterX = 56, QuarryX = 46, FieldHouseX = 43, VineyardHouseX = 38;
+    static constexpr u8 Road = 51;  // the row before every door; the storehouse's lies at 30
     static constexpr u8 HouseRow = Road - 1;
+    static constexpr u8 VineyardHouseX = 18, WoodcutterX = 22, FieldHouseX = 26, SawmillX = 34, QuarryX = 38;
 
-    // The economy start on a runner that was built; false when the storehouse or a unit
-    // could not be placed.
-    static bool Start(WorldRunner& w) {
-        lpMAP->ClearUpAll(Player);
-        const u16 store = lpHOUSEPOOL->AddFinishedHouse(StoreX, HouseRow, L_HOUSE_TYPE_STOREHOUSE, Player);
-        if (store == L_HOUSE_NONE) return false;
-        // Boards, stone and food, and a few logs.
-        const struct {
-            u8 Ware;
-            u16 Amount;
-        } wares[] = {{2, 40}, {1, 40}, {0, 10}, {8, 20}, {10, 20}, {13, 10}};
-        for (const auto& s : wares) lpSTOCKPOOL->AddWareToStock(Player, s.Ware, s.Amount, 1);
-        // Twelve serfs, four builders, a woodcutter, a stone worker, a sawyer and two field
-        // workers, south of the plots, a tile apart.
-        std::vector<u8> units(12, L_UNIT_TYPE_SERF);
-        units.insert(units.end(), {L_UNIT_TYPE_BUILDER, L_UNIT_TYPE_BUILDER, L_UNIT_TYPE_BUILDER, L_UNIT_TYPE_BUILDER,
-                                   L_UNIT_TYPE_WOODCUTTER, L_UNIT_TYPE_STONEWORKER, 5, L_UNIT_TYPE_FIELDWORKER,
-                                   L_UNIT_TYPE_FIELDWORKER});
-        for (u32 i = 0; i < units.size(); i++) {
-            if (lpUNITPOOL->AddUnit(units[i], Player, (u8)(36 + 2 * (i % 11)), (u8)(Road + 5 + 2 * (i / 11))) == L_UNIT_NONE)
-                return false;
-        }
-        (void)w;
-        return true;
-    }
+    // Mission 1 as the front end starts it; false when it cannot be built.
+    static bool Start(WorldRunner& w) { return w.BuildGame(GAME_MODE_MISSION, 1); }
 
     // The markings, each queued as command 29 before its tick.
     static void Queue(WorldRunner& w) {
         auto mark = [&](u32 tick, u8 x, u8 y, u8 type, u8 houseType = 0) {
             w.QueueAt(tick, {Player, L_COMMAND_ADD_MARKING, x, y, type, houseType});
         };
-        for (u8 x = VineyardHouseX; x <= WoodcutterX + 1; x++) mark(20, x, Road, L_MAPPOS_MARKING_ROAD);
+        // The mission laid the street before the storehouse.
+        for (u8 x = VineyardHouseX; x <= QuarryX + 1; x++)
+            if (x < 28 || x > 30) mark(20, x, Road, L_MAPPOS_MARKING_ROAD);
         mark(40, WoodcutterX, HouseRow, L_MAPPOS_MARKING_HOUSE, L_HOUSE_TYPE_WOODCUTTER);
         mark(40, QuarryX, HouseRow, L_MAPPOS_MARKING_HOUSE, L_HOUSE_TYPE_QUARRY);
         mark(400, SawmillX, HouseRow, L_MAPPOS_MARKING_HOUSE, 0);
@@ -129,9 +106,10 @@ private:
             const L_HOUSE* house = lpHOUSEPOOL->GetPtr((u16)h);
             u8* seen = &Outputs[h * 5];
             // A slot taken by another house, or a house not yet finished, starts afresh.
-            if (!lpHOUSEPOOL->InUse((void*)house) || !house->IsFinished() || seen[4] != house->Type) {
-                seen[4] = lpHOUSEPOOL->InUse((void*)house) && house->IsFinished() ? house->Type : 255;
-                for (u32 s = 0; s < 4; s++) seen[s] = seen[4] == 255 ? 0 : house->OutputStock[s];
+            const bool finished = lpHOUSEPOOL->InUse((void*)house) && house->IsFinished();
+            if (!finished || seen[4] != house->Type) {
+                seen[4] = finished ? house->Type : 255;
+                for (u32 s = 0; s < 4; s++) seen[s] = finished ? house->OutputStock[s] : 0;
                 continue;
             }
             for (u32 s = 0; s < 4; s++) {
