@@ -12,13 +12,11 @@
 #include "core/l_order_pool.h"
 #include "core/l_statistic.h"
 #include "core/l_stock_pool.h"
+#include "core/l_unit_group_pool.h"
 #include "core/l_waylist_pool.h"
-#include "core/standins_groups.h"
-#include "core/standins_unit_behaviour.h"
 #include "framework/zephra-app.h"
 #include "framework/zephra-endian.h"
 
-using namespace STANDIN;
 
 L_UNIT_POOL* lpUNITPOOL = nullptr;
 
@@ -95,13 +93,12 @@ u16 L_UNIT_POOL::AddUnit(u8 type, u8 player, u8 x, u8 y) {
     u->InitMiscData();
     lpSTATISTIC->AddUnit(player, type);
     if (u->IsSoldier()) {
-        u16 group = L_UNIT_GROUP_POOL_AddNewGroup(index);
-        if (group == L_UNIT_NONE) group = L_UNIT_GROUP_POOL_AddToExistingGroup(index, player, u->GetSoldierType());
-        if (group == L_UNIT_NONE) {
+        u16 group = lpUNITGROUPPOOL->AddNewGroup(index);
+        if (group == L_UNIT_GROUP_NONE) group = lpUNITGROUPPOOL->AddToExistingGroup(index, player, u->GetSoldierType());
+        if (group == L_UNIT_GROUP_NONE) {
             RemoveUnit(index);
             return L_UNIT_NONE;
         }
-        u->Soldier.Group = group;
     }
     lpMAPMODIFY->ClearUpUnit(u);
     return index;
@@ -204,7 +201,7 @@ u32 L_UNIT_POOL::LeaveHouse(u16 index, u16 house) {
         if (!walker.Move(d)) continue;
         const L_MAPPOS* t = lpMAP->GetMapPos(walker.x, walker.y);
         bool usable = (t->BuildFlags & L_MAPPOS_BUILD_WALKABLE) && t->Unit == L_UNIT_NONE;
-        if (!usable && t->Unit != L_UNIT_NONE && GetPtr(t->Unit)->CanBeChased()) usable = L_UNIT_POOL_ChaseAway(t->Unit);
+        if (!usable && t->Unit != L_UNIT_NONE && GetPtr(t->Unit)->CanBeChased()) usable = ChaseAway(t->Unit);
         if (usable) {
             way = d;
             break;
@@ -385,12 +382,35 @@ void L_UNIT_POOL::KillUnit(u16& index) {
         u->Serf.Order = L_UNIT_NONE;
     }
     if (u->Type == L_UNIT_TYPE_BUILDER) UnitDied(u);
-    if (u->IsSoldier()) L_UNIT_GROUP_UnitKilled(u->Soldier.Group, index);
+    if (u->IsSoldier() && lpUNITGROUPPOOL->IsGroup(u->Soldier.Group)) lpUNITGROUPPOOL->GetPtr(u->Soldier.Group)->UnitKilled(index);
     lpORDERPOOL->UnitLost(index);
     ResetAllAttackers(L_UNIT_COMMAND_ATTACK_UNIT, index);
-    L_UNIT_GROUP_POOL_UnitRemoved(index);
+    lpUNITGROUPPOOL->UnitRemoved(index);
     lpHOUSEPOOL->CheckForLookoutTowerTarget(index);
     RemoveUnit(index);
+}
+
+u32 L_UNIT_POOL::SearchSoldierToBind(u16 index) {
+    L_UNIT* u = GetPtr(index);
+    if (!u->IsSoldier() || !lpUNITGROUPPOOL->IsGroup(u->Soldier.Group)) return 0;
+    const u8 soldierClass = u->GetSoldierType();
+    L_CURSOR walker = OwnWalker(u->x, u->y);
+    for (u32 side = 2; side <= 6; side += 2) {
+        walker.Move(5);
+        for (u8 d = 0; d <= 6; d += 2) {
+            for (u32 s = 0; s < side; s++) {
+                if (!walker.Move(d)) continue;
+                const L_MAPPOS* t = lpMAP->GetMapPos(walker.x, walker.y);
+                if (!(t->BuildFlags & L_MAPPOS_BUILD_WALKABLE) || t->Unit == L_UNIT_NONE || t->Unit == index) continue;
+                const L_UNIT* other = GetPtr(t->Unit);
+                if (!other->IsSoldier() || other->Owner != u->Owner || other->GetSoldierType() != soldierClass ||
+                    other->Command > L_UNIT_COMMAND_EAT || other->Command == L_UNIT_COMMAND_DOOR)
+                    continue;
+                if (u->GetPtrToGroup()->CommandBind(other->Soldier.Group)) return 1;
+            }
+        }
+    }
+    return 0;
 }
 
 void L_UNIT_POOL::SearchInhabitentOfHouseAndClearHome(u16 house) {
@@ -517,7 +537,8 @@ void L_UNIT_POOL::EndianFix(const ENDIAN_SWAPS& swaps) {
             case L_UNIT_COMMAND_DIE: swaps.Word(c); break;
             case L_UNIT_COMMAND_WALK:
                 swaps.Word(c + 2);
-                if (u->Walk.State == L_UNIT_WALK_AROUND || u->Walk.State == L_UNIT_WALK_BESIDE) swaps.Word(c + 7);
+                // Going around or beside, bytes 41 and 42 are two bytes, the blocked
+                // counter first: the same in memory and file on every host.
                 if (u->Walk.State == L_UNIT_WALK_AVOIDING) swaps.Word(c + 9);
                 break;
             case L_UNIT_COMMAND_DOOR:
@@ -602,7 +623,7 @@ bool ValidRecord(const L_UNIT& u) {
                                                              : L_ORDER_POOL::GameCapacity;
         if (!IndexOrNone(u.Builder.Job, jobs)) return false;
     }
-    if (u.IsSoldier() && u.Soldier.Group >= GROUP_CAPACITY) return false;
+    if (u.IsSoldier() && u.Soldier.Group >= L_UNIT_GROUP_POOL::GameCapacity) return false;
     return true;
 }
 

@@ -2,7 +2,7 @@
 
 namespace STANDIN {
 
-void ResetWorld() { ResetGroups(); }
+void ResetWorld() {}
 
 void ResetAll() {
     ResetWorld();

@@ -3,7 +3,11 @@
 #include <cstring>
 
 #include "core/global_game_data.h"
+#include "core/global_prefs.h"
 #include "core/l_map.h"
+#include "framework/zephra-audio.h"
+#include "framework/zephra-mem.h"
+#include "framework/zephra-string.h"
 
 namespace STANDIN {
 
@@ -176,5 +180,24 @@ void X_SOUND_POOL_Play2DObjectFromDisk(u8, u8, u8, u8) { DisplayState.DeathSound
 void GLOBAL_GAME_DATA_PlayPositionSample(u16, u8, u8) { DisplayState.SoundsPlayed++; }
 
 X_SERVICES* DisplayServices() { return &Services; }
+
+void X_SOUND_POOL_Play2DFileFromDisk(const char* name) {
+    DisplayState.SpeechPlayed++;
+    ZephraString::StringCopyZ(DisplayState.LastSpeech, sizeof DisplayState.LastSpeech, name ? name : "");
+    char entry[sizeof DisplayState.LastSpeech + 4];
+    ZephraString::StringPrint(entry, sizeof entry, "%s.wav", DisplayState.LastSpeech);
+    // The slot after the movies' soundtrack.
+    constexpr u32 SpeechSlot = 1;
+    u8* wav = OstvaleLoadSpeech(entry);
+    if (!wav) return;
+    // The decoder takes the loaded bytes over and frees them.
+    if (ZephraAudio::DecodeWAV(SpeechSlot, wav, ZephraMemory::MemorySize(wav), 1))
+        ZephraAudio::PlaySound(SpeechSlot, 0, 100, 0, 0);
+}
+
+void X_SOUND_POOL_StopAllBuffers() {
+    DisplayState.SoundStops++;
+    ZephraAudio::StopAllSounds();
+}
 
 }  // namespace STANDIN

@@ -71,6 +71,11 @@ struct DISPLAY_STATE {
     std::string Font[X_FONT_COUNT];
     u32 FontsMade = 0;
     std::vector<std::string> Printed;
+
+    // Speech played from the archive, and the stops of every sound.
+    u32 SpeechPlayed = 0;
+    char LastSpeech[64] = {};
+    u32 SoundStops = 0;
 };
 
 extern DISPLAY_STATE DisplayState;
@@ -84,6 +89,11 @@ void X_SOUND_POOL_PlayObject(u16 sound);
 void X_SOUND_POOL_Play2DObjectFromDisk(u8 type, u8 kind, u8 x, u8 y);
 // A sample at a map position, heard only where the local player has explored.
 void GLOBAL_GAME_DATA_PlayPositionSample(u16 sound, u8 x, u8 y);
+// The speech sample "<name>.wav" of the speech archive, played once without position in a
+// sound slot of its own; nothing when it is missing.
+void X_SOUND_POOL_Play2DFileFromDisk(const char* name);
+// Every playing sound stops.
+void X_SOUND_POOL_StopAllBuffers();
 
 // The least form of the display services, recording into DisplayState.
 X_SERVICES* DisplayServices();

@@ -23,29 +23,41 @@ public:
     static constexpr u8 Player = 0;
     static constexpr u8 Road = 51;  // the row before every door; the storehouse's lies at 30
     static constexpr u8 HouseRow = Road - 1;
-    static constexpr u8 VineyardHouseX = 18, WoodcutterX = 22, FieldHouseX = 26, SawmillX = 34, QuarryX = 38;
+    static constexpr u8 SawmillType = 0;  // the maker of boards, construction ware 2
+    // Doors three tiles apart or more; the mission's high street reaches 23..36.
+    static constexpr u8 VineyardHouseX = 20, SawmillX = 23, WoodcutterX = 26, QuarryX = 33, FieldHouseX = 38;
 
     // Mission 1 as the front end starts it; false when it cannot be built.
     static bool Start(WorldRunner& w) { return w.BuildGame(GAME_MODE_MISSION, 1); }
 
-    // The markings, each queued as command 29 before its tick.
+    // The markings, each queued as command 29 before its tick. Builders take markings
+    // before they build houses whose wares have come, so the list hands them out in
+    // rounds: the woodcutter, the quarry and the sawmill on the high street; the field
+    // house and the vineyard house, each with the road that reaches its door; the fields
+    // and the vines.
     static void Queue(WorldRunner& w) {
         auto mark = [&](u32 tick, u8 x, u8 y, u8 type, u8 houseType = 0) {
             w.QueueAt(tick, {Player, L_COMMAND_ADD_MARKING, x, y, type, houseType});
         };
-        // The mission laid the street before the storehouse.
-        for (u8 x = VineyardHouseX; x <= QuarryX + 1; x++)
-            if (x < 28 || x > 30) mark(20, x, Road, L_MAPPOS_MARKING_ROAD);
-        mark(40, WoodcutterX, HouseRow, L_MAPPOS_MARKING_HOUSE, L_HOUSE_TYPE_WOODCUTTER);
-        mark(40, QuarryX, HouseRow, L_MAPPOS_MARKING_HOUSE, L_HOUSE_TYPE_QUARRY);
-        mark(400, SawmillX, HouseRow, L_MAPPOS_MARKING_HOUSE, 0);
-        mark(800, FieldHouseX, HouseRow, L_MAPPOS_MARKING_HOUSE, L_HOUSE_TYPE_FIELD);
-        for (u8 y = Road + 2; y <= Road + 3; y++)
-            for (u8 x = FieldHouseX - 2; x <= FieldHouseX + 2; x++) mark(1000, x, y, L_MAPPOS_MARKING_FIELD);
-        mark(1200, VineyardHouseX, HouseRow, L_MAPPOS_MARKING_HOUSE, L_HOUSE_TYPE_VINEYARD);
-        for (u8 y = Road + 2; y <= Road + 3; y++)
-            for (u8 x = VineyardHouseX - 2; x <= VineyardHouseX + 1; x++) mark(1400, x, y, L_MAPPOS_MARKING_VINEYARD);
+        auto road = [&](u32 tick, u8 from, u8 to) {
+            for (u8 x = from; x <= to; x++) mark(tick, x, Road, L_MAPPOS_MARKING_ROAD);
+        };
+        auto house = [&](u32 tick, u8 x, u8 type) { mark(tick, x, HouseRow, L_MAPPOS_MARKING_HOUSE, type); };
+        house(20, WoodcutterX, L_HOUSE_TYPE_WOODCUTTER);
+        house(20, QuarryX, L_HOUSE_TYPE_QUARRY);
+        house(20, SawmillX, SawmillType);
+        road(Rounds[0], 37, FieldHouseX);
+        house(Rounds[0], FieldHouseX, L_HOUSE_TYPE_FIELD);
+        road(Rounds[0], VineyardHouseX, SawmillX - 1);
+        house(Rounds[0], VineyardHouseX, L_HOUSE_TYPE_VINEYARD);
+        for (u8 y = Road + 2; y <= Road + 3; y++) {
+            for (u8 x = 0; x < 2; x++) {
+                mark(Rounds[1], (u8)(FieldHouseX - 1 + x), y, L_MAPPOS_MARKING_FIELD);
+                mark(Rounds[1], (u8)(VineyardHouseX - 1 + x), y, L_MAPPOS_MARKING_VINEYARD);
+            }
+        }
     }
+    static inline u32 Rounds[2] = {2300, 4800};
 };
 
 // What the economy did, counted after every tick from a copy of the tiles' elements and
@@ -94,13 +106,16 @@ public:
 private:
     void Look() {
         HousesFinished = lpSTATISTIC->Records[BuildList::Player].TotalHouses - StartHouses;
-        for (u32 i = 0; i < Elements.size(); i++) {
-            const u8 now = lpMAP->Tiles[i].MapElement;
-            const u8 was = Elements[i];
+        // Raw pointers: the sanitizer build runs this for every tile after every tick.
+        const L_MAPPOS* tiles = lpMAP->Tiles;
+        u8* elements = Elements.data();
+        for (size_t i = 0, n = Elements.size(); i < n; i++) {
+            const u8 now = tiles[i].MapElement;
+            const u8 was = elements[i];
             if (now == was) continue;
             const X_MAPELEMENT_STRUCT* before = X_MAPELEMENT_Get(was);
             if (before && before->IsTree && now == (u8)(was + 1)) (before->Fellable ? TreesFelled : TreesGrown)++;
-            Elements[i] = now;
+            elements[i] = now;
         }
         for (u32 h = 0; h <= lpHOUSEPOOL->HighestUsed && h < lpHOUSEPOOL->Capacity; h++) {
             const L_HOUSE* house = lpHOUSEPOOL->GetPtr((u16)h);
