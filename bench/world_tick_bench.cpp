@@ -266,8 +266,11 @@ void BM_EconomyFullPools(benchmark::State& state) {
         const u8 x = (u8)(i % lpMAP->Width), y = (u8)(i / lpMAP->Width);
         lpMARKINGPOOL->AddMarking((u8)(i & 1), x, y, (u8)(1 + i % 4), 0);
     }
+    const u32 placed = lpUNITPOOL->Used, marked = lpMARKINGPOOL->Used;
     w.RunTo(100);
     Ticks(state, w);
+    state.counters["units_placed"] = placed;
+    state.counters["markings_placed"] = marked;
 }
 BENCHMARK(BM_EconomyFullPools)->Unit(benchmark::kMicrosecond)->Iterations(1000);
 
