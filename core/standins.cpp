@@ -2,12 +2,7 @@
 
 namespace STANDIN {
 
-void ResetWorld() {
-    ResetMarkings();
-    ResetOrders();
-    ResetStatistics();
-    ResetStores();
-}
+void ResetWorld() {}
 
 void ResetAll() {
     ResetWorld();
@@ -15,7 +10,6 @@ void ResetAll() {
     ResetDisplay();
     ResetGame();
     ResetInterface();
-    ResetMapModify();
     ResetSession();
 }
 
