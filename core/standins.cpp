@@ -13,7 +13,6 @@ void ResetWorld() {
 void ResetAll() {
     ResetWorld();
     ResetComputer();
-    ResetDisplay();
     ResetGame();
     ResetInterface();
     ResetMapModify();

@@ -2,7 +2,6 @@
 // A part that arrives replaces its file, and its callers call it instead.
 #pragma once
 #include "core/standins_computer.h"
-#include "core/standins_display.h"
 #include "core/standins_frontend.h"
 #include "core/standins_game.h"
 #include "core/standins_groups.h"
@@ -33,7 +32,7 @@ T& Checked(T (&table)[N], u16 n, const char* what) {
 // Empties the stand-in tables that hold world state, and the call records beside them;
 // every world starts from here.
 void ResetWorld();
-// ResetWorld, and every other stand-in's call records and installed sprites.
+// ResetWorld, and every other stand-in's call records.
 void ResetAll();
 
 }  // namespace STANDIN

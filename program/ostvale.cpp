@@ -1,6 +1,8 @@
 // The program's entry: the game's hooks on the SDL2 platform.
 #include "ai/c_region_pool.h"
 #include "core/ostvale-main.h"
+#include "core/x_services.h"
+#include "display/x_display_services.h"
 #include "framework/platform-gfx.h"
 #include "framework/platform-os.h"
 #include "framework/zephra-app.h"
@@ -8,6 +10,9 @@
 int main() {
     // Maps keep the computer players' resource regions.
     C_REGION_POOL::InstallInMap();
+    // The world is drawn and heard.
+    X_DISPLAY_SERVICES display_services;
+    lpXSERVICES = &display_services;
     OSEnvironment os;
     DisplayEnvironment display;
     return ZephraApp::Main(&os, &display, ZephraHooks{ZephraAppConfig, ZephraAppSetup, ZephraMain});

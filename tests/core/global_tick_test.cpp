@@ -84,7 +84,7 @@ TEST_F(Frame, JobsFollowTheTickSchedule) {
     int dummy = 0;
     GLOBAL_GAME_LIVE.ComputerPlayer[1] = reinterpret_cast<C_CENTRAL*>(&dummy);
     TickTo(100);
-    EXPECT_EQ(STANDIN::DisplayState.SoundUpdates, 100u);
+    EXPECT_EQ(DisplayRecord.SoundUpdates, 100u);
     EXPECT_EQ(STANDIN::OrderCalls.OrderUpdates, 10u);  // mod 10 = 5
     EXPECT_EQ(STANDIN::ComputerCalls.Thinks, 10u);     // mod 10 = 3
     EXPECT_EQ(STANDIN::GameCalls.GoalChecks, 1u);      // mod 100 = 20

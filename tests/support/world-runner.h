@@ -32,6 +32,7 @@
 #include "framework/zephra-app.h"
 #include "framework/zephra-file.h"
 #include "framework/zephra-os.h"
+#include "tests/support/display-recorder.h"
 
 class WorldRunner {
 public:
@@ -55,6 +56,7 @@ public:
     ~WorldRunner() {
         GLOBAL_GAME_DATA.RemoveAllData();
         STANDIN::ResetAll();
+        DISPLAY_RECORDER::Reset();
         L_HOUSE_DESCRIPTION_RESET();
         std::copy(OldElements.begin(), OldElements.end(), X_MAPELEMENTS);
         lpPATTERN = OldPattern;
