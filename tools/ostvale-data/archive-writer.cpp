@@ -1,4 +1,5 @@
-// The English speech archive "data/sfx/speech-eng.wav" and the English mission
+// The English speech archive "data/sfx/speech-eng.wav" (the intro's soundtrack and the
+// units' speech) and the English mission
 // archive "data/missions-eng.dat"; entry names are lower case with '\' separators.
 #include <string>
 #include <vector>
@@ -6,6 +7,7 @@
 #include "tools/ostvale-data/byte-image.h"
 #include "tools/ostvale-data/data-writer.h"
 #include "tools/ostvale-data/sound-compose.h"
+#include "tools/ostvale-data/unit-speech.h"
 
 namespace {
 
@@ -21,6 +23,7 @@ std::vector<u8> Scrambled(const std::string& script) {
 bool WriteArchives(const std::string& root) {
     constexpr u32 rate = 22050;
     std::vector<ArchiveEntry> speech = {{"intro.wav", MakePcmWav(ComposeIntroTheme(rate, 20000), rate, 16)}};
+    for (ArchiveEntry& e : UnitSpeech()) speech.push_back(std::move(e));
     // A stand-in until the missions are written: one player on an empty map.
     std::vector<ArchiveEntry> missions = {{"data\\mission\\mission1.dat", Scrambled("!SET_MAX_PLAYER 1\r\n")}};
     return WriteDataFile(root, "data/sfx/speech-eng.wav", ArchiveImage(speech)) &&

@@ -46,5 +46,12 @@ Point FlagPoint(u32 type);
 // The steps of a house type's construction stage (0 or 1), as its description holds them:
 // the stage's mask takes the values 1 .. steps - 1.
 u32 ConstructionSteps(u32 type, u32 stage);
+}  // namespace HouseSprites
+
+#include "tools/ostvale-data/sprite-files.h"
+
+namespace HouseSprites {
+// The house type's small icon, its centre on the drawing position.
+SpriteImage Icon(u32 type);
 
 }  // namespace HouseSprites

@@ -566,6 +566,17 @@ bool WriteHouses(const std::string& root) {
 
 }  // namespace
 
+SpriteImage HouseSprites::Icon(u32 type) {
+    Scene s;
+    BuildHouse(s, type < 29 ? type : 0, false);
+    // Small enough to sit beside a tile's centre, seen as its full picture is.
+    s.Zoom = 0.2f;
+    SpriteImage icon = Render::Cropped(s.Picture(-12, -20, 26, 26));
+    icon.HotX = -icon.Width / 2;
+    icon.HotY = -icon.Height / 2;
+    return icon;
+}
+
 HouseSprites::Point HouseSprites::FlagPoint(u32 type) {
     const Plot p = PlotOf(type < 29 ? type : 0);
     return {(s32)std::lround(p.Flag.x), (s32)std::lround(p.Flag.y - p.Flag.z)};

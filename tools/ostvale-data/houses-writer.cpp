@@ -197,9 +197,9 @@ std::vector<u8> Description(u32 type) {
         r.U16(sounds + 12 + 2 * i, 0xFFFF);
     }
     if (produces) {
-        r.U8(sounds, (u8)(40 + type % 8));
+        r.U8(sounds, (u8)(84 + type));  // the bank's production sound of the type
         r.U16(sounds + 12, (u16)(anim + HouseSprites::LOOP));
-        r.U8(sounds + 1, 48);
+        r.U8(sounds + 1, 113);
         r.U16(sounds + 14, (u16)(anim + HouseSprites::END));
     }
     return r.Bytes;
