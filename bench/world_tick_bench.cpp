@@ -1,6 +1,6 @@
-// The running world headless: the sample map with every house type placed for two
-// players, a few hundred walking units and the pools at their game capacities, one
-// frame with one logic tick per iteration.
+// The running world headless, one frame with one logic tick per iteration: the sample map
+// with every house type placed for two players, a few hundred walking units and the pools
+// at their game capacities; and mission 1 as the game's start builds it.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -40,5 +40,28 @@ void BM_WorldTick(benchmark::State& state) {
     state.counters["peak_rss_MiB"] = (double)usage.ru_maxrss / 1024.0;
 }
 BENCHMARK(BM_WorldTick)->Unit(benchmark::kMicrosecond);
+
+void BM_MissionTick(benchmark::State& state) {
+    WorldRunner w(BenchDataRoot());
+    if (!w.BuildGame(GAME_MODE_MISSION, 1)) {
+        state.SkipWithError("no game");
+        return;
+    }
+    w.WalkPeriod = 50;
+    w.RunTo(100);
+    u32 tick = GLOBAL_GAME_DATA.Tick;
+    for (auto _ : state) {
+        if (!w.RunTo(++tick)) {
+            state.SkipWithError("the game ended");
+            break;
+        }
+    }
+    state.counters["houses"] = lpHOUSEPOOL->Used;
+    state.counters["units"] = lpUNITPOOL->Used;
+    state.counters["ticks_per_s"] = benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["x_game_pace"] =
+        benchmark::Counter((double)state.iterations() / GAME_TICKS_PER_SECOND, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_MissionTick)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

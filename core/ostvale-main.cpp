@@ -51,6 +51,12 @@ void ZephraAppConfig() {
 bool ZephraAppInstall() {
     OstvalePrefs.HighRes = 1;
     OstvalePrefs.SetLanguage();
+    MAIN_SetScreenLayout();
+    ZephraGFX::SetScreenMode(SCREEN_WIDTH, SCREEN_HEIGHT, 8, 2);
+    return true;
+}
+
+void MAIN_SetScreenLayout() {
     SCREEN_WIDTH = 1024;
     SCREEN_HEIGHT = 768;
     MAPDISPLAY_X = 224;
@@ -61,8 +67,6 @@ bool ZephraAppInstall() {
     GGUI_MAX_MESSAGE_BUTTONS = 16;
     Z_MAIN_X_START = 112;
     Z_MAIN_Y_START = 99;
-    ZephraGFX::SetScreenMode(SCREEN_WIDTH, SCREEN_HEIGHT, 8, 2);
-    return true;
 }
 
 bool ZephraAppSetup() {

@@ -40,6 +40,8 @@ bool ZephraAppInstall();
 bool ZephraAppSetup();
 void ZephraMain();
 
+// The 1024 x 768 layout: screen size, landscape view, overlays, front-end origin.
+void MAIN_SetScreenLayout();
 void SetGameState(u8 state);
 void UpdateGame();
 u8 MAIN_ProgramMainLoop();

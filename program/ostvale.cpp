@@ -10,7 +10,10 @@
 int main() {
     // Maps keep the computer players' resource regions.
     C_REGION_POOL::InstallInMap();
-    // The world is drawn and heard.
+    // The core reaches the display and sound, the in-game interface, the computer players
+    // and the network session through lpXSERVICES, lpGSERVICES, lpCSERVICES and
+    // lpZSERVICES; each starts as the core's least form until its library installs its
+    // own here. The world is drawn and heard.
     X_DISPLAY_SERVICES display_services;
     lpXSERVICES = &display_services;
     OSEnvironment os;

@@ -69,7 +69,7 @@ TEST(Archives, SampleArchives) {
     EXPECT_STREQ(mission, "data\\mission\\mission1.dat");
     std::string script = Loaded(OstvaleLoadMission(mission));
     for (char& c : script) c = (char)(c ^ MISSION_SCRIPT_SCRAMBLE);
-    EXPECT_EQ(script.substr(0, 15), "!SET_MAX_PLAYER");
+    EXPECT_EQ(script.substr(0, 8), "!SET_MAP");
 
     int* file = OstvaleOpenMission(mission);
     ASSERT_NE(file, nullptr);

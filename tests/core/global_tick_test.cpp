@@ -6,6 +6,7 @@
 #include "core/main_game_setting.h"
 #include "core/ostvale-main.h"
 #include "core/standins.h"
+#include "framework/zephra-os.h"
 #include "tests/support/sample-data.h"
 #include "tests/support/world-runner.h"
 
@@ -161,4 +162,19 @@ TEST_F(Frame, LeavingTheGameDestroysIt) {
     EXPECT_EQ(RunFrame(1), 1u);
     EXPECT_EQ(STANDIN::InterfaceCalls.DesktopsRemoved, 1u);
     EXPECT_EQ(lpMAP, nullptr);
+}
+
+TEST_F(Frame, F12PausesARunningGameOutsideNetworkGames) {
+    for (u8 type : {2, 0}) {
+        GLOBAL_GAME_DATA.GameType = type;
+        GLOBAL_GAME_DATA.MinimapRedraw = 0;
+        ZephraOS::AddQueuedKey(ZEPKEY_F12);
+        RunFrame(1);  // the press
+        RunFrame(1);  // the release
+        EXPECT_EQ(MAIN_PAUSE_FLAG, type == 2 ? 0u : 1u) << +type;
+        if (type == 0) {
+            EXPECT_EQ(GLOBAL_GAME_DATA.MinimapRedraw, 1);
+        }
+    }
+    MAIN_PAUSE_FLAG = 0;
 }

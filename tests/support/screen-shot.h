@@ -3,11 +3,12 @@
 // colour into its brightness range).
 #pragma once
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "display/gfx_palette.h"
-#include "tools/ostvale-data/byte-image.h"
 #include "tools/ostvale-data/picture-files.h"
 
 inline void WriteShot(const std::string& name, const std::vector<u8>& pixels, u16 w, u16 h, const GFX_PALETTE& pal,
@@ -24,5 +25,8 @@ inline void WriteShot(const std::string& name, const std::vector<u8>& pixels, u1
         picture.Palette[3 * i + 1] = screen ? (u8)(c.Green / 1.4 + 20) : c.Green;
         picture.Palette[3 * i + 2] = screen ? (u8)(c.Blue / 1.2 + 12) : c.Blue;
     }
-    WriteDataFile(folder, name, TgaImage(picture));
+    const std::vector<u8> tga = TgaImage(picture);
+    std::filesystem::create_directories(folder);
+    std::ofstream((std::filesystem::path(folder) / name).string(), std::ios::binary)
+        .write((const char*)tga.data(), (std::streamsize)tga.size());
 }

@@ -1,7 +1,8 @@
 // A whole world run headless for tests and benchmarks: the world built from the sample
-// map and definitions, houses and units placed, commands queued for given ticks, and
-// frames of the running game on the virtual clock, one tick each, through the real
-// frame and tick order. The checksum is the world's digest.
+// map and definitions, or a whole game built by the game's own start from a mission of
+// the sample data; houses and units placed, commands queued for given ticks, and frames
+// of the running game on the virtual clock, one tick each, through the real frame and
+// tick order. The checksum is the world's digest.
 #pragma once
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "core/global_game_data.h"
+#include "core/global_prefs.h"
 #include "core/l_command_pool.h"
 #include "core/l_cursor.h"
 #include "core/l_globals.h"
@@ -24,6 +26,7 @@
 #include "core/l_map.h"
 #include "core/l_unit_pool.h"
 #include "core/l_unit.h"
+#include "core/main_game.h"
 #include "core/main_game_setting.h"
 #include "core/ostvale-main.h"
 #include "core/x_mapelement.h"
@@ -38,14 +41,18 @@ class WorldRunner {
 public:
     static constexpr u16 Speed = 40;
 
-    // root holds "data/..." of the sample set; the runner works in it while it lives.
+    // root holds "data/..." of the sample set. The runner works in a folder of its own
+    // whose "data/" reaches the set's files and folders, with an empty "data/save/".
     explicit WorldRunner(const std::string& root) {
         static std::atomic<u32> serial{0};
         OldDir = std::filesystem::current_path();
-        std::filesystem::current_path(root);
         Scratch = std::filesystem::temp_directory_path() /
                   ("ostvale-world-" + std::to_string(getpid()) + "-" + std::to_string(serial++));
-        std::filesystem::create_directories(Scratch);
+        std::filesystem::create_directories(Scratch / "data" / "save");
+        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(root) / "data"))
+            if (entry.path().filename() != "save")
+                std::filesystem::create_symlink(entry.path(), Scratch / "data" / entry.path().filename());
+        std::filesystem::current_path(Scratch);
         OldOS = ZephraOS::OS;
         ZephraOS::OS = &Os;
         OldPattern = lpPATTERN;
@@ -55,6 +62,8 @@ public:
     }
     ~WorldRunner() {
         GLOBAL_GAME_DATA.RemoveAllData();
+        // The next user of the state record finds it as a program starts it.
+        std::memset((void*)&GLOBAL_GAME_DATA, 0, sizeof(GLOBAL_GAME_DATA));
         STANDIN::ResetAll();
         DISPLAY_RECORDER::Reset();
         L_HOUSE_DESCRIPTION_RESET();
@@ -71,6 +80,8 @@ public:
     // A new world on the sample map with two human players and the game's tables;
     // false when something of it could not be had.
     bool Build() {
+        // What a world built before left goes first, as a game is removed before the next.
+        GLOBAL_GAME_DATA.RemoveAllData();
         // The state record as a new game starts it; the world resets the stand-ins' tables.
         std::memset((void*)&GLOBAL_GAME_DATA, 0, sizeof(GLOBAL_GAME_DATA));
         GLOBAL_GAME_DATA.ClearAllData();
@@ -83,6 +94,17 @@ public:
         if (!ok) return false;
         lpCURSOR->SetNewValues(lpMAP->Width, lpMAP->Height);
         return true;
+    }
+
+    // A game built as the front end's choice starts one (mode and parameter as
+    // MAIN_InitializeGame takes them: 0 and the mission number for a mission), with the
+    // archives, texts and sprites of the sample set; false when it cannot be built.
+    bool BuildGame(u8 mode, uintptr_t param) {
+        GLOBAL_GAME_DATA.RemoveAllData();
+        std::memset((void*)&GLOBAL_GAME_DATA, 0, sizeof(GLOBAL_GAME_DATA));
+        MAIN_SetScreenLayout();
+        OstvalePrefs.SetLanguage();
+        return MAIN_InitializeGame(mode, param);
     }
 
     // Places up to `perType` finished houses of every type for the player on free

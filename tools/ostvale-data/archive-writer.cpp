@@ -1,11 +1,17 @@
 // The English speech archive "data/sfx/speech-eng.wav" (the intro's soundtrack and the
 // units' speech) and the English mission
 // archive "data/missions-eng.dat"; entry names are lower case with '\' separators.
+// The mission archive holds the sample missions and multiplayer maps, their scripts
+// scrambled, and the two maps they are played on.
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "tools/ostvale-data/byte-image.h"
 #include "tools/ostvale-data/data-writer.h"
+#include "tools/ostvale-data/house-descriptions.h"
+#include "tools/ostvale-data/mission-scripts.h"
+#include "tools/ostvale-data/sample-map.h"
 #include "tools/ostvale-data/sound-compose.h"
 #include "tools/ostvale-data/unit-speech.h"
 
@@ -24,8 +30,17 @@ bool WriteArchives(const std::string& root) {
     constexpr u32 rate = 22050;
     std::vector<ArchiveEntry> speech = {{"intro.wav", MakePcmWav(ComposeIntroTheme(rate, 20000), rate, 16)}};
     for (ArchiveEntry& e : UnitSpeech()) speech.push_back(std::move(e));
-    // A stand-in until the missions are written: one player on an empty map.
-    std::vector<ArchiveEntry> missions = {{"data\\mission\\mission1.dat", Scrambled("!SET_MAX_PLAYER 1\r\n")}};
+    std::vector<ArchiveEntry> missions = {{"data\\maps\\sample.map", SampleMapBytes()},
+                                          {"data\\maps\\borderland.map", BorderlandMapBytes()}};
+    const std::vector<u8> houses = HouseDescriptionsFile();
+    for (const SampleMission& m : SampleMissions()) {
+        std::string why;
+        if (!CheckPlacements(m, houses, why)) {
+            std::fprintf(stderr, "ostvale-data: %s\n", why.c_str());
+            return false;
+        }
+        missions.push_back({m.Entry, Scrambled(m.Script.Text())});
+    }
     return WriteDataFile(root, "data/sfx/speech-eng.wav", ArchiveImage(speech)) &&
            WriteDataFile(root, "data/missions-eng.dat", ArchiveImage(missions));
 }

@@ -19,6 +19,7 @@
 
 #include "tools/ostvale-data/byte-image.h"
 #include "tools/ostvale-data/data-writer.h"
+#include "tools/ostvale-data/house-descriptions.h"
 #include "tools/ostvale-data/house-sprite-plan.h"
 
 namespace {
@@ -212,9 +213,7 @@ u32 HouseSprites::ConstructionSteps(u32 type, u32 stage) {
     return stage == 0 ? 2u * t.Wares[0] + 2 : 2u * t.Wares[1] + 4;
 }
 
-namespace {
-
-bool WriteHouses(const std::string& root) {
+std::vector<u8> HouseDescriptionsFile() {
     ByteImage file;
     // The animal places: one picture per growth stage, slightly apart per place.
     Record general(30 * AnimationSize);
@@ -222,7 +221,13 @@ bool WriteHouses(const std::string& root) {
         general.Animation(AnimationSize * i, (u16)HouseSprites::Animal(i), 1, (s32)(i / 3 % 5) * 12 - 24, 16);
     file.Append(general.Bytes);
     for (u32 t = 0; t < 29; t++) file.Append(Description(t));
-    return WriteDataFile(root, "data/defines/houses.dat", file.Bytes);
+    return file.Bytes;
+}
+
+namespace {
+
+bool WriteHouses(const std::string& root) {
+    return WriteDataFile(root, "data/defines/houses.dat", HouseDescriptionsFile());
 }
 
 }  // namespace

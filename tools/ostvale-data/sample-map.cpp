@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "core/l_map.h"
 #include "framework/zephra-file.h"
@@ -17,8 +18,6 @@
 
 namespace {
 
-constexpr s32 Size = 96;
-
 // A fixed scatter for variants and tree placement: the same map on every run.
 u32 Hash(s32 x, s32 y, u32 salt) {
     u32 h = (u32)x * 73856093u ^ (u32)y * 19349663u ^ salt * 83492791u;
@@ -27,13 +26,30 @@ u32 Hash(s32 x, s32 y, u32 salt) {
     return h ^ (h >> 15);
 }
 
-// A round rise (or, with a negative peak, a hollow) of radius r.
-s32 Bump(s32 x, s32 y, s32 cx, s32 cy, s32 r, s32 peak) {
-    s32 d2 = (x - cx) * (x - cx) + (y - cy) * (y - cy);
-    return d2 >= r * r ? 0 : peak * (r * r - d2) / (r * r);
-}
-
 s32 Distance2(s32 x, s32 y, s32 cx, s32 cy) { return (x - cx) * (x - cx) + (y - cy) * (y - cy); }
+
+// A round rise (or, with a negative peak, a hollow) of radius r.
+struct Rise {
+    s32 X, Y, R, Peak;
+    s32 At(s32 x, s32 y) const {
+        s32 d2 = Distance2(x, y, X, Y);
+        return d2 >= R * R ? 0 : Peak * (R * R - d2) / (R * R);
+    }
+};
+
+struct Circle {
+    s32 X, Y, R2;  // squared radius
+    bool Holds(s32 x, s32 y) const { return Distance2(x, y, X, Y) < R2; }
+};
+
+struct Area {
+    s32 X, Y, W, H;
+    bool Holds(s32 x, s32 y) const { return x >= X && x < X + W && y >= Y && y < Y + H; }
+};
+
+struct Lake {
+    Circle Water, Shore;
+};
 
 struct Deposit {
     s32 X, Y, W, H;
@@ -41,23 +57,73 @@ struct Deposit {
     u8 Resource;  // region resource
 };
 
-// Stone (two kinds), coal, iron and gold; the regions enclose them exactly.
-const Deposit Deposits[] = {
-    {40, 60, 3, 3, SampleTerrain::Stone + 9, L_MAP_REGION_STONE},
-    {46, 58, 2, 3, SampleTerrain::Stone + 4, L_MAP_REGION_STONE},
-    {8, 8, 6, 5, SampleTerrain::Coal, L_MAP_REGION_COAL},
-    {64, 11, 9, 6, SampleTerrain::Iron, L_MAP_REGION_IRON},
-    {84, 26, 7, 5, SampleTerrain::Gold, L_MAP_REGION_GOLD},
-};
-
 // Mine sites: rock below the iron and the gold, within reach of a mine standing on it.
 struct Site {
     s32 X, Y, W, H;
     u8 Rock;
 };
-const Site Sites[] = {
-    {65, 18, 7, 5, SampleTerrain::IronRock},
-    {84, 32, 7, 4, SampleTerrain::GoldRock},
+
+// What a map is made of, from the ground up: rises and hollows over height 20; then by
+// tile the first of lake, shore, mountain (above 60), hill (above 40), forest, prairie,
+// soil, meadow; then the deposits with their regions and the mine sites.
+struct MapPlan {
+    s32 Size;
+    std::vector<Rise> Rises;
+    std::vector<Lake> Lakes;
+    std::vector<Circle> Forests;
+    std::vector<Area> Prairies;
+    std::vector<Circle> Soils;
+    std::vector<Deposit> Deposits;
+    std::vector<Site> Sites;
+};
+
+template <typename T>
+bool AnyHolds(const std::vector<T>& parts, s32 x, s32 y) {
+    for (const T& p : parts)
+        if (p.Holds(x, y)) return true;
+    return false;
+}
+
+// Hills and water, meadow, forest and prairie; stone (two kinds), coal, iron and gold;
+// the regions enclose the deposits exactly.
+const MapPlan SamplePlan = {
+    96,
+    {{78, 14, 20, 55}, {20, 72, 14, 30}, {50, 48, 10, 15}, {30, 30, 12, -14}, {88, 70, 6, -12}},
+    {{{30, 30, 64}, {30, 30, 100}}, {{88, 70, 9}, {88, 70, 16}}},
+    {{70, 72, 169}},
+    {{42, 80, 20, 16}},
+    {{14, 44, 49}},
+    {
+        {40, 60, 3, 3, SampleTerrain::Stone + 9, L_MAP_REGION_STONE},
+        {46, 58, 2, 3, SampleTerrain::Stone + 4, L_MAP_REGION_STONE},
+        {8, 8, 6, 5, SampleTerrain::Coal, L_MAP_REGION_COAL},
+        {64, 11, 9, 6, SampleTerrain::Iron, L_MAP_REGION_IRON},
+        {84, 26, 7, 5, SampleTerrain::Gold, L_MAP_REGION_GOLD},
+    },
+    {{65, 18, 7, 5, SampleTerrain::IronRock}, {84, 32, 7, 4, SampleTerrain::GoldRock}},
+};
+
+// Six towns around a mountain with iron and gold, each with forest and stone near it.
+const MapPlan BorderlandPlan = {
+    128,
+    {{64, 64, 26, 58}, {22, 62, 10, 28}, {106, 62, 10, 28}, {40, 64, 9, -14}, {88, 64, 8, -12}},
+    {{{40, 64, 36}, {40, 64, 64}}, {{88, 64, 25}, {88, 64, 49}}},
+    {{38, 34, 81}, {80, 30, 64}, {96, 40, 64}, {36, 92, 81}, {50, 96, 49}, {92, 90, 81}},
+    {{0, 76, 12, 16}, {116, 76, 12, 16}},
+    {{12, 44, 36}, {116, 44, 36}, {64, 96, 25}},
+    {
+        {8, 30, 3, 3, SampleTerrain::Stone + 9, L_MAP_REGION_STONE},
+        {52, 8, 3, 3, SampleTerrain::Stone + 7, L_MAP_REGION_STONE},
+        {116, 30, 3, 3, SampleTerrain::Stone + 9, L_MAP_REGION_STONE},
+        {8, 96, 3, 3, SampleTerrain::Stone + 8, L_MAP_REGION_STONE},
+        {74, 118, 3, 3, SampleTerrain::Stone + 9, L_MAP_REGION_STONE},
+        {116, 96, 3, 3, SampleTerrain::Stone + 8, L_MAP_REGION_STONE},
+        {4, 56, 5, 5, SampleTerrain::Coal, L_MAP_REGION_COAL},
+        {119, 56, 5, 5, SampleTerrain::Coal, L_MAP_REGION_COAL},
+        {56, 44, 8, 5, SampleTerrain::Iron, L_MAP_REGION_IRON},
+        {66, 76, 7, 4, SampleTerrain::Gold, L_MAP_REGION_GOLD},
+    },
+    {{57, 49, 7, 4, SampleTerrain::IronRock}, {66, 80, 7, 4, SampleTerrain::GoldRock}},
 };
 
 bool IsStone(L_MAP& map, s32 x, s32 y) {
@@ -121,30 +187,36 @@ void PlantTree(L_MAPPOS* t, s32 x, s32 y, const u8* group, u32 count) {
 
 }  // namespace
 
-void BuildSampleMap(L_MAP& map) {
+namespace {
+
+void BuildMap(L_MAP& map, const MapPlan& plan) {
     using namespace SampleTerrain;
-    map.Construct(Size, Size, 0);
+    const s32 size = plan.Size;
+    map.Construct(size, size, 0);
     if (!map.Tiles) return;
-    for (s32 y = 0; y < Size; y++) {
-        for (s32 x = 0; x < Size; x++) {
+    for (s32 y = 0; y < size; y++) {
+        for (s32 x = 0; x < size; x++) {
             L_MAPPOS* t = map.GetMapPos(x, y);
-            s32 h = 20 + Bump(x, y, 78, 14, 20, 55) + Bump(x, y, 20, 72, 14, 30) + Bump(x, y, 50, 48, 10, 15) +
-                    Bump(x, y, 30, 30, 12, -14) + Bump(x, y, 88, 70, 6, -12);
+            s32 h = 20;
+            for (const Rise& r : plan.Rises) h += r.At(x, y);
             t->Height = (u8)(h < 0 ? 0 : h > 100 ? 100 : h);
             u8 variant = (u8)(Hash(x, y, 1) % 8);
-            bool lake = Distance2(x, y, 30, 30) < 64 || Distance2(x, y, 88, 70) < 9;
-            bool shore = Distance2(x, y, 30, 30) < 100 || Distance2(x, y, 88, 70) < 16;
+            bool lake = false, shore = false;
+            for (const Lake& l : plan.Lakes) {
+                lake = lake || l.Water.Holds(x, y);
+                shore = shore || l.Shore.Holds(x, y);
+            }
             if (lake) t->Pattern = (u8)(Water + variant % 6);
             else if (shore) t->Pattern = (u8)(Sand + variant);
             else if (h > 60) t->Pattern = (u8)(Mountain + variant);
             else if (h > 40) t->Pattern = (u8)(Hill + variant);
-            else if (Distance2(x, y, 70, 72) < 169) t->Pattern = (u8)(Forest + variant);
-            else if (x >= 42 && x < 62 && y >= 80) t->Pattern = (u8)(Prairie + variant);
-            else if (Distance2(x, y, 14, 44) < 49) t->Pattern = (u8)(Soil + variant);
+            else if (AnyHolds(plan.Forests, x, y)) t->Pattern = (u8)(Forest + variant);
+            else if (AnyHolds(plan.Prairies, x, y)) t->Pattern = (u8)(Prairie + variant);
+            else if (AnyHolds(plan.Soils, x, y)) t->Pattern = (u8)(Soil + variant);
             else t->Pattern = (u8)(Meadow + variant);
         }
     }
-    for (const Deposit& d : Deposits) {
+    for (const Deposit& d : plan.Deposits) {
         for (s32 y = d.Y; y < d.Y + d.H; y++) {
             for (s32 x = d.X; x < d.X + d.W; x++) {
                 L_MAPPOS* t = map.GetMapPos(x, y);
@@ -162,7 +234,7 @@ void BuildSampleMap(L_MAP& map) {
         region->Rect.Assign(d.X, d.Y, d.W, d.H);
         region->Resource = d.Resource;
     }
-    for (const Site& s : Sites) {
+    for (const Site& s : plan.Sites) {
         for (s32 y = s.Y; y < s.Y + s.H; y++) {
             for (s32 x = s.X; x < s.X + s.W; x++) {
                 L_MAPPOS* t = map.GetMapPos(x, y);
@@ -171,12 +243,12 @@ void BuildSampleMap(L_MAP& map) {
             }
         }
     }
-    for (s32 y = 0; y < Size; y++)
-        for (s32 x = 0; x < Size; x++) SetStoneEdge(map, x, y);
+    for (s32 y = 0; y < size; y++)
+        for (s32 x = 0; x < size; x++) SetStoneEdge(map, x, y);
 
     // Trees by terrain, some bushes and rocks on the meadow.
-    for (s32 y = 1; y < Size - 1; y++) {
-        for (s32 x = 1; x < Size - 1; x++) {
+    for (s32 y = 1; y < size - 1; y++) {
+        for (s32 x = 1; x < size - 1; x++) {
             L_MAPPOS* t = map.GetMapPos(x, y);
             u8 p = t->Pattern;
             u32 roll = Hash(x, y, 7) % 100;
@@ -195,16 +267,16 @@ void BuildSampleMap(L_MAP& map) {
     lpMAP = &map;
     map.RebuildAllLights();
     SYS_RECT all;
-    all.Assign(0, 0, Size, Size);
+    all.Assign(0, 0, size, size);
     map.UpdateArea(all, 255);
     map.ClearChangedWords();
     map.ClearTempCalcWords();
     lpMAP = previous;
 }
 
-std::vector<u8> SampleMapBytes() {
+std::vector<u8> MapBytes(void (*build)(L_MAP&)) {
     L_MAP map;
-    BuildSampleMap(map);
+    build(map);
     std::filesystem::path path =
         std::filesystem::temp_directory_path() / ("ostvale-sample-map-" + std::to_string(getpid()) + ".tmp");
     int* f = ZephraFile::FileOpen(path.string().c_str(), ZEPFILE_WRITE);
@@ -219,6 +291,16 @@ std::vector<u8> SampleMapBytes() {
     std::filesystem::remove(path, ignored);
     return bytes;
 }
+
+}  // namespace
+
+void BuildSampleMap(L_MAP& map) { BuildMap(map, SamplePlan); }
+
+void BuildBorderlandMap(L_MAP& map) { BuildMap(map, BorderlandPlan); }
+
+std::vector<u8> SampleMapBytes() { return MapBytes(BuildSampleMap); }
+
+std::vector<u8> BorderlandMapBytes() { return MapBytes(BuildBorderlandMap); }
 
 namespace {
 

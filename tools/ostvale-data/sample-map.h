@@ -1,5 +1,6 @@
-// The sample map: 96 x 96 tiles of hills and water, meadow, forest and prairie with
-// trees, stone, and coal, iron and gold with their mine sites and regions.
+// The sample maps: a 96 x 96 map of hills and water, meadow, forest and prairie with
+// trees, stone, and coal, iron and gold with their mine sites and regions; and the
+// borderland, 128 x 128, six towns' ground around a mountain of iron and gold.
 #pragma once
 #include <vector>
 
@@ -7,9 +8,11 @@
 
 class L_MAP;
 
-// Builds the sample map into map. The light, y-centre and build flags come from the
-// game's own map code, with the sample tables in place while it runs.
+// Builds the map into map. The light, y-centre and build flags come from the game's own
+// map code, with the sample tables in place while it runs.
 void BuildSampleMap(L_MAP& map);
-// The map block of the sample map, as a map file or a mission-archive entry holds it;
-// empty when it cannot be produced.
+void BuildBorderlandMap(L_MAP& map);
+// The map block of the map, as a map file or a mission-archive entry holds it; empty
+// when it cannot be produced.
 std::vector<u8> SampleMapBytes();
+std::vector<u8> BorderlandMapBytes();

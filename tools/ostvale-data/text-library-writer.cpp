@@ -39,6 +39,26 @@ const Texts GameTexts = {
     {302, "%s: %s"},
     {303, "Alliances have changed"},
     {304, "Paused"},
+    // What the mission goals announce when they are met.
+    {400, "Spring has come, and the town of Ostvale has come through the long winter."},
+    {401, "Your storehouse, school and barracks have fallen. Ostvale is lost."},
+    {402, "The halls of Harrowmere stand burnt and empty. The valley is yours."},
+    {403, "The last banner of the raiders has fallen at the ford."},
+    {404, "Your last soldiers have fallen on the field."},
+    {405, "The granaries of Ostvale are counted and found full."},
+    {406, "The founding of Ostvale"},
+    // The steps of the training course, each asking for the next house.
+    {500, "Your folk must eat. Build an inn, where tired workers take their bread and sausage."},
+    {501, "Welcome, steward of Ostvale! Every trade is learnt at the school: build a school near your storehouse."},
+    {502, "Stone is wanted for every wall. Build a quarry beside the grey rocks."},
+    {503, "Timber comes first. Build a woodcutter's hut where the trees stand thick."},
+    {504, "Logs alone raise no roof. Build a sawmill to cut them into boards."},
+    {505, "Build a field house on open ground; its farmer sows and reaps the grain."},
+    {506, "Pigs become sausage at the butcher's. Build a butcher's shop."},
+    {507, "Flour is baked into bread. Build a bakery."},
+    {508, "A pig farm fattens pigs on grain for the butcher. Build one."},
+    {509, "Gold and ore are struck into coin at the mint, and coin pays the school. Build a mint."},
+    {510, "Your town stands on its own feet. The training is over: rule Ostvale well!"},
 };
 
 const Texts FrontEndTexts = {

@@ -1,0 +1,272 @@
+#include "tools/ostvale-data/mission-scripts.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/global_game_data.h"
+#include "core/l_globals.h"
+#include "core/l_house_description.h"
+#include "core/l_house_pool.h"
+#include "core/l_map.h"
+#include "core/l_mapcheck.h"
+#include "core/l_unit_pool.h"
+#include "core/standins.h"
+#include "framework/zephra-file.h"
+#include "tools/ostvale-data/map-tables.h"
+#include "tools/ostvale-data/sample-map.h"
+
+MissionScript& MissionScript::Key(const char* keyword, std::initializer_list<s32> values) {
+    Body.push_back(Line{keyword, "", values});
+    return *this;
+}
+
+MissionScript& MissionScript::Key(const char* keyword, const char* word, std::initializer_list<s32> values) {
+    Body.push_back(Line{keyword, word, values});
+    return *this;
+}
+
+// The title follows the first keyword, which sets the map.
+std::string MissionScript::Text() const {
+    std::string text;
+    for (const Line& line : Body) {
+        text += "!" + line.Keyword;
+        if (!line.Word.empty()) text += " " + line.Word;
+        for (s32 v : line.Values) text += " " + std::to_string(v);
+        text += "\r\n";
+        if (&line == &Body.front()) text += "; " + Title + "\r\n";
+    }
+    return text;
+}
+
+namespace {
+
+// Game texts of the missions (in "text.eng").
+constexpr s32 TEXT_SPRING = 400;
+constexpr s32 TEXT_TOWN_LOST = 401;
+constexpr s32 TEXT_HARROWMERE_FALLEN = 402;
+constexpr s32 TEXT_RAIDERS_BEATEN = 403;
+constexpr s32 TEXT_ARMY_LOST = 404;
+constexpr s32 TEXT_GRANARIES = 405;
+constexpr s32 TEXT_TRAINING = 406;
+
+// Goal types.
+constexpr s32 STATISTIC = 0, TRAINING = 1, TICK = 2, NO_HOUSES = 3, NO_GROUPS = 4;
+
+// House types.
+constexpr s32 SAWMILL = 0, MILL = 1, BAKERY = 7, FIELD = 8, WOODCUTTER = 9, SCHOOL = 13, QUARRY = 14, PIGFARM = 16,
+              TOWER = 17, BARRACKS = 21, BUTCHER = 22, MINT = 25, INN = 27;
+// Unit types.
+constexpr s32 SERF = 0, WOODMAN = 1, FARMER = 4, BUILDER = 9, STONEMASON = 10, MILITIA = 14, SWORDSMAN = 15,
+              BOWMAN = 17, PIKEMAN = 19, KNIGHT = 21, DEER = 26;
+// Wares.
+constexpr s32 LOG = 0, STONE = 1, BOARD = 2, COAL = 5, IRON = 6, COIN = 7, BREAD = 8, GRAIN = 9, SAUSAGE = 10,
+              SWORD = 21, BOW = 24;
+
+const char* const SAMPLE_MAP = "data\\maps\\sample.map";
+const char* const BORDERLAND_MAP = "data\\maps\\borderland.map";
+
+// The first steps of every town: its storehouse with the streets before it, people and
+// wares to start with.
+void Town(MissionScript& s, s32 x, s32 y) {
+    s.Key("SET_STOCK", {x, y});
+    for (s32 type : {SERF, SERF, SERF, SERF, BUILDER, BUILDER, WOODMAN, STONEMASON, FARMER})
+        s.Key("SET_UNIT_BY_STOCK", {type});
+    for (auto [ware, amount] : {std::pair{BOARD, 30}, {STONE, 25}, {LOG, 10}, {BREAD, 12}, {SAUSAGE, 8}, {COIN, 6}})
+        s.Key("ADD_WARE", {ware, amount});
+}
+
+MissionScript TrainingCourse() {
+    MissionScript s("The Founding of Ostvale: a steward learns to raise a town");
+    s.Key("SET_MAP", SAMPLE_MAP).Key("SET_MAX_PLAYER", {1}).Key("SET_HUMAN_PLAYER", {0}).Key("ENABLE_PLAYER", {0});
+    s.Key("SET_CURR_PLAYER", {0}).Key("CLEAR_UP", {255});
+    Town(s, 30, 50);
+    for (s32 type : {SCHOOL, INN, QUARRY, WOODCUTTER, SAWMILL, FIELD, BUTCHER, BAKERY, PIGFARM, MILL, MINT})
+        s.Key("RELEASE_HOUSE", {type});
+    s.Key("CENTER_SCREEN", {30, 50});
+    s.Key("ADD_GOAL", {TRAINING, 1, TEXT_TRAINING});
+    return s;
+}
+
+MissionScript TownOfOstvale() {
+    MissionScript s("The Long Winter: the town of Ostvale must last until the spring");
+    s.Key("SET_MAP", SAMPLE_MAP).Key("SET_MAX_PLAYER", {1}).Key("SET_HUMAN_PLAYER", {0}).Key("ENABLE_PLAYER", {0});
+    s.Key("SET_CURR_PLAYER", {0}).Key("CLEAR_UP", {255});
+    Town(s, 30, 50);
+    s.Key("SET_HOUSE", {WOODCUTTER, 20, 50}).Key("SET_HOUSE", {QUARRY, 42, 55}).Key("SET_HOUSE", {SAWMILL, 30, 43});
+    s.Key("SET_HOUSE", {FIELD, 22, 58}).Key("SET_HOUSE", {MILL, 37, 43}).Key("SET_HOUSE", {BAKERY, 37, 49});
+    s.Key("SET_HOUSE", {INN, 30, 57}).Key("SET_HOUSE", {SCHOOL, 24, 45});
+    for (s32 x = 17; x <= 20; x++) s.Key("SET_FIELD", {x, 62});
+    for (s32 x = 31; x <= 36; x++) s.Key("SET_STREET", {x, 52});
+    for (s32 x = 24; x <= 28; x++) s.Key("SET_UNIT", {SERF, x, 54});
+    s.Key("SET_UNIT", {DEER, 60, 30}).Key("SET_UNIT", {DEER, 62, 31});
+    s.Key("ADD_WARE", {GRAIN, 10});
+    s.Key("RELEASE_ALL_HOUSES").Key("BLOCK_HOUSE", {BARRACKS});
+    s.Key("CENTER_SCREEN", {30, 50});
+    s.Key("ADD_GOAL", {STATISTIC, 0, TEXT_GRANARIES});
+    s.Key("ADD_GOAL", {TICK, 1, TEXT_SPRING, 6000});
+    s.Key("ADD_LOST_GOAL", {NO_HOUSES, 0, TEXT_TOWN_LOST, 0});
+    return s;
+}
+
+MissionScript Harrowmere() {
+    MissionScript s("The Lord of Harrowmere: a rival town across the hills");
+    s.Key("SET_MAP", SAMPLE_MAP).Key("SET_MAX_PLAYER", {2}).Key("SET_HUMAN_PLAYER", {0});
+    s.Key("ENABLE_PLAYER", {0}).Key("ENABLE_PLAYER", {1});
+    s.Key("SET_CURR_PLAYER", {0}).Key("CLEAR_UP", {255}).Key("SET_MAP_COLOR", {26});
+    Town(s, 30, 50);
+    s.Key("SET_HOUSE", {WOODCUTTER, 20, 50}).Key("SET_HOUSE", {SCHOOL, 24, 45}).Key("SET_HOUSE", {BARRACKS, 37, 43});
+    s.Key("ADD_WEAPON", {SWORD, 5}).Key("ADD_WEAPON", {BOW, 3});
+    s.Key("RELEASE_ALL_HOUSES").Key("CENTER_SCREEN", {30, 50});
+    s.Key("SET_CURR_PLAYER", {1}).Key("SET_AI_PLAYER").Key("SET_AI_START_POSITION", {86, 44});
+    s.Key("SET_MAP_COLOR", {106}).Key("SET_NEW_REMAP", {104, 105, 106, 107, 108, 109, 110, 111});
+    Town(s, 86, 44);
+    s.Key("SET_HOUSE", {BARRACKS, 80, 50}).Key("SET_HOUSE", {TOWER, 78, 40}).Key("SET_HOUSE", {WOODCUTTER, 85, 54});
+    s.Key("ADD_WEAPON", {SWORD, 8});
+    s.Key("RELEASE_ALL_HOUSES");
+    s.Key("SET_AI_CHARACTER", "TOWN_DEFENSE", {60}).Key("SET_AI_CHARACTER", "CONSTRUCTORS", {4});
+    s.Key("SET_AI_CHARACTER", "RECRUTS", {8}).Key("SET_AI_CHARACTER", "ATTACK_FACTOR", {200});
+    s.Key("SET_AI_CHARACTER", "TROUP_PARAM", {0, 9, 3}).Key("SET_AI_CHARACTER", "RECRUT_COUNT", {1500});
+    s.Key("SET_AI_DEFENSE", {80, 44, 6, 0, 14, 1}).Key("SET_AI_DEFENSE", {86, 50, 4, 2, 10, 0});
+    s.Key("SET_AI_ATTACK", "TARGET", {1}).Key("SET_AI_ATTACK", "TYPE", {1});
+    s.Key("SET_AI_ATTACK", "COUNTER", {4000}).Key("SET_AI_ATTACK", "TOTAL_AMOUNT", {12});
+    s.Key("SET_AI_ATTACK", "TROUP_AMOUNT", {0, 1}).Key("SET_AI_ATTACK", "RANGE", {120});
+    s.Key("COPY_AI_ATTACK", {0});
+    s.Key("ADD_ATTACK_MAIN_POS", {0, 56, 48}).Key("ADD_ATTACK_SUB_POS", {0, 0, 50, 44});
+    s.Key("SET_CURR_PLAYER", {0});
+    s.Key("ADD_GOAL", {NO_HOUSES, 1, TEXT_HARROWMERE_FALLEN, 1});
+    s.Key("ADD_LOST_GOAL", {NO_HOUSES, 0, TEXT_TOWN_LOST, 0});
+    return s;
+}
+
+MissionScript BattleOfTheFord() {
+    MissionScript s("The Ford of Brannock: hold the river crossing against the raiders");
+    s.Key("SET_MAP", SAMPLE_MAP).Key("SET_TACTIC").Key("SET_MAX_PLAYER", {2}).Key("SET_HUMAN_PLAYER", {0});
+    s.Key("ENABLE_PLAYER", {0}).Key("ENABLE_PLAYER", {1});
+    s.Key("SET_CURR_PLAYER", {0}).Key("CLEAR_UP", {255});
+    s.Key("SET_HOUSE", {TOWER, 20, 24});
+    s.Key("SET_GROUP", {MILITIA, 26, 20, 2, 4, 12}).Key("SET_GROUP_FOOD");
+    s.Key("SET_GROUP", {BOWMAN, 22, 28, 2, 3, 6}).Key("SEND_GROUP", {28, 30, 2});
+    s.Key("SET_GROUP", {KNIGHT, 18, 20, 2, 3, 6});
+    for (s32 y = 19; y <= 21; y++) s.Key("SET_UNIT", {PIKEMAN, 32, y});
+    s.Key("CENTER_SCREEN", {26, 24});
+    s.Key("SET_CURR_PLAYER", {1}).Key("SET_AI_PLAYER").Key("SET_AI_START_POSITION", {60, 20});
+    s.Key("SET_NEW_REMAP", {32, 33, 34, 35, 36, 37, 38, 39}).Key("SET_MAP_COLOR", {36});
+    s.Key("SET_AI_CHARACTER", "TOWN_DEFENSE", {0}).Key("SET_AI_NO_BUILD");
+    s.Key("SET_GROUP", {SWORDSMAN, 60, 18, 6, 4, 16}).Key("ATTACK_POSITION", {26, 22});
+    s.Key("SET_GROUP", {BOWMAN, 62, 24, 6, 3, 9}).Key("SEND_GROUP", {44, 24, 6});
+    for (s32 y = 17; y <= 19; y++) s.Key("SET_UNIT", {MILITIA, 58, y});
+    s.Key("SET_CURR_PLAYER", {0});
+    s.Key("ADD_GOAL", {NO_GROUPS, 1, TEXT_RAIDERS_BEATEN, 1});
+    s.Key("ADD_LOST_GOAL", {NO_GROUPS, 0, TEXT_ARMY_LOST, 0});
+    return s;
+}
+
+// The borderland's six start positions; a map for n players uses the first n.
+constexpr s32 START[6][2] = {{22, 24}, {106, 104}, {106, 24}, {22, 104}, {64, 18}, {64, 110}};
+
+MissionScript Borderland(u32 players) {
+    MissionScript s("The Borderland: " + std::to_string(players) + " lords meet at the mountain");
+    s.Key("SET_MAP", BORDERLAND_MAP).Key("SET_MULTIPLAYER").Key("SET_MAX_PLAYER", {(s32)players});
+    s.Key("DISTRIBUTE_MULTIPLAYER_POSITIONS");
+    for (u32 p = 0; p < players; p++) {
+        const s32 x = START[p][0], y = START[p][1];
+        s.Key("SET_CURR_PLAYER", {(s32)p}).Key("IF", "VALID_PLAYER");
+        s.Key("CLEAR_UP", {255});
+        Town(s, x, y);
+        s.Key("RELEASE_ALL_HOUSES");
+        s.Key("IF", "MEDIUM_WARES").Key("ADD_WARE", {BOARD, 20}).Key("ADD_WARE", {STONE, 20});
+        s.Key("ADD_WARE", {BREAD, 10}).Key("ENDIF");
+        s.Key("IF", "MANY_WARES").Key("ADD_WARE", {BOARD, 30}).Key("ADD_WARE", {IRON, 10});
+        s.Key("ADD_WARE", {COAL, 10}).Key("ADD_WARE", {SWORD, 4}).Key("ENDIF");
+        s.Key("CENTER_SCREEN", {x, y}).Key("ENDIF");
+    }
+    return s;
+}
+
+// A world of the map, with the pools, as a mission builds it; removed with the object.
+class PlacementWorld {
+public:
+    PlacementWorld(void (*buildMap)(L_MAP& map), const std::vector<u8>& houseDescriptions) {
+        lpMAP = new L_MAP();
+        buildMap(*lpMAP);
+        L_GLOBALS_InitGameData();
+        const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                           ("ostvale-houses-" + std::to_string(getpid()) + ".tmp");
+        std::ofstream(path, std::ios::binary)
+            .write((const char*)houseDescriptions.data(), (std::streamsize)houseDescriptions.size());
+        int* file = ZephraFile::FileOpen(path.string().c_str(), ZEPFILE_READ);
+        Ready = file && L_HOUSE_DESCRIPTION_LOAD(file);
+        if (file) ZephraFile::FileClose(file);
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+    }
+    ~PlacementWorld() {
+        L_GLOBALS_DeleteGameData();
+        L_HOUSE_DESCRIPTION_RESET();
+        STANDIN::ResetWorld();
+    }
+    PlacementWorld(const PlacementWorld&) = delete;
+    PlacementWorld& operator=(const PlacementWorld&) = delete;
+
+    bool Ready = false;
+
+private:
+    SampleTables Tables;
+};
+
+bool PlaceHouse(s32 type, s32 x, s32 y, u8 player) {
+    if (type < 0 || type >= (s32)L_HOUSE_TYPE_COUNT) return false;
+    const L_HOUSE_DESCRIPTION_STRUCT& d = L_HOUSE_DESCRIPTION[type];
+    return L_MAPCHECK_CanBuildHouseMarking((u8)(x + d.EntranceDx), (u8)(y + d.EntranceDy), (u8)type, player, nullptr) &&
+           lpHOUSEPOOL->AddFinishedHouse((u8)x, (u8)y, (u8)type, player) != L_HOUSE_NONE;
+}
+
+bool PlaceUnit(s32 type, s32 x, s32 y, u8 player) {
+    if (!lpMAP->CheckValidLongPosition(x, y)) return false;
+    const L_MAPPOS* t = lpMAP->GetMapPos(x, y);
+    return (t->BuildFlags & L_MAPPOS_BUILD_WALKABLE) && t->Unit == L_MAPPOS_NO_OBJECT &&
+           lpUNITPOOL->AddUnit((u8)type, player, (u8)x, (u8)y) != L_UNIT_NONE;
+}
+
+}  // namespace
+
+std::vector<SampleMission> SampleMissions() {
+    std::vector<SampleMission> missions = {
+        {"data\\mission\\mission0.dat", TrainingCourse(), BuildSampleMap},
+        {"data\\mission\\mission1.dat", TownOfOstvale(), BuildSampleMap},
+        {"data\\mission\\mission2.dat", Harrowmere(), BuildSampleMap},
+        {"data\\mission\\mission3.dat", BattleOfTheFord(), BuildSampleMap},
+    };
+    for (u32 map = 0; map < 3; map++)
+        missions.push_back({"data\\mission\\mmission" + std::to_string(map) + ".dat", Borderland(2 + 2 * map),
+                            BuildBorderlandMap});
+    return missions;
+}
+
+bool CheckPlacements(const SampleMission& mission, const std::vector<u8>& houseDescriptions, std::string& why) {
+    PlacementWorld world(mission.BuildMap, houseDescriptions);
+    if (!world.Ready) {
+        why = "the house descriptions cannot be read";
+        return false;
+    }
+    u8 player = 0;
+    for (const MissionScript::Line& line : mission.Script.Lines()) {
+        const std::vector<s32>& v = line.Values;
+        bool placed = true;
+        if (line.Keyword == "SET_CURR_PLAYER") player = (u8)v[0];
+        else if ((line.Keyword == "CLEAR_UP" && v[0] == 255) || line.Keyword == "SET_AI_PLAYER") lpMAP->ClearUpAll(player);
+        else if (line.Keyword == "SET_STOCK") placed = PlaceHouse(L_HOUSE_TYPE_STOREHOUSE, v[0], v[1], player);
+        else if (line.Keyword == "SET_HOUSE") placed = PlaceHouse(v[0], v[1], v[2], player);
+        else if (line.Keyword == "SET_UNIT") placed = PlaceUnit(v[0], v[1], v[2], player);
+        else if (line.Keyword == "SET_STREET" || line.Keyword == "SET_FIELD")
+            placed = lpMAP->CheckValidLongPosition(v[0], v[1]);
+        if (placed) continue;
+        why = mission.Entry + ": !" + line.Keyword;
+        for (s32 value : v) why += " " + std::to_string(value);
+        why += " is refused";
+        return false;
+    }
+    return true;
+}
