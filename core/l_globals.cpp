@@ -31,8 +31,8 @@ constexpr u32 SPARE_WORDS = 3;
 
 // What the checksum leaves out: bytes of the world's state that may differ between the
 // machines of one game, each with its reason. Offsets are into the state record, into
-// each of its player records, or into each unit record.
-enum LEFT_OUT_RECORD : u8 { IN_STATE, IN_PLAYER, IN_UNIT };
+// each of its player records, into each unit record, or into each map tile.
+enum LEFT_OUT_RECORD : u8 { IN_STATE, IN_PLAYER, IN_UNIT, IN_TILE };
 
 struct LEFT_OUT {
     LEFT_OUT_RECORD Record;
@@ -76,6 +76,7 @@ constexpr LEFT_OUT L_GLOBALS_LEFT_OUT[] = {
     {IN_PLAYER, FIELD(PLAYER, ExchangeWord), "set by the host alone"},
     {IN_PLAYER, FIELD(PLAYER, ComputerPlayerSlot), "a pointer slot"},
     {IN_UNIT, FIELD(L_UNIT, LastFrame), "the sprite this machine's display last drew"},
+    {IN_TILE, FIELD(L_MAPPOS, Changed), "cleared by this machine's display when it draws the tile"},
 };
 
 #undef FIELD
@@ -92,6 +93,9 @@ void ForEachLeftOut(u8* state, F f) {
                 break;
             case IN_UNIT:
                 for (u32 i = 0; i < lpUNITPOOL->Capacity; i++) f((u8*)lpUNITPOOL->GetElementPtr(i) + l.Offset, l.Size);
+                break;
+            case IN_TILE:
+                for (u32 i = 0; lpMAP->Tiles && i < lpMAP->Width * lpMAP->Height; i++) f((u8*)&lpMAP->Tiles[i] + l.Offset, l.Size);
                 break;
         }
     }

@@ -6,7 +6,10 @@
 #include "core/text_lib.h"
 #include "framework/zephra-string.h"
 
-// Until the front end's screens exist, the only choice is to quit.
+u8 Z_MAIN_DESKTOP::ChosenMode = GAME_MODE_MISSION;
+uintptr_t Z_MAIN_DESKTOP::ChosenParam = 1;
+
+// Until the front end's screens exist, the choice is made at once.
 void Z_MAIN_DESKTOP::Construct(u8 result) {
     Result = result;
     lpMAINDESKTOP = this;
@@ -26,8 +29,8 @@ u32 Z_MAIN_DESKTOP::Work() {
     return 0;
 }
 
-u8 Z_MAIN_DESKTOP::GetGameMode() { return GAME_MODE_QUIT; }
-uintptr_t Z_MAIN_DESKTOP::GetGameParam() { return 0; }
+u8 Z_MAIN_DESKTOP::GetGameMode() { return ChosenMode; }
+uintptr_t Z_MAIN_DESKTOP::GetGameParam() { return ChosenParam; }
 void Z_MAIN_DESKTOP::Destruct() {
     delete Texts;
     Texts = nullptr;

@@ -8,6 +8,11 @@ class TEXT_LIB;
 
 class Z_MAIN_DESKTOP {
 public:
+    // What the player chooses while the front end's screens do not exist: the first
+    // mission (mode 0, parameter the mission number); tests may choose to quit (mode 3).
+    static u8 ChosenMode;
+    static uintptr_t ChosenParam;
+
     ~Z_MAIN_DESKTOP() { Destruct(); }
     void Construct(u8 result);
     // Sets the language again and loads the menu texts of that language (the

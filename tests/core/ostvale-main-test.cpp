@@ -131,9 +131,12 @@ protected:
     u32 splash_corner = 0;   // the frame's top-left pixel, outside the picture
     std::function<void()> on_splash;
 
+    // The front end chooses to quit.
+    void SetUp() override { Z_MAIN_DESKTOP::ChosenMode = GAME_MODE_QUIT; }
     // A window closed during the intro ends the program with the front end still built;
     // the next test's program would build another over it.
     void TearDown() override {
+        Z_MAIN_DESKTOP::ChosenMode = GAME_MODE_MISSION;
         if (!lpMAINDESKTOP) return;
         lpMAINDESKTOP->Destruct();
         delete lpMAINDESKTOP;
