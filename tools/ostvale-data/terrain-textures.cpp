@@ -189,12 +189,12 @@ u8 RoadWork(s32 x, s32 y, u32 stage) {
     const f32 cx = (f32)x + 0.5f - 16, cy = (f32)y + 0.5f - 16;
     const f32 r = std::sqrt(cx * cx + cy * cy);
     const f32 fine = Random(x, y, 1700 + stage);
-    const f32 edge = 10.5f + 2.0f * Fractal((f32)x, (f32)y, 8, 32, 1701 + stage);
+    const f32 edge = 8.5f + 2.0f * Fractal((f32)x, (f32)y, 8, 32, 1701 + stage);
     if (stage == 1) {
         // Pegs at the corners of the patch, cut turf between.
-        const bool peg = (std::fabs(std::fabs(cx) - 9) < 1 && std::fabs(std::fabs(cy) - 9) < 1);
+        const bool peg = (std::fabs(std::fabs(cx) - 7.5f) < 1 && std::fabs(std::fabs(cy) - 7.5f) < 1);
         if (peg) return Shade(G::Timber, 0.7f, x, y);
-        if (std::fabs(r - 9.5f) < 0.8f) return Shade(G::Earth, 0.25f, x, y);
+        if (std::fabs(r - 8.0f) < 0.8f) return Shade(G::Earth, 0.25f, x, y);
         return 0;
     }
     if (r > edge) return 0;
