@@ -33,6 +33,25 @@ constexpr u8 BRIGHTEST = 32;
 
 s32 FloorRow(s32 y) { return y >= 0 ? y / SUB : -((-y + SUB - 1) / SUB); }
 
+// a / d rounded towards zero for spans of up to a buffer's width, by a reciprocal of 40
+// bits: exact while |a| stays below 2^24, as every interpolant does (division is the
+// rasteriser's dearest step).
+constexpr u32 RECIPROCALS = 1024;
+struct RECIPROCAL_TABLE {
+    u64 Of[RECIPROCALS + 1];
+    constexpr RECIPROCAL_TABLE() : Of() {
+        for (u32 d = 1; d <= RECIPROCALS; d++) Of[d] = ((1ull << 40) + d - 1) / d;
+    }
+};
+constexpr RECIPROCAL_TABLE RECIPROCAL;
+
+s32 Divide(s32 a, s32 d) {
+    const u32 m = a < 0 ? (u32)-(s64)a : (u32)a;
+    if (d > (s32)RECIPROCALS || m >= (1u << 24)) return a / d;
+    const s32 q = (s32)((m * RECIPROCAL.Of[d]) >> 40);
+    return a < 0 ? -q : q;
+}
+
 void FillEdge(const X_DISPLAY_TVEK& t, u32 a, u32 b, u32 record) {
     const X_DISPLAY_VERTEX &from = t.Vertex[a], &to = t.Vertex[b];
     const s32 dy = to.Y - from.Y;
@@ -88,7 +107,7 @@ void TEXPOLY_DRAW(const X_DISPLAY_TVEK& t) {
         s32 left = l.X >> 16, right = r.X >> 16;
         if (left >= right) continue;
         const s32 count = right - left;
-        const s32 du = (l.U - r.U) / count, dv = (l.V - r.V) / count, ds = (l.Shade - r.Shade) / count;
+        const s32 du = Divide(l.U - r.U, count), dv = Divide(l.V - r.V, count), ds = Divide(l.Shade - r.Shade, count);
         s32 u = r.U, v = r.V, s = r.Shade;
         if (right > (s32)t.BufferWidth) {
             const s32 skip = right - (s32)t.BufferWidth;

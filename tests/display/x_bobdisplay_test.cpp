@@ -299,7 +299,7 @@ TEST_F(SpriteLayer, InnGuestsSitTurnedByTheirPose) {
     h = L_HOUSE{};
     h.Type = 27;
     h.Mode = L_HOUSE_MODE_WORKING;
-    for (u16& g : h.Guest) g = L_UNIT_NONE;
+    for (u32 i = 0; i < 6; i++) h.Guest[i] = L_UNIT_NONE;
     L_UNIT& guest = Unit(3, 15, 1, 1);
     guest.StepCounter = 2;
     h.Guest[4] = 3;
@@ -432,7 +432,7 @@ TEST_F(SpriteLayer, HostileIndexesDrawNothingOutOfPlace) {
     h.Mode = L_HOUSE_MODE_PRODUCING;
     h.Animation = 77;
     h.DamagePicture = 200;
-    for (u16& g : h.Guest) g = 60000;
+    for (u32 i = 0; i < 6; i++) h.Guest[i] = 60000;
     map.Tiles[8 * 30 + 8].House = 0;
     L_HOUSE& site = *(L_HOUSE*)houses.GetElementPtr(1);
     site = L_HOUSE{};

@@ -247,9 +247,10 @@ bool Scene::Intersect(const Shape& s, f32 sx, f32 sy, f32& t, Vec3& n) const {
     return false;
 }
 
-bool Scene::Trace(f32 sx, f32 sy, Hit& hit) const {
+bool Scene::Trace(f32 sx, f32 sy, Hit& hit, const std::vector<u32>& shapes) const {
     f32 best = NO_HIT;
-    for (const Shape& s : Shapes) {
+    for (u32 k : shapes) {
+        const Shape& s = Shapes[k];
         if (sx < s.MinX || sx > s.MaxX || sy < s.MinY || sy > s.MaxY) continue;
         f32 t;
         Vec3 n;
@@ -267,10 +268,26 @@ bool Scene::Trace(f32 sx, f32 sy, Hit& hit) const {
 std::vector<Hit> Scene::Hits(s32 left, s32 top, u16 width, u16 height, std::vector<u8>& met) const {
     std::vector<Hit> hits((size_t)width * height);
     met.assign((size_t)width * height, 0);
+    // The shapes by cells of the picture, so that a ray tries only those whose box covers its cell.
+    constexpr s32 CELL = 8;
+    const s32 columns = (width + CELL - 1) / CELL, rows = (height + CELL - 1) / CELL;
+    std::vector<std::vector<u32>> cells((size_t)columns * rows);
+    for (u32 k = 0; k < Shapes.size(); k++) {
+        const Shape& s = Shapes[k];
+        const s32 x0 = std::max(0, (s32)std::floor((s.MinX * Zoom - (f32)left) / CELL));
+        const s32 x1 = std::min(columns - 1, (s32)std::floor((s.MaxX * Zoom - (f32)left) / CELL));
+        const s32 y0 = std::max(0, (s32)std::floor((s.MinY * Squash * Zoom - (f32)top) / CELL));
+        const s32 y1 = std::min(rows - 1, (s32)std::floor((s.MaxY * Squash * Zoom - (f32)top) / CELL));
+        for (s32 y = y0; y <= y1; y++)
+            for (s32 x = x0; x <= x1; x++) cells[(size_t)y * columns + x].push_back(k);
+    }
     for (s32 j = 0; j < height; j++)
-        for (s32 i = 0; i < width; i++)
-            met[(size_t)j * width + i] =
-                Trace(((f32)(left + i) + 0.5f) / Zoom, ((f32)(top + j) + 0.5f) / (Squash * Zoom), hits[(size_t)j * width + i]);
+        for (s32 i = 0; i < width; i++) {
+            const std::vector<u32>& shapes = cells[(size_t)(j / CELL) * columns + i / CELL];
+            if (shapes.empty()) continue;
+            met[(size_t)j * width + i] = Trace(((f32)(left + i) + 0.5f) / Zoom, ((f32)(top + j) + 0.5f) / (Squash * Zoom),
+                                               hits[(size_t)j * width + i], shapes);
+        }
     return hits;
 }
 

@@ -87,9 +87,6 @@ public:
     // A hipped roof: four slopes up to a short ridge.
     void HipRoof(f32 x0, f32 y0, f32 x1, f32 y1, f32 z0, f32 z1, u32 material);
 
-    // The nearest hit for the screen point (sx, sy), or false.
-    bool Trace(f32 sx, f32 sy, Hit& hit) const;
-
     // The picture of the rectangle of the screen left, top, width x height (screen pixels
     // relative to where the world's origin shows), with the hot spot that puts the origin
     // on the drawing position. outline darkens the edge of the silhouette.
@@ -109,6 +106,8 @@ private:
     };
     std::vector<Shape> Shapes;
     bool Intersect(const Shape& s, f32 sx, f32 sy, f32& t, Vec3& n) const;
+    // The nearest hit of the listed shapes for the projection's point (sx, sy), or false.
+    bool Trace(f32 sx, f32 sy, Hit& hit, const std::vector<u32>& shapes) const;
     void Bound(Shape& s, const std::vector<Vec3>& corners);
 };
 
