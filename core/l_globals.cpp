@@ -14,8 +14,10 @@
 #include "core/l_house_pool.h"
 #include "core/l_map.h"
 #include "core/l_mapcursor.h"
+#include "core/l_missile_pool.h"
 #include "core/l_unit.h"
 #include "core/l_unit_description.h"
+#include "core/l_unit_group_pool.h"
 #include "core/l_unit_pool.h"
 #include "core/l_waylist_pool.h"
 #include "core/standins.h"
@@ -269,7 +271,9 @@ u32 L_GLOBALS_LoadAll(int* file) {
     const u32 ok = lpUNITPOOL->Load(file) && lpWAYLISTPOOL->Load(file) && lpORDERPOOL->Load(file) &&
                    lpSTOCKPOOL->Load(file) && lpCOMMANDPOOL->Load(file) && lpMARKINGPOOL->Load(file) &&
                    lpUNITGROUPPOOL->Load(file) && lpMISSILEPOOL->Load(file) && lpHOUSEPOOL->Load(file) &&
-                   lpSTATISTIC->Load(file);
+                   lpSTATISTIC->Load(file) &&
+                   // Each block is sound by itself; the soldiers and their groups must also agree.
+                   lpUNITGROUPPOOL->CheckMembers();
     lpMAPCURSOR->SetNewMap();
     lpMAPCURSOR->SetPosition(10, 10);
     delete lpCURSOR;

@@ -3,7 +3,6 @@
 namespace STANDIN {
 
 void ResetWorld() {
-    ResetGroups();
     ResetMarkings();
     ResetOrders();
     ResetStatistics();

@@ -13,6 +13,7 @@
 #include "core/l_unit.h"
 #include "core/l_unit_description.h"
 #include "core/l_unit_pool.h"
+#include "core/l_missile_pool.h"
 #include "core/standins.h"
 #include "core/x_mapelement.h"
 #include "display/gfx_view.h"

@@ -5,7 +5,6 @@
 #include "display/gfx_font.h"
 #include "display/gfx_palette.h"
 #include "display/gfx_view.h"
-#include "display/sys_mouse.h"
 #include "display/x_bobdisplay.h"
 #include "display/x_display.h"
 #include "display/x_mapdisplay.h"
@@ -14,8 +13,6 @@
 #include "framework/zephra-gfx.h"
 
 namespace {
-
-GFX_VIEW FrameView;
 
 GFX_FONT** const FONTS[X_FONT_COUNT] = {&lpFONT_NORMAL,          &lpFONT_SMALL, &lpFONT_LARGE,
                                         &lpFONT_NORMAL_OUTLINE, &lpFONT_GREY,  &lpFONT_METAL};
@@ -35,11 +32,15 @@ void Delete(T*& p) {
 
 }  // namespace
 
+X_DISPLAY_SERVICES::~X_DISPLAY_SERVICES() {
+    if (lpMouse == &Mouse) lpMouse = nullptr;
+}
+
 GFX_VIEW* X_DISPLAY_SERVICES::ScreenView() {
-    u8* pixels = ZephraGFX::ChunkyAddress(0);
-    if (!pixels || ZephraGFX::ChunkyBitDepth(0) != 8) return nullptr;
-    FrameView = {ZephraGFX::ChunkyWidth(0), ZephraGFX::ChunkyHeight(0), ZephraGFX::ChunkyWidth(0), pixels};
-    return &FrameView;
+    if (!ZephraGFX::ValidChunky(0) || ZephraGFX::ChunkyBitDepth(0) != 8) return nullptr;
+    Screen = GFX_VIEW{ZephraGFX::ChunkyWidth(0), ZephraGFX::ChunkyHeight(0), ZephraGFX::ChunkyWidth(0),
+                      ZephraGFX::ChunkyAddress(0)};
+    return &Screen;
 }
 
 void X_DISPLAY_SERVICES::BarRemap(GFX_VIEW* view, const SYS_RECT& area, const u8* table) {
@@ -47,9 +48,10 @@ void X_DISPLAY_SERVICES::BarRemap(GFX_VIEW* view, const SYS_RECT& area, const u8
 }
 
 void X_DISPLAY_SERVICES::CreateMouse(const SYS_RECT& area) {
-    if (lpMouse) return;
-    lpMouse = new SYS_MOUSE();
-    lpMouse->Construct(nullptr, &area);
+    if (MouseMade) return;
+    MouseMade = true;
+    Mouse.Construct(nullptr, &area);
+    lpMouse = &Mouse;
 }
 
 void X_DISPLAY_SERVICES::SetMouseBob(GFX_BOB* shape) {

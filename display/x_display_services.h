@@ -5,12 +5,21 @@
 // installs it as lpXSERVICES.
 #pragma once
 #include "core/x_services.h"
+#include "display/gfx_view.h"
+#include "display/sys_mouse.h"
 
 class X_DISPLAY_SERVICES : public X_SERVICES {
 public:
+    X_DISPLAY_SERVICES() = default;
+    ~X_DISPLAY_SERVICES() override;
+    X_DISPLAY_SERVICES(const X_DISPLAY_SERVICES&) = delete;
+    X_DISPLAY_SERVICES& operator=(const X_DISPLAY_SERVICES&) = delete;
+
+    // Null while render buffer 0 is not an 8-bit picture.
     GFX_VIEW* ScreenView() override;
     void BarRemap(GFX_VIEW* view, const SYS_RECT& area, const u8* table) override;
 
+    // The pointer becomes lpMouse; a second call changes nothing.
     void CreateMouse(const SYS_RECT& area) override;
     void SetMouseBob(GFX_BOB* shape) override;
     void UpdateMouse() override;
@@ -59,4 +68,9 @@ public:
     void DeleteFont(X_FONT font) override;
     u16 GetTextWidth(X_FONT font, const char* text) override;
     void Print(X_FONT font, GFX_VIEW* view, s32 x, s32 y, const char* text) override;
+
+private:
+    GFX_VIEW Screen = {};
+    SYS_MOUSE Mouse;
+    bool MouseMade = false;
 };

@@ -6,6 +6,7 @@
 #include "framework/platform-gfx.h"
 #include "framework/platform-os.h"
 #include "framework/zephra-app.h"
+#include "frontend/z_main_desktop.h"
 
 int main() {
     // Maps keep the computer players' resource regions.
@@ -13,9 +14,10 @@ int main() {
     // The core reaches the display and sound, the in-game interface, the computer players
     // and the network session through lpXSERVICES, lpGSERVICES, lpCSERVICES and
     // lpZSERVICES; each starts as the core's least form until its library installs its
-    // own here. The world is drawn and heard.
+    // own here. The world is drawn and heard; the front end is made through its factory.
     X_DISPLAY_SERVICES display_services;
     lpXSERVICES = &display_services;
+    MAIN_NewFrontEnd = [](u8 result) -> Z_MAIN_FRONT_END* { return new Z_MAIN_DESKTOP(result); };
     OSEnvironment os;
     DisplayEnvironment display;
     return ZephraApp::Main(&os, &display, ZephraHooks{ZephraAppConfig, ZephraAppSetup, ZephraMain});

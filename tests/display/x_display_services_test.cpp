@@ -20,6 +20,30 @@
 
 namespace {
 
+class DisplayServices : public GfxTest {};
+
+TEST_F(DisplayServices, TheScreenIsTheRenderBufferAndThePointerIsMadeOnce) {
+    X_DISPLAY_SERVICES services;
+    EXPECT_EQ(services.ScreenView(), nullptr);  // no display yet
+    Start(64, 48);
+    GFX_VIEW* screen = services.ScreenView();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->Width, 64);
+    EXPECT_EQ(screen->Height, 48);
+    screen->At(3, 2)[0] = 77;
+    EXPECT_EQ(ZephraGFX::ChunkyAddress(0)[2 * 64 + 3], 77);
+
+    SYS_MOUSE* saved = lpMouse;
+    SYS_RECT area;
+    area.Assign(0, 0, 64, 48);
+    services.CreateMouse(area);
+    SYS_MOUSE* made = lpMouse;
+    ASSERT_NE(made, nullptr);
+    services.CreateMouse(area);
+    EXPECT_EQ(lpMouse, made);
+    lpMouse = saved;
+}
+
 // The first mission played by the game's own start and frames, its display drawn into
 // the headless render buffer and its sounds played on the headless platform.
 class DrawnGame : public GfxTest {
@@ -66,7 +90,6 @@ protected:
         sounds = (u32)sound.Played.size();
         GLOBAL_GAME_DATA.RemoveAllData();
         lpXSERVICES->DeleteSoundPool();
-        delete lpMouse;
         lpMouse = nullptr;
         DISPLAY_RECORDER::Reset();
         return checksum;

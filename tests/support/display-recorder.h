@@ -4,6 +4,7 @@
 // core asked: the pointer, the sound pool and its sounds, the landscape's redraw flag,
 // the sprite layer and the fonts. Nothing is drawn.
 #pragma once
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ struct DISPLAY_RECORD {
     u32 DeathSounds = 0;
     std::vector<u16> Sounds;
     u32 SpeechPlayed = 0;
+    char LastSpeech[64] = {};  // the entry of the last speech asked for
     u32 SoundStops = 0;
     u32 Frames = 0;  // views handed out
 
@@ -114,8 +116,9 @@ public:
     void PlayObject(u16 sound) override { Played(sound); }
     void Play2DObject(u16 sound, s32, s32) override { Played(sound); }
     void Play2DObjectFromDisk(u8, u8, s32, s32) override { DisplayRecord.DeathSounds++; }
-    u32 Play2DFileFromDisk(const char*) override {
+    u32 Play2DFileFromDisk(const char* name) override {
         DisplayRecord.SpeechPlayed++;
+        std::snprintf(DisplayRecord.LastSpeech, sizeof DisplayRecord.LastSpeech, "%s", name ? name : "");
         return 1;
     }
     void StopAllBuffers() override { DisplayRecord.SoundStops++; }

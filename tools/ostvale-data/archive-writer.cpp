@@ -30,6 +30,12 @@ bool WriteArchives(const std::string& root) {
     constexpr u32 rate = 22050;
     std::vector<ArchiveEntry> speech = {{"intro.wav", MakePcmWav(ComposeIntroTheme(rate, 20000), rate, 16)}};
     for (ArchiveEntry& e : UnitSpeech()) speech.push_back(std::move(e));
+    // A herald's call before each briefed mission's briefing.
+    for (u32 m = 1; m <= 5; m++) {
+        char name[32];
+        std::snprintf(name, sizeof name, "briefings\\miss%02u.wav", m);
+        speech.push_back({name, MakePcmWav(ComposeHeraldCall(rate, m - 1), rate, 16)});
+    }
     std::vector<ArchiveEntry> missions = {{"data\\maps\\sample.map", SampleMapBytes()},
                                           {"data\\maps\\borderland.map", BorderlandMapBytes()}};
     const std::vector<u8> houses = HouseDescriptionsFile();

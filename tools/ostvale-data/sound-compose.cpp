@@ -73,7 +73,77 @@ void AddDrone(std::vector<double>& out, u32 rate) {
     }
 }
 
+// A natural horn: the partials of a brass tube, bright while the lips press, with a little
+// lip glide into the note and a breathy edge.
+void AddHorn(std::vector<double>& out, u32 rate, size_t start, size_t length, double hz) {
+    const size_t end = std::min(out.size(), start + length);
+    double phase = 0.0;
+    for (size_t i = start; i < end; ++i) {
+        const double t = (double)(i - start) / rate, left = (double)(end - i) / rate;
+        const double env = std::min({1.0, t / 0.04, left / 0.08});
+        const double glide = 1.0 - 0.03 * std::exp(-t / 0.025);
+        const double vibrato = 1.0 + 0.003 * std::sin(2.0 * Pi * 5.5 * t) * std::min(1.0, t / 0.3);
+        phase += 2.0 * Pi * hz * glide * vibrato / rate;
+        const double bright = 0.55 + 0.45 * env;
+        double v = 0.0;
+        for (int k = 1; k <= 8; ++k) v += std::sin(k * phase) * std::pow(bright, k - 1) / (0.6 + 0.4 * k);
+        out[i] += 0.30 * env * v;
+    }
+}
+
+// A field drum: a skin's thump with the snares' rattle; gain sets how hard it is struck.
+void AddDrumStroke(std::vector<double>& out, u32 rate, size_t start, double gain, u32& noise) {
+    const size_t end = std::min(out.size(), start + (size_t)(0.25 * rate));
+    double soft = 0.0;  // the snares' hiss, its harsh top taken off
+    for (size_t i = start; i < end; ++i) {
+        const double t = (double)(i - start) / rate;
+        noise = noise * 1664525u + 1013904223u;
+        soft += 0.35 * (((double)(noise >> 8) / 8388608.0 - 1.0) - soft);
+        const double rattle = soft * std::exp(-t / 0.04);
+        const double skin = std::sin(2.0 * Pi * (180.0 - 60.0 * t) * t) * std::exp(-t / 0.07);
+        out[i] += gain * (0.5 * rattle + 0.6 * skin);
+    }
+}
+
 }  // namespace
+
+std::vector<s16> ComposeHeraldCall(u32 rate, u32 variant) {
+    // Calls of the horn's open notes (partials of the tube), in eighths.
+    static const Note Calls[][8] = {
+        {{48, 1}, {52, 1}, {55, 2}, {60, 1}, {55, 1}, {60, 4}, {0, 0}, {0, 0}},
+        {{55, 1}, {55, 1}, {60, 2}, {64, 2}, {67, 1}, {64, 1}, {60, 4}, {0, 0}},
+        {{60, 2}, {55, 1}, {60, 1}, {64, 2}, {60, 1}, {67, 4}, {0, 0}, {0, 0}},
+        {{48, 1}, {55, 1}, {60, 1}, {64, 1}, {67, 2}, {64, 1}, {60, 4}, {0, 0}},
+    };
+    const Note* call = Calls[variant % std::size(Calls)];
+    const int key = (int)(variant / std::size(Calls) % 3) * 2 - 2;
+    const double eighth = 0.2;
+    const double roll = 1.6;
+    double length = 0;
+    for (u32 n = 0; n < 8 && call[n].eighths; n++) length += call[n].eighths * eighth;
+    const size_t total = (size_t)((roll + 0.1 + length + 0.5) * rate);
+    std::vector<double> mix(total, 0.0);
+    u32 noise = 0x1F123BB5u + variant;
+    // The roll: strokes ever closer and louder.
+    for (double t = 0; t < roll;) {
+        const double swell = 0.25 + 0.75 * t / roll;
+        AddDrumStroke(mix, rate, (size_t)(t * rate), 0.3 * swell, noise);
+        t += 0.07 - 0.035 * t / roll;
+    }
+    double at = roll + 0.1;
+    for (u32 n = 0; n < 8 && call[n].eighths; n++) {
+        const size_t length = (size_t)(call[n].eighths * eighth * rate);
+        AddHorn(mix, rate, (size_t)(at * rate), length - (size_t)(0.03 * rate), MidiToHz(call[n].midi + key));
+        at += call[n].eighths * eighth;
+    }
+    AddDrumStroke(mix, rate, (size_t)(at * rate), 0.6, noise);
+    double peak = 0.0;
+    for (double v : mix) peak = std::max(peak, std::fabs(v));
+    std::vector<s16> samples(total);
+    const double scale = peak > 0.0 ? 0.8 * 32767.0 / peak : 0.0;
+    for (size_t i = 0; i < total; ++i) samples[i] = (s16)std::lround(mix[i] * scale);
+    return samples;
+}
 
 std::vector<s16> ComposeIntroTheme(u32 rate, u32 milliseconds) {
     size_t total = (size_t)((u64)rate * milliseconds / 1000);
