@@ -12,6 +12,7 @@
 #include "core/l_house_pool.h"
 #include "core/l_map.h"
 #include "core/l_mapcursor.h"
+#include "core/l_missile_pool.h"
 #include "core/l_unit.h"
 #include "core/l_unit_description.h"
 #include "core/l_unit_pool.h"
@@ -342,6 +343,34 @@ TEST_F(SpriteLayer, SouthernSpritesCoverNorthernOnesAndUnexploredTilesShowNothin
     layer.Draw(&view, 0, 0);
     EXPECT_EQ(Pixel(220, 210), Colour(1003));
     EXPECT_EQ(Pixel(220, 240), 0);
+}
+
+TEST_F(SpriteLayer, MissilesFlyOverLandNobodyHasSeen) {
+    L_MISSILE_POOL missiles;
+    missiles.Construct(L_MISSILE_POOL::GameCapacity);
+    lpMISSILEPOOL = &missiles;
+    Animate(L_UNIT_DESCRIPTION[17].Animation[2][3], 3500, 5, 0, -12);
+    L_MISSILE& m = *(L_MISSILE*)missiles.GetElementPtr(4);
+    m.Type = 17;
+    m.x = 5 * 40 + 20;
+    m.y = 5 * 40 + 30;
+    m.Frame = 2;
+    m.Direction = 3;
+    missiles.Used = 1;
+    missiles.HighestUsed = 4;
+    map.Tiles[5 * 30 + 5].Explored = 0;
+    layer.Draw(&view, 0, 0);
+    // Where the missile is, less the view's top-left field: its sprite with its own hot spot.
+    EXPECT_EQ(Pixel(220, 230), Colour(3502));
+    Clear();
+    layer.Draw(&view, 2, 1);
+    EXPECT_EQ(Pixel(220 - 80, 230 - 40), Colour(3502));
+    // A frame past the animation draws nothing.
+    Clear();
+    m.Frame = 7;
+    layer.Draw(&view, 0, 0);
+    EXPECT_EQ(Count(Colour(3507)), 0u);
+    lpMISSILEPOOL = nullptr;
 }
 
 TEST_F(SpriteLayer, HouseMarkingsShareNoBorderAndOtherMarkingsCrossTheirTiles) {
