@@ -19,6 +19,7 @@ struct L_WAYLIST;
 struct L_STATISTIC_STRUCT;
 struct L_ORDER;
 struct L_STOCK;
+struct SYS_SOUND_OBJECT;
 
 // The swaps a converter applies to each 16- and 32-bit field. A swap is its own
 // inverse, so one call converts either way. They are a parameter so that the field
@@ -63,3 +64,5 @@ void EndianConvert_L_STATISTIC_STRUCT(L_STATISTIC_STRUCT* s, const ENDIAN_SWAPS&
 void EndianConvert_L_ORDER(L_ORDER* o, const ENDIAN_SWAPS& swaps = ENDIAN_FILE_ORDER);
 // The house index little-endian; the 27 amounts and 27 order words big-endian.
 void EndianConvert_L_STOCK(L_STOCK* s, const ENDIAN_SWAPS& swaps = ENDIAN_FILE_ORDER);
+// The u32 at 0, 4, 8, 12, 20 and the u16 at 16, 18, 24.
+void EndianConvert_SYS_SOUND_OBJECT(SYS_SOUND_OBJECT* o, const ENDIAN_SWAPS& swaps = ENDIAN_FILE_ORDER);

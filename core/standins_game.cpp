@@ -25,6 +25,16 @@ u32 LoadGame(u8) {
     return 0;
 }
 
+u32 JumpToIrration() {
+    GameCalls.AlertJumps++;
+    return 0;
+}
+
+u32 SendNewGameMessage(const char*, const u32*) {
+    GameCalls.ChatLines++;
+    return 0;
+}
+
 void SYS_NET_Exchange() { lpCOMMANDPOOL->WorkOnAllCommands(); }
 
 }  // namespace STANDIN

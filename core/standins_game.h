@@ -12,6 +12,8 @@ struct GAME_CALLS {
     u8 LastSaveSlot = 255;
     u32 Loads = 0;           // LoadGame
     u32 GoalResult = 0;      // WorkOnAllGoals' answer: 0 goes on, 2 won, 3 lost
+    u32 AlertJumps = 0;      // JumpToIrration
+    u32 ChatLines = 0;       // SendNewGameMessage
 };
 
 extern GAME_CALLS GameCalls;
@@ -23,6 +25,10 @@ u32 WorkOnAllGoals();
 void SaveGame(u8 slot);
 // Loading a saved game is not there yet: 0, nothing read.
 u32 LoadGame(u8 slot);
+// The view goes to the last alert: there is none to go to yet.
+u32 JumpToIrration();
+// A chat line to the players whose flags are set; nobody to send it to yet: 0.
+u32 SendNewGameMessage(const char* text, const u32* players);
 // Here the queue runs at every tick.
 void SYS_NET_Exchange();
 

@@ -12,6 +12,7 @@
 #include "core/main_display.h"
 #include "core/main_game_setting.h"
 #include "core/ostvale-main.h"
+#include "core/standins_game.h"
 #include "core/x_services.h"
 #include "display/gfx_font.h"
 #include "display/gfx_palette.h"
@@ -214,7 +215,7 @@ u32 GGUI_DESKTOP::AccessCommand(u16 command, u16 event, u32) {
                     if (handler) handler->AccessMouseButtons(1, 0);
                     return 1;
                 case GGUI_COMMAND_ALERT:
-                    GLOBAL_PLAYER_IRRATION.JumpToIrration();
+                    STANDIN::JumpToIrration();
                     return 1;
                 case GGUI_COMMAND_END:
                     EndFlag = 1;
@@ -231,7 +232,7 @@ u32 GGUI_DESKTOP::AccessCommand(u16 command, u16 event, u32) {
                 case GGUI_COMMAND_RETURN:
                     if (MessageWindow) {
                         const char* text = MessageWindow->GetInputText();
-                        if (text && *text) GLOBAL_GAME_DATA.SendNewGameMessage(text, MessageWindow->GetPlayerFlags());
+                        if (text && *text) STANDIN::SendNewGameMessage(text, MessageWindow->GetPlayerFlags());
                     }
                     EnableMessage(0, G_MESSAGE_ELEMENT_NONE);
                     PlaySound(SOUND_CLOSE);

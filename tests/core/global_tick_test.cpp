@@ -99,7 +99,7 @@ TEST_F(Frame, JobsFollowTheTickSchedule) {
     TickTo(5);
     EXPECT_EQ(lpORDERPOOL->GetPtr(order)->State, L_ORDER_STATE_ASSIGNED);
     TickTo(100);
-    EXPECT_EQ(STANDIN::DisplayState.SoundUpdates, 100u);
+    EXPECT_EQ(DisplayRecord.SoundUpdates, 100u);
     EXPECT_EQ(STANDIN::ComputerCalls.Thinks, 10u);     // mod 10 = 3
     EXPECT_EQ(STANDIN::GameCalls.GoalChecks, 1u);      // mod 100 = 20
     TickTo(120);

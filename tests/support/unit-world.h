@@ -28,6 +28,7 @@
 #include "tests/support/interface-recorder.h"
 #include "tests/support/message-list.h"
 #include "tests/support/sample-data.h"
+#include "tests/support/display-recorder.h"
 
 class UnitWorld : public testing::Test {
 public:
@@ -64,6 +65,7 @@ protected:
         ZephraFile::FileClose(f);
         STANDIN::ResetAll();
         InterfaceRecord = {};
+        DISPLAY_RECORDER::Reset();
         std::memset((void*)&GLOBAL_GAME_DATA, 0, sizeof(GLOBAL_GAME_DATA));
         GLOBAL_GAME_DATA.PlayerAmount = 2;
         GLOBAL_GAME_DATA.ThisPlayer = 0;
@@ -121,6 +123,7 @@ protected:
         lpPATTERN = SavedPattern;
         std::copy(SavedElements.begin(), SavedElements.end(), X_MAPELEMENTS);
         STANDIN::ResetAll();
+        DISPLAY_RECORDER::Reset();
         std::memcpy((void*)L_UNIT_DESCRIPTION, SavedUnits.data(), SavedUnits.size());
         L_HOUSE_DESCRIPTION_RESET();
     }

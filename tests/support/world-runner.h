@@ -37,6 +37,7 @@
 #include "framework/zephra-app.h"
 #include "framework/zephra-file.h"
 #include "framework/zephra-os.h"
+#include "tests/support/display-recorder.h"
 #include "tests/support/interface-recorder.h"
 #include "tests/support/world-check.h"
 
@@ -69,6 +70,7 @@ public:
         std::memset((void*)&GLOBAL_GAME_DATA, 0, sizeof(GLOBAL_GAME_DATA));
         STANDIN::ResetAll();
         InterfaceRecord = {};
+        DISPLAY_RECORDER::Reset();
         L_HOUSE_DESCRIPTION_RESET();
         std::copy(OldElements.begin(), OldElements.end(), X_MAPELEMENTS);
         lpPATTERN = OldPattern;
