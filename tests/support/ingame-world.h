@@ -108,7 +108,7 @@ protected:
     // follow it.
     void NewWorld() {
         L_GLOBALS_DeleteGameData();
-        lpMAP->Destruct();
+        lpMAP = new L_MAP();
         lpMAP->Construct(SIZE, SIZE, 0);
         L_GLOBALS_InitGameData();
         SYS_RECT all;
