@@ -221,10 +221,12 @@ TEST_F(Panel, TheHiddenStorehouseButtonsNeedTheirPatternAndASingleGame) {
     GLOBAL_GAME_DATA.Player[0].Goal[3].Type = 2;
     Send(184 + 26);
     EXPECT_EQ(GLOBAL_GAME_DATA.Player[0].Goal[3].Type, 255);
+    // In a network game the pattern is a ware's acceptance like any other, sent to the peers.
     GLOBAL_GAME_DATA.GameType = GAME_MODE_NETWORK;
     Send(184 + 25);
-    EXPECT_EQ(Count(), 1u);
-    EXPECT_EQ(Last().Code, L_COMMAND_TOGGLE_STORE_ACCEPT);
+    ASSERT_EQ(lpCOMMANDPOOL->LocalCount, 1u);
+    EXPECT_EQ(lpCOMMANDPOOL->Local[0].Code, L_COMMAND_TOGGLE_STORE_ACCEPT);
+    lpCOMMANDPOOL->LocalCount = 0;
     GLOBAL_GAME_DATA.GameType = GAME_MODE_MISSION;
 }
 

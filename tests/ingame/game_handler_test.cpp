@@ -157,6 +157,9 @@ TEST_F(Handler, AttackAndLinkTargets) {
     ASSERT_NE(second, 0xFFFF);
     const u16 otherMilitia = lpUNITGROUPPOOL->GetPtr(second)->Leader;
     const u16 sameGroup = lpUNITGROUPPOOL->GetPtr(GroupOf(Militia))->Members[1];
+    // The new group's pictures, where clicks find them.
+    lpXSERVICES->SetMapDisplayRedraw();
+    Draw();
     struct ROW {
         u16 panelCommand;  // 147 attack, 153 link
         u16 target;        // a unit, or 0xFFFF for the cell
@@ -172,6 +175,9 @@ TEST_F(Handler, AttackAndLinkTargets) {
         {153, otherMilitia, 0, 0, L_COMMAND_GROUP_BIND},
     };
     for (const ROW& r : rows) {
+        // A refused target leaves the handler waiting for another: start from select.
+        H().ResetMode();
+        lpMULTIWINDOW->SetNewMode(GMW_MODE_MAIN, 0);
         lpCOMMANDPOOL->Clear();
         Display.Sounds.clear();
         Choose(Militia);
