@@ -94,7 +94,7 @@ u32 G_MULTI_WINDOW::StorehouseWare(u8 ware) {
 u32 G_MULTI_WINDOW::AccessCommand(u16 id, u16 event, u32) {
     const u16 object = ObjectId;
     auto group = [&]() -> u32 {
-        return lpUNITPOOL && object < lpUNITPOOL->Capacity ? lpUNITPOOL->GetPtr(object)->Soldier.Group : L_UNIT_GROUP_NONE;
+        return lpUNITPOOL && object < lpUNITPOOL->Capacity ? +lpUNITPOOL->GetPtr(object)->Soldier.Group : L_UNIT_GROUP_NONE;
     };
     auto handler = [] { return lpGAME_HANDLER; };
     if (event == GUI_EVENT_RIGHT_CLICK) {
