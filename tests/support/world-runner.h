@@ -52,6 +52,8 @@ public:
         OldDir = std::filesystem::current_path();
         Scratch = std::filesystem::temp_directory_path() /
                   ("ostvale-world-" + std::to_string(getpid()) + "-" + std::to_string(serial++));
+        // A folder of this name is left from a finished process that had this one's id.
+        std::filesystem::remove_all(Scratch);
         std::filesystem::create_directories(Scratch / "data" / "save");
         for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(root) / "data"))
             if (entry.path().filename() != "save")
