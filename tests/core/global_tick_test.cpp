@@ -172,7 +172,9 @@ TEST_F(Frame, F12PausesARunningGameOutsideNetworkGames) {
         RunFrame(1);  // the press
         RunFrame(1);  // the release
         EXPECT_EQ(MAIN_PAUSE_FLAG, type == 2 ? 0u : 1u) << +type;
-        if (type == 0) EXPECT_EQ(GLOBAL_GAME_DATA.MinimapRedraw, 1);
+        if (type == 0) {
+            EXPECT_EQ(GLOBAL_GAME_DATA.MinimapRedraw, 1);
+        }
     }
     MAIN_PAUSE_FLAG = 0;
 }
