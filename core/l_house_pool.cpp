@@ -1,6 +1,5 @@
 #include "core/l_house_pool.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <iterator>
@@ -27,11 +26,6 @@ u32 L_HOUSE_InUse(void* record) { return ((L_HOUSE*)record)->Type != L_HOUSE_TYP
 void L_HOUSE_ClearUse(void* record) { ((L_HOUSE*)record)->Type = L_HOUSE_TYPE_NONE; }
 
 namespace {
-
-// The nearest-choice distance between two map positions.
-u32 MapDistance(s32 x1, s32 y1, s32 x2, s32 y2) {
-    return (u32)((f64)(std::abs(x1 - x2) + std::abs(y1 - y2)) / 1.414213562373);
-}
 
 // The footprint tiles of a plan centred at (x, y), all inside the usable map.
 u32 FootprintOnMap(const L_HOUSE_DESCRIPTION_STRUCT& d, u8 x, u8 y) {
@@ -308,7 +302,7 @@ u16 L_HOUSE_POOL::SearchHouseForWare(u16 source, u8 ware) {
         if (!L_HOUSE_InUse(h) || h->Owner != p || i == source) continue;
         u8 hx, hy;
         h->GetAbsDoorPosition(hx, hy);
-        u32 d = MapDistance(sx, sy, hx, hy);
+        u32 d = L_MAP_Distance(sx, sy, hx, hy);
         u32 value;
         if (h->IsFinished()) {
             if (!h->AcceptsDeliveries) continue;
@@ -366,7 +360,7 @@ u16 L_HOUSE_POOL::SearchForHouseInConstruction(u8 player, u8 x, u8 y) {
                      : h->IsFinished() ? h->RepairFlag && h->HitPoints < h->Desc().MaxHitPoints
                                        : 0;
         if (!wanted) continue;
-        u32 d = MapDistance(x, y, h->x, h->y);
+        u32 d = L_MAP_Distance(x, y, h->x, h->y);
         if (best == L_HOUSE_NONE || d < bestDistance) {
             best = (u16)i;
             bestDistance = d;
@@ -385,7 +379,7 @@ u16 L_HOUSE_POOL::SearchNextInnForDinner(u8 x, u8 y, u8 player) {
         u32 food = 0;
         for (u8 s : h->InputStock) food += s;
         if (food == 0 || h->GuestCount >= 6) continue;
-        u32 d = MapDistance(x, y, h->x, h->y);
+        u32 d = L_MAP_Distance(x, y, h->x, h->y);
         u32 value = (d > 1 ? d : 1) * 60 / food;
         if (best == L_HOUSE_NONE || value < bestValue) {
             best = (u16)i;
