@@ -152,6 +152,16 @@ void C_MILITARY_InformAboutHouseRemoving(u8, u16) {}
 
 void C_MILITARY_InformAboutOrdering(u8, u8, u16) { ComputerCalls.Orderings++; }
 
+void C_CENTRAL_AddIrration(u8, u16 group, u8, u8) {
+    ComputerCalls.Irrations++;
+    ComputerCalls.LastIrrationGroup = group;
+}
+
+void C_CENTRAL_CheckForLostIrration(u8, u16 group) {
+    ComputerCalls.LostIrrations++;
+    ComputerCalls.LastLostGroup = group;
+}
+
 void C_CENTRAL_WorkOnAI(u8) { ComputerCalls.Thinks++; }
 
 C_SERVICES* ComputerServices() { return &Services; }

@@ -176,6 +176,11 @@ void X_SOUND_POOL_PlayObject(u16) { DisplayState.SoundsPlayed++; }
 
 void X_SOUND_POOL_Play2DObjectFromDisk(u8, u8, u8, u8) { DisplayState.DeathSounds++; }
 
+u32 X_SOUND_POOL_Play2DFileFromDisk(const char* name) {
+    DisplayState.Speech.push_back(name);
+    return DisplayState.SpeechResult;
+}
+
 void GLOBAL_GAME_DATA_PlayPositionSample(u16, u8, u8) { DisplayState.SoundsPlayed++; }
 
 X_SERVICES* DisplayServices() { return &Services; }

@@ -23,6 +23,10 @@ struct DISPLAY_STATE {
     // Asked.
     u32 SoundsPlayed = 0;
     u32 DeathSounds = 0;
+    // Speech played without position: the names asked for, and the answer given (1
+    // played; 0 as with sound off, busy slots or a missing entry).
+    std::vector<std::string> Speech;
+    u32 SpeechResult = 0;
     u32 Frames = 0;  // views handed out
 
     // The pointer.
@@ -83,6 +87,8 @@ GFX_BOB* BOB_RESOURCE_GetHouseBob(u16 sprite);
 // A sound object played without position.
 void X_SOUND_POOL_PlayObject(u16 sound);
 void X_SOUND_POOL_Play2DObjectFromDisk(u8 type, u8 kind, u8 x, u8 y);
+// The speech archive's entry name + ".wav" without position; 1 when it played.
+u32 X_SOUND_POOL_Play2DFileFromDisk(const char* name);
 // A sample at a map position, heard only where the local player has explored.
 void GLOBAL_GAME_DATA_PlayPositionSample(u16 sound, u8 x, u8 y);
 

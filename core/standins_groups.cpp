@@ -44,6 +44,12 @@ u16 L_UNIT_GROUP_POOL_AddToExistingGroup(u16, u8 player, u8 soldierClass) {
 
 void L_UNIT_GROUP_POOL_UnitRemoved(u16) {}
 
+u16 L_UNIT_GROUP_POOL_GetGroupCount(u8 player) {
+    u16 n = 0;
+    for (const GROUP& g : GROUPS) n += g.Used && g.Owner == player;
+    return n;
+}
+
 u32 L_UNIT_GROUP_POOL_CheckForValidGroup(u16 group, u8 player) {
     return group < GROUP_CAPACITY && GROUPS[group].Used && GROUPS[group].Owner == player;
 }

@@ -34,6 +34,8 @@ u16 L_UNIT_GROUP_POOL_AddNewGroup(u16 unit);
 // The first group of the player and soldier class that takes the unit; 0xFFFF none.
 u16 L_UNIT_GROUP_POOL_AddToExistingGroup(u16 unit, u8 player, u8 soldierClass);
 void L_UNIT_GROUP_POOL_UnitRemoved(u16 unit);
+// The player's groups in use.
+u16 L_UNIT_GROUP_POOL_GetGroupCount(u8 player);
 // The group is in use and belongs to the player.
 u32 L_UNIT_GROUP_POOL_CheckForValidGroup(u16 group, u8 player);
 void L_UNIT_GROUP_EnableBattleMode(u16 group);

@@ -57,6 +57,17 @@ u32 L_STATISTIC_GetHouses(u8 player, u8 type) {
     return player < 8 && type < HOUSE_TYPES ? StatisticCalls.HousesOfType[player][type] : 0;
 }
 
+u16 L_STATISTIC_GetWord(u8 player, u32 index) {
+    if (player >= 8) return 0;
+    if (index < HOUSE_TYPES) return (u16)StatisticCalls.HousesOfType[player][index];
+    switch (index) {
+        case 58: return (u16)StatisticCalls.Houses[player];
+        case 59: return (u16)StatisticCalls.Constructions[player];
+        case 95: return (u16)StatisticCalls.Units[player];
+        default: return 0;
+    }
+}
+
 void L_STATISTIC_ReleaseAllHouses(u8) { ReleaseCalls.AllReleased++; }
 
 void L_STATISTIC_ReleaseHouse(u8, u8) { ReleaseCalls.Released++; }

@@ -36,6 +36,10 @@ void L_STATISTIC_RemoveConstruction(u8 player, u8 type);
 void L_STATISTIC_AddHouse(u8 player, u8 type);
 void L_STATISTIC_RemoveHouse(u8 player, u8 type);
 u32 L_STATISTIC_GetHouses(u8 player, u8 type);
+// Word `index` of the player's statistics record as the goals read it: the finished houses
+// of each type (0..28), all finished houses (58), all constructions (59), all units (95);
+// the words the table above does not keep are 0.
+u16 L_STATISTIC_GetWord(u8 player, u32 index);
 // Every house type released and every unit type available to the player.
 void L_STATISTIC_ReleaseAllHouses(u8 player);
 void L_STATISTIC_ReleaseHouse(u8 player, u8 type);
