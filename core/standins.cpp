@@ -1,5 +1,7 @@
 #include "core/standins.h"
 
+#include <utility>
+
 namespace STANDIN {
 
 void ResetWorld() {
@@ -10,11 +12,18 @@ void ResetWorld() {
     ResetStores();
 }
 
+void SwapWorld(WORLD_TABLES& held) {
+    std::swap(held.Groups, GROUPS);
+    std::swap(held.Markings, MARKINGS);
+    std::swap(held.Orders, ORDERS);
+    std::swap(held.Statistics, StatisticCalls);
+    std::swap(held.Stores, STORES);
+}
+
 void ResetAll() {
     ResetWorld();
     ResetComputer();
     ResetDisplay();
-    ResetGame();
     ResetInterface();
     ResetMapModify();
     ResetSession();

@@ -4,7 +4,6 @@
 #include "core/standins_computer.h"
 #include "core/standins_display.h"
 #include "core/standins_frontend.h"
-#include "core/standins_game.h"
 #include "core/standins_groups.h"
 #include "core/standins_interface.h"
 #include "core/standins_mapmodify.h"
@@ -35,5 +34,18 @@ T& Checked(T (&table)[N], u16 n, const char* what) {
 void ResetWorld();
 // ResetWorld, and every other stand-in's call records and installed sprites.
 void ResetAll();
+
+// The stand-in tables that hold world state, kept apart from the live ones while another
+// world is in place (a saved game being read, which replaces the live world only once it
+// is read whole).
+struct WORLD_TABLES {
+    GROUP Groups[GROUP_CAPACITY];
+    MARKING Markings[MARKING_CAPACITY];
+    ORDER Orders[ORDER_CAPACITY];
+    STATISTIC_CALLS Statistics;
+    STORE Stores[STORE_CAPACITY];
+};
+// Exchanges the live tables with the ones held.
+void SwapWorld(WORLD_TABLES& held);
 
 }  // namespace STANDIN

@@ -1,0 +1,119 @@
+// What links the pools of a world read from a file: each pool's Load has checked its own
+// records; here the indexes one pool holds into another are followed, so that a world
+// whose parts disagree (a resident in a house that does not name him, a chain that runs
+// in a circle, a store of a house that is gone) is refused before it runs.
+#include <cstdio>
+#include <vector>
+
+#include "core/l_globals.h"
+#include "core/l_house.h"
+#include "core/l_house_pool.h"
+#include "core/l_unit.h"
+#include "core/l_unit_pool.h"
+#include "core/standins.h"
+
+namespace {
+
+constexpr u8 PLAYERS = 8;
+
+L_UNIT* Unit(u32 n) { return (L_UNIT*)lpUNITPOOL->GetElementPtr(n); }
+L_HOUSE* House(u32 n) { return (L_HOUSE*)lpHOUSEPOOL->GetElementPtr(n); }
+bool HouseInUse(u16 n) { return n < lpHOUSEPOOL->Capacity && L_HOUSE_InUse(House(n)); }
+
+bool UnitsBelongToPlayers() {
+    for (u32 n = 0; n < lpUNITPOOL->Capacity; n++)
+        if (Unit(n)->Type != L_UNIT_FREE && Unit(n)->Owner >= PLAYERS) return false;
+    return true;
+}
+
+// The chains of visitors and residents run through units inside their house and end: a
+// unit met twice closes a circle. A chain ends where it reaches a unit that is not inside
+// the house (a unit that went while linked leaves its place to another): the houses walk
+// their chains no further.
+bool HousesAndTheUnitsInside() {
+    std::vector<u8> seen(lpUNITPOOL->Capacity, 0);
+    for (u32 h = 0; h < lpHOUSEPOOL->Capacity; h++) {
+        const L_HOUSE* house = House(h);
+        if (!L_HOUSE_InUse((void*)house)) continue;
+        for (u32 chain = 0; chain < 2; chain++) {
+            const u8 command = chain == 0 ? L_UNIT_COMMAND_VISIT : L_UNIT_COMMAND_STAY;
+            for (u16 u = chain == 0 ? house->FirstVisitor : house->FirstResident; u < lpUNITPOOL->Capacity;) {
+                const L_UNIT* unit = Unit(u);
+                if (unit->Type == L_UNIT_FREE || unit->Command != command) break;
+                if ((chain == 0 ? unit->Visit.House : unit->Resident.House) != h) break;
+                if (seen[u]) return false;
+                seen[u] = 1;
+                u = chain == 0 ? unit->Visit.Next : unit->Resident.Next;
+            }
+        }
+    }
+    return true;
+}
+
+bool HomesAreHouses() {
+    for (u32 n = 0; n < lpUNITPOOL->Capacity; n++) {
+        const L_UNIT* unit = Unit(n);
+        if (unit->Type != L_UNIT_FREE && unit->HomeHouse != L_UNIT_NONE && !HouseInUse(unit->HomeHouse)) return false;
+    }
+    return true;
+}
+
+bool SoldiersAndTheirGroups() {
+    for (u32 n = 0; n < lpUNITPOOL->Capacity; n++) {
+        const L_UNIT* unit = Unit(n);
+        if (unit->Type == L_UNIT_FREE || !unit->IsSoldier()) continue;
+        if (!STANDIN::L_UNIT_GROUP_POOL_CheckForValidGroup(unit->Soldier.Group, unit->Owner)) return false;
+    }
+    return true;
+}
+
+// A store belongs to a storehouse that names it, and a finished storehouse's store names it.
+bool StorehousesAndTheirStores() {
+    for (u16 s = 0; s < STANDIN::STORE_CAPACITY; s++) {
+        const u16 h = STANDIN::STORES[s].House;
+        if (h == L_HOUSE_NONE) continue;
+        if (!HouseInUse(h) || House(h)->Type != L_HOUSE_TYPE_STOREHOUSE || House(h)->StockIndex != s) return false;
+    }
+    for (u32 h = 0; h < lpHOUSEPOOL->Capacity; h++) {
+        const L_HOUSE* house = House(h);
+        if (!L_HOUSE_InUse((void*)house) || house->Type != L_HOUSE_TYPE_STOREHOUSE || !house->IsFinished()) continue;
+        const u16 s = house->StockIndex;
+        if (s != L_HOUSE_NONE && (s >= STANDIN::STORE_CAPACITY || STANDIN::STORES[s].House != h)) return false;
+    }
+    return true;
+}
+
+bool OrdersBetweenHouses() {
+    for (const STANDIN::ORDER& o : STANDIN::ORDERS) {
+        if (!o.Used) continue;
+        if ((o.Source != L_HOUSE_NONE && !HouseInUse(o.Source)) || (o.Target != L_HOUSE_NONE && !HouseInUse(o.Target)))
+            return false;
+    }
+    return true;
+}
+
+struct LINK {
+    const char* Name;
+    bool (*Holds)();
+};
+
+// A pool that holds indexes into another adds the check of them here.
+constexpr LINK L_GLOBALS_LINKS[] = {
+    {"the units' owners", UnitsBelongToPlayers},
+    {"the units inside houses", HousesAndTheUnitsInside},
+    {"the units' homes", HomesAreHouses},
+    {"the soldiers' groups", SoldiersAndTheirGroups},
+    {"the storehouses' stores", StorehousesAndTheirStores},
+    {"the orders' houses", OrdersBetweenHouses},
+};
+
+}  // namespace
+
+u32 L_GLOBALS_CheckLinks() {
+    for (const LINK& link : L_GLOBALS_LINKS) {
+        if (link.Holds()) continue;
+        std::fprintf(stderr, "ostvale: the world read does not hold together: %s\n", link.Name);
+        return 0;
+    }
+    return 1;
+}
