@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "core/g_message_pool.h"
 #include "core/global_game_data.h"
 #include "core/global_prefs.h"
 #include "core/l_command_pool.h"
@@ -75,8 +76,9 @@ public:
     WorldRunner(const WorldRunner&) = delete;
     WorldRunner& operator=(const WorldRunner&) = delete;
 
-    // A new world on the sample map with two human players and the game's tables;
-    // false when something of it could not be had.
+    // A new world on the sample map with two human players, the game's tables and a
+    // message list; false when something of it could not be had. It runs until a test
+    // ends it: player 0 has a required goal that is never met.
     bool Build() {
         // What a world built before left goes first, as a game is removed before the next.
         GLOBAL_GAME_DATA.RemoveAllData();
@@ -84,6 +86,13 @@ public:
         std::memset((void*)&GLOBAL_GAME_DATA, 0, sizeof(GLOBAL_GAME_DATA));
         GLOBAL_GAME_DATA.ClearAllData();
         GLOBAL_GAME_DATA.PlayerAmount = 2;
+        GLOBAL_PLAYER_MISSION_STRUCT never = {};
+        never.Type = 2;
+        never.Required = 1;
+        never.Tick = 0xFFFFFFFF;
+        GLOBAL_GAME_DATA.Player[0].AddNewMissionGoal(&never);
+        lpMESSAGEPOOL = new G_MESSAGE_POOL();
+        lpMESSAGEPOOL->Construct(G_MESSAGE_POOL_CAPACITY);
         if (!LoadTables() || !L_GLOBALS_InitAll(nullptr)) return false;
         int* f = ZephraFile::FileOpen("data/maps/sample.map", ZEPFILE_READ);
         if (!f) return false;
