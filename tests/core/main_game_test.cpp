@@ -34,12 +34,6 @@ namespace {
 
 using STANDIN::DisplayState;
 
-// A session layer installed for a test, and the one before put back.
-struct ServicesInstalled {
-    explicit ServicesInstalled(Z_SERVICES* services) : Old(lpZSERVICES) { lpZSERVICES = services; }
-    ~ServicesInstalled() { lpZSERVICES = Old; }
-    Z_SERVICES* Old;
-};
 using STANDIN::InterfaceCalls;
 
 // A game built by the game's own start, in a folder of its own over the sample set.
@@ -298,7 +292,7 @@ TEST_F(GameBuild, ANetworkGameResumesFromTheHostsSave) {
     {
         // This machine is a client in slot 3; the host in slot 0 resumes the same save.
         LoopbackNet net;
-        const ServicesInstalled loopback(&net);
+        const ScopedSessionServices loopback(&net);
         SetLobby(52, {0, 2, 3});
         ExchangeNode host(net, 0, true, 130);
         GLOBAL_GAME_DATA_STRUCT hosts = saved;

@@ -139,3 +139,13 @@ private:
         return 1;
     }
 };
+
+// Makes a session layer the game's for the lifetime of the object and gives back the one
+// before.
+struct ScopedSessionServices {
+    explicit ScopedSessionServices(Z_SERVICES* services) : Old(lpZSERVICES) { lpZSERVICES = services; }
+    ~ScopedSessionServices() { lpZSERVICES = Old; }
+    ScopedSessionServices(const ScopedSessionServices&) = delete;
+    ScopedSessionServices& operator=(const ScopedSessionServices&) = delete;
+    Z_SERVICES* Old;
+};
