@@ -86,6 +86,8 @@ protected:
     void SetUp() override {
         STANDIN::ResetAll();
         ThreeInTheLobby();
+        // The English texts: the chat's format is text 302.
+        OstvalePrefs.Language = LANGUAGE_ENGLISH;
     }
     void TearDown() override { Z_MAIN_MULTIPLAYER_DATA = {}; }
 
@@ -396,7 +398,6 @@ protected:
         World.Os.OnPause = nullptr;
         Nodes.clear();
         Z_MAIN_MULTIPLAYER_DATA = {};
-        ZephraApp::AppContinue = 1;
     }
     void Others() {
         for (auto& n : Nodes) n->Advance();

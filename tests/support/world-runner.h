@@ -59,6 +59,9 @@ public:
         OldElements.assign(X_MAPELEMENTS, X_MAPELEMENTS + X_MAPELEMENT_COUNT);
         OldSpeed = OSTVALE_FPS;
         SetGameSpeed(Speed);
+        // The game runs inside a running program, whatever a program before it left.
+        OldContinue = ZephraApp::AppContinue;
+        ZephraApp::AppContinue = 1;
     }
     ~WorldRunner() {
         GLOBAL_GAME_DATA.RemoveAllData();
@@ -70,6 +73,7 @@ public:
         lpPATTERN = OldPattern;
         ZephraOS::OS = OldOS;
         SetGameSpeed(OldSpeed);
+        ZephraApp::AppContinue = OldContinue;
         std::filesystem::current_path(OldDir);
         std::filesystem::remove_all(Scratch);
     }
@@ -258,5 +262,6 @@ private:
     X_PATTERN* OldPattern = nullptr;
     std::vector<X_MAPELEMENT_STRUCT> OldElements;
     u16 OldSpeed = 0;
+    s32 OldContinue = 1;
     std::multimap<u32, L_COMMAND_POOL_COMMANDO> Commands;
 };
