@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,8 @@
 #include "core/standins.h"
 #include "core/text_lib.h"
 #include "framework/zephra-app.h"
+#include "framework/zephra-mem.h"
+#include "framework/zephra-wav.h"
 #include "tests/support/sample-data.h"
 #include "tests/support/world-runner.h"
 
@@ -330,4 +334,28 @@ TEST_F(Goals, AttackAlerts) {
     EXPECT_EQ(GLOBAL_PLAYER_IRRATION.JumpToIrration(), 0u);
     GLOBAL_PLAYER_IRRATION.X = 200;
     EXPECT_EQ(GLOBAL_PLAYER_IRRATION.JumpToIrration(), 0u);
+}
+
+// The six calls of the alerts are entries of the speech archive: sounds of a second or more.
+TEST_F(Goals, TheAlarmCallsAreInTheSpeechArchive) {
+    for (const char* call : {"UNITS00", "UNITS01", "TOWN00", "TOWN01", "CITIZ00", "CITIZ01"}) {
+        char name[16];
+        std::snprintf(name, sizeof name, "%s.wav", call);
+        u8* wav = OstvaleLoadSpeech(name);
+        ASSERT_NE(wav, nullptr) << call;
+        const u32 size = ZephraMemory::MemorySize(wav);
+        const u8* format = GetChunk(wav, size, "fmt ");
+        const u8* data = GetChunk(wav, size, "data");
+        ASSERT_TRUE(format && data) << call;
+        u16 tag, channels;
+        u32 rate, bytes;
+        std::memcpy(&tag, format + 8, 2);
+        std::memcpy(&channels, format + 10, 2);
+        std::memcpy(&rate, format + 12, 4);
+        std::memcpy(&bytes, data + 4, 4);
+        EXPECT_EQ(tag, 1) << call;
+        EXPECT_EQ(channels, 1) << call;
+        EXPECT_GE(bytes, 2 * rate) << call;
+        ZephraMemory::FreeMemory(wav);
+    }
 }

@@ -73,7 +73,77 @@ void AddDrone(std::vector<double>& out, u32 rate) {
     }
 }
 
+// Scales the mix so that its loudest moment reaches the given share of full level.
+std::vector<s16> Normalised(const std::vector<double>& mix, double level) {
+    double peak = 0.0;
+    for (double v : mix) peak = std::max(peak, std::fabs(v));
+    std::vector<s16> samples(mix.size());
+    const double scale = peak > 0.0 ? level * 32767.0 / peak : 0.0;
+    for (size_t i = 0; i < mix.size(); ++i) samples[i] = (s16)std::lround(mix[i] * scale);
+    return samples;
+}
+
+// A horn: a brassy tone whose upper partials open as the note swells, with a lip slur
+// up into the pitch and a little unsteadiness of the breath.
+void AddHorn(std::vector<double>& out, u32 rate, size_t start, size_t length, double hz) {
+    const size_t end = std::min(out.size(), start + length);
+    double phase = 0.0;
+    for (size_t i = start; i < end; ++i) {
+        const double t = (double)(i - start) / rate;
+        const double left = (double)(end - i) / rate;
+        const double env = std::min({1.0, t / 0.06, left / 0.12});
+        const double slur = 1.0 - 0.03 * std::exp(-t / 0.05);
+        const double breath = 1.0 + 0.003 * std::sin(2.0 * Pi * 4.3 * t);
+        phase += 2.0 * Pi * hz * slur * breath / rate;
+        double v = 0.0;
+        for (int k = 1; k <= 7; ++k) v += std::sin(k * phase) * std::pow(env, 0.5 * k) / k;
+        out[i] += env * v;
+    }
+}
+
+// A bronze bell: partials at the bell's uneven ratios, the high ones dying first.
+void AddBell(std::vector<double>& out, u32 rate, size_t start, double hz, double gain, double seconds) {
+    static const double Ratio[] = {0.5, 1.0, 1.19, 1.5, 2.0, 2.5, 3.0, 4.07};
+    static const double Level[] = {0.45, 1.0, 0.55, 0.35, 0.4, 0.25, 0.2, 0.12};
+    const size_t end = std::min(out.size(), start + (size_t)(seconds * rate));
+    for (size_t i = start; i < end; ++i) {
+        const double t = (double)(i - start) / rate;
+        const double strike = std::min({1.0, t / 0.002, (double)(end - i) / (0.05 * rate)});
+        double v = 0.0;
+        for (size_t k = 0; k < std::size(Ratio); ++k)
+            v += Level[k] * std::sin(2.0 * Pi * hz * Ratio[k] * t) * std::exp(-t * (0.9 + 1.1 * Ratio[k]));
+        out[i] += gain * strike * v;
+    }
+}
+
 }  // namespace
+
+std::vector<s16> ComposeAlarmCall(u32 rate, u32 kind, u32 variant) {
+    std::vector<double> mix((size_t)(2.2 * rate), 0.0);
+    const auto at = [rate](double seconds) { return (size_t)(seconds * rate); };
+    if (kind == 0) {
+        // Two short blasts and a long one on the fifth, or a call falling back to the root.
+        const double root = MidiToHz(variant ? 45 : 43);
+        const double fifth = root * 1.5;
+        AddHorn(mix, rate, at(0.0), at(0.28), root);
+        AddHorn(mix, rate, at(0.36), at(0.28), root);
+        AddHorn(mix, rate, at(0.72), at(variant ? 0.5 : 1.2), fifth);
+        if (variant) AddHorn(mix, rate, at(1.28), at(0.8), root);
+    } else if (kind == 1) {
+        // The town bell struck four times, the last strokes answered by a smaller bell.
+        const double big = MidiToHz(variant ? 62 : 60);
+        for (u32 n = 0; n < 4; n++) AddBell(mix, rate, at(0.45 * n), big, 1.0, 1.8);
+        if (variant) AddBell(mix, rate, at(0.9 + 0.22), big * 1.5, 0.5, 1.2);
+    } else {
+        // A hand bell shaken: quick strokes, nearer and quicker in the second call.
+        const double hz = MidiToHz(variant ? 81 : 79);
+        const double gap = variant ? 0.11 : 0.14;
+        for (u32 n = 0; n < 12; n++) AddBell(mix, rate, at(gap * n), hz * (n % 2 ? 1.02 : 1.0), 0.6, 0.5);
+    }
+    const size_t fade = at(0.15);
+    for (size_t i = 0; i < fade; ++i) mix[mix.size() - 1 - i] *= (double)i / fade;
+    return Normalised(mix, 0.75);
+}
 
 std::vector<s16> ComposeIntroTheme(u32 rate, u32 milliseconds) {
     size_t total = (size_t)((u64)rate * milliseconds / 1000);

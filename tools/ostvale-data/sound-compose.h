@@ -12,6 +12,11 @@ std::vector<s16> ComposeIntroTheme(u32 rate, u32 milliseconds);
 // given time (mono, 16-bit samples at the given rate), the same samples on every run.
 std::vector<s16> ComposeWoodClick(u32 rate, double hz, u32 milliseconds);
 
+// An alarm call of the town: a war horn's notes (kind 0), the town bell struck (kind 1)
+// or a hand bell rung fast (kind 2); variant 0 or 1 of each. Mono, 16-bit samples at the
+// given rate, the same samples on every run.
+std::vector<s16> ComposeAlarmCall(u32 rate, u32 kind, u32 variant);
+
 // A complete PCM WAV file image of the given samples: mono, 8-bit when bits is 8,
 // else 16-bit; an odd data chunk is followed by its pad byte.
 std::vector<u8> MakePcmWav(const std::vector<s16>& samples, u32 rate, u8 bits);
