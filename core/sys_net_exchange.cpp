@@ -15,9 +15,8 @@
 #include "framework/zephra-mem.h"
 #include "framework/zephra-os.h"
 
-// Command packages hold the queue's records as they lie in memory; the packages of every
-// machine are read as little-endian.
-static_assert(std::endian::native == std::endian::little, "command packages travel little-endian");
+// Packages are read as they lie in memory, little-endian, as the command queue packs them.
+static_assert(std::endian::native == std::endian::little, "packages travel little-endian");
 
 SYS_NET_EXCHANGE GLOBAL_NET_EXCHANGE(GLOBAL_GAME_DATA, GLOBAL_GAME_LIVE.PackageData, GLOBAL_SERVER_QUIT,
                                      GLOBAL_SERVER_IS_FINISHED);
