@@ -15,13 +15,13 @@
 
 struct GFX_VIEW;
 
-// An element that reports the pointer inside it at every update and its leaving once.
-constexpr u16 GUI_STATE_NOTIFY_INSIDE = 0x0200;
-// The access key of an element without one.
-constexpr u32 GUI_NO_KEY = 126;
-
 class G_SERVICES {
 public:
+    // The toolkit's state bit of an element that reports the pointer inside it at every
+    // update and its leaving once, and the access key of an element without one.
+    static constexpr u16 NotifyInside = 0x0200;
+    static constexpr u32 NoKey = 126;
+
     virtual ~G_SERVICES() = default;
 
     virtual void CreateDesktop(const SYS_RECT& screen) = 0;

@@ -9,7 +9,6 @@
 #include "core/endian_convert.h"
 #include "core/g_message_pool.h"
 #include "core/g_services.h"
-#include "core/gfx_bob.h"
 #include "core/global_game_data.h"
 #include "core/global_prefs.h"
 #include "core/l_cursor.h"

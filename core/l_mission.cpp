@@ -538,11 +538,6 @@ void MISSION_RUN::DistributePositions() {
 
 }  // namespace
 
-void L_MISSION::Construct(char* name, u32 flag) {
-    CurrentPlayer = 0;
-    if (flag == 0) AccessOnFile(name);
-}
-
 u16 L_MISSION::CheckToken(const char* label) {
     for (const L_MISSION_TOKEN& t : L_MISSION_TOKEN_LIST)
         if (ZephraString::StringCompare(t.Name, label, 1)) return t.Code;

@@ -102,8 +102,6 @@ public:
     L_MISSION() = default;
     ~L_MISSION() { Destruct(); }
 
-    // Runs the script at once when flag is 0.
-    void Construct(char* name, u32 flag);
     void Destruct() { CurrentPlayer = 0; }
 
     // 1 when the script ran; 0 when the archive has no such entry (nothing changed) or

@@ -65,7 +65,7 @@ u32 BuildGame(u8 mode, uintptr_t param) {
     };
     for (const auto& h : hotAreas) {
         area.Assign(h.X, h.Y, h.Width, h.Height);
-        lpGSERVICES->AddVirtualButton(area, h.Command, GUI_NO_KEY, GUI_STATE_NOTIFY_INSIDE);
+        lpGSERVICES->AddVirtualButton(area, h.Command, G_SERVICES::NoKey, G_SERVICES::NotifyInside);
     }
     switch (mode) {
         case GAME_MODE_MISSION:

@@ -7,7 +7,7 @@
 #include "core/main_game.h"
 #include "core/main_game_setting.h"
 #include "core/main_movies.h"
-#include "core/z_main_desktop.h"
+#include "core/z_main_front_end.h"
 #include "framework/zephra-app.h"
 #include "framework/zephra-audio.h"
 #include "framework/zephra-gfx.h"
@@ -18,7 +18,8 @@ u8 LoopState = LOOP_INTRO;
 u8 MissionResult = 6;
 u8 ymode = 0;
 uintptr_t dwgameparam = 0;
-Z_MAIN_DESKTOP* lpMAINDESKTOP = nullptr;
+Z_MAIN_FRONT_END* lpMAINDESKTOP = nullptr;
+Z_MAIN_FRONT_END* (*MAIN_NewFrontEnd)(u8 result) = nullptr;
 u32 MAIN_PAUSE_FLAG = 0;
 u16 OSTVALE_FPS = 28;
 u16 OSTVALE_LOGIC_SYNC = 89;
@@ -45,6 +46,7 @@ void ZephraAppConfig() {
     ZephraDebug::SetDebugMode(0);
     ZephraMemory::SetMaxMallocs(10000);
     ZephraApp::SetInstallFunction(ZephraAppInstall);
+    ZephraApp::SetExitFunction(MAIN_ApplicationExit);
     ZephraAudio::SetSoundMode(2, 16, 22050);
 }
 
@@ -74,6 +76,26 @@ bool ZephraAppSetup() {
     if (!MAIN_InitGlobalObjects()) return false;
     GLOBAL_GAME_SETTINGS.InitMusic();
     SetGameState(LOOP_INTRO);
+    return true;
+}
+
+namespace {
+
+// The front end gone, its choice kept.
+void RemoveFrontEnd() {
+    ymode = lpMAINDESKTOP ? lpMAINDESKTOP->GetGameMode() : (u8)GAME_MODE_QUIT;
+    dwgameparam = lpMAINDESKTOP ? lpMAINDESKTOP->GetGameParam() : 0;
+    if (!lpMAINDESKTOP) return;
+    lpMAINDESKTOP->Destruct();
+    delete lpMAINDESKTOP;
+    lpMAINDESKTOP = nullptr;
+}
+
+}  // namespace
+
+bool MAIN_ApplicationExit() {
+    // A window closed during the intro or the front end leaves the front end built.
+    RemoveFrontEnd();
     return true;
 }
 
@@ -109,8 +131,9 @@ void SetGameState(u8 state) {
     switch (state) {
         case LOOP_FRONTEND:
             SetGameSpeed(56);
-            lpMAINDESKTOP = new Z_MAIN_DESKTOP();
-            lpMAINDESKTOP->Construct(MissionResult);
+            // Without a front end there is nothing to choose but to quit.
+            lpMAINDESKTOP = MAIN_NewFrontEnd ? MAIN_NewFrontEnd(MissionResult) : nullptr;
+            if (!lpMAINDESKTOP) ZephraApp::Abort("SetGameState: no front end is installed");
             break;
         case LOOP_GAME:
             SetGameSpeed(40);
@@ -145,12 +168,8 @@ void UpdateGame() {
             SetGameState(LOOP_FRONTEND);
             break;
         case LOOP_FRONTEND: {
-            if (lpMAINDESKTOP->Work() != 0) break;
-            ymode = lpMAINDESKTOP->GetGameMode();
-            dwgameparam = lpMAINDESKTOP->GetGameParam();
-            lpMAINDESKTOP->Destruct();
-            delete lpMAINDESKTOP;
-            lpMAINDESKTOP = nullptr;
+            if (lpMAINDESKTOP && lpMAINDESKTOP->Work() != 0) break;
+            RemoveFrontEnd();
             if (ymode != GAME_MODE_QUIT && MAIN_InitializeGame(ymode, dwgameparam)) {
                 SetGameState(LOOP_GAME);
             } else {

@@ -4,7 +4,7 @@
 
 #include "framework/zephra-types.h"
 
-class Z_MAIN_DESKTOP;
+class Z_MAIN_FRONT_END;
 
 enum : u8 { LOOP_FRONTEND = 0, LOOP_GAME = 1, LOOP_RESULT = 2, LOOP_INTRO = 3 };
 enum : u8 { GAME_MODE_MISSION = 0, GAME_MODE_LOAD = 1, GAME_MODE_NETWORK = 2, GAME_MODE_QUIT = 3 };
@@ -14,7 +14,8 @@ extern u8 MissionResult;
 extern u8 ymode;
 // The mission number, the save slot or the session object: wide enough for a pointer.
 extern uintptr_t dwgameparam;
-extern Z_MAIN_DESKTOP* lpMAINDESKTOP;
+// The front end while program state 0 runs, else null.
+extern Z_MAIN_FRONT_END* lpMAINDESKTOP;
 extern u32 MAIN_PAUSE_FLAG;
 extern u16 OSTVALE_FPS;
 extern u16 OSTVALE_LOGIC_SYNC;
@@ -39,6 +40,8 @@ void ZephraAppConfig();
 bool ZephraAppInstall();
 bool ZephraAppSetup();
 void ZephraMain();
+// The framework's exit hook: what still lives when the window closes is freed.
+bool MAIN_ApplicationExit();
 
 // The 1024 x 768 layout: screen size, landscape view, overlays, front-end origin.
 void MAIN_SetScreenLayout();

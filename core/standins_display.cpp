@@ -3,7 +3,11 @@
 #include <cstring>
 
 #include "core/global_game_data.h"
+#include "core/global_prefs.h"
 #include "core/l_map.h"
+#include "framework/zephra-audio.h"
+#include "framework/zephra-mem.h"
+#include "framework/zephra-string.h"
 
 namespace STANDIN {
 
@@ -18,10 +22,7 @@ constexpr u8 FIRST_MAP_COLOUR = 229;
 
 class DISPLAY_SERVICES : public X_SERVICES {
 public:
-    GFX_VIEW* ScreenView() override {
-        DisplayState.Frames++;
-        return nullptr;
-    }
+    GFX_VIEW* ScreenView() override { return nullptr; }
     void BarRemap(GFX_VIEW*, const SYS_RECT& area, const u8* table) override {
         DisplayState.Remaps++;
         DisplayState.LastRemapArea = area;
@@ -176,13 +177,29 @@ void X_SOUND_POOL_PlayObject(u16) { DisplayState.SoundsPlayed++; }
 
 void X_SOUND_POOL_Play2DObjectFromDisk(u8, u8, u8, u8) { DisplayState.DeathSounds++; }
 
-u32 X_SOUND_POOL_Play2DFileFromDisk(const char* name) {
-    DisplayState.Speech.push_back(name);
-    return DisplayState.SpeechResult;
-}
-
 void GLOBAL_GAME_DATA_PlayPositionSample(u16, u8, u8) { DisplayState.SoundsPlayed++; }
 
 X_SERVICES* DisplayServices() { return &Services; }
+
+u32 X_SOUND_POOL_Play2DFileFromDisk(const char* name) {
+    DisplayState.SpeechPlayed++;
+    ZephraString::StringCopyZ(DisplayState.LastSpeech, sizeof DisplayState.LastSpeech, name ? name : "");
+    if (DisplayState.SpeechAnswer >= 0) return (u32)DisplayState.SpeechAnswer;
+    if (!ZephraAudio::SoundActiveStatus) return 0;
+    char entry[sizeof DisplayState.LastSpeech + 4];
+    ZephraString::StringPrint(entry, sizeof entry, "%s.wav", DisplayState.LastSpeech);
+    // The slot after the movies' soundtrack.
+    constexpr u32 SpeechSlot = 1;
+    u8* wav = OstvaleLoadSpeech(entry);
+    if (!wav) return 0;
+    // The decoder takes the loaded bytes over and frees them.
+    if (!ZephraAudio::DecodeWAV(SpeechSlot, wav, ZephraMemory::MemorySize(wav), 1)) return 0;
+    return ZephraAudio::PlaySound(SpeechSlot, 0, 100, 0, 0) ? 1 : 0;
+}
+
+void X_SOUND_POOL_StopAllBuffers() {
+    DisplayState.SoundStops++;
+    ZephraAudio::StopAllSounds();
+}
 
 }  // namespace STANDIN

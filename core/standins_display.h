@@ -23,11 +23,6 @@ struct DISPLAY_STATE {
     // Asked.
     u32 SoundsPlayed = 0;
     u32 DeathSounds = 0;
-    // Speech played without position: the names asked for, and the answer given (1
-    // played; 0 as with sound off, busy slots or a missing entry).
-    std::vector<std::string> Speech;
-    u32 SpeechResult = 0;
-    u32 Frames = 0;  // views handed out
 
     // The pointer.
     u32 MiceMade = 0;
@@ -76,6 +71,12 @@ struct DISPLAY_STATE {
     std::string Font[X_FONT_COUNT];
     u32 FontsMade = 0;
     std::vector<std::string> Printed;
+
+    // Speech played from the archive, and the stops of every sound.
+    u32 SpeechPlayed = 0;
+    char LastSpeech[64] = {};
+    s32 SpeechAnswer = -1;  // -1: whether the sample plays; 0 or 1: that answer
+    u32 SoundStops = 0;
 };
 
 extern DISPLAY_STATE DisplayState;
@@ -87,10 +88,14 @@ GFX_BOB* BOB_RESOURCE_GetHouseBob(u16 sprite);
 // A sound object played without position.
 void X_SOUND_POOL_PlayObject(u16 sound);
 void X_SOUND_POOL_Play2DObjectFromDisk(u8 type, u8 kind, u8 x, u8 y);
-// The speech archive's entry name + ".wav" without position; 1 when it played.
-u32 X_SOUND_POOL_Play2DFileFromDisk(const char* name);
 // A sample at a map position, heard only where the local player has explored.
 void GLOBAL_GAME_DATA_PlayPositionSample(u16 sound, u8 x, u8 y);
+// The speech sample "<name>.wav" of the speech archive, played once without position in a
+// sound slot of its own: 1 when it plays, 0 when it is missing or cannot be played, or
+// the answer a test has set.
+u32 X_SOUND_POOL_Play2DFileFromDisk(const char* name);
+// Every playing sound stops.
+void X_SOUND_POOL_StopAllBuffers();
 
 // The least form of the display services, recording into DisplayState.
 X_SERVICES* DisplayServices();

@@ -30,12 +30,12 @@ public:
         InterfaceCalls.Elements.clear();
     }
     void AddControlPanel(const SYS_RECT& area, u8 player) override {
-        Add(ELEMENT_PANEL, player, area, GUI_NO_KEY, 0);
+        Add(ELEMENT_PANEL, player, area, G_SERVICES::NoKey, 0);
         InterfaceCalls.PanelPlayer = player;
         InterfaceCalls.PanelMode = 0;
     }
-    void AddMinimapElement(u16 id) override { Add(ELEMENT_MINIMAP, id, {}, GUI_NO_KEY, 0); }
-    void AddMapElement(u16 id) override { Add(ELEMENT_MAP, id, {}, GUI_NO_KEY, 0); }
+    void AddMinimapElement(u16 id) override { Add(ELEMENT_MINIMAP, id, {}, G_SERVICES::NoKey, 0); }
+    void AddMapElement(u16 id) override { Add(ELEMENT_MAP, id, {}, G_SERVICES::NoKey, 0); }
     void AddVirtualButton(const SYS_RECT& area, u16 command, u32 key, u16 state) override {
         Add(ELEMENT_VIRTUAL_BUTTON, command, area, key, state);
     }

@@ -22,7 +22,7 @@ struct DESKTOP_ELEMENT {
     DESKTOP_ELEMENT_KIND Kind;
     u16 Id;     // the command of a virtual button, the element id, the panel's player
     SYS_RECT Area;
-    u32 Key;    // access key, GUI_NO_KEY for none
+    u32 Key;    // access key, G_SERVICES::NoKey for none
     u16 State;  // state bits set after adding
 };
 

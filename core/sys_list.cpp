@@ -116,3 +116,9 @@ void* SYS_LIST::GetObjectData(u32 number) const {
     }
     return nullptr;
 }
+
+SYS_LIST_NODE* SYS_LIST::LastNode() const {
+    SYS_LIST_NODE* node = First;
+    while (node && node->Next) node = node->Next;
+    return node;
+}

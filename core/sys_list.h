@@ -46,6 +46,11 @@ public:
     // The cursor does not move.
     void* GetObjectData(u32 number) const;
 
+    // For walks that keep a position of their own, from either end along the nodes' links, so
+    // that nested walks over one list never disturb each other or the cursor. Null when empty.
+    SYS_LIST_NODE* FirstNode() const { return First; }
+    SYS_LIST_NODE* LastNode() const;
+
 private:
     u32 RemoveFirst(bool byNumber, u32 number, bool byData, void* data);
     void Unlink(SYS_LIST_NODE* node);

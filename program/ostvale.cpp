@@ -1,9 +1,12 @@
 // The program's entry: the game's hooks on the SDL2 platform.
 #include "ai/c_region_pool.h"
 #include "core/ostvale-main.h"
+#include "core/x_services.h"
+#include "display/x_display_services.h"
 #include "framework/platform-gfx.h"
 #include "framework/platform-os.h"
 #include "framework/zephra-app.h"
+#include "frontend/z_main_desktop.h"
 
 int main() {
     // Maps keep the computer players' resource regions.
@@ -11,7 +14,11 @@ int main() {
     // The core reaches the display and sound, the in-game interface, the computer players
     // and the network session through lpXSERVICES, lpGSERVICES, lpCSERVICES and
     // lpZSERVICES; each starts as the core's least form until its library installs its
-    // own here.
+    // own here. The graphics objects give the screen and the pointer; the front end is made
+    // through its factory.
+    X_DISPLAY_SERVICES display_services(lpXSERVICES);
+    lpXSERVICES = &display_services;
+    MAIN_NewFrontEnd = [](u8 result) -> Z_MAIN_FRONT_END* { return new Z_MAIN_DESKTOP(result); };
     OSEnvironment os;
     DisplayEnvironment display;
     return ZephraApp::Main(&os, &display, ZephraHooks{ZephraAppConfig, ZephraAppSetup, ZephraMain});

@@ -263,7 +263,7 @@ TEST_F(Goals, AttackAlerts) {
     GLOBAL_GAME_DATA_STRUCT& game = GLOBAL_GAME_DATA;
     GLOBAL_PLAYER_IRRATION.Init();
     DisplayState.Cursor = X_VIEW_CURSOR{20, 20, 20, 19};  // its centre is (30, 29)
-    DisplayState.SpeechResult = 1;
+    DisplayState.SpeechAnswer = 1;
     const u32 tick = game.Tick;
     const std::string world = WorldRunner::Checksum();
     ZephraApp::Randomize(5);
@@ -271,31 +271,32 @@ TEST_F(Goals, AttackAlerts) {
     ZephraApp::Randomize(5);
     auto heard = [&](u32 tick, u8 kind, u8 x, u8 y) {
         game.Tick = tick;
-        const size_t before = DisplayState.Speech.size();
+        const u32 before = DisplayState.SpeechPlayed;
         game.AddIrration(0, 7, x, y, kind);
-        return DisplayState.Speech.size() > before;
+        return DisplayState.SpeechPlayed > before;
     };
     // 40 steps away is 28 by the measure, 42 is 29.
     EXPECT_FALSE(heard(1000, 1, 70, 29));
     EXPECT_TRUE(heard(1000, 1, 72, 29));
     EXPECT_EQ(GLOBAL_PLAYER_IRRATION.X, 72);
-    EXPECT_TRUE(DisplayState.Speech.back() == "TOWN00" || DisplayState.Speech.back() == "TOWN01");
+    const std::string town = DisplayState.LastSpeech;
+    EXPECT_TRUE(town == "TOWN00" || town == "TOWN01") << town;
     EXPECT_FALSE(heard(1100, 2, 80, 80));
     EXPECT_FALSE(heard(1300, 2, 80, 80));
     EXPECT_TRUE(heard(1301, 2, 80, 80));
-    EXPECT_EQ(DisplayState.Speech.back().substr(0, 5), "CITIZ");
+    EXPECT_EQ(std::string(DisplayState.LastSpeech).substr(0, 5), "CITIZ");
     // Soldiers attacked in a tactic mission are not announced; houses and people are.
     game.TacticMission = 1;
     EXPECT_FALSE(heard(2000, 0, 80, 80));
     EXPECT_TRUE(heard(2000, 1, 80, 80));
     game.TacticMission = 0;
     EXPECT_TRUE(heard(2301, 0, 70, 70));
-    EXPECT_EQ(DisplayState.Speech.back().substr(0, 5), "UNITS");
+    EXPECT_EQ(std::string(DisplayState.LastSpeech).substr(0, 5), "UNITS");
     // A call that could not be played leaves the memory: the next attack is announced.
-    DisplayState.SpeechResult = 0;
+    DisplayState.SpeechAnswer = 0;
     EXPECT_TRUE(heard(2700, 1, 10, 80));
     EXPECT_EQ(GLOBAL_PLAYER_IRRATION.X, 70);
-    DisplayState.SpeechResult = 1;
+    DisplayState.SpeechAnswer = 1;
     EXPECT_TRUE(heard(2700, 1, 10, 80));
     EXPECT_EQ(GLOBAL_PLAYER_IRRATION.X, 10);
     // Another human player, and a player not taking part, hear nothing here; player 9
@@ -311,14 +312,14 @@ TEST_F(Goals, AttackAlerts) {
     int computer = 0;
     game.Player[1].Computer = 1;
     GLOBAL_GAME_LIVE.ComputerPlayer[1] = reinterpret_cast<C_CENTRAL*>(&computer);
-    const size_t spoken = DisplayState.Speech.size();
+    const u32 spoken = DisplayState.SpeechPlayed;
     game.AddIrration(1, 12, 31, 29, 0);
     game.AddIrration(1, 13, 31, 29, 0);
     EXPECT_EQ(STANDIN::ComputerCalls.Irrations, 2u);
     EXPECT_EQ(STANDIN::ComputerCalls.LastIrrationGroup, 13);
     game.CheckForLostIrration(13);
     EXPECT_EQ(STANDIN::ComputerCalls.LostIrrations, 1u);
-    EXPECT_EQ(DisplayState.Speech.size(), spoken);
+    EXPECT_EQ(DisplayState.SpeechPlayed, spoken);
     GLOBAL_GAME_LIVE.ComputerPlayer[1] = nullptr;
     game.Player[1].Computer = 0;
     // The world and its generator are as they were.

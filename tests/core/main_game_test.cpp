@@ -196,8 +196,8 @@ TEST_F(GameBuild, TheHotAreasOfTheDesktop) {
         EXPECT_EQ(+b.Area.top, areas[i].y) << b.Id;
         EXPECT_EQ(b.Area.Width(), areas[i].w) << b.Id;
         EXPECT_EQ(b.Area.Height(), areas[i].h) << b.Id;
-        EXPECT_EQ(b.Key, GUI_NO_KEY);
-        EXPECT_EQ(b.State, GUI_STATE_NOTIFY_INSIDE);
+        EXPECT_EQ(b.Key, G_SERVICES::NoKey);
+        EXPECT_EQ(b.State, G_SERVICES::NotifyInside);
     }
 }
 

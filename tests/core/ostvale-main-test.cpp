@@ -7,7 +7,7 @@
 
 #include "core/global_game_data.h"
 #include "core/main_display.h"
-#include "core/z_main_desktop.h"
+#include "core/z_main_front_end.h"
 #include "framework/platform-headless-sound.h"
 #include "framework/platform-headless.h"
 #include "framework/zephra-audio.h"
@@ -116,7 +116,18 @@ TEST(ResultMovie, ChosenByResultGameTypeAndMission) {
     }
 }
 
-// The whole program on the headless platform: intro, front end, quit through the splash.
+// A front end that chooses to quit at its first frame; counts the front ends alive.
+class QuitAtOnce : public Z_MAIN_FRONT_END {
+public:
+    static inline u32 Alive = 0;
+    QuitAtOnce() { Alive++; }
+    ~QuitAtOnce() override { Alive--; }
+    u32 Work() override { return 0; }
+    u8 GetGameMode() override { return GAME_MODE_QUIT; }
+    uintptr_t GetGameParam() override { return 0; }
+    void Destruct() override {}
+};
+
 // The whole program on the headless platform, in the sample data's folder: the
 // intro movies, the front end (which chooses to quit) and the splash.
 class Program : public testing::Test {
@@ -131,13 +142,17 @@ protected:
     u32 splash_corner = 0;   // the frame's top-left pixel, outside the picture
     std::function<void()> on_splash;
 
-    // A window closed during the intro ends the program with the front end still built;
-    // the next test's program would build another over it.
+    Z_MAIN_FRONT_END* (*SavedFrontEnd)(u8) = nullptr;
+
+    void SetUp() override {
+        SavedFrontEnd = MAIN_NewFrontEnd;
+        MAIN_NewFrontEnd = [](u8) -> Z_MAIN_FRONT_END* { return new QuitAtOnce(); };
+    }
+    // Whenever the program ends, nothing of the front end stays behind.
     void TearDown() override {
-        if (!lpMAINDESKTOP) return;
-        lpMAINDESKTOP->Destruct();
-        delete lpMAINDESKTOP;
-        lpMAINDESKTOP = nullptr;
+        MAIN_NewFrontEnd = SavedFrontEnd;
+        EXPECT_EQ(lpMAINDESKTOP, nullptr);
+        EXPECT_EQ(QuitAtOnce::Alive, 0u);
     }
 
     // Showing a frame takes time; the movies run on the clock.

@@ -93,6 +93,22 @@ TEST_F(SysList, RemovingTheCurrentOfTwoEqualNodesTakesTheFirst) {
     EXPECT_EQ(Numbers(list), (std::vector<u32>{6, 5}));
 }
 
+TEST_F(SysList, NodeWalksLeaveTheCursorAlone) {
+    SYS_LIST empty;
+    empty.Construct();
+    EXPECT_EQ(empty.FirstNode(), nullptr);
+    EXPECT_EQ(empty.LastNode(), nullptr);
+    list.GotoNumber(2);
+    // Two nested walks, forwards and backwards.
+    std::vector<u32> pairs;
+    for (SYS_LIST_NODE* a = list.FirstNode(); a; a = a->Next)
+        for (SYS_LIST_NODE* b = list.LastNode(); b; b = b->Previous) pairs.push_back(a->Number * 10 + b->Number);
+    EXPECT_EQ(pairs.size(), 16u);
+    EXPECT_EQ(pairs.front(), 14u);
+    EXPECT_EQ(pairs.back(), 41u);
+    EXPECT_EQ(list.GetCurrentObjectNumber(), 2u);
+}
+
 TEST_F(SysList, ClearingNeverTouchesTheData) {
     list.GotoFirst();
     list.RemoveAllObjects();

@@ -27,6 +27,12 @@ std::vector<u8> Scrambled(const std::string& script) {
 bool WriteArchives(const std::string& root) {
     constexpr u32 rate = 22050;
     std::vector<ArchiveEntry> speech = {{"intro.wav", MakePcmWav(ComposeIntroTheme(rate, 20000), rate, 16)}};
+    // A herald's call before each briefed mission's briefing.
+    for (u32 m = 1; m <= 5; m++) {
+        char name[32];
+        std::snprintf(name, sizeof name, "briefings\\miss%02u.wav", m);
+        speech.push_back({name, MakePcmWav(ComposeHeraldCall(rate, m - 1), rate, 16)});
+    }
     // The alarm calls of attacks far from the view: soldiers, a house, other people.
     const char* alarms[3] = {"units", "town", "citiz"};
     for (u32 kind = 0; kind < 3; kind++)

@@ -319,7 +319,7 @@ GlyphShape RenderPixels(const Strokes& strokes, s32 penWidth, bool small) {
 }
 
 // A slanted broad nib dragged along the strokes, sampled four times per pixel each way.
-GlyphShape RenderBroad(const Strokes& strokes, s32 scale) {
+GlyphShape RenderBroad(const Strokes& strokes, f32 scale) {
     constexpr s32 Sub = 4;
     const f32 angle = 0.5f;  // about 29 degrees
     const f32 half = 1.15f * scale, thin = 0.26f * scale;
@@ -331,8 +331,8 @@ GlyphShape RenderBroad(const Strokes& strokes, s32 scale) {
             maxX = std::max(maxX, q.x);
         }
     GlyphShape g;
-    g.Width = (maxX - minX + 2) * scale;
-    g.Height = (CellBottom - CellTop + 1) * scale;
+    g.Width = (s32)std::lround((maxX - minX + 2) * scale);
+    g.Height = (s32)std::lround((CellBottom - CellTop + 1) * scale);
     const s32 sw = g.Width * Sub, sh = g.Height * Sub;
     std::vector<u8> fine((size_t)sw * sh, 0);
     auto stamp = [&](f32 cx, f32 cy) {
@@ -379,7 +379,7 @@ s32 GlyphSpaceWidth(const GlyphStyle& style) {
     switch (style.Pen) {
         case GlyphPen::Book: return 4;
         case GlyphPen::Small: return 3;
-        case GlyphPen::Broad: return 4 * style.Scale;
+        case GlyphPen::Broad: return (s32)std::lround(4 * style.Scale);
     }
     return 4;
 }
@@ -388,7 +388,7 @@ s32 GlyphCapTop(const GlyphStyle& style) {
     switch (style.Pen) {
         case GlyphPen::Book: return -CellTop;
         case GlyphPen::Small: return -Round34(CellTop);
-        case GlyphPen::Broad: return -CellTop * style.Scale;
+        case GlyphPen::Broad: return (s32)std::lround(-CellTop * style.Scale);
     }
     return 0;
 }
@@ -397,7 +397,7 @@ s32 GlyphCellHeight(const GlyphStyle& style) {
     switch (style.Pen) {
         case GlyphPen::Book: return CellBottom - CellTop + 1;
         case GlyphPen::Small: return Round34(CellBottom) - Round34(CellTop) + 1;
-        case GlyphPen::Broad: return (CellBottom - CellTop + 1) * style.Scale;
+        case GlyphPen::Broad: return (s32)std::lround((CellBottom - CellTop + 1) * style.Scale);
     }
     return 0;
 }
@@ -406,7 +406,7 @@ s32 GlyphBaseline(const GlyphStyle& style) {
     switch (style.Pen) {
         case GlyphPen::Book: return 8 - CellTop;
         case GlyphPen::Small: return Round34(8) - Round34(CellTop);
-        case GlyphPen::Broad: return (8 - CellTop) * style.Scale + style.Scale / 2;
+        case GlyphPen::Broad: return (s32)std::lround((8 - CellTop) * style.Scale) + (s32)(style.Scale / 2);
     }
     return 0;
 }

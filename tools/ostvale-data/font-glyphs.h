@@ -22,7 +22,7 @@ enum class GlyphPen {
 
 struct GlyphStyle {
     GlyphPen Pen = GlyphPen::Book;
-    s32 Scale = 1;  // Broad only
+    f32 Scale = 1;  // Broad only; sizes are rounded to whole pixels
 };
 
 // The rows of the whole cell (all glyphs of a style have this height).

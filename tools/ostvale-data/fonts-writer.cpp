@@ -34,9 +34,12 @@ const FontLook Looks[] = {
     {"grey", {GlyphPen::Book, 1}, {Grey[10], Grey[9], Grey[8], Grey[7]}, 0, 0, false, 1},
     {"metal", {GlyphPen::Book, 1}, {Steel[7], Steel[6], Steel[4], Steel[2], Steel[3], Steel[5]}, 1, Grey[0], false, 0},
     {"antiqua", {GlyphPen::Broad, 2}, {Gold[7], Gold[6], Gold[5], Gold[4], Gold[3], Gold[2]}, 1, Ink[0], false, 1},
-    {"maina", {GlyphPen::Broad, 2}, {Gold[7], Gold[6], Gold[5], Gold[4], Gold[3], Gold[2]}, 1, Ink[0], true, 1},
-    {"mainb", {GlyphPen::Broad, 2}, {Highlight, Linen[3], Parchment[6], Parchment[5], Parchment[3]}, 1, Ink[0], true, 1},
-    {"won", {GlyphPen::Broad, 3}, {Gold[7], Gold[7], Gold[6], Gold[5], Gold[4], Gold[3], Gold[2]}, 2, Ink[0], false, 2},
+    // The front end's: gilt letters that fit its 26-pixel rows, a plain small hand that its
+    // views print in one colour, the results' gold within their 24-pixel rows, and the ink
+    // of the briefings.
+    {"maina", {GlyphPen::Broad, 1.4f}, {Gold[7], Gold[6], Gold[5], Gold[4], Gold[3], Gold[2]}, 1, Ink[0], true, 1},
+    {"mainb", {GlyphPen::Book, 1}, {Highlight, Linen[3], Parchment[6], Parchment[5]}, 0, 0, false, 1},
+    {"won", {GlyphPen::Broad, 1.4f}, {Gold[7], Gold[7], Gold[6], Gold[5], Gold[4], Gold[3], Gold[2]}, 1, Ink[0], false, 1},
     {"briefing", {GlyphPen::Book, 1}, {Ink[2], Ink[1], Ink[1], Ink[0]}, 0, 0, false, 1},
 };
 

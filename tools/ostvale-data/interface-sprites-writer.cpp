@@ -1,8 +1,9 @@
-// "data/gfx/res/guih.rx", the interface sprites of a running game: the nine pointer
-// shapes in slots 0..8, and the shapes the world reads as rules, one pixel per tile (a
-// non-zero pixel puts the tile inside): the soldiers' view of enemies in slots 50..58 and
-// the archers' in 411..419 (directions 0 north to 7 north-west clockwise, then all
-// around), and the vision circles of radius 1 to 16 in 420..435.
+// "data/gfx/res/guih.rx", the interface sprites of a running game: a table with room for
+// every slot the interface names, holding so far the nine pointer shapes in slots 0..8
+// and the shapes the world reads as rules, one pixel per tile (a non-zero pixel puts the
+// tile inside): the soldiers' view of enemies in slots 50..58 and the archers' in
+// 411..419 (directions 0 north to 7 north-west clockwise, then all around), and the
+// vision circles of radius 1 to 16 in 420..435.
 //
 // A view shape of direction d lies beside the viewer's tile as the world places it: its
 // box reaches away from the viewer, wholly west (or north) of the tile where the
@@ -18,7 +19,7 @@
 
 namespace {
 
-constexpr u32 SLOTS = 436;
+constexpr u32 INTERFACE_SPRITE_SLOTS = 555;
 constexpr u32 ENEMY_VIEW = 50;
 constexpr u32 ARCHER_VIEW = 411;
 constexpr u32 CIRCLES = 420;
@@ -69,7 +70,7 @@ SpriteImage Circle(s32 radius) {
 }
 
 bool WriteInterfaceSprites(const std::string& root) {
-    SpriteResourceImage resource(SLOTS);
+    SpriteResourceImage resource(INTERFACE_SPRITE_SLOTS);
     const std::vector<SpriteImage> pointers = PointerSprites();
     bool ok = pointers.size() == POINTER_SPRITE_COUNT;
     for (u32 i = 0; ok && i < POINTER_SPRITE_COUNT; i++) ok = resource.Set(i, pointers[i]);
@@ -83,4 +84,4 @@ bool WriteInterfaceSprites(const std::string& root) {
 
 }  // namespace
 
-OSTVALE_DATA_WRITER("interface sprites", WriteInterfaceSprites);
+OSTVALE_DATA_WRITER("interface-sprites", WriteInterfaceSprites);

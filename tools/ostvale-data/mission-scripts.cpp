@@ -50,6 +50,13 @@ constexpr s32 TEXT_RAIDERS_BEATEN = 403;
 constexpr s32 TEXT_ARMY_LOST = 404;
 constexpr s32 TEXT_GRANARIES = 405;
 constexpr s32 TEXT_TRAINING = 406;
+constexpr s32 TEXT_RELIEF = 407;
+constexpr s32 TEXT_VILLAGE_BURNT = 408;
+constexpr s32 TEXT_OATH = 409;
+constexpr s32 TEXT_SUMMER_OVER = 410;
+
+// Logic ticks of a game minute.
+constexpr s32 MINUTE = 600;
 
 // Goal types.
 constexpr s32 STATISTIC = 0, TRAINING = 1, TICK = 2, NO_HOUSES = 3, NO_GROUPS = 4;
@@ -163,6 +170,46 @@ MissionScript BattleOfTheFord() {
     return s;
 }
 
+MissionScript LongWatch() {
+    MissionScript s("The Long Watch: the village must hold out until help comes");
+    s.Key("SET_MAP", SAMPLE_MAP).Key("SET_MAX_PLAYER", {2}).Key("SET_HUMAN_PLAYER", {0});
+    s.Key("ENABLE_PLAYER", {0}).Key("ENABLE_PLAYER", {1});
+    s.Key("SET_CURR_PLAYER", {0}).Key("CLEAR_UP", {255});
+    Town(s, 30, 50);
+    s.Key("SET_HOUSE", {WOODCUTTER, 20, 50}).Key("SET_HOUSE", {SCHOOL, 24, 45}).Key("SET_HOUSE", {BARRACKS, 37, 43});
+    s.Key("SET_GROUP", {MILITIA, 34, 52, 2, 3, 6}).Key("SET_GROUP_FOOD");
+    s.Key("SET_GROUP", {BOWMAN, 27, 55, 2, 3, 6});
+    s.Key("ADD_WEAPON", {SWORD, 4}).Key("ADD_WEAPON", {BOW, 4});
+    s.Key("RELEASE_ALL_HOUSES").Key("CENTER_SCREEN", {30, 50});
+    // The raiders come over the hills in the east and make for the storehouse.
+    s.Key("SET_CURR_PLAYER", {1}).Key("SET_AI_PLAYER").Key("SET_AI_START_POSITION", {60, 20});
+    s.Key("SET_NEW_REMAP", {32, 33, 34, 35, 36, 37, 38, 39}).Key("SET_MAP_COLOR", {36});
+    s.Key("SET_AI_CHARACTER", "TOWN_DEFENSE", {0}).Key("SET_AI_NO_BUILD");
+    s.Key("SET_GROUP", {SWORDSMAN, 60, 18, 6, 4, 12}).Key("ATTACK_POSITION", {30, 50});
+    s.Key("SET_GROUP", {MILITIA, 62, 24, 6, 4, 12}).Key("ATTACK_POSITION", {30, 50});
+    s.Key("SET_CURR_PLAYER", {0});
+    // Three game minutes.
+    s.Key("ADD_GOAL", {TICK, 1, TEXT_RELIEF, 3 * MINUTE});
+    s.Key("ADD_LOST_GOAL", {NO_HOUSES, 0, TEXT_VILLAGE_BURNT, 0});
+    return s;
+}
+
+MissionScript BuildersOath() {
+    // The script cannot ask for one house by its type (a statistic goal takes no index or
+    // count from it): the house to raise is the first step of the steward's course, a
+    // school, and the course holds the victory back; when the summer is over the land is
+    // lost.
+    MissionScript s("The Builder's Oath: a house must stand before the summer ends");
+    s.Key("SET_MAP", SAMPLE_MAP).Key("SET_MAX_PLAYER", {1}).Key("SET_HUMAN_PLAYER", {0}).Key("ENABLE_PLAYER", {0});
+    s.Key("SET_CURR_PLAYER", {0}).Key("CLEAR_UP", {255});
+    Town(s, 30, 50);
+    s.Key("SET_HOUSE", {WOODCUTTER, 20, 50});
+    s.Key("RELEASE_ALL_HOUSES").Key("CENTER_SCREEN", {30, 50});
+    s.Key("ADD_GOAL", {TRAINING, 1, TEXT_OATH});
+    s.Key("ADD_LOST_GOAL", {TICK, 0, TEXT_SUMMER_OVER, 5 * MINUTE});
+    return s;
+}
+
 // The borderland's six start positions; a map for n players uses the first n.
 constexpr s32 START[6][2] = {{22, 24}, {106, 104}, {106, 24}, {22, 104}, {64, 18}, {64, 110}};
 
@@ -238,6 +285,8 @@ std::vector<SampleMission> SampleMissions() {
         {"data\\mission\\mission1.dat", TownOfOstvale(), BuildSampleMap},
         {"data\\mission\\mission2.dat", Harrowmere(), BuildSampleMap},
         {"data\\mission\\mission3.dat", BattleOfTheFord(), BuildSampleMap},
+        {"data\\mission\\mission4.dat", LongWatch(), BuildSampleMap},
+        {"data\\mission\\mission5.dat", BuildersOath(), BuildSampleMap},
     };
     for (u32 map = 0; map < 3; map++)
         missions.push_back({"data\\mission\\mmission" + std::to_string(map) + ".dat", Borderland(2 + 2 * map),

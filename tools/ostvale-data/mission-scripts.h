@@ -38,7 +38,7 @@ struct SampleMission {
     void (*BuildMap)(L_MAP& map);  // the map the script sets
 };
 
-// Missions 0 to 3 on the sample map, multiplayer maps 0 to 2 on the borderland.
+// Missions 0 to 5 on the sample map, multiplayer maps 0 to 2 on the borderland.
 std::vector<SampleMission> SampleMissions();
 
 // Replays what the script places (storehouses, houses, units, streets) on a new world of

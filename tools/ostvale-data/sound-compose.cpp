@@ -73,31 +73,35 @@ void AddDrone(std::vector<double>& out, u32 rate) {
     }
 }
 
-// Scales the mix so that its loudest moment reaches the given share of full level.
-std::vector<s16> Normalised(const std::vector<double>& mix, double level) {
-    double peak = 0.0;
-    for (double v : mix) peak = std::max(peak, std::fabs(v));
-    std::vector<s16> samples(mix.size());
-    const double scale = peak > 0.0 ? level * 32767.0 / peak : 0.0;
-    for (size_t i = 0; i < mix.size(); ++i) samples[i] = (s16)std::lround(mix[i] * scale);
-    return samples;
-}
-
-// A horn: a brassy tone whose upper partials open as the note swells, with a lip slur
-// up into the pitch and a little unsteadiness of the breath.
+// A natural horn: the partials of a brass tube, bright while the lips press, with a little
+// lip glide into the note and a breathy edge.
 void AddHorn(std::vector<double>& out, u32 rate, size_t start, size_t length, double hz) {
     const size_t end = std::min(out.size(), start + length);
     double phase = 0.0;
     for (size_t i = start; i < end; ++i) {
-        const double t = (double)(i - start) / rate;
-        const double left = (double)(end - i) / rate;
-        const double env = std::min({1.0, t / 0.06, left / 0.12});
-        const double slur = 1.0 - 0.03 * std::exp(-t / 0.05);
-        const double breath = 1.0 + 0.003 * std::sin(2.0 * Pi * 4.3 * t);
-        phase += 2.0 * Pi * hz * slur * breath / rate;
+        const double t = (double)(i - start) / rate, left = (double)(end - i) / rate;
+        const double env = std::min({1.0, t / 0.04, left / 0.08});
+        const double glide = 1.0 - 0.03 * std::exp(-t / 0.025);
+        const double vibrato = 1.0 + 0.003 * std::sin(2.0 * Pi * 5.5 * t) * std::min(1.0, t / 0.3);
+        phase += 2.0 * Pi * hz * glide * vibrato / rate;
+        const double bright = 0.55 + 0.45 * env;
         double v = 0.0;
-        for (int k = 1; k <= 7; ++k) v += std::sin(k * phase) * std::pow(env, 0.5 * k) / k;
-        out[i] += env * v;
+        for (int k = 1; k <= 8; ++k) v += std::sin(k * phase) * std::pow(bright, k - 1) / (0.6 + 0.4 * k);
+        out[i] += 0.30 * env * v;
+    }
+}
+
+// A field drum: a skin's thump with the snares' rattle; gain sets how hard it is struck.
+void AddDrumStroke(std::vector<double>& out, u32 rate, size_t start, double gain, u32& noise) {
+    const size_t end = std::min(out.size(), start + (size_t)(0.25 * rate));
+    double soft = 0.0;  // the snares' hiss, its harsh top taken off
+    for (size_t i = start; i < end; ++i) {
+        const double t = (double)(i - start) / rate;
+        noise = noise * 1664525u + 1013904223u;
+        soft += 0.35 * (((double)(noise >> 8) / 8388608.0 - 1.0) - soft);
+        const double rattle = soft * std::exp(-t / 0.04);
+        const double skin = std::sin(2.0 * Pi * (180.0 - 60.0 * t) * t) * std::exp(-t / 0.07);
+        out[i] += gain * (0.5 * rattle + 0.6 * skin);
     }
 }
 
@@ -114,6 +118,16 @@ void AddBell(std::vector<double>& out, u32 rate, size_t start, double hz, double
             v += Level[k] * std::sin(2.0 * Pi * hz * Ratio[k] * t) * std::exp(-t * (0.9 + 1.1 * Ratio[k]));
         out[i] += gain * strike * v;
     }
+}
+
+// Scales the mix so that its loudest moment reaches the given share of full level.
+std::vector<s16> Normalised(const std::vector<double>& mix, double level) {
+    double peak = 0.0;
+    for (double v : mix) peak = std::max(peak, std::fabs(v));
+    std::vector<s16> samples(mix.size());
+    const double scale = peak > 0.0 ? level * 32767.0 / peak : 0.0;
+    for (size_t i = 0; i < mix.size(); ++i) samples[i] = (s16)std::lround(mix[i] * scale);
+    return samples;
 }
 
 }  // namespace
@@ -145,6 +159,39 @@ std::vector<s16> ComposeAlarmCall(u32 rate, u32 kind, u32 variant) {
     return Normalised(mix, 0.75);
 }
 
+std::vector<s16> ComposeHeraldCall(u32 rate, u32 variant) {
+    // Calls of the horn's open notes (partials of the tube), in eighths.
+    static const Note Calls[][8] = {
+        {{48, 1}, {52, 1}, {55, 2}, {60, 1}, {55, 1}, {60, 4}, {0, 0}, {0, 0}},
+        {{55, 1}, {55, 1}, {60, 2}, {64, 2}, {67, 1}, {64, 1}, {60, 4}, {0, 0}},
+        {{60, 2}, {55, 1}, {60, 1}, {64, 2}, {60, 1}, {67, 4}, {0, 0}, {0, 0}},
+        {{48, 1}, {55, 1}, {60, 1}, {64, 1}, {67, 2}, {64, 1}, {60, 4}, {0, 0}},
+    };
+    const Note* call = Calls[variant % std::size(Calls)];
+    const int key = (int)(variant / std::size(Calls) % 3) * 2 - 2;
+    const double eighth = 0.2;
+    const double roll = 1.6;
+    double length = 0;
+    for (u32 n = 0; n < 8 && call[n].eighths; n++) length += call[n].eighths * eighth;
+    const size_t total = (size_t)((roll + 0.1 + length + 0.5) * rate);
+    std::vector<double> mix(total, 0.0);
+    u32 noise = 0x1F123BB5u + variant;
+    // The roll: strokes ever closer and louder.
+    for (double t = 0; t < roll;) {
+        const double swell = 0.25 + 0.75 * t / roll;
+        AddDrumStroke(mix, rate, (size_t)(t * rate), 0.3 * swell, noise);
+        t += 0.07 - 0.035 * t / roll;
+    }
+    double at = roll + 0.1;
+    for (u32 n = 0; n < 8 && call[n].eighths; n++) {
+        const size_t length = (size_t)(call[n].eighths * eighth * rate);
+        AddHorn(mix, rate, (size_t)(at * rate), length - (size_t)(0.03 * rate), MidiToHz(call[n].midi + key));
+        at += call[n].eighths * eighth;
+    }
+    AddDrumStroke(mix, rate, (size_t)(at * rate), 0.6, noise);
+    return Normalised(mix, 0.8);
+}
+
 std::vector<s16> ComposeIntroTheme(u32 rate, u32 milliseconds) {
     size_t total = (size_t)((u64)rate * milliseconds / 1000);
     if (total == 0) return {};
@@ -169,22 +216,14 @@ std::vector<s16> ComposeIntroTheme(u32 rate, u32 milliseconds) {
 
     // Fade in and out, then scale the loudest moment to a comfortable level.
     const double fade_in = 0.25 * rate, fade_out = 0.6 * rate;
-    double peak = 0.0;
-    for (size_t i = 0; i < total; ++i) {
-        mix[i] *= std::min({1.0, i / fade_in, (total - i) / fade_out});
-        peak = std::max(peak, std::fabs(mix[i]));
-    }
-    std::vector<s16> samples(total);
-    double scale = peak > 0.0 ? 0.8 * 32767.0 / peak : 0.0;
-    for (size_t i = 0; i < total; ++i) samples[i] = (s16)std::lround(mix[i] * scale);
-    return samples;
+    for (size_t i = 0; i < total; ++i) mix[i] *= std::min({1.0, i / fade_in, (total - i) / fade_out});
+    return Normalised(mix, 0.8);
 }
 
 std::vector<s16> ComposeWoodClick(u32 rate, double hz, u32 milliseconds) {
     const size_t total = (size_t)((u64)rate * milliseconds / 1000);
     std::vector<double> mix(total, 0.0);
     u32 noise = 0x2545F491u;
-    double peak = 0.0;
     for (size_t i = 0; i < total; ++i) {
         const double t = (double)i / rate;
         noise = noise * 1664525u + 1013904223u;
@@ -193,12 +232,8 @@ std::vector<s16> ComposeWoodClick(u32 rate, double hz, u32 milliseconds) {
         const double knock = std::sin(2.0 * Pi * hz * t) * std::exp(-t / 0.012) +
                              0.45 * std::sin(2.0 * Pi * hz * 2.76 * t) * std::exp(-t / 0.005);
         mix[i] = (0.55 * hiss + knock) * std::min(1.0, (double)(total - i) / (0.004 * rate));
-        peak = std::max(peak, std::fabs(mix[i]));
     }
-    std::vector<s16> samples(total);
-    const double scale = peak > 0.0 ? 0.6 * 32767.0 / peak : 0.0;
-    for (size_t i = 0; i < total; ++i) samples[i] = (s16)std::lround(mix[i] * scale);
-    return samples;
+    return Normalised(mix, 0.6);
 }
 
 std::vector<u8> MakePcmWav(const std::vector<s16>& samples, u32 rate, u8 bits) {

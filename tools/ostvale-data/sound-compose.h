@@ -17,6 +17,11 @@ std::vector<s16> ComposeWoodClick(u32 rate, double hz, u32 milliseconds);
 // given rate, the same samples on every run.
 std::vector<s16> ComposeAlarmCall(u32 rate, u32 kind, u32 variant);
 
+// A herald's call for a briefing: a drum roll that swells, a fanfare on a natural horn
+// (variant picks the call and its key) and a last beat of the drum (mono, 16-bit samples at
+// the given rate), the same samples on every run.
+std::vector<s16> ComposeHeraldCall(u32 rate, u32 variant);
+
 // A complete PCM WAV file image of the given samples: mono, 8-bit when bits is 8,
 // else 16-bit; an odd data chunk is followed by its pad byte.
 std::vector<u8> MakePcmWav(const std::vector<s16>& samples, u32 rate, u8 bits);

@@ -47,6 +47,10 @@ const Texts GameTexts = {
     {404, "Your last soldiers have fallen on the field."},
     {405, "The granaries of Ostvale are counted and found full."},
     {406, "The founding of Ostvale"},
+    {407, "The horns of the relief sound from the west: the village has held."},
+    {408, "The raiders have burnt the village to the ground."},
+    {409, "Raise a school, as the duke's oath demands."},
+    {410, "The summer is over and no house stands: the land is lost."},
     // The steps of the training course, each asking for the next house.
     {500, "Your folk must eat. Build an inn, where tired workers take their bread and sausage."},
     {501, "Welcome, steward of Ostvale! Every trade is learnt at the school: build a school near your storehouse."},
@@ -61,7 +65,35 @@ const Texts GameTexts = {
     {510, "Your town stands on its own feet. The training is over: rule Ostvale well!"},
 };
 
+// The front end's: the menus, the load list, the briefing's start, the results, and the
+// briefings of the sample missions (179 + the mission). A '|' starts a new line.
 const Texts FrontEndTexts = {
+    {3, "New Campaign"},
+    {8, "Credits"},
+    {9, "Quit"},
+    {10, "- empty slot -"},
+    {11, "Load a Game"},
+    {12, "Begin"},
+    {13, "Try Again"},
+    {14, "Main Menu"},
+    {18, "Back"},
+    {53, "Autosave"},
+    {54, "Victory!"},
+    {55, "Defeat"},
+    {56, "Men fallen"},
+    {57, "Foes slain"},
+    {58, "Houses lost"},
+    {59, "Houses razed"},
+    {60, "Houses built"},
+    {61, "Citizens trained"},
+    {62, "Arms forged"},
+    {63, "Soldiers raised"},
+    {64, "Time in the field"},
+    {180, "THE LONG WINTER||Sire, the snows have come early to|Ostvale, and the town must live on|what it gathers until the spring.||Keep the woodcutters and the mill at|work, fill the granaries and see that|bread reaches every house. Should the|storehouse, the school and the|barracks fall, the town is lost."},
+    {181, "THE LORD OF HARROWMERE||Across the hills the lord of|Harrowmere has raised his own walls|and claims the fields that feed us.||Build your town swiftly, arm your men|in the barracks and burn his|storehouse, school and barracks to|the ground before he does the same|to ours."},
+    {182, "THE FORD OF BRANNOCK||Raiders have crossed the river at|the ford of Brannock. There is no town|here, only the soldiers you lead.||Keep your groups together, choose|where to fight and let not one of|the raiders' banners escape. If your|last soldier falls, the ford is lost."},
+    {183, "THE LONG WATCH||Raiders gather in the eastern hills|and will fall upon the village before|long. The relief from the west needs|three hours to reach us.||Hold the village until its horns|are heard. As long as the storehouse,|the school or the barracks stands,|the village holds."},
+    {184, "THE BUILDER'S OATH||The duke will grant us this valley|if a house of ours stands upon it|before the summer ends.||Send the builders out, bring them|boards and stone, and raise a school|for the young of the valley. When|the summer is over with nothing|built, the land is lost."},
     {200, CreditsMarker},
 };
 
