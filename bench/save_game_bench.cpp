@@ -41,13 +41,14 @@ bool FillWorld(WorldRunner& w) {
         if (L_HOUSE_InUse(lpHOUSEPOOL->GetPtr(h))) houses.push_back(h);
     for (u32 n = 0; n < STANDIN::ORDER_CAPACITY; n++)
         STANDIN::AddOrder(0, (u8)(n & 1), (u8)(n % 16), houses[n % houses.size()], houses[(n * 7) % houses.size()]);
-    for (u32 n = 0; n < STANDIN::MARKING_CAPACITY; n++) STANDIN::AddMarking(1, (u8)(n & 1), (u8)(n % 250), (u8)(n / 250));
+    for (u32 n = 0; n < STANDIN::MARKING_CAPACITY; n++)
+        STANDIN::AddMarking(1, (u8)(n & 1), (u8)(n % 250), (u8)(n / 250));
     for (u8 p = 1; p <= 2; p++) {
         GLOBAL_GAME_DATA.Player[p].TakesPart = GLOBAL_GAME_DATA.Player[p].Computer = 1;
         GLOBAL_GAME_LIVE.ComputerPlayer[p] = lpCSERVICES->Create(p);
     }
     for (u32 n = 0; n < G_MESSAGE_POOL_CAPACITY; n++)
-        lpMESSAGEPOOL->AddMessage("The coal mine has no coal left. Send your miners elsewhere.", G_MESSAGE_HOUSE, 40, 40);
+        lpMESSAGEPOOL->AddMessage("The coal mine has no coal left; the miners wait.", G_MESSAGE_HOUSE, 40, 40);
     return lpHOUSEPOOL->Used == L_HOUSE_POOL::GameCapacity && lpUNITPOOL->Used == L_UNIT_POOL::GameCapacity;
 }
 

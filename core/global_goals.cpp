@@ -215,7 +215,8 @@ void GLOBAL_GAME_DATA_STRUCT::AddIrration(u8 player, u16 enemyGroup, u8 x, u8 y,
 
 void GLOBAL_GAME_DATA_STRUCT::CheckForLostIrration(u16 enemyGroup) {
     for (u8 p = 0; p < GLOBAL_PLAYER_COUNT; p++)
-        if (Player[p].TakesPart && GLOBAL_ComputerPlayerPresent(p)) STANDIN::C_CENTRAL_CheckForLostIrration(p, enemyGroup);
+        if (Player[p].TakesPart && GLOBAL_ComputerPlayerPresent(p))
+            STANDIN::C_CENTRAL_CheckForLostIrration(p, enemyGroup);
 }
 
 void GLOBAL_PLAYER_IRRATION_STRUCT::SetNewIrration(u8 kind, u8 x, u8 y) {

@@ -160,7 +160,6 @@ u32 SYS_NET_EXCHANGE::Step() {
     return leave || HostGone;
 }
 
-
 void SYS_NET_EXCHANGE::BuildAndSend() {
     GLOBAL_GAME_DATA_STRUCT& r = *Record;
     FreeSlot(SYS_NET_SLOT_OUT);

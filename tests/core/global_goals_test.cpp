@@ -106,14 +106,14 @@ TEST_F(Goals, ARequiredTickGoalIsMetAtTheNextEvaluationAndWonOneLater) {
     EXPECT_TRUE(Messages().empty());
     const u32 sounds = DisplayState.SoundsPlayed;
     EXPECT_EQ(FramesTo(520), 0u);
-    EXPECT_EQ(Player(0).Goal[0].Type, FREE);
+    EXPECT_EQ(+Player(0).Goal[0].Type, FREE);
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages()[0], "Spring has come, and the town of Ostvale has come through the long winter.");
     EXPECT_EQ(+lpMESSAGEPOOL->GetPtr(0)->Kind, G_MESSAGE_GOAL);
     EXPECT_EQ(DisplayState.SoundsPlayed, sounds + 1);
     EXPECT_EQ(FramesTo(619), 0u);
     EXPECT_EQ(FramesTo(620), 2u);
-    EXPECT_EQ(GLOBAL_GAME_DATA.Tick, 620u);
+    EXPECT_EQ(+GLOBAL_GAME_DATA.Tick, 620u);
     EXPECT_EQ(lpMAP, nullptr);
 }
 
@@ -161,7 +161,7 @@ TEST_F(Goals, StatisticsHousesAndGroupsDecideTheirGoals) {
         GLOBAL_PLAYER_MISSION_STRUCT goal = c.goal;
         goal.Owner = c.goal.Type == 0 ? 1 : 0;
         EXPECT_EQ(goal.WorkOnGoal(), c.met ? 1u : 0u) << c.what;
-        EXPECT_EQ(goal.Type, c.met ? FREE : c.goal.Type) << c.what;
+        EXPECT_EQ(+goal.Type, c.met ? FREE : c.goal.Type) << c.what;
     }
     // A met goal whose text the library lacks is freed and posts nothing; another player's
     // goal shows nothing here.
@@ -186,8 +186,12 @@ TEST_F(Goals, ANetworkGameIsDecidedByHousesAndGroups) {
         u32 constructions[3];
         u32 result;
     } cases[] = {
-        {{1, 1, 0}, {0, 0, 0}, {0, 0, 0}, 1}, {{0, 1, 1}, {0, 0, 0}, {0, 0, 0}, 3}, {{0, 0, 0}, {1, 0, 0}, {0, 0, 0}, 2},
-        {{1, 0, 0}, {0, 0, 0}, {0, 4, 4}, 2}, {{1, 0, 0}, {0, 0, 1}, {0, 0, 0}, 1}, {{0, 0, 0}, {0, 0, 0}, {2, 0, 0}, 3},
+        {{1, 1, 0}, {0, 0, 0}, {0, 0, 0}, 1},
+        {{0, 1, 1}, {0, 0, 0}, {0, 0, 0}, 3},
+        {{0, 0, 0}, {1, 0, 0}, {0, 0, 0}, 2},
+        {{1, 0, 0}, {0, 0, 0}, {0, 4, 4}, 2},
+        {{1, 0, 0}, {0, 0, 1}, {0, 0, 0}, 1},
+        {{0, 0, 0}, {0, 0, 0}, {2, 0, 0}, 3},
     };
     for (const auto& c : cases) {
         StatisticCalls = {};
@@ -204,7 +208,7 @@ TEST_F(Goals, ANetworkGameIsDecidedByHousesAndGroups) {
     Houses(1, 0, 1);
     Add(0, Goal(2, 1, 1, 400, 0));
     EXPECT_EQ(GLOBAL_GAME_DATA.WorkOnAllGoals(), 1u);
-    EXPECT_EQ(Player(0).Goal[0].Type, 2);
+    EXPECT_EQ(+Player(0).Goal[0].Type, 2);
     GLOBAL_GAME_DATA.GameType = 0;
 }
 
@@ -228,9 +232,9 @@ TEST_F(Goals, TheTrainingCourseLeadsFromHouseToHouse) {
     // set. The course ends at the next evaluation, and with it the last required goal.
     EXPECT_EQ(GLOBAL_GAME_DATA.WorkOnAllGoals(), 1u);
     EXPECT_EQ(Messages().back(), lpNAME_LIBRARY->GetString(510));
-    EXPECT_EQ(Player(0).Goal[1].Type, FREE);
+    EXPECT_EQ(+Player(0).Goal[1].Type, FREE);
     EXPECT_EQ(GLOBAL_GAME_DATA.WorkOnAllGoals(), 1u);
-    EXPECT_EQ(Player(0).Goal[0].Type, FREE);
+    EXPECT_EQ(+Player(0).Goal[0].Type, FREE);
     EXPECT_EQ(GLOBAL_GAME_DATA.WorkOnAllGoals(), 2u);
     EXPECT_EQ(Messages().size(), 11u);
 
@@ -239,22 +243,22 @@ TEST_F(Goals, TheTrainingCourseLeadsFromHouseToHouse) {
     for (u32 i = 0; i < G_MESSAGE_POOL_CAPACITY; i++) lpMESSAGEPOOL->AddMessage("news", G_MESSAGE_HOUSE);
     Add(0, Goal(1, 1, 0, 406, 0, 255));
     for (u32 n = 0; n < 3; n++) EXPECT_EQ(GLOBAL_GAME_DATA.WorkOnAllGoals(), 1u);
-    EXPECT_EQ(Player(0).Goal[0].Index, 0);
-    EXPECT_EQ(Player(0).Goal[1].Type, FREE);
+    EXPECT_EQ(+Player(0).Goal[0].Index, 0);
+    EXPECT_EQ(+Player(0).Goal[1].Type, FREE);
     lpMESSAGEPOOL->RemoveMessage(0);
     EXPECT_EQ(GLOBAL_GAME_DATA.WorkOnAllGoals(), 1u);
-    EXPECT_EQ(Player(0).Goal[0].Index, 1);
-    EXPECT_EQ(Player(0).Goal[0].Count, 1);
-    EXPECT_EQ(Player(0).Goal[1].Type, 0);
-    EXPECT_EQ(Player(0).Goal[1].Index, 13);
+    EXPECT_EQ(+Player(0).Goal[0].Index, 1);
+    EXPECT_EQ(+Player(0).Goal[0].Count, 1);
+    EXPECT_EQ(+Player(0).Goal[1].Type, 0);
+    EXPECT_EQ(+Player(0).Goal[1].Index, 13);
     // A full goal list holds the step back too.
     Player(0).Goal[1].Type = FREE;
     Player(0).Goal[0].Count = 255;
     for (u32 k = 1; k < GLOBAL_GOAL_COUNT; k++) Add(0, Goal(5, 0, 0, 0));
     lpMESSAGEPOOL->RemoveMessage(1);
     EXPECT_EQ(GLOBAL_GAME_DATA.WorkOnAllGoals(), 1u);
-    EXPECT_EQ(Player(0).Goal[0].Index, 1);
-    EXPECT_EQ(Player(0).Goal[0].Count, 255);
+    EXPECT_EQ(+Player(0).Goal[0].Index, 1);
+    EXPECT_EQ(+Player(0).Goal[0].Count, 255);
 }
 
 // The local player hears an attack away from his view, at most once in 300 ticks; a
@@ -278,7 +282,7 @@ TEST_F(Goals, AttackAlerts) {
     // 40 steps away is 28 by the measure, 42 is 29.
     EXPECT_FALSE(heard(1000, 1, 70, 29));
     EXPECT_TRUE(heard(1000, 1, 72, 29));
-    EXPECT_EQ(GLOBAL_PLAYER_IRRATION.X, 72);
+    EXPECT_EQ(+GLOBAL_PLAYER_IRRATION.X, 72);
     const std::string town = DisplayState.LastSpeech;
     EXPECT_TRUE(town == "TOWN00" || town == "TOWN01") << town;
     EXPECT_FALSE(heard(1100, 2, 80, 80));
@@ -295,10 +299,10 @@ TEST_F(Goals, AttackAlerts) {
     // A call that could not be played leaves the memory: the next attack is announced.
     DisplayState.SpeechAnswer = 0;
     EXPECT_TRUE(heard(2700, 1, 10, 80));
-    EXPECT_EQ(GLOBAL_PLAYER_IRRATION.X, 70);
+    EXPECT_EQ(+GLOBAL_PLAYER_IRRATION.X, 70);
     DisplayState.SpeechAnswer = 1;
     EXPECT_TRUE(heard(2700, 1, 10, 80));
-    EXPECT_EQ(GLOBAL_PLAYER_IRRATION.X, 10);
+    EXPECT_EQ(+GLOBAL_PLAYER_IRRATION.X, 10);
     // Another human player, and a player not taking part, hear nothing here; player 9
     // is player 0.
     GLOBAL_PLAYER_IRRATION.Init();
@@ -307,7 +311,7 @@ TEST_F(Goals, AttackAlerts) {
     game.ThisPlayer = 0;
     game.Tick = 5000;
     game.AddIrration(9, 7, 80, 10, 1);
-    EXPECT_EQ(GLOBAL_PLAYER_IRRATION.X, 80);
+    EXPECT_EQ(+GLOBAL_PLAYER_IRRATION.X, 80);
     // A computer player hears of every attack on it.
     int computer = 0;
     game.Player[1].Computer = 1;
@@ -329,8 +333,8 @@ TEST_F(Goals, AttackAlerts) {
 
     // The alert button centres the view on the last alert.
     EXPECT_EQ(GLOBAL_PLAYER_IRRATION.JumpToIrration(), 1u);
-    EXPECT_EQ(DisplayState.Cursor.X, 80 - 10);
-    EXPECT_EQ(DisplayState.Cursor.Y, 10 - 9);
+    EXPECT_EQ(+DisplayState.Cursor.X, 80 - 10);
+    EXPECT_EQ(+DisplayState.Cursor.Y, 10 - 9);
     GLOBAL_PLAYER_IRRATION.Init();
     EXPECT_EQ(GLOBAL_PLAYER_IRRATION.JumpToIrration(), 0u);
     GLOBAL_PLAYER_IRRATION.X = 200;

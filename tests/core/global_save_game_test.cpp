@@ -182,7 +182,7 @@ TEST_F(SaveGames, LoadAndSaveAgainGiveTheSameFile) {
         World.Os.Advance(12345);
         ASSERT_EQ(GLOBAL_GAME_DATA.LoadGame(slot), 1u) << slot;
         EXPECT_EQ(WorldRunner::Checksum(), world) << slot;
-        EXPECT_EQ(GLOBAL_GAME_DATA.LogicTimer, World.Os.Now);
+        EXPECT_EQ(+GLOBAL_GAME_DATA.LogicTimer, World.Os.Now);
         EXPECT_EQ(+GLOBAL_GAME_DATA.GameType, 0);
         ASSERT_EQ(GLOBAL_GAME_DATA.SaveGame(slot), 1u);
         const std::vector<u8> again = Read(name);
@@ -197,10 +197,10 @@ TEST_F(SaveGames, LoadAndSaveAgainGiveTheSameFile) {
         EXPECT_EQ(Read(name), again) << slot;
     }
     // The view, the panel, the handler and the messages follow the loaded game.
-    EXPECT_EQ(STANDIN::InterfaceCalls.PanelPlayer, GLOBAL_GAME_DATA.ThisPlayer);
+    EXPECT_EQ(STANDIN::InterfaceCalls.PanelPlayer, +GLOBAL_GAME_DATA.ThisPlayer);
     EXPECT_EQ(STANDIN::InterfaceCalls.Handler, 1u);
     EXPECT_EQ(STANDIN::InterfaceCalls.CornerRedraw, 1u);
-    EXPECT_EQ(STANDIN::DisplayState.Cursor.X, GLOBAL_GAME_DATA.ViewX);
+    EXPECT_EQ(STANDIN::DisplayState.Cursor.X, +GLOBAL_GAME_DATA.ViewX);
 }
 
 // A write that fails anywhere leaves the old save whole and no temporary file.
@@ -241,7 +241,7 @@ TEST_F(SaveGames, AHostileFileLeavesTheGameAsItWas) {
         idle.push_back(u);
     }
     ASSERT_EQ(idle.size(), 2u);
-    ASSERT_EQ(lpHOUSEPOOL->GetPtr(house)->FirstResident, L_UNIT_NONE);
+    ASSERT_EQ(+lpHOUSEPOOL->GetPtr(house)->FirstResident, L_UNIT_NONE);
     for (u16 u : idle) lpUNITPOOL->AddUnitToStayInHouse(house, u);
     ASSERT_EQ(GLOBAL_GAME_DATA.SaveGame(7), 1u);
     const std::vector<u8> good = Read("data/save/game007.sav");
@@ -282,7 +282,8 @@ TEST_F(SaveGames, AHostileFileLeavesTheGameAsItWas) {
                          g[9] = 0;
                          g[12] = 9;
                      }});
-    cases.push_back({"a computer player without its block", [&](std::vector<u8>& f) { word(f, 852 + 993 * 4 + 4, 1); }});
+    cases.push_back({"a computer player without its block",
+                     [&](std::vector<u8>& f) { word(f, 852 + 993 * 4 + 4, 1); }});
     cases.push_back({"a message list of 51", [&](std::vector<u8>& f) { word(f, ends[13] + 4, 51); }});
 
     const GAME_STATE before = State();
@@ -299,7 +300,7 @@ TEST_F(SaveGames, AHostileFileLeavesTheGameAsItWas) {
     // The good file loads, and the game goes on from it.
     Write("data/save/game007.sav", good);
     ASSERT_EQ(GLOBAL_GAME_DATA.LoadGame(7), 1u);
-    EXPECT_EQ(lpHOUSEPOOL->GetPtr(house)->FirstResident, idle[0]);
+    EXPECT_EQ(+lpHOUSEPOOL->GetPtr(house)->FirstResident, idle[0]);
     EXPECT_TRUE(World.RunTo(GLOBAL_GAME_DATA.Tick + 50));
 }
 
@@ -325,7 +326,7 @@ TEST(SavedGames, ALoadedMissionGoesOnAsTheOneSaved) {
     Write("data/save/game002.sav", saved);
     ASSERT_TRUE(w.BuildGame(GAME_MODE_LOAD, 2));
     w.WalkPeriod = 50;
-    EXPECT_EQ(GLOBAL_GAME_DATA.Tick, 3000u);
+    EXPECT_EQ(+GLOBAL_GAME_DATA.Tick, 3000u);
     EXPECT_EQ(+GLOBAL_GAME_DATA.MissionNumber, 1);
     ASSERT_TRUE(w.RunTo(6000));
     EXPECT_EQ(WorldRunner::Checksum(), straight[0]);
@@ -357,8 +358,8 @@ TEST_F(SaveGames, ANetworkGameResumesWhereItWasSaved) {
         std::memcpy((void*)hostNode.Record.Player, (const void*)host.Player, sizeof host.Player);
         World.Os.OnPause = [&](u32) { hostNode.Advance(); };
         ASSERT_TRUE(World.BuildGame(GAME_MODE_NETWORK, (uintptr_t)net.Join(2, false)));
-        EXPECT_EQ(GLOBAL_GAME_DATA.Tick, 300u);
-        EXPECT_EQ(GLOBAL_GAME_DATA.NextExchangeTick, 306u);
+        EXPECT_EQ(+GLOBAL_GAME_DATA.Tick, 300u);
+        EXPECT_EQ(+GLOBAL_GAME_DATA.NextExchangeTick, 306u);
         EXPECT_EQ(+GLOBAL_GAME_DATA.ThisPlayer, 2);
         EXPECT_NE(GLOBAL_GAME_LIVE.ComputerPlayer[1], nullptr);
         std::vector<u8> resumed;

@@ -78,9 +78,9 @@ TEST_F(Frame, TicksComeOncePerPeriodOfTheGameSpeed) {
         RunFrame(1000);  // a tick now
         const u32 tick = GLOBAL_GAME_DATA.Tick;
         for (u32 ms = 1; ms < c.period; ms++) RunFrame(1);
-        EXPECT_EQ(GLOBAL_GAME_DATA.Tick, tick) << c.speed;
+        EXPECT_EQ(+GLOBAL_GAME_DATA.Tick, tick) << c.speed;
         RunFrame(1);
-        EXPECT_EQ(GLOBAL_GAME_DATA.Tick, tick + 1) << c.speed;
+        EXPECT_EQ(+GLOBAL_GAME_DATA.Tick, tick + 1) << c.speed;
     }
     SetGameSpeed(WorldRunner::Speed);
 }
@@ -89,9 +89,9 @@ TEST_F(Frame, ALateFrameRunsOneTick) {
     RunFrame(1000);
     const u32 tick = GLOBAL_GAME_DATA.Tick;
     RunFrame(10 * OSTVALE_LOGIC_SYNC);
-    EXPECT_EQ(GLOBAL_GAME_DATA.Tick, tick + 1);
+    EXPECT_EQ(+GLOBAL_GAME_DATA.Tick, tick + 1);
     RunFrame(OSTVALE_LOGIC_SYNC - 1);
-    EXPECT_EQ(GLOBAL_GAME_DATA.Tick, tick + 1);
+    EXPECT_EQ(+GLOBAL_GAME_DATA.Tick, tick + 1);
     EXPECT_EQ(STANDIN::InterfaceCalls.DesktopWorks, 3u);
 }
 
@@ -122,9 +122,9 @@ TEST_F(Frame, JobsFollowTheTickSchedule) {
     EXPECT_EQ(STANDIN::DisplayState.SoundUpdates, 100u);
     EXPECT_EQ(STANDIN::OrderCalls.OrderUpdates, 10u);  // mod 10 = 5
     EXPECT_EQ(STANDIN::ComputerCalls.Thinks, 10u);     // mod 10 = 3
-    EXPECT_EQ(GLOBAL_GAME_DATA.Player[0].Goal[slot].Type, 2);
+    EXPECT_EQ(+GLOBAL_GAME_DATA.Player[0].Goal[slot].Type, 2);
     TickTo(120);
-    EXPECT_EQ(GLOBAL_GAME_DATA.Player[0].Goal[slot].Type, 255);
+    EXPECT_EQ(+GLOBAL_GAME_DATA.Player[0].Goal[slot].Type, 255);
     AloneInANetworkGame(true);  // network games leave the computer players out
     TickTo(200);
     EXPECT_EQ(STANDIN::ComputerCalls.Thinks, 12u);
@@ -141,7 +141,7 @@ TEST_F(Frame, AutosaveEvery12600TicksFrom2520) {
     for (auto c : cases) {
         GLOBAL_GAME_DATA.Tick = c.tick - 1;
         RunFrame(OSTVALE_LOGIC_SYNC);
-        ASSERT_EQ(GLOBAL_GAME_DATA.Tick, c.tick);
+        ASSERT_EQ(+GLOBAL_GAME_DATA.Tick, c.tick);
         EXPECT_EQ(Autosaved(), c.saves) << c.tick;
     }
     // Off, and on a network client: none; on a network host, and for any value but 0: saved.

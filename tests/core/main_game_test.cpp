@@ -113,7 +113,7 @@ TEST_F(GameBuild, TheSampleMissionsBuildAndRun) {
         EXPECT_EQ(players, c.players) << +c.mission;
         EXPECT_EQ(GLOBAL_GAME_LIVE.ComputerPlayer[1] != nullptr, c.computer) << +c.mission;
         EXPECT_EQ(InterfaceCalls.PanelMode, 0);
-        EXPECT_EQ(InterfaceCalls.PanelPlayer, GLOBAL_GAME_DATA.ThisPlayer);
+        EXPECT_EQ(InterfaceCalls.PanelPlayer, +GLOBAL_GAME_DATA.ThisPlayer);
         ASSERT_TRUE(World.RunTo(300)) << +c.mission;
         GLOBAL_GAME_DATA.RemoveAllData();
     }
@@ -155,8 +155,8 @@ TEST_F(GameBuild, TheGameIsBuiltInItsOrderAndRemovedWhole) {
         EXPECT_EQ(InterfaceCalls.Handler, 1u);
         EXPECT_EQ(+GLOBAL_GAME_DATA.StoreSelection, 14);
         // The mission centred the view on its town.
-        EXPECT_EQ(DisplayState.Cursor.X, 30 - 10);
-        EXPECT_EQ(DisplayState.Cursor.Y, 50 - 9);
+        EXPECT_EQ(+DisplayState.Cursor.X, 30 - 10);
+        EXPECT_EQ(+DisplayState.Cursor.Y, 50 - 9);
         GLOBAL_GAME_DATA.RemoveAllData();
         ExpectNothingLeft(blocks);
     }
@@ -321,7 +321,7 @@ TEST_F(GameBuild, ANetworkGameResumesFromTheHostsSave) {
         EXPECT_STREQ(lpMESSAGEPOOL->GetText(1), "Write a message");
         ASSERT_TRUE(World.RunTo(140));
         // The game executed the host's totals at its exchange ticks.
-        EXPECT_EQ(GLOBAL_GAME_DATA.NextExchangeTick, 142u);
+        EXPECT_EQ(+GLOBAL_GAME_DATA.NextExchangeTick, 142u);
         GLOBAL_GAME_DATA.RemoveAllData();
         World.Os.OnPause = nullptr;
     }

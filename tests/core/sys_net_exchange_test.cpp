@@ -140,11 +140,11 @@ TEST_F(Exchange, PackagesAsTheyAreBuiltAndSent) {
     Node(1).Order(L_COMMAND_SET_ALLIANCE, 0, 1);
     ASSERT_TRUE(Node(1).Advance());
     const SYS_NET_PACKAGE_HEADER& slot0 = Node(1).Record.Package[0];
-    EXPECT_EQ(slot0.Type, 19u);
-    EXPECT_EQ(slot0.Number, 1u);
-    EXPECT_EQ(slot0.Sender, 1);
-    EXPECT_EQ(slot0.Length, 2u + 2 * 18);
-    EXPECT_EQ(Node(1).Record.PackageNumber, 2u);
+    EXPECT_EQ(+slot0.Type, 19u);
+    EXPECT_EQ(+slot0.Number, 1u);
+    EXPECT_EQ(+slot0.Sender, 1);
+    EXPECT_EQ(+slot0.Length, 2u + 2 * 18);
+    EXPECT_EQ(+Node(1).Record.PackageNumber, 2u);
     EXPECT_EQ(Node(1).Queue.LocalCount, 0);
     ASSERT_EQ(Net.Sent.size(), 1u);
     const LoopbackNet::SENT& sent = Net.Sent[0];
@@ -162,14 +162,14 @@ TEST_F(Exchange, PackagesAsTheyAreBuiltAndSent) {
     // The host merges the client's commands before its own; its total is numbered 2.
     Node(0).Order(L_COMMAND_SET_ECONOMY, 9, 9, 9);
     ASSERT_TRUE(Node(0).Advance());
-    EXPECT_EQ(Node(0).Record.TotalReady, 1u);
+    EXPECT_EQ(+Node(0).Record.TotalReady, 1u);
     ASSERT_EQ(Net.Sent.size(), 2u);
     const std::vector<u8>& total = Net.Sent[1].Bytes;
     SYS_NET_PACKAGE_HEADER h;
     std::memcpy(&h, total.data(), 56);
-    EXPECT_EQ(h.Type, 21u);
-    EXPECT_EQ(h.Number, 2u);
-    EXPECT_EQ(h.Sender, 0);
+    EXPECT_EQ(+h.Type, 21u);
+    EXPECT_EQ(+h.Number, 2u);
+    EXPECT_EQ(+h.Sender, 0);
     ASSERT_EQ(total.size(), 56u + 2 + 3 * 18);
     EXPECT_EQ(total[56], 3);
     EXPECT_EQ(total[58], 1);
@@ -218,7 +218,7 @@ TEST_F(Exchange, ThreeMachinesExecuteTheSameCommandsAtTheSameTicks) {
                 if (e.Command.Player != o.Machine || e.Command.P1 != o.Tick % 29 || e.Command.P3 != (o.Tick & 0xFF))
                     continue;
                 found++;
-                EXPECT_GE(e.Tick, o.Tick);
+                EXPECT_GE(+e.Tick, +o.Tick);
                 EXPECT_EQ(e.Tick % 3, 0u);
             }
             EXPECT_EQ(found, 1u) << "machine " << +o.Machine << " tick " << o.Tick;
@@ -349,8 +349,8 @@ TEST_F(Exchange, MalformedPackagesAreDropped) {
     RunTo(8);
     EXPECT_EQ(Node(0).Exchange.Dropped, 1u);
     ASSERT_EQ(Node(0).Log.size(), 1u);
-    EXPECT_EQ(Node(0).Log[0].Command.Player, 1);
-    EXPECT_EQ(Node(0).Log[0].Tick, 6u);
+    EXPECT_EQ(+Node(0).Log[0].Command.Player, 1);
+    EXPECT_EQ(+Node(0).Log[0].Tick, 6u);
 }
 
 // A client that leaves is no longer waited for; the others go on alike, and its player's
@@ -363,10 +363,10 @@ TEST_F(Exchange, AClientLeavingIsNotWaitedFor) {
     RunTo(30, nullptr, give);
     Net.Leave(2);
     RunTo(60, [](u8 slot, u32) { return slot != 2; }, give);
-    EXPECT_GE(Node(0).Record.Tick, 60u);
+    EXPECT_GE(+Node(0).Record.Tick, 60u);
     EXPECT_EQ(Executed(Node(1), 57), Executed(Node(0), 57));
     EXPECT_GT(Executed(Node(0), 57).size(), Executed(Node(0), 30).size());
-    EXPECT_EQ(Node(0).Record.Player[2].TakesPart, 1u);
+    EXPECT_EQ(+Node(0).Record.Player[2].TakesPart, 1u);
 }
 
 // A host that has finished stops exchanging and leaves; its clients' games end.
@@ -376,7 +376,7 @@ TEST_F(Exchange, AFinishedHostEndsItsClientsGames) {
     Node(0).Quit = 1;
     RunTo(30);
     EXPECT_EQ(Node(0).Finished, 1u);
-    EXPECT_EQ(Node(0).Record.NextExchangeTick, 0u);
+    EXPECT_EQ(+Node(0).Record.NextExchangeTick, 0u);
     EXPECT_TRUE(Node(1).Exchange.Over());
     EXPECT_TRUE(Node(2).Exchange.Over());
     EXPECT_FALSE(Node(0).Exchange.Over());
@@ -428,8 +428,8 @@ TEST_F(NetworkGame, TheHostsWorldRunsTheCommandsAtTheClientsTicks) {
     ASSERT_TRUE(World.BuildGame(GAME_MODE_NETWORK, (uintptr_t)Net.Join(0, true)));
     for (u8 s = 1; s < 3; s++) Nodes.push_back(std::make_unique<ExchangeNode>(Net, s, false));
     GLOBAL_PLAYER_DATA_STRUCT* players = GLOBAL_GAME_DATA.Player;
-    ASSERT_EQ(players[1].TakesPart, 1u);
-    ASSERT_EQ(players[2].TakesPart, 1u);
+    ASSERT_EQ(+players[1].TakesPart, 1u);
+    ASSERT_EQ(+players[2].TakesPart, 1u);
     ExchangeNode& brynja = *Nodes[0];
     ASSERT_TRUE(Frames(10));
     brynja.Order(L_COMMAND_SET_ECONOMY, 3, 5, 9);
@@ -442,17 +442,18 @@ TEST_F(NetworkGame, TheHostsWorldRunsTheCommandsAtTheClientsTicks) {
         u32 ran = 0;
         for (const ExchangeNode::EXECUTED& e : brynja.Log) ran = e.Tick <= tick ? e.Tick : ran;
         if (!ran) {
-            ASSERT_EQ(players[1].WareDistribution[3][5], 5) << tick;
+            ASSERT_EQ(+players[1].WareDistribution[3][5], 5) << tick;
         }
     }));
     ASSERT_EQ(brynja.Log.size(), 2u);
     EXPECT_EQ(Nodes[1]->Log, brynja.Log);
-    EXPECT_EQ(players[1].WareDistribution[3][5], 9);
-    EXPECT_EQ(players[0].WareDistribution[4][6], 8);
+    EXPECT_EQ(+players[1].WareDistribution[3][5], 9);
+    EXPECT_EQ(+players[0].WareDistribution[4][6], 8);
     bool shown = false;
     for (u16 i = 0; i < lpMESSAGEPOOL->Capacity; i++) {
         const char* t = lpMESSAGEPOOL->GetText(i);
-        if (t && std::string(t) == "Brynja: Well met") shown = lpMESSAGEPOOL->GetPtr(i)->Kind == G_MESSAGE_CHAT_RECEIVED;
+        if (t && std::string(t) == "Brynja: Well met")
+            shown = lpMESSAGEPOOL->GetPtr(i)->Kind == G_MESSAGE_CHAT_RECEIVED;
     }
     EXPECT_TRUE(shown);
     EXPECT_GT(STANDIN::DisplayState.SoundsPlayed, sounds);
@@ -487,7 +488,7 @@ TEST_F(NetworkGame, AClientWhoseHostLeavesEndsItsGame) {
     ASSERT_TRUE(Frames(20));
     Nodes[0]->Quit = 1;
     EXPECT_FALSE(Frames(40));
-    EXPECT_LT(GLOBAL_GAME_DATA.Tick, 40u);
+    EXPECT_LT(+GLOBAL_GAME_DATA.Tick, 40u);
     EXPECT_EQ(lpMAP, nullptr);
     EXPECT_EQ(Nodes[0]->Finished, 1u);
 }
