@@ -8,6 +8,7 @@
 #include "core/g_services.h"
 #include "core/global_game_data.h"
 #include "core/l_map.h"
+#include "core/l_unit_group_pool.h"
 #include "core/standins.h"
 #include "core/x_services.h"
 
@@ -69,7 +70,7 @@ u8 PlayerOrZero(u8 player) { return player < GLOBAL_PLAYER_COUNT ? player : 0; }
 // What the goals read of the world.
 u16 StatisticWord(u8 player, u32 index) { return STANDIN::L_STATISTIC_GetWord(PlayerOrZero(player), index); }
 u32 FinishedHouses(u8 player) { return StatisticWord(player, STATISTIC_TOTAL_HOUSES); }
-u32 Groups(u8 player) { return STANDIN::L_UNIT_GROUP_POOL_GetGroupCount(PlayerOrZero(player)); }
+u32 Groups(u8 player) { return lpUNITGROUPPOOL->GroupCount[PlayerOrZero(player)]; }
 bool HousesOrGroups(u8 player) { return FinishedHouses(player) || Groups(player); }
 
 u32 NetworkGoals(const GLOBAL_GAME_DATA_STRUCT& game) {

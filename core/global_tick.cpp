@@ -4,6 +4,8 @@
 #include "core/l_command_pool.h"
 #include "core/l_house_pool.h"
 #include "core/l_map.h"
+#include "core/l_missile_pool.h"
+#include "core/l_unit_group_pool.h"
 #include "core/l_unit_pool.h"
 #include "core/main_display.h"
 #include "core/main_game.h"

@@ -9,6 +9,7 @@
 #include "core/l_house.h"
 #include "core/l_house_pool.h"
 #include "core/l_unit.h"
+#include "core/l_unit_group_pool.h"
 #include "core/l_unit_pool.h"
 #include "core/standins.h"
 
@@ -58,14 +59,9 @@ bool HomesAreHouses() {
     return true;
 }
 
-bool SoldiersAndTheirGroups() {
-    for (u32 n = 0; n < lpUNITPOOL->Capacity; n++) {
-        const L_UNIT* unit = Unit(n);
-        if (unit->Type == L_UNIT_FREE || !unit->IsSoldier()) continue;
-        if (!STANDIN::L_UNIT_GROUP_POOL_CheckForValidGroup(unit->Soldier.Group, unit->Owner)) return false;
-    }
-    return true;
-}
+// Every member a soldier of the group's owner naming the group, and every soldier on
+// the map in a group: the group pool's own account of them.
+bool SoldiersAndTheirGroups() { return lpUNITGROUPPOOL->CheckMembers(); }
 
 // A store belongs to a storehouse that names it, and a finished storehouse's store names it.
 bool StorehousesAndTheirStores() {

@@ -292,9 +292,8 @@ void L_HOUSE::InitSpecialHouseData() {
         StockIndex = L_STOCK_POOL_AddStock(Index);
     } else if (Type == L_HOUSE_TYPE_STABLE || Type == L_HOUSE_TYPE_PIGFARM) {
         for (u8& s : AnimalStage) s = 0;
-    } else if (Type == L_HOUSE_TYPE_SCHOOL || Type == L_HOUSE_TYPE_LOOKOUT_TOWER || Type == L_HOUSE_TYPE_BARRACKS ||
-               Type == L_HOUSE_TYPE_INN) {
-        L_HOUSE_InitSpecialHouseData(*this);
+    } else {
+        InitSchoolBarracksInnTower();
     }
 }
 
@@ -308,7 +307,7 @@ void L_HOUSE::WorkOnHouseCycle() {
         StartProduction();
     else
         Timer = Desc().PauseTime;
-    if (Type == L_HOUSE_TYPE_INN) L_HOUSE_SendOutNonEatingUnits(*this);
+    if (Type == L_HOUSE_TYPE_INN) SendOutNonEatingUnits();
 }
 
 s32 L_HOUSE::InputSlot(u8 ware) const {
@@ -336,9 +335,10 @@ u32 L_HOUSE::HasWeaponRecipe(u32 slot) const {
 u32 L_HOUSE::CheckForNewProduction() {
     const L_HOUSE_DESCRIPTION_STRUCT& d = Desc();
     if (Mode == L_HOUSE_MODE_NO_RESOURCE) return 0;
-    if (Type == L_HOUSE_TYPE_SCHOOL) return L_HOUSE_CheckForNewProduction(*this);
     if (Type == L_HOUSE_TYPE_BARRACKS) return 0;
-    if (IsWorkshop()) {
+    if (Type == L_HOUSE_TYPE_SCHOOL) {
+        if (!SchoolCanTrain()) return 0;
+    } else if (IsWorkshop()) {
         u32 sum = 0;
         for (u32 s = 0; s < 4; s++)
             if (d.OutputWare[s] != L_HOUSE_NO_WARE) sum += OutputStock[s];
@@ -354,7 +354,7 @@ u32 L_HOUSE::CheckForNewProduction() {
         return 0;
     }
     if (Type == L_HOUSE_TYPE_INN) return 1;
-    if (Type == L_HOUSE_TYPE_LOOKOUT_TOWER && !L_HOUSE_CheckForNewProduction(*this)) return 0;
+    if (Type == L_HOUSE_TYPE_LOOKOUT_TOWER && !SearchForEnemies()) return 0;
     for (u32 s = 0; s < 4; s++)
         if (d.InputWare[s] != L_HOUSE_NO_WARE && InputStock[s] < 1) return 0;
     return 1;
@@ -406,10 +406,20 @@ void L_HOUSE::StartProduction() {
             break;
         }
         case L_HOUSE_TYPE_SCHOOL:
-        case L_HOUSE_TYPE_LOOKOUT_TOWER:
-        case L_HOUSE_TYPE_INN:
-            if (!L_HOUSE_StartProduction(*this)) return;
+            if (!SchoolStartProduction()) return;
             break;
+        case L_HOUSE_TYPE_LOOKOUT_TOWER:
+            if (!WorkOnAttacking()) {
+                Mode = L_HOUSE_MODE_WORKING;
+                return;
+            }
+            for (u32 s = 0; s < 4; s++)
+                if (d.InputWare[s] != L_HOUSE_NO_WARE) InputStock[s]--;
+            break;
+        case L_HOUSE_TYPE_INN:
+            // The inn serves its guests and never produces.
+            InnStartProduction();
+            return;
         default:
             for (u32 s = 0; s < 4; s++)
                 if (d.InputWare[s] != L_HOUSE_NO_WARE) InputStock[s]--;
@@ -481,7 +491,7 @@ void L_HOUSE::FinishProduction() {
             AnimCounter = 0;
             Mode = L_HOUSE_MODE_WORKING;
             return;
-        case L_HOUSE_TYPE_SCHOOL: L_HOUSE_SchoolFinishProduction(*this); return;
+        case L_HOUSE_TYPE_SCHOOL: SchoolFinishProduction(); return;
         default: break;
     }
     for (u32 s = 0; s < 4; s++)
@@ -608,7 +618,7 @@ u32 L_HOUSE::AddResource(u8 ware) {
     if (Type == L_HOUSE_TYPE_BARRACKS) {
         // Only the weapons, armour and mounts have a count here.
         if (ware < L_HOUSE_FIRST_WEAPON || ware >= L_HOUSE_FIRST_WEAPON + L_HOUSE_WEAPON_COUNT) return 0;
-        L_HOUSE_IncrementArmament(*this, ware);
+        IncrementArmament(ware);
         return 1;
     }
     s32 s = InputSlot(ware);

@@ -8,6 +8,7 @@
 #include "core/global_game_data.h"
 #include "core/l_cursor.h"
 #include "core/l_map.h"
+#include "core/l_unit_group_pool.h"
 #include "core/l_unit_pool.h"
 #include "core/l_waylist_pool.h"
 #include "core/l_whattobuild.h"
@@ -169,7 +170,7 @@ void L_HOUSE_POOL::DestroyHouse(u16 index) {
     FreeAllOrderFromHouse(index);
     L_MAPMODIFY_ClearHouseBlocks(x, y, type);
     lpUNITPOOL->ResetAllHouseConstructors(index);
-    L_UNIT_GROUP_HouseRemoved(index);
+    lpUNITGROUPPOOL->HouseRemoved(index);
     lpUNITPOOL->ResetAllAttackers(L_UNIT_COMMAND_ATTACK_HOUSE, index);
     if (h->IsFinished()) {
         // Each unit's successor is read before the unit is put back on the map.
@@ -405,7 +406,7 @@ void L_HOUSE_POOL::ToggleSchool(u16 house, u8) {
     if (house >= Capacity) return;
     L_HOUSE* h = GetPtr(house);
     if (L_HOUSE_InUse(h) && h->Type == L_HOUSE_TYPE_SCHOOL && h->IsFinished() && h->Training)
-        L_HOUSE_SchoolAbortTraining(*h);
+        h->SchoolAbortTraining();
 }
 
 L_HOUSE* L_HOUSE_POOL::OrderedWorkshop(u16 house, u8 player, u32 slot) {
@@ -448,7 +449,7 @@ u32 L_HOUSE_POOL::CheckForValidHouse(u32 house, u8 player) {
 void L_HOUSE_POOL::CheckForLookoutTowerTarget(u16 unit) {
     for (u32 i = 0; i < Capacity && i <= HighestUsed; i++) {
         L_HOUSE* h = (L_HOUSE*)GetElementPtr(i);
-        if (L_HOUSE_InUse(h) && h->Type == L_HOUSE_TYPE_LOOKOUT_TOWER) L_HOUSE_TargetKilled(*h, unit);
+        if (L_HOUSE_InUse(h) && h->Type == L_HOUSE_TYPE_LOOKOUT_TOWER) h->TargetKilled(unit);
     }
 }
 
@@ -514,6 +515,11 @@ bool ValidRecord(const L_HOUSE& h, u32 slot) {
     switch (h.Type) {
         case L_HOUSE_TYPE_STOREHOUSE: return h.StockIndex == 0xFFFF || h.StockIndex < L_STOCK_POOL::GameCapacity;
         case L_HOUSE_TYPE_LOOKOUT_TOWER: return UnitOrNone(h.TowerTarget);
+        case L_HOUSE_TYPE_SCHOOL:
+            // Only citizens are trained.
+            for (u8 q : h.Queue)
+                if (q != 255 && q > 13) return false;
+            return h.TrainingType <= 13;
         case L_HOUSE_TYPE_INN:
             for (u32 g = 0; g < 6; g++)
                 if (!UnitOrNone(h.Guest[g])) return false;

@@ -6,6 +6,7 @@
 #include "core/l_house_pool.h"
 #include "core/l_map.h"
 #include "core/l_mapcheck.h"
+#include "core/l_unit_group_pool.h"
 #include "core/l_unit_pool.h"
 #include "core/main_display.h"
 #include "core/parser.h"
@@ -296,18 +297,19 @@ void MISSION_RUN::Execute(u16 code, bool afterIf) {
             break;
         case L_MISSION_SET_GROUP:
             if (!Values(a, b, c, d, e, f)) break;
-            LastGroup = PlayerValid() ? STANDIN::L_MISSION_SetGroup((u8)a, Player(), (u8)b, (u8)c, (u8)d, (u8)e, (u8)f)
+            LastGroup = PlayerValid() ? L_MISSION::SetGroup((u8)a, Player(), (u16)b, (u16)c, (u8)d, (u8)e, (u16)f)
                                       : L_UNIT_NONE;
             break;
         case L_MISSION_SET_GROUP_FOOD:
-            if (LastGroup != L_UNIT_NONE) STANDIN::L_MISSION_SetGroupFood(LastGroup);
+            if (LastGroup != L_UNIT_NONE) L_MISSION::SetGroupFood(LastGroup);
             break;
         case L_MISSION_SEND_GROUP:
-            if (LastGroup != L_UNIT_NONE && Values(a, b, c))
-                STANDIN::L_UNIT_GROUP_CommandSendTo(LastGroup, (u8)a, (u8)b, (u8)c);
+            if (lpUNITGROUPPOOL->IsGroup(LastGroup) && Values(a, b, c))
+                lpUNITGROUPPOOL->GetPtr(LastGroup)->CommandSendTo((u8)a, (u8)b, (u8)c);
             break;
         case L_MISSION_ATTACK_POSITION:
-            if (LastGroup != L_UNIT_NONE && Values(a, b)) STANDIN::L_UNIT_GROUP_CommandAttack(LastGroup, (u8)a, (u8)b);
+            if (lpUNITGROUPPOOL->IsGroup(LastGroup) && Values(a, b))
+                lpUNITGROUPPOOL->GetPtr(LastGroup)->CommandAttack((u8)a, (u8)b);
             break;
         case L_MISSION_RELEASE_ALL_HOUSES:
             if (PlayerValid()) STANDIN::L_STATISTIC_ReleaseAllHouses(Player());

@@ -7,6 +7,7 @@
 #include "core/l_house_pool.h"
 #include "core/l_map.h"
 #include "core/l_unit_description.h"
+#include "core/l_unit_group_pool.h"
 #include "core/l_unit_pool.h"
 #include "core/standins.h"
 #include "core/l_waylist_pool.h"
@@ -251,8 +252,8 @@ u32 L_UNIT::SendBackToHome() { return SendHome(&L_UNIT::GotoHouse); }
 
 u32 L_UNIT::SendBackToHomeDirectly() { return SendHome(&L_UNIT::GotoHouseDirectly); }
 
-u8 L_UNIT::GetSoldierType() const {
-    switch (Type) {
+u8 L_UNIT::SoldierClassOf(u8 type) {
+    switch (type) {
         case 14:
         case 15:
         case 16:
@@ -266,6 +267,8 @@ u8 L_UNIT::GetSoldierType() const {
         default: return 255;
     }
 }
+
+L_UNIT_GROUP* L_UNIT::GetPtrToGroup() const { return lpUNITGROUPPOOL->GetPtr(Soldier.Group); }
 
 u16 L_UNIT::CheckForEnemyUnits() const {
     L_CURSOR walker = OwnWalker(x, y);
@@ -298,7 +301,7 @@ u32 L_UNIT::AttackEnemy(u16 unit) {
     StepCounter = 0;
     CarryAnimation = 255;
     TurnToDir(walker.GetNeighbourDir(target->x, target->y));
-    if (target->IsSoldier()) L_UNIT_GROUP_EnableBattleMode(Soldier.Group);
+    if (target->IsSoldier()) GetPtrToGroup()->EnableBattleMode();
     return 1;
 }
 
@@ -320,6 +323,16 @@ void L_UNIT::StartHouseAttack(u16 house, u16 delay) {
     StepCounter = 0;
     WorkAnimation = 1;
     CarryAnimation = 255;
+}
+
+u32 L_UNIT::HitChance(const L_UNIT& target) const {
+    const L_UNIT_DESCRIPTION_STRUCT& a = L_UNIT_DESCRIPTION[Type];
+    u32 c = a.Attack;
+    if (target.GetSoldierType() == 3) c += a.AttackBonusMounted;
+    const u32 k = (u32)((target.Direction - Direction + 8) & 7);
+    // From behind (k = 0) five times, face to face (k = 4) once.
+    if (k <= 3) c *= 5 - k;
+    return c / L_UNIT_DESCRIPTION[target.Type].Defence;
 }
 
 void L_UNIT::StartDying() {

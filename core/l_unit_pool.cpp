@@ -7,7 +7,7 @@
 #include "core/l_map.h"
 #include "core/l_unit_description.h"
 #include "core/l_mapcheck.h"
-#include "core/standins_groups.h"
+#include "core/l_unit_group_pool.h"
 #include "core/standins_orders.h"
 #include "core/standins_statistics.h"
 #include "core/standins_mapmodify.h"
@@ -95,13 +95,12 @@ u16 L_UNIT_POOL::AddUnit(u8 type, u8 player, u8 x, u8 y) {
     u->InitMiscData();
     L_STATISTIC_AddUnit(player, type);
     if (u->IsSoldier()) {
-        u16 group = L_UNIT_GROUP_POOL_AddNewGroup(index);
-        if (group == L_UNIT_NONE) group = L_UNIT_GROUP_POOL_AddToExistingGroup(index, player, u->GetSoldierType());
-        if (group == L_UNIT_NONE) {
+        u16 group = lpUNITGROUPPOOL->AddNewGroup(index);
+        if (group == L_UNIT_GROUP_NONE) group = lpUNITGROUPPOOL->AddToExistingGroup(index, player, u->GetSoldierType());
+        if (group == L_UNIT_GROUP_NONE) {
             RemoveUnit(index);
             return L_UNIT_NONE;
         }
-        u->Soldier.Group = group;
     }
     L_MAPMODIFY_ClearUpUnit(index);
     return index;
@@ -201,7 +200,7 @@ u32 L_UNIT_POOL::LeaveHouse(u16 index, u16 house) {
         if (!walker.Move(d)) continue;
         const L_MAPPOS* t = lpMAP->GetMapPos(walker.x, walker.y);
         bool usable = (t->BuildFlags & L_MAPPOS_BUILD_WALKABLE) && t->Unit == L_UNIT_NONE;
-        if (!usable && t->Unit != L_UNIT_NONE && GetPtr(t->Unit)->CanBeChased()) usable = L_UNIT_POOL_ChaseAway(t->Unit);
+        if (!usable && t->Unit != L_UNIT_NONE && GetPtr(t->Unit)->CanBeChased()) usable = ChaseAway(t->Unit);
         if (usable) {
             way = d;
             break;
@@ -382,12 +381,35 @@ void L_UNIT_POOL::KillUnit(u16& index) {
         u->Serf.Order = L_UNIT_NONE;
     }
     if (u->Type == L_UNIT_TYPE_BUILDER) UnitDied(u);
-    if (u->IsSoldier()) L_UNIT_GROUP_UnitKilled(u->Soldier.Group, index);
+    if (u->IsSoldier() && lpUNITGROUPPOOL->IsGroup(u->Soldier.Group)) lpUNITGROUPPOOL->GetPtr(u->Soldier.Group)->UnitKilled(index);
     L_ORDER_POOL_UnitLost(index);
     ResetAllAttackers(L_UNIT_COMMAND_ATTACK_UNIT, index);
-    L_UNIT_GROUP_POOL_UnitRemoved(index);
+    lpUNITGROUPPOOL->UnitRemoved(index);
     lpHOUSEPOOL->CheckForLookoutTowerTarget(index);
     RemoveUnit(index);
+}
+
+u32 L_UNIT_POOL::SearchSoldierToBind(u16 index) {
+    L_UNIT* u = GetPtr(index);
+    if (!u->IsSoldier() || !lpUNITGROUPPOOL->IsGroup(u->Soldier.Group)) return 0;
+    const u8 soldierClass = u->GetSoldierType();
+    L_CURSOR walker = OwnWalker(u->x, u->y);
+    for (u32 side = 2; side <= 6; side += 2) {
+        walker.Move(5);
+        for (u8 d = 0; d <= 6; d += 2) {
+            for (u32 s = 0; s < side; s++) {
+                if (!walker.Move(d)) continue;
+                const L_MAPPOS* t = lpMAP->GetMapPos(walker.x, walker.y);
+                if (!(t->BuildFlags & L_MAPPOS_BUILD_WALKABLE) || t->Unit == L_UNIT_NONE || t->Unit == index) continue;
+                const L_UNIT* other = GetPtr(t->Unit);
+                if (!other->IsSoldier() || other->Owner != u->Owner || other->GetSoldierType() != soldierClass ||
+                    other->Command > L_UNIT_COMMAND_EAT || other->Command == L_UNIT_COMMAND_DOOR)
+                    continue;
+                if (u->GetPtrToGroup()->CommandBind(other->Soldier.Group)) return 1;
+            }
+        }
+    }
+    return 0;
 }
 
 void L_UNIT_POOL::SearchInhabitentOfHouseAndClearHome(u16 house) {
@@ -512,7 +534,8 @@ void L_UNIT_POOL::EndianFix(const ENDIAN_SWAPS& swaps) {
             case L_UNIT_COMMAND_DIE: swaps.Word(c); break;
             case L_UNIT_COMMAND_WALK:
                 swaps.Word(c + 2);
-                if (u->Walk.State == L_UNIT_WALK_AROUND || u->Walk.State == L_UNIT_WALK_BESIDE) swaps.Word(c + 7);
+                // Going around or beside, bytes 41 and 42 are two bytes, the blocked
+                // counter first: the same in memory and file on every host.
                 if (u->Walk.State == L_UNIT_WALK_AVOIDING) swaps.Word(c + 9);
                 break;
             case L_UNIT_COMMAND_DOOR:
@@ -591,7 +614,7 @@ bool ValidRecord(const L_UNIT& u) {
     }
     if (u.Type == L_UNIT_TYPE_SERF && !IndexOrNone(u.Serf.Order, ORDER_CAPACITY)) return false;
     if (u.Type == L_UNIT_TYPE_BUILDER && !IndexOrNone(u.Builder.Job, ORDER_CAPACITY)) return false;
-    if (u.IsSoldier() && u.Soldier.Group >= GROUP_CAPACITY) return false;
+    if (u.IsSoldier() && u.Soldier.Group >= L_UNIT_GROUP_POOL::GameCapacity) return false;
     return true;
 }
 

@@ -55,7 +55,7 @@ void L_UNIT_POOL::WorkOnAllUnits() {
                     u->WorkOnMoving();
                 }
             } else {
-                L_UNIT_POOL_WorkOnAnimal(index);
+                WorkOnAnimal(index, u);
             }
             continue;
         }
@@ -74,9 +74,9 @@ void L_UNIT_POOL::WorkOnAllUnits() {
             case L_UNIT_COMMAND_WALK: WorkOnGoingUnit(index, u); break;
             case L_UNIT_COMMAND_CHASED: u->ResetToNothing(); break;
             case L_UNIT_COMMAND_DOOR: WorkOnEnterHouse(index, u); break;
-            case L_UNIT_COMMAND_ATTACK_HOUSE: L_UNIT_POOL_WorkOnHouseAttackingUnit(index); break;
-            case L_UNIT_COMMAND_STORM: L_UNIT_POOL_WorkOnBerserkingUnit(index); break;
-            case L_UNIT_COMMAND_ATTACK_UNIT: L_UNIT_POOL_WorkOnAttackingUnit(index); break;
+            case L_UNIT_COMMAND_ATTACK_HOUSE: WorkOnHouseAttackingUnit(index, u); break;
+            case L_UNIT_COMMAND_STORM: WorkOnBerserkingUnit(index, u); break;
+            case L_UNIT_COMMAND_ATTACK_UNIT: WorkOnAttackingUnit(index, u); break;
             case L_UNIT_COMMAND_EAT: WorkOnEatingUnit(index, u); break;
             case L_UNIT_COMMAND_WORK: L_UNIT_POOL_WorkOnWorkingUnit(index); break;
             case L_UNIT_COMMAND_VISIT: WorkOnUnitWaitingInHouse(index, u); break;
@@ -151,10 +151,10 @@ void L_UNIT_POOL::WorkOnWaitingUnit(u16 index, L_UNIT* u) {
 void L_UNIT_POOL::WorkOnGoingUnit(u16 index, L_UNIT* u) {
     switch (u->Walk.State) {
         case L_UNIT_WALK_GOING: break;
-        case L_UNIT_WALK_BLOCKED: L_UNIT_POOL_WorkOnBlockedUnit(index); return;
-        case L_UNIT_WALK_AVOIDING: L_UNIT_POOL_WorkOnAvoiding(index); return;
-        case L_UNIT_WALK_AROUND: L_UNIT_POOL_WorkOnGoingAround(index); return;
-        case L_UNIT_WALK_BESIDE: L_UNIT_POOL_WorkOnGoingBeside(index); return;
+        case L_UNIT_WALK_BLOCKED: WorkOnBlockedUnit(index, u); return;
+        case L_UNIT_WALK_AVOIDING: WorkOnAvoiding(index, u); return;
+        case L_UNIT_WALK_AROUND: WorkOnGoingAround(index, u); return;
+        case L_UNIT_WALK_BESIDE: WorkOnGoingBeside(index, u); return;
         default: return;
     }
     if (u->IsSoldier() && !u->IsArcher()) {
@@ -305,7 +305,7 @@ void L_UNIT_POOL::WorkOnEnterHouse(u16 index, L_UNIT* u) {
         }
         return;
     }
-    if (u->IsSoldier()) L_UNIT_POOL_SearchSoldierToBind(index);
+    if (u->IsSoldier()) SearchSoldierToBind(index);
     u32 result;
     switch (u->Mode) {
         case L_UNIT_MODE_HOME: result = u->SendBackToHome(); break;

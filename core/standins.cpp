@@ -5,7 +5,6 @@
 namespace STANDIN {
 
 void ResetWorld() {
-    ResetGroups();
     ResetMarkings();
     ResetOrders();
     ResetStatistics();
@@ -13,7 +12,6 @@ void ResetWorld() {
 }
 
 void SwapWorld(WORLD_TABLES& held) {
-    std::swap(held.Groups, GROUPS);
     std::swap(held.Markings, MARKINGS);
     std::swap(held.Orders, ORDERS);
     std::swap(held.Statistics, StatisticCalls);

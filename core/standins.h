@@ -4,13 +4,10 @@
 #include "core/standins_computer.h"
 #include "core/standins_display.h"
 #include "core/standins_frontend.h"
-#include "core/standins_groups.h"
 #include "core/standins_interface.h"
 #include "core/standins_mapmodify.h"
 #include "core/standins_markings.h"
-#include "core/standins_missiles.h"
 #include "core/standins_orders.h"
-#include "core/standins_special_houses.h"
 #include "core/standins_statistics.h"
 #include "core/standins_stores.h"
 #include "core/standins_unit_behaviour.h"
@@ -39,7 +36,6 @@ void ResetAll();
 // world is in place (a saved game being read, which replaces the live world only once it
 // is read whole).
 struct WORLD_TABLES {
-    GROUP Groups[GROUP_CAPACITY];
     MARKING Markings[MARKING_CAPACITY];
     ORDER Orders[ORDER_CAPACITY];
     STATISTIC_CALLS Statistics;

@@ -85,6 +85,11 @@ u32 L_ORDER_POOL_CreateWareOrder(u16 source, u16 target, u8 ware) {
     return 1;
 }
 
+u32 L_ORDER_POOL_CreateFoodOrder(u16) {
+    OrderCalls.FoodOrders++;
+    return 1;
+}
+
 void L_ORDER_POOL_HouseRemoved(u16 house) {
     OrderCalls.OrdersFreedForHouse++;
     for (ORDER& o : ORDERS)

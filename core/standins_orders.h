@@ -34,6 +34,7 @@ struct ORDER_CALLS {
     u32 OrderUpdates = 0;  // L_UNIT_POOL_UpdateOrders
     u32 PositionOrderChecks = 0;
     u32 PositionOrderTaken = 0;  // CheckForPositionOrders' answer
+    u32 FoodOrders = 0;
 };
 
 extern ORDER ORDERS[ORDER_CAPACITY];
@@ -52,6 +53,8 @@ void L_ORDER_POOL_UnitLost(u16 unit);
 u32 L_ORDER_POOL_CheckForPositionOrders(u16 house, u8 ware);
 // 1 when the order was made: the source promises the ware, the target expects it.
 u32 L_ORDER_POOL_CreateWareOrder(u16 source, u16 target, u8 ware);
+// 1 when a food order for the soldier was made.
+u32 L_ORDER_POOL_CreateFoodOrder(u16 unit);
 // Every order tied to the house ends.
 void L_ORDER_POOL_HouseRemoved(u16 house);
 // The tick's update of the units' orders.

@@ -1,5 +1,5 @@
 // Stands in for the unit behaviours that are not in the program yet: serf deliveries,
-// walkers that meet, builders and outdoor workers, fighting units and animals.
+// builders and outdoor workers.
 #pragma once
 #include "framework/zephra-types.h"
 
@@ -10,24 +10,11 @@ void L_UNIT_WorkOnOrder(u16 unit, u16 house);
 u32 L_UNIT_CheckForDirectOrdering(u16 unit);
 u32 L_UNIT_TryToSendToOrderer(u16 unit);
 
-// Walkers that meet: walk sub-states 1, 2, 3 and 5, and chasing an idle unit aside.
-void L_UNIT_POOL_WorkOnBlockedUnit(u16 unit);
-void L_UNIT_POOL_WorkOnAvoiding(u16 unit);
-void L_UNIT_POOL_WorkOnGoingAround(u16 unit);
-void L_UNIT_POOL_WorkOnGoingBeside(u16 unit);
-u32 L_UNIT_POOL_ChaseAway(u16 unit);
-
 // Builders and outdoor workers.
 void L_UNIT_POOL_StartConstructor(u16 unit);
 void L_UNIT_POOL_WorkOnConstructor(u16 unit);
 void L_UNIT_POOL_DirectConstruct(u16 unit, u16 house);
 void L_UNIT_POOL_FinishOutdoorJob(u16 unit);
 void L_UNIT_POOL_WorkOnWorkingUnit(u16 unit);
-
-// Fighting units and animals.
-void L_UNIT_POOL_WorkOnHouseAttackingUnit(u16 unit);
-void L_UNIT_POOL_WorkOnBerserkingUnit(u16 unit);
-void L_UNIT_POOL_WorkOnAttackingUnit(u16 unit);
-void L_UNIT_POOL_WorkOnAnimal(u16 unit);
 
 }  // namespace STANDIN

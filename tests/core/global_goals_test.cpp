@@ -9,6 +9,7 @@
 #include "core/g_message_pool.h"
 #include "core/global_game_data.h"
 #include "core/global_prefs.h"
+#include "core/l_unit_group_pool.h"
 #include "core/standins.h"
 #include "core/text_lib.h"
 #include "framework/zephra-app.h"
@@ -84,16 +85,8 @@ protected:
         StatisticCalls.Houses[player] += count - StatisticCalls.HousesOfType[player][type];
         StatisticCalls.HousesOfType[player][type] = count;
     }
-    static void Groups(u8 player, u32 count) {
-        u32 made = 0;
-        for (STANDIN::GROUP& g : STANDIN::GROUPS) {
-            if (g.Used && g.Owner == player) g.Used = 0;
-            if (!g.Used && made < count) {
-                g = STANDIN::GROUP{1, player, 0, 1};
-                made++;
-            }
-        }
-    }
+    // As the group pool counts the player's groups.
+    static void Groups(u8 player, u32 count) { lpUNITGROUPPOOL->GroupCount[player] = (u16)count; }
 
     WorldRunner World{SampleDataRoot()};
 };

@@ -17,6 +17,8 @@
 #include "core/l_house.h"
 #include "core/l_house_pool.h"
 #include "core/l_map.h"
+#include "core/l_missile_pool.h"
+#include "core/l_unit_group_pool.h"
 #include "core/l_unit.h"
 #include "core/l_unit_pool.h"
 #include "core/l_waylist_pool.h"

@@ -124,6 +124,32 @@ TEST_F(UnitBehaviour, AHungryIdlePersonWalksToAnInn) {
     EXPECT_EQ(+House(inn)->FirstResident, n);
 }
 
+// Made at tick 0 with 150, a person is at 39 after 111 food updates, at tick 11020, and
+// then leaves for the inn, where he is fed.
+TEST_F(UnitBehaviour, APersonIsHungryAtTick11020AndEatsAtTheInn) {
+    const u16 inn = AddHouse(InnType, 12, 4);
+    for (u32 i = 0; i < 3; i++) House(inn)->AddResource(10);
+    u8 fx, fy;
+    Front(inn, fx, fy);
+    const u16 keeper = Add(House(inn)->Desc().Inhabitant, fx, fy);
+    Unit(keeper)->HomeHouse = inn;
+    lpUNITPOOL->AddUnitToStayInHouse(inn, keeper);
+    const u16 n = Add(Worker, 4, 8);
+    Tick(11019);
+    EXPECT_EQ(+Unit(n)->FoodCounter, 40);
+    Tick();
+    EXPECT_EQ(+Unit(n)->FoodCounter, 39);
+    for (u32 t = 0; t < 4 && Unit(n)->Command == L_UNIT_COMMAND_IDLE; t++) Tick();
+    EXPECT_EQ(+Unit(n)->Command, L_UNIT_COMMAND_WALK);
+    EXPECT_EQ(+Unit(n)->Mode, L_UNIT_MODE_EAT);
+    // The inn's cycles run every tenth tick.
+    for (u32 t = 0; t < 3000 && Unit(n)->FoodCounter < 100; t++) {
+        Tick();
+        if (GLOBAL_GAME_DATA.Tick % 10 == 0) lpHOUSEPOOL->WorkOnAllHouses();
+    }
+    EXPECT_GE(+Unit(n)->FoodCounter, 100);
+}
+
 TEST_F(UnitBehaviour, WalkersGoHungryAndStarveOnTheirNextStep) {
     u16 n = Add(Worker, 2, 2);
     L_UNIT* u = Unit(n);
@@ -146,7 +172,10 @@ TEST_F(UnitBehaviour, WalkersGoHungryAndStarveOnTheirNextStep) {
 TEST_F(UnitBehaviour, OnlyAHungryGroupLeaderPostsTheMessage) {
     u16 leader = Add(Militia, 4, 4);
     u16 member = Add(Militia, 8, 8);
-    Unit(leader)->Soldier.Leader = 1;
+    // One group: the leader leads the member.
+    ASSERT_EQ(Unit(leader)->GetPtrToGroup()->Bind(Unit(member)->Soldier.Group), 1u);
+    ASSERT_EQ(+Unit(leader)->Soldier.Leader, 1);
+    ASSERT_EQ(+Unit(member)->Soldier.Leader, 0);
     Unit(leader)->FoodCounter = 38;
     Unit(member)->FoodCounter = 38;
     Tick(90);

@@ -13,7 +13,9 @@
 #include "core/l_cursor.h"
 #include "core/l_house_pool.h"
 #include "core/l_map.h"
+#include "core/l_missile_pool.h"
 #include "core/l_unit_description.h"
+#include "core/l_unit_group_pool.h"
 #include "core/l_unit_pool.h"
 #include "core/l_waylist_pool.h"
 #include "core/standins.h"
@@ -61,10 +63,10 @@ protected:
         GLOBAL_GAME_DATA.ThisPlayer = 0;
         ZephraApp::Randomize(666);
         Map = std::make_unique<L_MAP>();
-        Map->Construct(Size, Size, 10);
-        for (u32 i = 0; i < (u32)Size * Size; i++) Map->Tiles[i].BuildFlags = Open;
+        Map->Construct(MapSize, MapSize, 10);
+        for (u32 i = 0; i < (u32)MapSize * MapSize; i++) Map->Tiles[i].BuildFlags = Open;
         lpMAP = Map.get();
-        Cursor.Construct(Size, Size, 0, 0);
+        Cursor.Construct(MapSize, MapSize, 0, 0);
         lpCURSOR = &Cursor;
         Houses = std::make_unique<L_HOUSE_POOL>();
         Houses->Construct(L_HOUSE_POOL::GameCapacity);
@@ -75,14 +77,24 @@ protected:
         Units = std::make_unique<L_UNIT_POOL>();
         Units->Construct(L_UNIT_POOL::GameCapacity);
         lpUNITPOOL = Units.get();
+        Groups = std::make_unique<L_UNIT_GROUP_POOL>();
+        Groups->Construct(L_UNIT_GROUP_POOL::GameCapacity);
+        lpUNITGROUPPOOL = Groups.get();
+        Missiles = std::make_unique<L_MISSILE_POOL>();
+        Missiles->Construct(L_MISSILE_POOL::GameCapacity);
+        lpMISSILEPOOL = Missiles.get();
     }
 
     void TearDown() override {
+        lpMISSILEPOOL = nullptr;
+        lpUNITGROUPPOOL = nullptr;
         lpUNITPOOL = nullptr;
         lpWAYLISTPOOL = nullptr;
         lpHOUSEPOOL = nullptr;
         lpCURSOR = nullptr;
         lpMAP = nullptr;
+        Missiles.reset();
+        Groups.reset();
         Units.reset();
         Waylists.reset();
         Houses.reset();
@@ -95,6 +107,9 @@ protected:
     // Walkable with every diagonal allowed.
     static constexpr u8 Open = L_MAPPOS_BUILD_WALKABLE | L_MAPPOS_BUILD_EAST | L_MAPPOS_BUILD_SOUTH_EAST |
                                L_MAPPOS_BUILD_SOUTH_FREE | L_MAPPOS_BUILD_OWN_FREE;
+
+    // A fixture for larger scenes sets it before SetUp.
+    u8 MapSize = Size;
 
     L_MAPPOS* Tile(u8 x, u8 y) { return lpMAP->GetMapPos(x, y); }
     void Block(u8 x, u8 y) { Tile(x, y)->BuildFlags = 0; }
@@ -113,19 +128,21 @@ protected:
         House(h)->Mode = mode;
         // The house pool has worked out the flags from the terrain tables; the test map
         // stays open around the house.
-        for (u32 i = 0; i < (u32)Size * Size; i++) Map->Tiles[i].BuildFlags = Map->Tiles[i].IsBuilding() ? 0 : Open;
+        for (u32 i = 0; i < (u32)MapSize * MapSize; i++) Map->Tiles[i].BuildFlags = Map->Tiles[i].IsBuilding() ? 0 : Open;
         return h;
     }
     L_HOUSE* House(u16 h) { return lpHOUSEPOOL->GetPtr(h); }
     // The tile units enter a house from: the one in front of its door.
     void Front(u16 h, u8& x, u8& y) { House(h)->GetAbsDoorPosition(x, y); }
 
-    // One logic tick as far as units take part: every unit acts, and at tick mod 100
-    // = 20 the food counters drop.
+    // One logic tick as far as units take part: the missiles fly, every unit acts, one
+    // group of each player takes its turn, and at tick mod 100 = 20 the food counters drop.
     void Tick(u32 n = 1) {
         for (u32 i = 0; i < n; i++) {
             GLOBAL_GAME_DATA.Tick++;
+            lpMISSILEPOOL->WorkOnAllMissiles();
             lpUNITPOOL->WorkOnAllUnits();
+            lpUNITGROUPPOOL->WorkOnGroups();
             if (GLOBAL_GAME_DATA.Tick % 100 == 20) lpUNITPOOL->UpdateFoodCounter();
         }
     }
@@ -149,6 +166,8 @@ protected:
     std::unique_ptr<L_HOUSE_POOL> Houses;
     std::unique_ptr<L_WAYLIST_POOL> Waylists;
     std::unique_ptr<L_UNIT_POOL> Units;
+    std::unique_ptr<L_UNIT_GROUP_POOL> Groups;
+    std::unique_ptr<L_MISSILE_POOL> Missiles;
     MessageList Messages;
 
 private:

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "core/bob_resource.h"
 #include "core/g_message_pool.h"
 #include "core/global_game_data.h"
 #include "core/global_prefs.h"
@@ -36,6 +37,7 @@
 #include "framework/zephra-app.h"
 #include "framework/zephra-file.h"
 #include "framework/zephra-os.h"
+#include "tests/support/world-check.h"
 
 class WorldRunner {
 public:
@@ -90,6 +92,7 @@ public:
         std::memset((void*)&GLOBAL_GAME_DATA, 0, sizeof(GLOBAL_GAME_DATA));
         GLOBAL_GAME_DATA.ClearAllData();
         GLOBAL_GAME_DATA.PlayerAmount = 2;
+        GLOBAL_GAME_DATA.Player[0].TakesPart = GLOBAL_GAME_DATA.Player[1].TakesPart = 1;
         GLOBAL_PLAYER_MISSION_STRUCT never = {};
         never.Type = 2;
         never.Required = 1;
@@ -103,6 +106,16 @@ public:
         u32 ok = lpMAP->ReadfromFile(f);
         ZephraFile::FileClose(f);
         if (!ok) return false;
+        lpCURSOR->SetNewValues(lpMAP->Width, lpMAP->Height);
+        return true;
+    }
+
+    // Build on a flat meadow of size x size tiles in place of the sample map.
+    bool BuildFlat(u32 size) {
+        if (!Build()) return false;
+        lpMAP->Construct(size, size, 10);
+        if (!lpMAP->Tiles) return false;
+        lpMAP->UpdateAll();
         lpCURSOR->SetNewValues(lpMAP->Width, lpMAP->Height);
         return true;
     }
@@ -152,9 +165,10 @@ public:
     // frame before.
     void QueueAt(u32 tick, L_COMMAND_POOL_COMMANDO command) { Commands.emplace(tick, command); }
 
-    // Frames until the tick counter reaches `tick`; false when the game ended. Before
-    // every tick t with t mod WalkPeriod = 1 each idle person is sent to a tile picked
-    // by the game's generator, so that the units keep walking.
+    // Frames until the tick counter reaches `tick`; false when the game ended, or when
+    // CheckEachTick is set and the world's records disagree after a tick (Broken says
+    // how). Before every tick t with t mod WalkPeriod = 1 each idle person is sent to a
+    // tile picked by the game's generator, so that the units keep walking.
     bool RunTo(u32 tick) {
         while (GLOBAL_GAME_DATA.Tick < tick) {
             if (WalkPeriod && GLOBAL_GAME_DATA.Tick % WalkPeriod == 0) SendIdleWalking();
@@ -165,6 +179,10 @@ public:
             }
             Os.Advance(OSTVALE_LOGIC_SYNC);
             if (GLOBAL_GAME_DATA.WorkOnGame() != 0) return false;
+            if (CheckEachTick && !(Broken = WorldDisagreement()).empty()) {
+                Broken += " after tick " + std::to_string(GLOBAL_GAME_DATA.Tick);
+                return false;
+            }
         }
         return true;
     }
@@ -235,6 +253,8 @@ public:
     HeadlessOS Os;
     std::filesystem::path Scratch;
     u32 WalkPeriod = 0;
+    bool CheckEachTick = true;
+    std::string Broken;
 
 private:
     void SendIdleWalking() {
@@ -247,11 +267,18 @@ private:
         }
     }
 
-    // The terrain and map-element tables, as the game reads them before its world.
+    // The terrain and map-element tables, as the game reads them before its world, and
+    // the interface sprites.
     bool LoadTables() {
         // The game's own, which the game removes with its world.
         lpPATTERN = new X_PATTERN();
         lpPATTERN->Construct();
+        // The interface sprites with the shapes the world reads, when the data holds them.
+        if (int* f = ZephraFile::FileOpen("data/gfx/res/guih.rx", ZEPFILE_READ)) {
+            lpGUIBOBRESOURCE = new BOB_RESOURCE();
+            lpGUIBOBRESOURCE->ReadfromFile(f);
+            ZephraFile::FileClose(f);
+        }
         return L_GLOBALS_LoadDefinition("data/defines/pattern.dat",
                                         [](int* f) -> u32 { return lpPATTERN->Load(f) == X_PATTERN_FILE_SIZE; }) &&
                L_GLOBALS_LoadDefinition("data/defines/mapelem.dat", X_MAPELEMENT_LOAD);
