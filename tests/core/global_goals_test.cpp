@@ -10,7 +10,9 @@
 #include "core/global_game_data.h"
 #include "core/global_prefs.h"
 #include "core/l_unit_group_pool.h"
+#include "core/l_map.h"
 #include "core/standins.h"
+#include "core/x_services.h"
 #include "core/text_lib.h"
 #include "framework/zephra-app.h"
 #include "framework/zephra-mem.h"
@@ -356,4 +358,30 @@ TEST_F(Goals, TheAlarmCallsAreInTheSpeechArchive) {
         EXPECT_GE(bytes, 2 * rate) << call;
         ZephraMemory::FreeMemory(wav);
     }
+}
+
+// The skirmish's battle between two human camps, each machine hearing the alerts of the
+// camp it plays: the worlds run alike whoever this machine plays.
+TEST(Alerts, TheLocalPlayerLeavesTheWorldAlike) {
+    std::string world[2];
+    u32 spoken[2] = {};
+    for (u8 local = 0; local < 2; local++) {
+        WorldRunner w(SampleDataRoot());
+        ASSERT_TRUE(w.BuildGame(GAME_MODE_MISSION, 3));
+        GLOBAL_GAME_DATA.SetThisPlayer(local);
+        GLOBAL_GAME_DATA.Player[1].Computer = 0;
+        GLOBAL_GAME_DATA.TacticMission = 0;  // soldiers attacked are announced
+        GLOBAL_PLAYER_IRRATION.Init();
+        // The view far from both camps, so that every attack is announced.
+        lpXSERVICES->SetCursorPosition(lpMAP->Width, lpMAP->Height);
+        DisplayState.SpeechAnswer = 1;
+        DisplayState.SpeechPlayed = 0;
+        ASSERT_TRUE(w.RunTo(1500));
+        spoken[local] = DisplayState.SpeechPlayed;
+        world[local] = WorldRunner::Checksum();
+        DisplayState.SpeechAnswer = -1;
+    }
+    EXPECT_GT(spoken[0], 0u);
+    EXPECT_GT(spoken[1], 0u);
+    EXPECT_EQ(world[1], world[0]);
 }
