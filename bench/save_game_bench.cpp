@@ -13,8 +13,9 @@
 #include "core/g_message_pool.h"
 #include "core/global_game_data.h"
 #include "core/l_house_pool.h"
+#include "core/l_marking_pool.h"
+#include "core/l_order_pool.h"
 #include "core/l_unit_pool.h"
-#include "core/standins.h"
 #include "tests/support/world-runner.h"
 
 namespace {
@@ -39,10 +40,10 @@ bool FillWorld(WorldRunner& w) {
     std::vector<u16> houses;
     for (u16 h = 0; h < lpHOUSEPOOL->Capacity; h++)
         if (L_HOUSE_InUse(lpHOUSEPOOL->GetPtr(h))) houses.push_back(h);
-    for (u32 n = 0; n < STANDIN::ORDER_CAPACITY; n++)
-        STANDIN::AddOrder(0, (u8)(n & 1), (u8)(n % 16), houses[n % houses.size()], houses[(n * 7) % houses.size()]);
-    for (u32 n = 0; n < STANDIN::MARKING_CAPACITY; n++)
-        STANDIN::AddMarking(1, (u8)(n & 1), (u8)(n % 250), (u8)(n / 250));
+    for (u32 n = 0; lpORDERPOOL->Used < L_ORDER_POOL::GameCapacity; n++)
+        lpORDERPOOL->CreateWareOrder(houses[n % houses.size()], houses[(n * 7 + 1) % houses.size()], (u8)(n % 27));
+    for (u32 i = 0; i < 256 * 256 && lpMARKINGPOOL->Used < L_MARKING_POOL::GameCapacity; i += 3)
+        lpMARKINGPOOL->AddMarking((u8)(i & 1), (u8)(i % 256), (u8)(i / 256), (u8)(1 + i % 4), 0);
     for (u8 p = 1; p <= 2; p++) {
         GLOBAL_GAME_DATA.Player[p].TakesPart = GLOBAL_GAME_DATA.Player[p].Computer = 1;
         GLOBAL_GAME_LIVE.ComputerPlayer[p] = lpCSERVICES->Create(p);
@@ -91,6 +92,8 @@ void BM_SaveThenLoadAFullWorld(benchmark::State& state) {
     state.counters["x_raw"] = raw > 0 ? game / raw : 0;
     state.counters["units"] = lpUNITPOOL->Used;
     state.counters["houses"] = lpHOUSEPOOL->Used;
+    state.counters["orders"] = lpORDERPOOL->Used;
+    state.counters["markings"] = lpMARKINGPOOL->Used;
 }
 BENCHMARK(BM_SaveThenLoadAFullWorld)->Unit(benchmark::kMillisecond);
 

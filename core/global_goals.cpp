@@ -3,11 +3,13 @@
 // hears a spoken alert when it comes from away from his view.
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/g_message_pool.h"
 #include "core/g_services.h"
 #include "core/global_game_data.h"
 #include "core/l_map.h"
+#include "core/l_statistic.h"
 #include "core/l_unit_group_pool.h"
 #include "core/standins.h"
 #include "core/x_services.h"
@@ -23,9 +25,9 @@ constexpr u16 SOUND_MESSAGE = 32;
 constexpr u8 NO_POSITION = 255;
 
 // The statistics record of a player, as words: the finished houses of each house type
-// first; its 285 bytes hold 142 words.
-constexpr u32 STATISTIC_WORDS = 142;
-constexpr u32 STATISTIC_TOTAL_HOUSES = 58;
+// first; its 285 bytes hold 142 whole words.
+constexpr u32 STATISTIC_WORDS = sizeof(L_STATISTIC_STRUCT) / 2;
+constexpr u32 STATISTIC_TOTAL_HOUSES = offsetof(L_STATISTIC_STRUCT, TotalHouses) / 2;
 constexpr u8 HOUSE_TYPE_STOREHOUSE = 11, HOUSE_TYPE_SCHOOL = 13, HOUSE_TYPE_BARRACKS = 21;
 
 #pragma pack(push, 1)
@@ -68,7 +70,13 @@ constexpr u32 ALERT_NEAR_VIEW = 28;
 u8 PlayerOrZero(u8 player) { return player < GLOBAL_PLAYER_COUNT ? player : 0; }
 
 // What the goals read of the world.
-u16 StatisticWord(u8 player, u32 index) { return STANDIN::L_STATISTIC_GetWord(PlayerOrZero(player), index); }
+u16 StatisticWord(u8 player, u32 index) {
+    player = PlayerOrZero(player);
+    if (!lpSTATISTIC || player >= lpSTATISTIC->Count || index >= STATISTIC_WORDS) return 0;
+    u16 word;
+    std::memcpy(&word, (const u8*)&lpSTATISTIC->Records[player] + 2 * index, sizeof word);
+    return word;
+}
 u32 FinishedHouses(u8 player) { return StatisticWord(player, STATISTIC_TOTAL_HOUSES); }
 u32 Groups(u8 player) { return lpUNITGROUPPOOL->GroupCount[PlayerOrZero(player)]; }
 bool HousesOrGroups(u8 player) { return FinishedHouses(player) || Groups(player); }

@@ -1,8 +1,6 @@
 // The world of a game: its singletons created in one fixed order, destroyed, and saved
 // and loaded as one block of the save game in one fixed order.
 #pragma once
-#include <memory>
-
 #include "framework/zephra-types.h"
 
 class L_COMMAND_POOL;
@@ -19,15 +17,12 @@ class L_STOCK_POOL;
 class L_UNIT_GROUP_POOL;
 class L_UNIT_POOL;
 class L_WAYLIST_POOL;
-namespace STANDIN {
-struct WORLD_TABLES;
-}
 
-// A world held apart from the live one, or none: every world pointer and the tables of
-// world state behind them. What it holds when it goes is destroyed.
+// A world held apart from the live one, or none: every world pointer. What it holds
+// when it goes is destroyed.
 class L_GLOBALS_WORLD {
 public:
-    L_GLOBALS_WORLD();
+    L_GLOBALS_WORLD() = default;
     ~L_GLOBALS_WORLD();
     L_GLOBALS_WORLD(const L_GLOBALS_WORLD&) = delete;
     L_GLOBALS_WORLD& operator=(const L_GLOBALS_WORLD&) = delete;
@@ -50,7 +45,6 @@ private:
     L_COMMAND_POOL* Commands = nullptr;
     L_UNIT_GROUP_POOL* Groups = nullptr;
     L_MISSILE_POOL* Missiles = nullptr;
-    std::unique_ptr<STANDIN::WORLD_TABLES> Tables;
 };
 
 // Reads one definition file with its loader; a missing file, or one the loader

@@ -8,10 +8,11 @@
 #include "core/l_globals.h"
 #include "core/l_house.h"
 #include "core/l_house_pool.h"
+#include "core/l_order_pool.h"
+#include "core/l_stock_pool.h"
 #include "core/l_unit.h"
 #include "core/l_unit_group_pool.h"
 #include "core/l_unit_pool.h"
-#include "core/standins.h"
 
 namespace {
 
@@ -65,25 +66,30 @@ bool SoldiersAndTheirGroups() { return lpUNITGROUPPOOL->CheckMembers(); }
 
 // A store belongs to a storehouse that names it, and a finished storehouse's store names it.
 bool StorehousesAndTheirStores() {
-    for (u16 s = 0; s < STANDIN::STORE_CAPACITY; s++) {
-        const u16 h = STANDIN::STORES[s].House;
-        if (h == L_HOUSE_NONE) continue;
+    for (u16 s = 0; s < lpSTOCKPOOL->Capacity; s++) {
+        const L_STOCK* stock = (const L_STOCK*)lpSTOCKPOOL->GetElementPtr(s);
+        const u16 h = stock->House;
+        if (h == L_STOCK_NONE) continue;
         if (!HouseInUse(h) || House(h)->Type != L_HOUSE_TYPE_STOREHOUSE || House(h)->StockIndex != s) return false;
     }
     for (u32 h = 0; h < lpHOUSEPOOL->Capacity; h++) {
         const L_HOUSE* house = House(h);
         if (!L_HOUSE_InUse((void*)house) || house->Type != L_HOUSE_TYPE_STOREHOUSE || !house->IsFinished()) continue;
         const u16 s = house->StockIndex;
-        if (s != L_HOUSE_NONE && (s >= STANDIN::STORE_CAPACITY || STANDIN::STORES[s].House != h)) return false;
+        if (s == L_STOCK_NONE) continue;
+        if (s >= lpSTOCKPOOL->Capacity || ((const L_STOCK*)lpSTOCKPOOL->GetElementPtr(s))->House != h) return false;
     }
     return true;
 }
 
+// An order's houses stand: its source, and the target of ware and job orders (the other
+// kinds aim at a tile or a unit). A house that goes finishes or frees the orders naming it.
 bool OrdersBetweenHouses() {
-    for (const STANDIN::ORDER& o : STANDIN::ORDERS) {
-        if (!o.Used) continue;
-        if ((o.Source != L_HOUSE_NONE && !HouseInUse(o.Source)) || (o.Target != L_HOUSE_NONE && !HouseInUse(o.Target)))
-            return false;
+    for (u32 n = 0; n < lpORDERPOOL->Capacity; n++) {
+        const L_ORDER* o = (const L_ORDER*)lpORDERPOOL->GetElementPtr(n);
+        if (o->Kind == L_ORDER_KIND_FREE) continue;
+        if (o->Kind != L_ORDER_KIND_JOB && o->Source != L_ORDER_NONE && !HouseInUse(o->Source)) return false;
+        if ((o->Kind == L_ORDER_KIND_WARE || o->Kind == L_ORDER_KIND_JOB) && !HouseInUse(o->Target)) return false;
     }
     return true;
 }

@@ -8,6 +8,10 @@
 #include "core/global_game_data.h"
 #include "core/l_cursor.h"
 #include "core/l_map.h"
+#include "core/l_mapmodify.h"
+#include "core/l_order_pool.h"
+#include "core/l_statistic.h"
+#include "core/l_stock_pool.h"
 #include "core/l_unit_group_pool.h"
 #include "core/l_unit_pool.h"
 #include "core/l_waylist_pool.h"
@@ -99,7 +103,7 @@ u16 L_HOUSE_POOL::AddHouse(u8 x, u8 y, u8 type, u8 owner) {
     lpMAP->GetMapPos(x, y)->House = (u16)n;
     h->DamagePicture = 0;
     h->HitPoints = 0;
-    L_STATISTIC_AddConstruction(owner, type);
+    lpSTATISTIC->AddConstruction(owner, type);
     h->Mode = L_HOUSE_MODE_SITE;
     return (u16)n;
 }
@@ -127,9 +131,9 @@ u16 L_HOUSE_POOL::AddFinishedHouse(u8 x, u8 y, u8 type, u8 owner) {
         }
     }
     h->InitSpecialHouseData();
-    L_MAPMODIFY_ClearUpHouse(n, owner);
+    lpMAPMODIFY->ClearUpHouse(n, owner);
     if (d.Inhabitant != L_HOUSE_NO_INHABITANT) {
-        L_ORDER_POOL_CreateJobOrder(n, d.Inhabitant);
+        lpORDERPOOL->CreateJobOrder(n, d.Inhabitant);
         h->InitMode(type == L_HOUSE_TYPE_BARRACKS ? L_HOUSE_MODE_WORKING : L_HOUSE_MODE_WAITING);
     } else {
         h->InitMode(L_HOUSE_MODE_WORKING);
@@ -137,22 +141,22 @@ u16 L_HOUSE_POOL::AddFinishedHouse(u8 x, u8 y, u8 type, u8 owner) {
     SYS_RECT area;
     area.Assign(x - 7, y - 7, 14, 14);
     lpMAP->UpdateArea(area, owner);
-    L_STATISTIC_AddHouse(owner, type);
-    L_STATISTIC_RemoveConstruction(owner, type);
+    lpSTATISTIC->AddHouse(owner, type);
+    lpSTATISTIC->RemoveConstruction(owner, type);
     if (GLOBAL_ComputerPlayerPresent(owner)) {
         C_BUILDING_HouseIsFinished(owner);
         C_MILITARY_CheckInfluenceRegion(owner, x, y);
     }
-    L_MAPMODIFY_SetNewStreet((u8)(x + d.EntranceDx), (u8)(y + d.EntranceDy), owner);
+    lpMAPMODIFY->SetNewStreet((u8)(x + d.EntranceDx), (u8)(y + d.EntranceDy), owner);
     return n;
 }
 
 void L_HOUSE_POOL::RemoveHouse(u16& index) {
     L_HOUSE* h = GetPtr(index);
     if (h->IsFinished())
-        L_STATISTIC_RemoveHouse(h->Owner, h->Type);
+        lpSTATISTIC->RemoveHouse(h->Owner, h->Type);
     else
-        L_STATISTIC_RemoveConstruction(h->Owner, h->Type);
+        lpSTATISTIC->RemoveConstruction(h->Owner, h->Type);
     SetPicture(index, nullptr);
     RemoveElement(index);
     index = L_HOUSE_NONE;
@@ -168,7 +172,7 @@ void L_HOUSE_POOL::DestroyHouse(u16 index) {
     u8 x = h->x, y = h->y, type = h->Type, owner = h->Owner;
     lpUNITPOOL->SearchInhabitentOfHouseAndClearHome(index);
     FreeAllOrderFromHouse(index);
-    L_MAPMODIFY_ClearHouseBlocks(x, y, type);
+    lpMAPMODIFY->ClearHouseBlocks(x, y, type);
     lpUNITPOOL->ResetAllHouseConstructors(index);
     lpUNITGROUPPOOL->HouseRemoved(index);
     lpUNITPOOL->ResetAllAttackers(L_UNIT_COMMAND_ATTACK_HOUSE, index);
@@ -189,13 +193,17 @@ void L_HOUSE_POOL::DestroyHouse(u16 index) {
         h->FirstVisitor = h->FirstResident = 0xFFFF;
         lpUNITPOOL->ResetAllUnitsEnteringHouse(index);
         if (type == L_HOUSE_TYPE_INN) lpUNITPOOL->ResetAllUnitsGoingToInn(index);
-        L_MAPMODIFY_SetHouseRubble(x, y, type);
+        lpMAPMODIFY->SetHouseRubble(x, y, type);
         if (GLOBAL_ComputerPlayerPresent(owner)) C_MILITARY_InformAboutHouseRemoving(owner, index);
-        if (type == L_HOUSE_TYPE_STOREHOUSE) L_STOCK_POOL_RemoveStock(h->StockIndex);
+        if (type == L_HOUSE_TYPE_STOREHOUSE) {
+            u16 stock = h->StockIndex;
+            lpSTOCKPOOL->RemoveStock(stock);
+            h->StockIndex = stock;
+        }
     } else {
         if (GLOBAL_ComputerPlayerPresent(owner)) C_BUILDING_HouseIsRemoved(owner, 0, 0, 0);
         SetPicture(index, nullptr);
-        L_MAPMODIFY_SetConstructionBorder(type, owner, x, y, 0);
+        lpMAPMODIFY->SetConstructionBorder(type, owner, x, y, 0);
     }
     lpMAP->GetMapPos(x, y)->House = L_MAPPOS_NO_OBJECT;
     SYS_RECT area;
@@ -210,7 +218,18 @@ void L_HOUSE_POOL::FreeAllOrderFromHouse(u16 index) {
         ZephraApp::Abort("orders freed for no house");
         return;
     }
-    L_ORDER_POOL_HouseRemoved(index);
+    for (u32 i = 0; i < lpORDERPOOL->Capacity && i <= lpORDERPOOL->HighestUsed; i++) {
+        const L_ORDER* o = (const L_ORDER*)lpORDERPOOL->GetElementPtr(i);
+        bool tied = false;
+        switch (o->Kind) {
+            case L_ORDER_KIND_WARE: tied = o->Source == index || o->Target == index; break;
+            case L_ORDER_KIND_JOB: tied = o->Target == index; break;
+            case L_ORDER_KIND_POSITION:
+            case L_ORDER_KIND_FOOD: tied = o->Source == index; break;
+            default: break;
+        }
+        if (tied) lpORDERPOOL->HouseRemoved((u16)i, index);
+    }
 }
 
 void L_HOUSE_POOL::WorkOnAllHouses() {
@@ -235,7 +254,7 @@ void L_HOUSE_POOL::WorkOnAllHouses() {
             case L_HOUSE_MODE_WORKING:
             case L_HOUSE_MODE_NO_RESOURCE:
                 if (h->Type == L_HOUSE_TYPE_STOREHOUSE) {
-                    L_STOCK_POOL_TryToExportWares(h->StockIndex);
+                    if (h->GetPtrToStock()) lpSTOCKPOOL->TryToExportWares(h->StockIndex);
                     break;
                 }
                 ExportWares((u16)i);
@@ -277,10 +296,10 @@ void L_HOUSE_POOL::ExportWares(u16 house) {
 u32 L_HOUSE_POOL::TryToExportWare(u16 house) {
     u8 ware = GetPtr(house)->GetFirstWareToExport();
     if (ware == L_HOUSE_NO_WARE) return 0;
-    if (L_ORDER_POOL_CheckForPositionOrders(house, ware)) return 1;
+    if (lpORDERPOOL->CheckForPositionOrders(house, ware)) return 1;
     u16 target = SearchHouseForWare(house, ware);
     if (target == L_HOUSE_NONE) return 0;
-    return L_ORDER_POOL_CreateWareOrder(house, target, ware);
+    return lpORDERPOOL->CreateWareOrder(house, target, ware) != L_ORDER_NONE;
 }
 
 u16 L_HOUSE_POOL::SearchHouseForWare(u16 source, u8 ware) {
@@ -309,7 +328,8 @@ u16 L_HOUSE_POOL::SearchHouseForWare(u16 source, u8 ware) {
             if (!h->AcceptsDeliveries) continue;
             if (h->Type == L_HOUSE_TYPE_STOREHOUSE) {
                 if (src->Type == L_HOUSE_TYPE_STOREHOUSE) continue;
-                if (!L_STOCK_AcceptsWare(h->StockIndex, ware)) continue;
+                const L_STOCK* stock = h->GetPtrToStock();
+                if (!stock || !stock->AcceptsWare(ware)) continue;
                 value = d + 50000;
             } else if (h->Type == L_HOUSE_TYPE_BARRACKS) {
                 if (ware < L_HOUSE_FIRST_WEAPON || h->Armament[ware - L_HOUSE_FIRST_WEAPON] > 200) continue;
@@ -371,7 +391,7 @@ u16 L_HOUSE_POOL::SearchForHouseInConstruction(u8 player, u8 x, u8 y) {
 }
 
 u16 L_HOUSE_POOL::SearchNextInnForDinner(u8 x, u8 y, u8 player) {
-    if (!L_STATISTIC_GetHouses(player, L_HOUSE_TYPE_INN)) return L_HOUSE_NONE;
+    if (!lpSTATISTIC->GetHouses(player, L_HOUSE_TYPE_INN)) return L_HOUSE_NONE;
     u16 best = L_HOUSE_NONE;
     u32 bestValue = 0;
     for (u32 i = 0; i < Capacity && i <= HighestUsed; i++) {

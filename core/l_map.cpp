@@ -15,6 +15,10 @@
 
 L_MAP* lpMAP = nullptr;
 
+u32 L_MAP_Distance(s32 x1, s32 y1, s32 x2, s32 y2) {
+    return (u32)((f64)(std::abs(x1 - x2) + std::abs(y1 - y2)) / 1.414213562373);
+}
+
 static L_MAP_REGIONS* NewPlainRegions() { return new L_MAP_REGIONS(); }
 L_MAP::RegionsFactoryFunction L_MAP::RegionsFactory = NewPlainRegions;
 
@@ -90,10 +94,6 @@ L_MAPPOS* L_MAP::GetMapPos(s32 x, s32 y) {
 }
 
 u32 L_MAP::CheckValidPosition(u8 x, u8 y) const { return (s32)x <= (s32)Width - 2 && (s32)y <= (s32)Height - 2; }
-
-u32 L_MAP_Distance(s32 x1, s32 y1, s32 x2, s32 y2) {
-    return (u32)((f64)(std::abs(x1 - x2) + std::abs(y1 - y2)) / 1.414213562373);
-}
 
 u32 L_MAP::CheckValidLongPosition(s32 x, s32 y) const {
     return x >= 0 && y >= 0 && x <= (s32)Width - 2 && y <= (s32)Height - 2;

@@ -84,8 +84,8 @@ private:
     u32 ReadTiles(int* file, s64 available);
 };
 
-// The distance of a nearest choice between two map positions: (|dx| + |dy|) / sqrt 2,
-// truncated.
-u32 L_MAP_Distance(s32 x1, s32 y1, s32 x2, s32 y2);
-
 extern L_MAP* lpMAP;
+
+// The distance of a nearest choice between map positions: (|dx| + |dy|) / 1.414213562373,
+// truncated; among equals the first candidate found wins.
+u32 L_MAP_Distance(s32 x1, s32 y1, s32 x2, s32 y2);

@@ -11,6 +11,7 @@
 #include "core/global_prefs.h"
 #include "core/l_unit_group_pool.h"
 #include "core/l_map.h"
+#include "core/l_statistic.h"
 #include "core/standins.h"
 #include "core/x_services.h"
 #include "core/text_lib.h"
@@ -23,7 +24,6 @@
 namespace {
 
 using STANDIN::DisplayState;
-using STANDIN::StatisticCalls;
 
 constexpr u8 FREE = 255;
 
@@ -83,10 +83,16 @@ protected:
             if (const char* t = lpMESSAGEPOOL->GetText(i)) texts.push_back(t);
         return texts;
     }
+    // The player's statistics as finished houses would count them.
     static void Houses(u8 player, u8 type, u32 count) {
-        StatisticCalls.Houses[player] += count - StatisticCalls.HousesOfType[player][type];
-        StatisticCalls.HousesOfType[player][type] = count;
+        L_STATISTIC_STRUCT& r = lpSTATISTIC->Records[player];
+        const u16 before = r.Houses[type];
+        r.Houses[type] = (u16)count;
+        r.TotalHouses = (u16)(r.TotalHouses + count - before);
     }
+    static u16 HousesOf(u8 player, u8 type) { return lpSTATISTIC->Records[player].Houses[type]; }
+    static void Constructions(u8 player, u32 count) { lpSTATISTIC->Records[player].TotalConstructions = (u16)count; }
+    static void ClearStatistics() { lpSTATISTIC->ClearStatistic(); }
     // As the group pool counts the player's groups.
     static void Groups(u8 player, u32 count) { lpUNITGROUPPOOL->GroupCount[player] = (u16)count; }
 
@@ -149,7 +155,7 @@ TEST_F(Goals, StatisticsHousesAndGroupsDecideTheirGoals) {
         {"type 5 never", Goal(5, 0, 0, 403, 1), 0, 0, 0, false},
     };
     for (const auto& c : cases) {
-        StatisticCalls = {};
+        ClearStatistics();
         Houses(1, 9, c.houses);
         Houses(1, 11, c.storehouses);
         Groups(1, c.groups);
@@ -189,16 +195,16 @@ TEST_F(Goals, ANetworkGameIsDecidedByHousesAndGroups) {
         {{0, 0, 0}, {0, 0, 0}, {2, 0, 0}, 3},
     };
     for (const auto& c : cases) {
-        StatisticCalls = {};
+        ClearStatistics();
         for (u8 p = 0; p < 3; p++) {
             Houses(p, 0, c.houses[p]);
             Groups(p, c.groups[p]);
-            StatisticCalls.Constructions[p] = c.constructions[p];
+            Constructions(p, c.constructions[p]);
         }
         EXPECT_EQ(GLOBAL_GAME_DATA.WorkOnAllGoals(), c.result);
     }
     // The goal records are not looked at.
-    StatisticCalls = {};
+    ClearStatistics();
     Houses(0, 0, 1);
     Houses(1, 0, 1);
     Add(0, Goal(2, 1, 1, 400, 0));
@@ -220,7 +226,7 @@ TEST_F(Goals, TheTrainingCourseLeadsFromHouseToHouse) {
         // Asked once: nothing more until the house stands.
         EXPECT_EQ(GLOBAL_GAME_DATA.WorkOnAllGoals(), 1u);
         EXPECT_EQ(Messages().size(), step + 1);
-        Houses(0, asked[step], StatisticCalls.HousesOfType[0][asked[step]] + 1);
+        Houses(0, asked[step], HousesOf(0, asked[step]) + 1);
         EXPECT_EQ(GLOBAL_GAME_DATA.WorkOnAllGoals(), 1u) << step;  // the step's goal is met
     }
     // The closing step asks for the mint again, which stands: its goal is met as it is

@@ -2,7 +2,9 @@
 
 #include "core/g_services.h"
 #include "core/global_game_data.h"
+#include "core/l_house_pool.h"
 #include "core/l_map.h"
+#include "core/l_order_pool.h"
 #include "core/main_game_setting.h"
 #include "core/ostvale-main.h"
 #include "core/standins.h"
@@ -118,9 +120,19 @@ TEST_F(Frame, JobsFollowTheTickSchedule) {
     soon.Type = 2;
     soon.Tick = 21;
     const u32 slot = GLOBAL_GAME_DATA.Player[0].AddNewMissionGoal(&soon);
+    // A waiting order and an idle serf: the serf is sent at tick mod 10 = 5.
+    const u16 store = World.PlaceHouse(L_HOUSE_TYPE_STOREHOUSE, 0);
+    const u16 sawmill = World.PlaceHouse(0, 0);
+    ASSERT_NE(store, L_HOUSE_NONE);
+    ASSERT_NE(sawmill, L_HOUSE_NONE);
+    ASSERT_EQ(World.PlaceUnits(0, 1, {L_UNIT_TYPE_SERF}), 1u);
+    const u16 order = lpORDERPOOL->CreateWareOrder(store, sawmill, 0);
+    TickTo(4);
+    EXPECT_EQ(lpORDERPOOL->GetPtr(order)->State, L_ORDER_STATE_WAITING);
+    TickTo(5);
+    EXPECT_EQ(lpORDERPOOL->GetPtr(order)->State, L_ORDER_STATE_ASSIGNED);
     TickTo(100);
     EXPECT_EQ(STANDIN::DisplayState.SoundUpdates, 100u);
-    EXPECT_EQ(STANDIN::OrderCalls.OrderUpdates, 10u);  // mod 10 = 5
     EXPECT_EQ(STANDIN::ComputerCalls.Thinks, 10u);     // mod 10 = 3
     EXPECT_EQ(+GLOBAL_GAME_DATA.Player[0].Goal[slot].Type, 2);
     TickTo(120);
