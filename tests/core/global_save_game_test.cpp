@@ -249,6 +249,22 @@ TEST_F(SaveGames, AHostileFileLeavesTheGameAsItWas) {
     ASSERT_EQ(idle.size(), 2u);
     ASSERT_EQ(+lpHOUSEPOOL->GetPtr(house)->FirstResident, L_UNIT_NONE);
     for (u16 u : idle) lpUNITPOOL->AddUnitToStayInHouse(house, u);
+    // An order between two houses, and a storehouse's store, which the file will point
+    // at a house slot that is free and at a house that is no storehouse.
+    u16 store = L_HOUSE_NONE, workshop = L_HOUSE_NONE, freeHouse = L_HOUSE_NONE;
+    for (u16 h = 0; h < lpHOUSEPOOL->Capacity; h++) {
+        const L_HOUSE* candidate = lpHOUSEPOOL->GetPtr(h);
+        u16* found = &freeHouse;
+        if (L_HOUSE_InUse((void*)candidate))
+            found = candidate->Type != L_HOUSE_TYPE_STOREHOUSE ? &workshop : candidate->GetPtrToStock() ? &store : nullptr;
+        if (found && *found == L_HOUSE_NONE) *found = h;
+    }
+    ASSERT_NE(store, L_HOUSE_NONE);
+    ASSERT_NE(workshop, L_HOUSE_NONE);
+    ASSERT_NE(freeHouse, L_HOUSE_NONE);
+    const u16 order = lpORDERPOOL->CreateWareOrder(store, workshop, 0);
+    ASSERT_NE(order, L_ORDER_NONE);
+    const u16 stock = lpHOUSEPOOL->GetPtr(store)->StockIndex;
     ASSERT_EQ(GLOBAL_GAME_DATA.SaveGame(7), 1u);
     const std::vector<u8> good = Read("data/save/game007.sav");
     const std::vector<size_t> ends = BlockEnds();
@@ -276,6 +292,17 @@ TEST_F(SaveGames, AHostileFileLeavesTheGameAsItWas) {
                          std::memcpy((void*)&second, f.data() + unitAt(idle[1], 0), sizeof second);
                          second.Resident.Next = idle[0];
                          std::memcpy(f.data() + unitAt(idle[1], 0), (const void*)&second, sizeof second);
+                     }});
+    const size_t orders = ends[5], stocks = ends[6];
+    cases.push_back({"an order from a house that is gone", [&](std::vector<u8>& f) {
+                         std::memcpy(f.data() + orders + L_POOL::HeaderSize + order * sizeof(L_ORDER) +
+                                         offsetof(L_ORDER, Source),
+                                     &freeHouse, 2);
+                     }});
+    cases.push_back({"a store of a house that is no storehouse", [&](std::vector<u8>& f) {
+                         std::memcpy(f.data() + stocks + L_POOL::HeaderSize + stock * sizeof(L_STOCK) +
+                                         offsetof(L_STOCK, House),
+                                     &workshop, 2);
                      }});
     cases.push_back({"a session word", [&](std::vector<u8>& f) { word(f, 130, 0x00C0FFEE); }});
     cases.push_back({"a computer player's pointer word", [&](std::vector<u8>& f) { word(f, 852 + 993 + 12, 1); }});
