@@ -12,7 +12,6 @@
 #include "core/main_display.h"
 #include "core/main_game_setting.h"
 #include "core/ostvale-main.h"
-#include "core/standins_game.h"
 #include "core/x_services.h"
 #include "gui/gui_option_button.h"
 #include "ingame/g_multi_window.h"
@@ -59,9 +58,9 @@ void G_MULTI_WINDOW::Queue(u8 code, u32 p1, u32 p2, u32 p3, u32 p4) {
     if (lpCOMMANDPOOL) lpCOMMANDPOOL->AddNewCommand(Player, code, p1, p2, p3, p4);
 }
 
-void G_MULTI_WINDOW::SaveGame(u8 slot) { STANDIN::SaveGame(slot); }
+void G_MULTI_WINDOW::SaveGame(u8 slot) { GLOBAL_GAME_DATA.SaveGame(slot); }
 
-u32 G_MULTI_WINDOW::LoadGame(u8 slot) { return STANDIN::LoadGame(slot); }
+u32 G_MULTI_WINDOW::LoadGame(u8 slot) { return GLOBAL_GAME_DATA.LoadGame(slot); }
 
 void G_MULTI_WINDOW::SetNewEconomyValue(u8 mode, u8 row) {
     if (mode < GMW_MODE_ECONOMY || mode >= GMW_MODE_ECONOMY + 4 || Mode != mode) return;
