@@ -9,6 +9,8 @@
 #include "core/global_game_data.h"
 #include "core/l_house_pool.h"
 #include "core/l_map.h"
+#include "core/l_marking_pool.h"
+#include "core/l_stock_pool.h"
 #include "core/l_unit_description.h"
 #include "core/l_unit_group_pool.h"
 #include "core/l_unit_pool.h"
@@ -239,8 +241,9 @@ void L_COMMAND_POOL::Execute(const L_COMMAND_POOL_COMMANDO& command) {
             }
             break;
         case L_COMMAND_TOGGLE_STORE_ACCEPT:
-            if ((house = OwnFinishedHouse(object, player)) && house->Type == L_HOUSE_TYPE_STOREHOUSE)
-                L_STOCK_ToggleAcceptance(house->StockIndex, second);
+            if ((house = OwnFinishedHouse(object, player)) && house->Type == L_HOUSE_TYPE_STOREHOUSE) {
+                if (L_STOCK* stock = house->GetPtrToStock()) stock->ToggleAcceptance(second);
+            }
             break;
         case L_COMMAND_WARE_ORDER_UP:
             lpHOUSEPOOL->ModifyWareOrders(object, player, second, 1);
@@ -271,8 +274,8 @@ void L_COMMAND_POOL::Execute(const L_COMMAND_POOL_COMMANDO& command) {
             const u8 x = (u8)command.P1;
             const u8 houseType = (u8)command.P4;
             u16 marking = NONE;
-            if (UsablePlace(x, second) && L_MARKING_POOL_CanMark(player, third, x, second, houseType)) {
-                marking = L_MARKING_POOL_AddMarking(player, x, second, third, houseType);
+            if (UsablePlace(x, second) && lpMARKINGPOOL->CanMark(player, third, x, second, houseType)) {
+                marking = lpMARKINGPOOL->AddMarking(player, x, second, third, houseType);
                 PlayForLocalPlayer(player, SOUND_MARKED);
             }
             // A computer player hears the result either way, so that its job goes on.
@@ -282,7 +285,7 @@ void L_COMMAND_POOL::Execute(const L_COMMAND_POOL_COMMANDO& command) {
         }
         case L_COMMAND_REMOVE_MARKING:
             if (UsablePlace((u8)command.P1, second)) {
-                L_MARKING_POOL_RemoveMarking(player, (u8)command.P1, second);
+                lpMARKINGPOOL->RemoveMarking(player, (u8)command.P1, second);
                 PlayForLocalPlayer(player, SOUND_DONE);
             }
             break;

@@ -14,7 +14,12 @@
 #include "core/l_house_pool.h"
 #include "core/l_map.h"
 #include "core/l_mapcursor.h"
+#include "core/l_mapmodify.h"
+#include "core/l_marking_pool.h"
 #include "core/l_missile_pool.h"
+#include "core/l_order_pool.h"
+#include "core/l_statistic.h"
+#include "core/l_stock_pool.h"
 #include "core/l_unit.h"
 #include "core/l_unit_description.h"
 #include "core/l_unit_group_pool.h"
@@ -33,7 +38,7 @@ constexpr u32 SPARE_WORDS = 3;
 
 // What the checksum leaves out: bytes of the world's state that may differ between the
 // machines of one game, each with its reason. Offsets are into the state record, into
-// each of its player records, into each unit record, or into each map tile.
+// each of its player records, into each unit record or into each tile.
 enum LEFT_OUT_RECORD : u8 { IN_STATE, IN_PLAYER, IN_UNIT, IN_TILE };
 
 struct LEFT_OUT {
@@ -79,11 +84,13 @@ constexpr LEFT_OUT L_GLOBALS_LEFT_OUT[] = {
     {IN_PLAYER, FIELD(PLAYER, ComputerPlayerSlot), "a pointer slot"},
     {IN_UNIT, FIELD(L_UNIT, LastFrame), "the sprite this machine's display last drew"},
     {IN_TILE, FIELD(L_MAPPOS, Changed), "cleared by this machine's display when it draws the tile"},
+    {IN_TILE, FIELD(L_MAPPOS, MarkingHouseType), "the house markings of this machine's player, which no rule reads"},
 };
 
 #undef FIELD
 
 // Calls f(bytes, size) for every left-out field of the state image and the unit records.
+// The tiles' fields are left out of the written image instead (ClearLeftOutTiles).
 template <typename F>
 void ForEachLeftOut(u8* state, F f) {
     for (const LEFT_OUT& l : L_GLOBALS_LEFT_OUT) {
@@ -96,10 +103,18 @@ void ForEachLeftOut(u8* state, F f) {
             case IN_UNIT:
                 for (u32 i = 0; i < lpUNITPOOL->Capacity; i++) f((u8*)lpUNITPOOL->GetElementPtr(i) + l.Offset, l.Size);
                 break;
-            case IN_TILE:
-                for (u32 i = 0; lpMAP->Tiles && i < lpMAP->Width * lpMAP->Height; i++) f((u8*)&lpMAP->Tiles[i] + l.Offset, l.Size);
-                break;
+            case IN_TILE: break;
         }
+    }
+}
+
+// The map's tiles, which follow the state record and the map's size words in a whole image.
+void ClearLeftOutTiles(std::vector<u8>& image) {
+    const size_t first = sizeof(STATE) + L_MAP_BLOCK_HEADER_SIZE;
+    const size_t tiles = (size_t)lpMAP->Width * lpMAP->Height;
+    for (const LEFT_OUT& l : L_GLOBALS_LEFT_OUT) {
+        if (l.Record != IN_TILE) continue;
+        for (size_t i = 0; i < tiles; i++) std::memset(&image[first + i * sizeof(L_MAPPOS) + l.Offset], 0, l.Size);
     }
 }
 
@@ -170,7 +185,7 @@ u32 L_GLOBALS_InitAll(char* name) {
 }
 
 void L_GLOBALS_InitGameData() {
-    // The tables of the stand-in pools belong to the world being made.
+    // The table of the stand-in groups belongs to the world being made.
     STANDIN::ResetWorld();
     lpMAPCURSOR = new L_MAPCURSOR();
     lpMAPCURSOR->Construct(1, 1);
@@ -304,6 +319,7 @@ u32 L_GLOBALS_Checksum(u64& checksum) {
         from += size;
     });
     if (!ok) return 0;
+    ClearLeftOutTiles(image);
     checksum = Digest(image.data(), image.size());
     return 1;
 }

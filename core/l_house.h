@@ -164,6 +164,7 @@ struct L_HOUSE {
     u32 GetWareAmount(u8 ware) const;
     u8 GetFirstWareToExport() const;
     u8 GetPlayerOrderedItemSlot(u8 ware) const;
+    // The storehouse's store; null when the store pool had none for it.
     L_STOCK* GetPtrToStock() const;
     void CreateNoResourceMessage() const;
     void CreateNoInhabitentMessage() const;

@@ -7,6 +7,7 @@
 #include "core/l_map.h"
 #include "core/l_mapcheck.h"
 #include "core/l_missile_pool.h"
+#include "core/l_statistic.h"
 #include "core/l_unit_group_pool.h"
 #include "core/l_unit_pool.h"
 #include "core/standins.h"
@@ -186,8 +187,8 @@ u32 L_HOUSE::TrainUnit(u8 soldierType) {
     for (u8 ware : L_HOUSE_WEAPON_UNIT_NECESSITY[soldierType - FIRST_SOLDIER])
         if (ware != FREE) DecrementArmament(ware);
     L_UNIT* u = lpUNITPOOL->GetPtr(recruit);
-    L_STATISTIC_RemoveUnit(u->Owner, L_UNIT_TYPE_RECRUIT);
-    L_STATISTIC_AddUnit(u->Owner, soldierType);
+    lpSTATISTIC->RemoveUnit(u->Owner, L_UNIT_TYPE_RECRUIT);
+    lpSTATISTIC->AddUnit(u->Owner, soldierType);
     if (Recruits > 0) Recruits--;
     if (IsLocal(Owner)) GLOBAL_GAME_DATA.ResultCounter[RESULT_SOLDIERS]++;
     u->Type = soldierType;

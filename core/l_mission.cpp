@@ -6,6 +6,9 @@
 #include "core/l_house_pool.h"
 #include "core/l_map.h"
 #include "core/l_mapcheck.h"
+#include "core/l_mapmodify.h"
+#include "core/l_statistic.h"
+#include "core/l_stock_pool.h"
 #include "core/l_unit_group_pool.h"
 #include "core/l_unit_pool.h"
 #include "core/main_display.h"
@@ -270,14 +273,14 @@ void MISSION_RUN::Execute(u16 code, bool afterIf) {
             break;
         case L_MISSION_SET_FIELD:
             if (Values(a, b) && PlayerValid() && ValidPosition((u8)a, (u8)b))
-                STANDIN::L_MAPMODIFY_SetBorder(Player(), BORDER_FIELD, (u8)a, (u8)b);
+                lpMAPMODIFY->SetBorder(Player(), BORDER_FIELD, (u8)a, (u8)b);
             break;
         case L_MISSION_SET_WINEFIELD: {
             if (!Values(a, b) || !PlayerValid() || !ValidPosition((u8)a, (u8)b)) break;
             const u8 x = (u8)a, y = (u8)b;
             lpMAP->SetTexture(x, y, 0, VINEYARD_TEXTURE);
             lpMAP->GetMapPos(x, y)->SetTextureDirection(0);
-            STANDIN::L_MAPMODIFY_SetBorder(Player(), BORDER_VINEYARD, x, y);
+            lpMAPMODIFY->SetBorder(Player(), BORDER_VINEYARD, x, y);
             break;
         }
         case L_MISSION_SET_STREET:
@@ -312,13 +315,13 @@ void MISSION_RUN::Execute(u16 code, bool afterIf) {
                 lpUNITGROUPPOOL->GetPtr(LastGroup)->CommandAttack((u8)a, (u8)b);
             break;
         case L_MISSION_RELEASE_ALL_HOUSES:
-            if (PlayerValid()) STANDIN::L_STATISTIC_ReleaseAllHouses(Player());
+            if (PlayerValid()) lpSTATISTIC->ReleaseAll(Player());
             break;
         case L_MISSION_RELEASE_HOUSE:
-            if (Values(a) && PlayerValid() && (u8)a <= LAST_HOUSE_TYPE) STANDIN::L_STATISTIC_ReleaseHouse(Player(), (u8)a);
+            if (Values(a) && PlayerValid() && (u8)a <= LAST_HOUSE_TYPE) lpSTATISTIC->ReleaseHouse(Player(), (u8)a);
             break;
         case L_MISSION_BLOCK_HOUSE:
-            if (Values(a) && PlayerValid() && (u8)a <= LAST_HOUSE_TYPE) STANDIN::L_STATISTIC_BlockHouse(Player(), (u8)a);
+            if (Values(a) && PlayerValid() && (u8)a <= LAST_HOUSE_TYPE) lpSTATISTIC->BlockHouse(Player(), (u8)a);
             break;
         case L_MISSION_SET_MAP: {
             char name[LABEL_SIZE];
@@ -336,7 +339,7 @@ void MISSION_RUN::Execute(u16 code, bool afterIf) {
                 break;
             }
             if (Values(b, c) && PlayerValid() && ValidPosition((u8)a, (u8)b))
-                STANDIN::L_MAPMODIFY_CreateCircle((u8)a, (u8)b, (u16)c, Player());
+                lpMAPMODIFY->CreateCircle((u8)a, (u8)b, (u16)c, Player());
             break;
         case L_MISSION_CENTER_SCREEN:
             if (Values(a, b) && Mission.CurrentPlayer == game.ThisPlayer) {
@@ -347,12 +350,12 @@ void MISSION_RUN::Execute(u16 code, bool afterIf) {
         case L_MISSION_ADD_WARE:
         case L_MISSION_ADD_WARE_TO_SECOND:
             if (Values(a, b) && PlayerValid() && (u8)a <= LAST_WARE)
-                STANDIN::L_STOCK_POOL_AddWareToStock(Player(), (u8)a, (u16)b, code == L_MISSION_ADD_WARE ? 1 : 2);
+                lpSTOCKPOOL->AddWareToStock(Player(), (u8)a, (u16)b, code == L_MISSION_ADD_WARE ? 1 : 2);
             break;
         case L_MISSION_ADD_WARE_TO_ALL:
             if (!Values(a, b) || (u8)a > LAST_WARE) break;
             for (u8 p = 0; p < GLOBAL_PLAYER_COUNT; p++)
-                if (game.Player[p].TakesPart) STANDIN::L_STOCK_POOL_AddWareToStock(p, (u8)a, (u16)b, 1);
+                if (game.Player[p].TakesPart) lpSTOCKPOOL->AddWareToStock(p, (u8)a, (u16)b, 1);
             break;
         case L_MISSION_ADD_WEAPON:
             if (Values(a, b) && PlayerValid() && (u8)a <= LAST_WARE) L_MISSION::AddWeapon(Player(), (u8)a, (u8)b);
@@ -424,7 +427,7 @@ void MISSION_RUN::Execute(u16 code, bool afterIf) {
 }
 
 void MISSION_RUN::SetStreet(s32 x, s32 y) {
-    if (ValidPosition(x, y)) STANDIN::L_MAPMODIFY_SetNewStreet((u8)x, (u8)y, Player());
+    if (ValidPosition(x, y)) lpMAPMODIFY->SetNewStreet((u8)x, (u8)y, Player());
 }
 
 void MISSION_RUN::SetHouse(u8 type, u8 x, u8 y) {

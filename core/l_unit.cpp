@@ -6,6 +6,8 @@
 #include "core/l_cursor.h"
 #include "core/l_house_pool.h"
 #include "core/l_map.h"
+#include "core/l_marking_pool.h"
+#include "core/l_order_pool.h"
 #include "core/l_unit_description.h"
 #include "core/l_unit_group_pool.h"
 #include "core/l_unit_pool.h"
@@ -171,9 +173,9 @@ L_UNIT* L_UNIT::ResetToNothing() {
     // stay taken for good.
     ReleaseWaylist();
     if (Type == L_UNIT_TYPE_BUILDER && Mode == L_UNIT_MODE_TO_MARKING && Builder.Job != L_UNIT_NONE) {
-        L_MARKING_POOL_GetPtr(Builder.Job).Flags &= (u8)~1;
+        lpMARKINGPOOL->GetPtr(Builder.Job)->Flags &= (u8)~L_MARKING_TAKEN;
     }
-    if (Type == L_UNIT_TYPE_SERF && Serf.Order != L_UNIT_NONE) L_ORDER_POOL_WorkerLost(Serf.Order);
+    if (Type == L_UNIT_TYPE_SERF && Serf.Order != L_UNIT_NONE) lpORDERPOOL->WorkerLost(Serf.Order);
     Mode = L_UNIT_MODE_NONE;
     HomeHouse = L_UNIT_NONE;
     Command = L_UNIT_COMMAND_IDLE;
@@ -244,7 +246,7 @@ u32 L_UNIT::SendHome(u32 (L_UNIT::*walk)(u16)) {
         SetMind(L_UNIT_MIND_GOING_HOME, 200);
         return 1;
     }
-    L_ORDER_POOL_CreateJobOrder(HomeHouse, Type);
+    lpORDERPOOL->CreateJobOrder(HomeHouse, Type);
     HomeHouse = L_UNIT_NONE;
     return 0;
 }
@@ -354,6 +356,8 @@ void L_UNIT::StartEating(u8) {
 }
 
 void L_UNIT::ReleaseStreetOrder() {
-    if (Builder.Job != L_UNIT_NONE) L_ORDER_POOL_FinishOrder(Builder.Job);
-    Builder.Job = L_UNIT_NONE;
+    // The record is packed: the order is finished through a copy.
+    u16 order = Builder.Job;
+    if (order != L_UNIT_NONE) lpORDERPOOL->FinishOrder(order);
+    Builder.Job = order;
 }

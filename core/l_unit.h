@@ -236,6 +236,12 @@ struct L_UNIT {
     void StartDying();
     void StartEating(u8 ware);
     void ReleaseStreetOrder();
+    // A serf at, or next to, a house fetches the ware of its order there or hands it over.
+    void WorkOnOrder(u16 house);
+    // 1 when the serf could hand its ware over without walking further, and did.
+    u32 CheckForDirectOrdering();
+    // Sends the serf with its ware to the receiver; 1 on success.
+    u32 TryToSendToOrderer();
     // The way list of a walking unit goes back to its pool.
     void ReleaseWaylist();
 

@@ -9,6 +9,7 @@
 #include "core/l_map.h"
 #include "core/l_mapcheck.h"
 #include "core/l_missile_pool.h"
+#include "core/l_order_pool.h"
 #include "core/l_unit_description.h"
 #include "core/l_unit_group.h"
 #include "core/l_unit_group_pool.h"
@@ -503,7 +504,7 @@ void L_UNIT_GROUP::StartFoodOrdering() {
     for (u32 k = 0; k < Count; k++) {
         L_UNIT* u = Member(k);
         if (u->Command > L_UNIT_COMMAND_ATTACK_HOUSE || u->FoodCounter > 200 || u->Soldier.FoodOrdered) continue;
-        if (L_ORDER_POOL_CreateFoodOrder(Members[k])) u->Soldier.FoodOrdered = 1;
+        if (lpORDERPOOL->CreateFoodOrder(Members[k]) != L_ORDER_NONE) u->Soldier.FoodOrdered = 1;
     }
 }
 

@@ -33,6 +33,19 @@ public:
     void RemoveStayingUnitFromHouse(u16 house, u16 index);
     void RemoveUnitFromHouse(u16 house, u16 index, u16 next);
 
+    // Every tenth tick the idle units of every player that takes part take the open
+    // orders: one worker per type its job, the serfs the wares.
+    void UpdateOrders();
+    void AccessOrder(u8 player);
+    // Builders and outdoor workers: a builder arrived at its marking, a tick of building,
+    // a builder taking over a construction of its own player, an outdoor worker arrived
+    // at the job's place, and a tick of command 8.
+    void StartConstructor(u16 index, L_UNIT* unit);
+    void WorkOnConstructor(u16 index, L_UNIT* unit);
+    void DirectConstruct(u16 index, u16 house);
+    void FinishOutdoorJob(u16 index, L_UNIT* unit);
+    void WorkOnWorkingUnit(u16 index, L_UNIT* unit);
+
     // Every 100 ticks: hunger and healing.
     void UpdateFoodCounter();
     void OrderRemoved(u16 order, u8 player);

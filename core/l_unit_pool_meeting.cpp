@@ -257,7 +257,7 @@ u32 L_UNIT_POOL::TryToSearchUnitAndExchange(u16 index, L_UNIT* u) {
 
 void L_UNIT_POOL::WorkOnAvoiding(u16 index, L_UNIT* u) {
     if (FightsFirst(u)) return;
-    if (u->Type == L_UNIT_TYPE_SERF && L_UNIT_CheckForDirectOrdering(index)) {
+    if (u->Type == L_UNIT_TYPE_SERF && u->CheckForDirectOrdering()) {
         u->ResetToNothing();
         return;
     }

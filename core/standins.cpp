@@ -2,19 +2,13 @@
 
 namespace STANDIN {
 
-void ResetWorld() {
-    ResetMarkings();
-    ResetOrders();
-    ResetStatistics();
-    ResetStores();
-}
+void ResetWorld() {}
 
 void ResetAll() {
     ResetWorld();
     ResetComputer();
     ResetGame();
     ResetInterface();
-    ResetMapModify();
     ResetSession();
 }
 

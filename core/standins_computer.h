@@ -23,6 +23,7 @@ struct COMPUTER_CALLS {
     u32 HousesRemoved = 0;
     u32 Orderings = 0;
     u32 MarkingResults = 0;
+    u32 HousesAdjusting = 0;
     u32 Thinks = 0;  // C_CENTRAL_WorkOnAI
     u32 Irrations = 0;
     u16 LastIrrationGroup = 0xFFFF;
@@ -37,6 +38,8 @@ void ResetComputer();
 
 void C_BUILDING_HouseIsFinished(u8 player);
 void C_BUILDING_HouseIsRemoved(u8 player, u8 houseType, u8 x, u8 y);
+// A builder has started on the player's house site.
+void C_BUILDING_HouseAdjusting(u8 player, u16 house);
 // How the player's marking command ended.
 void C_BUILDING_SetMarkingResult(u8 player, u8 type, u8 x, u8 y, u32 success, u16 marking);
 void C_MILITARY_CheckInfluenceRegion(u8 player, u8 x, u8 y);

@@ -10,6 +10,7 @@
 #include "core/l_map.h"
 #include "core/l_mapcheck.h"
 #include "core/l_mapcursor.h"
+#include "core/l_marking_pool.h"
 #include "core/l_unit.h"
 #include "core/l_unit_description.h"
 #include "core/l_unit_pool.h"
@@ -193,8 +194,8 @@ void X_BOBDISPLAY::Draw(GFX_VIEW* screen, u32 x, u32 y) {
     if (handler.HandlerMarking == L_MAPPOS_MARKING_HOUSE) {
         DisplayHouseCursor(&view, handler.HandlerMarkingParameter, x, y);
     } else if (TileAt(lpMAPCURSOR->x, lpMAPCURSOR->y)) {
-        const u32 allowed = STANDIN::L_MARKING_POOL_CanMark(ViewingPlayer, handler.HandlerMarking, (u8)lpMAPCURSOR->x,
-                                                            (u8)lpMAPCURSOR->y, 0);
+        const u32 allowed = lpMARKINGPOOL && lpMARKINGPOOL->CanMark(ViewingPlayer, handler.HandlerMarking,
+                                                                    (u8)lpMAPCURSOR->x, (u8)lpMAPCURSOR->y, 0);
         DisplayFieldCursor(&view, x, y, allowed);
     }
 }

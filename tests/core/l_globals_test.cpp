@@ -18,7 +18,12 @@
 #include "core/l_house_pool.h"
 #include "core/l_map.h"
 #include "core/l_mapcursor.h"
+#include "core/l_mapmodify.h"
+#include "core/l_marking_pool.h"
 #include "core/l_missile_pool.h"
+#include "core/l_order_pool.h"
+#include "core/l_statistic.h"
+#include "core/l_stock_pool.h"
 #include "core/l_unit.h"
 #include "core/l_unit_group_pool.h"
 #include "core/l_unit_pool.h"
@@ -50,6 +55,8 @@ void Populate(WorldRunner& w) {
     EXPECT_GT(w.PlaceHouses(1, 1, 50, 50), 10u);
     EXPECT_GT(w.PlaceUnits(0, 60, {0, 1, 4, 9, 10, 24, 25, 30}), 50u);
     EXPECT_GT(w.PlaceUnits(1, 40, {0, 9, 13, 26}), 30u);
+    lpMAP->ClearUpAll(0);
+    lpMAP->ClearUpAll(1);
 }
 
 }  // namespace
@@ -212,7 +219,7 @@ TEST(World, ChecksumCoversTheWorldAndLeavesOutWhatMachinesKeepApart) {
     WorldRunner w(SampleDataRoot());
     Populate(w);
     ASSERT_TRUE(w.RunTo(300));
-    // A construction with its picture, and an entry in every stand-in table.
+    // A construction with its picture.
     const u16 site = lpHOUSEPOOL->AddHouse(40, 40, 7, 0);
     ASSERT_NE(site, L_HOUSE_NONE);
     lpHOUSEPOOL->GetPtr(site)->StartConstruction();
@@ -220,7 +227,6 @@ TEST(World, ChecksumCoversTheWorldAndLeavesOutWhatMachinesKeepApart) {
     GFX_BOB* picture = new GFX_BOB();
     picture->Construct(4, 2, pixels);
     lpHOUSEPOOL->SetPicture(site, picture);
-    STANDIN::AddMarking(2, 0, 30, 30);
     const std::string start = WorldRunner::Checksum();
     ASSERT_EQ(start.size(), 16u);
 
@@ -250,15 +256,17 @@ TEST(World, ChecksumCoversTheWorldAndLeavesOutWhatMachinesKeepApart) {
         {"unit's last drawn frame", (u8*)&unit->LastFrame, false},
         {"free unit slot", (u8*)lpUNITPOOL->GetElementPtr(1999) + 10, true},
         {"way list", (u8*)lpWAYLISTPOOL->GetElementPtr(3) + 4, true},
-        {"order", &STANDIN::ORDERS[2].Ware, true},
-        {"store", (u8*)&STANDIN::STORES[1].Refused, true},
+        {"local player's marking house type", (u8*)lpMAP->Tiles + 23 * 1234 + 16, false},
+        {"order", (u8*)lpORDERPOOL->GetElementPtr(2) + 7, true},
+        {"store", (u8*)lpSTOCKPOOL->GetElementPtr(1) + 5, true},
         {"command", (u8*)&lpCOMMANDPOOL->Command[7].P2, true},
-        {"marking", &STANDIN::MARKINGS[0].X, true},
+        {"marking count", (u8*)&lpMARKINGPOOL->HouseMarkings[3], true},
+        {"marking", (u8*)lpMARKINGPOOL->GetElementPtr(0) + 1, true},
         {"group", (u8*)lpUNITGROUPPOOL->GetElementPtr(3) + 8, true},
         {"missile", (u8*)lpMISSILEPOOL->GetElementPtr(5) + 12, true},
         {"house", (u8*)&lpHOUSEPOOL->GetPtr(1)->HitPoints, true},
         {"construction picture", &picture->Pixels[5], true},
-        {"statistics", (u8*)&STANDIN::StatisticCalls.HousesOfType[1][7], true},
+        {"statistics", (u8*)&lpSTATISTIC->Records[1].Houses[7], true},
     };
     for (const auto& b : blocks) EXPECT_EQ(changes(b.byte), b.covered) << b.name;
 
@@ -326,7 +334,7 @@ TEST_F(WorldRun, ALoadedGameGoesOnAsTheSavedOne) {
 
 namespace {
 
-// Whether a slot of each pool and stand-in table was ever taken again after it was
+// Whether a slot of each pool and of the groups' stand-in table was ever taken again after it was
 // freed, seen between the steps of a sequence.
 class SlotReuse {
 public:
@@ -345,9 +353,9 @@ public:
             {"units", L_UNIT_POOL::GameCapacity, [=](u32 i) { return used(lpUNITPOOL, i); }, {}, {}},
             {"houses", L_HOUSE_POOL::GameCapacity, [=](u32 i) { return used(lpHOUSEPOOL, i); }, {}, {}},
             {"way lists", L_WAYLIST_POOL::GameCapacity, [=](u32 i) { return used(lpWAYLISTPOOL, i); }, {}, {}},
-            {"orders", STANDIN::ORDER_CAPACITY, [](u32 i) { return STANDIN::ORDERS[i].Used != 0; }, {}, {}},
-            {"stores", STANDIN::STORE_CAPACITY, [](u32 i) { return STANDIN::STORES[i].House != 0xFFFF; }, {}, {}},
-            {"markings", STANDIN::MARKING_CAPACITY, [](u32 i) { return STANDIN::MARKINGS[i].Used != 0; }, {}, {}},
+            {"orders", L_ORDER_POOL::GameCapacity, [=](u32 i) { return used(lpORDERPOOL, i); }, {}, {}},
+            {"stores", L_STOCK_POOL::GameCapacity, [=](u32 i) { return used(lpSTOCKPOOL, i); }, {}, {}},
+            {"markings", L_MARKING_POOL::GameCapacity, [=](u32 i) { return used(lpMARKINGPOOL, i); }, {}, {}},
             {"groups", L_UNIT_GROUP_POOL::GameCapacity, [=](u32 i) { return used(lpUNITGROUPPOOL, i); }, {}, {}},
             {"missiles", L_MISSILE_POOL::GameCapacity, [=](u32 i) { return used(lpMISSILEPOOL, i); }, {}, {}},
         };
@@ -392,14 +400,6 @@ struct Sequence {
         return v;
     }
 
-    template <typename T, u32 N>
-    static std::vector<u16> Used(const T (&table)[N]) {
-        std::vector<u16> v;
-        for (u32 i = 0; i < N; i++)
-            if (table[i].Used) v.push_back((u16)i);
-        return v;
-    }
-
     // A free tile of the usable map near the drawn one, for a house of the type or a unit.
     static bool Place(u32 a, u8 type, bool house, u8& x, u8& y) {
         const u32 w = lpMAP->Width - 1, h = lpMAP->Height - 1;
@@ -424,10 +424,12 @@ struct Sequence {
             if (!Place(s.A, type, true, x, y)) return;
             const u16 n = lpHOUSEPOOL->AddHouse(x, y, type, player);
             if (n != L_HOUSE_NONE && s.B % 3) lpHOUSEPOOL->GetPtr(n)->StartConstruction();
-        } else if (s.Op < 28) {  // a site or construction finished
+        } else if (s.Op < 28) {  // a site or construction finished, with no ware on its way there
             for (u16 n : houses) {
                 L_HOUSE* h = lpHOUSEPOOL->GetPtr(n);
-                if (h->IsFinished()) continue;
+                if (h->IsFinished() || (h->Mode == L_HOUSE_MODE_CONSTRUCTION && (h->Ordered[0] || h->Ordered[1]))) continue;
+                // Its builders stop, as they would when the last step was built.
+                lpUNITPOOL->ResetAllHouseConstructors(n);
                 if (h->Mode == L_HOUSE_MODE_SITE) h->StartConstruction();
                 h->FinishConstruction();
                 return;
@@ -471,17 +473,41 @@ struct Sequence {
                 lpUNITPOOL->GetPtr(u)->HomeHouse = n;
                 lpUNITPOOL->EnterHouse(u, n);
             }
-        } else if (s.Op < 89) {
-            if (houses.size() >= 2) STANDIN::AddOrder(0, player, (u8)(s.C % 27), houses[s.A % houses.size()],
-                                                      houses[s.B % houses.size()]);
-        } else if (s.Op < 92) {
-            const std::vector<u16> orders = Used(STANDIN::ORDERS);
-            if (!orders.empty()) STANDIN::L_ORDER_POOL_FinishOrder(orders[s.A % orders.size()]);
-        } else if (s.Op < 96) {
-            if (Place(s.A, 0, false, x, y)) STANDIN::AddMarking(2, player, x, y);
-        } else if (s.Op < 100) {
-            const std::vector<u16> markings = Used(STANDIN::MARKINGS);
-            if (!markings.empty()) STANDIN::L_MARKING_POOL_RemoveMarking(markings[s.A % markings.size()]);
+        } else if (s.Op < 87) {  // wares into a store, and the store's acceptance changed
+            lpSTOCKPOOL->AddWareToStock(player, (u8)(s.C % 27), (u16)(1 + s.A % 40), (u16)(1 + s.B % 2));
+            for (u16 n : houses) {
+                const L_HOUSE* h = lpHOUSEPOOL->GetPtr(n);
+                if (h->Type == L_HOUSE_TYPE_STOREHOUSE && h->IsFinished() && h->Owner == player)
+                    lpCOMMANDPOOL->AddNewCommand(player, L_COMMAND_TOGGLE_STORE_ACCEPT, n, s.A % 27, 0, 0);
+            }
+        } else if (s.Op < 90) {  // orders made as houses and builders make them
+            if (houses.empty()) return;
+            const u16 n = houses[s.A % houses.size()];
+            const L_HOUSE* h = lpHOUSEPOOL->GetPtr(n);
+            if (s.B % 3 == 0 && h->IsFinished() && h->Desc().Inhabitant != L_HOUSE_NO_INHABITANT) {
+                lpORDERPOOL->CreateJobOrder(n, h->Desc().Inhabitant);
+            } else if (s.B % 3 == 1 && h->IsFinished()) {
+                lpHOUSEPOOL->TryToExportWare(n);
+            } else if (Place(s.A, 0, false, x, y)) {
+                lpORDERPOOL->CreatePositionOrder(x, y, player, (u8)(1 + s.C % 2));
+            }
+        } else if (s.Op < 94) {  // markings placed, which builders take
+            const u8 type = (u8)(1 + s.C % 4);
+            const u8 houseType = (u8)(s.C % L_HOUSE_TYPE_COUNT);
+            if (Place(s.A, houseType, type == L_MAPPOS_MARKING_HOUSE, x, y)) lpMARKINGPOOL->AddMarking(player, x, y, type, houseType);
+        } else if (s.Op < 97) {  // markings erased by their player, taken or not
+            const std::vector<u16> markings = InUse(lpMARKINGPOOL);
+            if (markings.empty()) return;
+            const L_MARKING* m = lpMARKINGPOOL->GetPtr(markings[s.A % markings.size()]);
+            lpMARKINGPOOL->RemoveMarking(m->Player, m->x, m->y);
+        } else if (s.Op < 100) {  // a serf lost with the order it serves
+            for (u32 k = 0; k < units.size(); k++) {
+                u16 n = units[(s.A + k) % units.size()];
+                const L_UNIT* u = lpUNITPOOL->GetPtr(n);
+                if (u->Type != L_UNIT_TYPE_SERF || u->Serf.Order == L_UNIT_NONE) continue;
+                lpUNITPOOL->KillUnit(n);
+                return;
+            }
         } else if (s.Op < 106) {  // a squad of soldiers of one type side by side
             const u8 type = (u8)(14 + s.C % 10);
             if (!Place(s.A, 0, false, x, y)) return;

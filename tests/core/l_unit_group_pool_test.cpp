@@ -134,7 +134,8 @@ TEST_F(GroupPoolFile, TheSaveBlockRoundTripsAndHoldsItsWordsLittleEndian) {
 TEST_F(GroupPoolFile, TheFieldListFollowsTheCommand) {
     Populate();
     const std::vector<u8> before = Records();
-    const ENDIAN_SWAPS swapping = {ZephraEndian::ConvertWordMSB, ZephraEndian::ConvertLongMSB};
+    const ENDIAN_SWAPS swapping = {ZephraEndian::ConvertWordMSB, ZephraEndian::ConvertLongMSB,
+                                   ZephraEndian::ConvertWordLSB};
     lpUNITGROUPPOOL->EndianFix(swapping);
     EXPECT_EQ(+Group(3)->Target, 0x0201);
     EXPECT_EQ(+Group(3)->Count, 0x0300);

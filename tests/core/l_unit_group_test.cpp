@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/l_mapcheck.h"
+#include "core/l_order_pool.h"
 #include "core/l_unit_group_pool.h"
 #include "tests/support/display-recorder.h"
 #include "tests/support/group-world.h"
@@ -371,7 +372,10 @@ TEST_F(SoldierGroup, FoodIsOrderedForMembersAtOrBelow200) {
     Unit(Group(g)->Members[2])->FoodCounter = 20;
     Unit(Group(g)->Members[2])->Soldier.FoodOrdered = 1;
     Group(g)->StartFoodOrdering();
-    EXPECT_EQ(OrderCalls.FoodOrders, 1u);
+    ASSERT_EQ(lpORDERPOOL->Used, 1u);
+    const L_ORDER order = *lpORDERPOOL->GetPtr(0);
+    EXPECT_EQ(order.Kind, L_ORDER_KIND_FOOD);
+    EXPECT_EQ(+order.Target, Group(g)->Members[0]);
     EXPECT_EQ(+Unit(Group(g)->Members[0])->Soldier.FoodOrdered, 1u);
     EXPECT_EQ(+Unit(Group(g)->Members[1])->Soldier.FoodOrdered, 0u);
 }

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -79,8 +80,8 @@ public:
     WorldRunner(const WorldRunner&) = delete;
     WorldRunner& operator=(const WorldRunner&) = delete;
 
-    // A new world on the sample map with two human players and the game's tables;
-    // false when something of it could not be had.
+    // A new world on the sample map with two human players taking part and the game's
+    // tables; false when something of it could not be had.
     bool Build() {
         // What a world built before left goes first, as a game is removed before the next.
         GLOBAL_GAME_DATA.RemoveAllData();
@@ -138,6 +139,15 @@ public:
         return placed;
     }
 
+    // One finished house of the type for the player on the first free site scanned
+    // from (startX, startY); its index, or 0xFFFF.
+    u16 PlaceHouse(u8 type, u8 player, u8 startX = 6, u8 startY = 6) {
+        for (u32 y = startY; y + 6 < lpMAP->Height; y += 3)
+            for (u32 x = startX; x + 6 < lpMAP->Width; x += 3)
+                if (SiteFree(type, (u8)x, (u8)y)) return lpHOUSEPOOL->AddFinishedHouse((u8)x, (u8)y, type, player);
+        return L_HOUSE_NONE;
+    }
+
     // Places units of the given types in turn on free walkable tiles; the number placed.
     u32 PlaceUnits(u8 player, u32 count, const std::vector<u8>& types) {
         u32 placed = 0;
@@ -168,6 +178,7 @@ public:
             }
             Os.Advance(OSTVALE_LOGIC_SYNC);
             if (GLOBAL_GAME_DATA.WorkOnGame() != 0) return false;
+            if (AfterTick) AfterTick();
             if (CheckEachTick && !(Broken = WorldDisagreement()).empty()) {
                 Broken += " after tick " + std::to_string(GLOBAL_GAME_DATA.Tick);
                 return false;
@@ -242,6 +253,8 @@ public:
     HeadlessOS Os;
     std::filesystem::path Scratch;
     u32 WalkPeriod = 0;
+    // Looks at the world after every tick that RunTo runs; it must change nothing.
+    std::function<void()> AfterTick;
     bool CheckEachTick = true;
     std::string Broken;
 

@@ -65,8 +65,8 @@ constexpr s32 STATISTIC = 0, TRAINING = 1, TICK = 2, NO_HOUSES = 3, NO_GROUPS = 
 constexpr s32 SAWMILL = 0, MILL = 1, BAKERY = 7, FIELD = 8, WOODCUTTER = 9, SCHOOL = 13, QUARRY = 14, PIGFARM = 16,
               TOWER = 17, BARRACKS = 21, BUTCHER = 22, MINT = 25, INN = 27;
 // Unit types.
-constexpr s32 SERF = 0, WOODMAN = 1, FARMER = 4, KEEPER = 8, BUILDER = 9, STONEMASON = 10, RECRUIT = 13, MILITIA = 14,
-              SWORDSMAN = 15, BOWMAN = 17, PIKEMAN = 19, KNIGHT = 21, DEER = 26;
+constexpr s32 SERF = 0, WOODMAN = 1, FARMER = 4, SAWYER = 5, KEEPER = 8, BUILDER = 9, STONEMASON = 10, RECRUIT = 13,
+              MILITIA = 14, SWORDSMAN = 15, BOWMAN = 17, PIKEMAN = 19, KNIGHT = 21, DEER = 26;
 // Wares.
 constexpr s32 LOG = 0, STONE = 1, BOARD = 2, COAL = 5, IRON = 6, COIN = 7, BREAD = 8, GRAIN = 9, SAUSAGE = 10,
               WINE = 13, FIRST_WEAPON = 16, SWORD = 21, BOW = 24, LAST_WEAPON = 26;
@@ -96,19 +96,24 @@ MissionScript TrainingCourse() {
     return s;
 }
 
+// The town's start, for its steward to build: the storehouse with its construction wares
+// and food and its high street by the woods, the stone and the meadow, its people, and
+// every house type released but the barracks.
 MissionScript TownOfOstvale() {
     MissionScript s("The Long Winter: the town of Ostvale must last until the spring");
     s.Key("SET_MAP", SAMPLE_MAP).Key("SET_MAX_PLAYER", {1}).Key("SET_HUMAN_PLAYER", {0}).Key("ENABLE_PLAYER", {0});
     s.Key("SET_CURR_PLAYER", {0}).Key("CLEAR_UP", {255});
-    Town(s, 30, 50);
-    s.Key("SET_HOUSE", {WOODCUTTER, 20, 50}).Key("SET_HOUSE", {QUARRY, 42, 55}).Key("SET_HOUSE", {SAWMILL, 30, 43});
-    s.Key("SET_HOUSE", {FIELD, 22, 58}).Key("SET_HOUSE", {MILL, 37, 43}).Key("SET_HOUSE", {BAKERY, 37, 49});
-    s.Key("SET_HOUSE", {INN, 30, 57}).Key("SET_HOUSE", {SCHOOL, 24, 45});
-    for (s32 x = 17; x <= 20; x++) s.Key("SET_FIELD", {x, 62});
-    for (s32 x = 31; x <= 36; x++) s.Key("SET_STREET", {x, 52});
-    for (s32 x = 24; x <= 28; x++) s.Key("SET_UNIT", {SERF, x, 54});
+    s.Key("SET_STOCK", {30, 50});
+    // The high street before the storehouse, with room for three houses' doors on either side.
+    for (s32 x = 23; x <= 36; x++)
+        if (x < 28 || x > 30) s.Key("SET_STREET", {x, 51});
+    for (auto [ware, amount] : {std::pair{BOARD, 40}, {STONE, 40}, {LOG, 10}, {BREAD, 20}, {SAUSAGE, 20}, {WINE, 10}})
+        s.Key("ADD_WARE", {ware, amount});
+    // Twelve serfs, four builders and the workers of the first houses, north of the store.
+    std::vector<s32> people(12, SERF);
+    people.insert(people.end(), {BUILDER, BUILDER, BUILDER, BUILDER, WOODMAN, STONEMASON, SAWYER, FARMER, FARMER});
+    for (u32 i = 0; i < people.size(); i++) s.Key("SET_UNIT", {people[i], 22 + 2 * (s32)(i % 11), 44 + 2 * (s32)(i / 11)});
     s.Key("SET_UNIT", {DEER, 60, 30}).Key("SET_UNIT", {DEER, 62, 31});
-    s.Key("ADD_WARE", {GRAIN, 10});
     s.Key("RELEASE_ALL_HOUSES").Key("BLOCK_HOUSE", {BARRACKS});
     s.Key("CENTER_SCREEN", {30, 50});
     s.Key("ADD_GOAL", {STATISTIC, 0, TEXT_GRANARIES});
