@@ -1,6 +1,7 @@
-// The world display of mission 1's town, made busy with people and animals walking about
-// it: a whole frame (the landscape drawn again in full, the houses, units, smoke and
-// pennants over it, and the minimap), the sprite layer alone, and a scroll by one field.
+// The world display of mission 1's town, made busy with a house of every kind and people
+// and animals walking about it: a whole frame (the landscape drawn again in full, the
+// houses, units, smoke and pennants over it, and the minimap), the sprite layer alone,
+// and a scroll by one field.
 #include <benchmark/benchmark.h>
 
 #include <iterator>
@@ -33,6 +34,11 @@ struct Town {
     Town() {
         lpXSERVICES = &Services;
         if (!World.BuildGame(GAME_MODE_MISSION, 1)) return;
+        // The mission starts with its storehouse alone: the town's other houses stand
+        // finished about the view, one of each kind.
+        X = (u8)lpMAPOVERVIEW->CursorX;
+        Y = (u8)lpMAPOVERVIEW->CursorY;
+        World.PlaceHouses(0, 1, X, Y);
         const u8 types[] = {0, 0, 0, 1, 4, 9, 10, 0, 14, 15, 17, 21, 0, 26, 33, 34};
         u32 n = 0;
         for (u8 y = 40; y < 64; y++)
@@ -42,8 +48,6 @@ struct Town {
         World.WalkPeriod = 40;
         Ready = World.RunTo(200);
         Units = lpUNITPOOL->Used;
-        X = (u8)lpMAPOVERVIEW->CursorX;
-        Y = (u8)lpMAPOVERVIEW->CursorY;
     }
     ~Town() {
         GLOBAL_GAME_DATA.RemoveAllData();
