@@ -69,6 +69,8 @@ public:
     void CreateGameHandler() override {
         InterfaceCalls.Handler = 1;
         InterfaceCalls.HandlerMode = 0;
+        InterfaceCalls.HandlerMarking = 0;
+        InterfaceCalls.HandlerMarkingParameter = 0;
         InterfaceCalls.ChosenGroup = 0xFFFF;
     }
     void DeleteGameHandler() override { InterfaceCalls.Handler = 0; }
@@ -92,6 +94,8 @@ void ResetInterface() { InterfaceCalls = INTERFACE_CALLS(); }
 const char* G_MISC_GetString(u16 text) { return lpNAME_LIBRARY ? lpNAME_LIBRARY->GetString(text) : nullptr; }
 
 GFX_BOB* G_MISC_GetIconBob(u16 id) { return lpGUIBOBRESOURCE ? lpGUIBOBRESOURCE->GetBob(id) : nullptr; }
+
+GFX_BOB* G_MISC_GetHouseMiniIcon(u8 houseType) { return G_MISC_GetIconBob((u16)(250 + houseType)); }
 
 G_SERVICES* InterfaceServices() { return &Services; }
 

@@ -10,6 +10,7 @@
 #include "core/l_command_pool.h"
 #include "core/ostvale-main.h"
 #include "core/standins.h"
+#include "core/x_services.h"
 #include "core/z_main_desktop_multiplayer_struct.h"
 #include "framework/zephra-app.h"
 #include "framework/zephra-mem.h"
@@ -128,7 +129,7 @@ u32 SYS_NET_EXCHANGE::Run() {
     while (CheckForReceivedGameMessageAndRemove(text)) {
         if (lpMESSAGEPOOL && lpMESSAGEPOOL->AddMessage(text, G_MESSAGE_CHAT_RECEIVED) != G_MESSAGE_NONE) {
             lpGSERVICES->RefreshAllMessages();
-            STANDIN::X_SOUND_POOL_PlayObject(SOUND_MESSAGE);
+            lpXSERVICES->PlayObject(SOUND_MESSAGE);
         }
         ZephraMemory::FreeMemory(text);
     }

@@ -30,6 +30,7 @@
 #include "core/z_main_desktop_multiplayer_struct.h"
 #include "framework/zephra-app.h"
 #include "framework/zephra-file.h"
+#include "tests/support/display-recorder.h"
 #include "tests/support/exchange-node.h"
 #include "tests/support/loopback-net.h"
 #include "tests/support/sample-data.h"
@@ -206,7 +207,7 @@ TEST_F(SaveGames, LoadAndSaveAgainGiveTheSameFile) {
     EXPECT_EQ(STANDIN::InterfaceCalls.PanelPlayer, +GLOBAL_GAME_DATA.ThisPlayer);
     EXPECT_EQ(STANDIN::InterfaceCalls.Handler, 1u);
     EXPECT_EQ(STANDIN::InterfaceCalls.CornerRedraw, 1u);
-    EXPECT_EQ(STANDIN::DisplayState.Cursor.X, +GLOBAL_GAME_DATA.ViewX);
+    EXPECT_EQ(DisplayRecord.Cursor.X, +GLOBAL_GAME_DATA.ViewX);
 }
 
 // A write that fails anywhere leaves the old save whole and no temporary file.

@@ -132,7 +132,7 @@ TEST_F(Frame, JobsFollowTheTickSchedule) {
     TickTo(5);
     EXPECT_EQ(lpORDERPOOL->GetPtr(order)->State, L_ORDER_STATE_ASSIGNED);
     TickTo(100);
-    EXPECT_EQ(STANDIN::DisplayState.SoundUpdates, 100u);
+    EXPECT_EQ(DisplayRecord.SoundUpdates, 100u);
     EXPECT_EQ(STANDIN::ComputerCalls.Thinks, 10u);     // mod 10 = 3
     EXPECT_EQ(+GLOBAL_GAME_DATA.Player[0].Goal[slot].Type, 2);
     TickTo(120);

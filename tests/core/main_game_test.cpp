@@ -24,6 +24,7 @@
 #include "core/z_main_desktop_multiplayer_struct.h"
 #include "framework/zephra-file.h"
 #include "framework/zephra-mem.h"
+#include "tests/support/display-recorder.h"
 #include "tests/support/exchange-node.h"
 #include "tests/support/loopback-net.h"
 #include "tests/support/sample-data.h"
@@ -32,8 +33,6 @@
 
 namespace {
 
-using STANDIN::DisplayState;
-
 using STANDIN::InterfaceCalls;
 
 // A game built by the game's own start, in a folder of its own over the sample set.
@@ -41,6 +40,7 @@ class GameBuild : public testing::Test {
 protected:
     void SetUp() override {
         STANDIN::ResetAll();
+        DISPLAY_RECORDER::Reset();
         MAIN_SetScreenLayout();
         Z_MAIN_MULTIPLAYER_DATA = {};
     }
@@ -48,6 +48,7 @@ protected:
         GLOBAL_GAME_DATA.RemoveAllData();
         Z_MAIN_MULTIPLAYER_DATA = {};
         STANDIN::ResetAll();
+        DISPLAY_RECORDER::Reset();
     }
 
     // Everything a game made is released: no pointer left, no block left over.
@@ -61,9 +62,9 @@ protected:
         EXPECT_EQ(lpMOUSE_BOB[0], nullptr);
         EXPECT_EQ(GLOBAL_GAME_LIVE.Session, nullptr);
         for (C_CENTRAL* c : GLOBAL_GAME_LIVE.ComputerPlayer) EXPECT_EQ(c, nullptr);
-        EXPECT_EQ(DisplayState.Display + DisplayState.MapOverview + DisplayState.MapDisplay + DisplayState.BobDisplay,
+        EXPECT_EQ(DisplayRecord.Display + DisplayRecord.MapOverview + DisplayRecord.MapDisplay + DisplayRecord.BobDisplay,
                   0u);
-        for (const std::string& font : DisplayState.Font) EXPECT_TRUE(font.empty());
+        for (const std::string& font : DisplayRecord.Font) EXPECT_TRUE(font.empty());
         EXPECT_EQ(InterfaceCalls.Desktop + InterfaceCalls.Handler, 0u);
         EXPECT_EQ(STANDIN::ComputerCalls.Made, 0u);
         EXPECT_EQ(STANDIN::SessionCalls.Open, 0u);
@@ -138,26 +139,26 @@ TEST_F(GameBuild, TheGameIsBuiltInItsOrderAndRemovedWhole) {
     const u32 blocks = ZephraMemory::MallocsUsed;
     for (u32 round = 0; round < 2; round++) {
         ASSERT_TRUE(World.BuildGame(GAME_MODE_MISSION, 1));
-        EXPECT_EQ(DisplayState.Display, 1u);
-        EXPECT_EQ(+DisplayState.MapOverviewScreen.left, 12);
-        EXPECT_EQ(+DisplayState.MapOverviewScreen.right, 140);
-        EXPECT_EQ(DisplayState.Cursor.Width, 20);
-        EXPECT_EQ(DisplayState.Cursor.Height, 19);
-        EXPECT_EQ(+DisplayState.MapDisplayArea.left, 224);
-        EXPECT_EQ(DisplayState.MapDisplayArea.Width(), 20);
-        EXPECT_EQ(DisplayState.MapDisplayArea.Height(), 19);
-        EXPECT_EQ(DisplayState.Font[X_FONT_NORMAL], "data/gfx/fonts/game.fnt");
-        EXPECT_EQ(DisplayState.Font[X_FONT_LARGE], "data/gfx/fonts/antiqua.fnt");
-        EXPECT_EQ(DisplayState.Font[X_FONT_METAL], "data/gfx/fonts/metal.fnt");
-        EXPECT_EQ(DisplayState.MouseShape, lpMOUSE_BOB[0]);
+        EXPECT_EQ(DisplayRecord.Display, 1u);
+        EXPECT_EQ(+DisplayRecord.MapOverviewScreen.left, 12);
+        EXPECT_EQ(+DisplayRecord.MapOverviewScreen.right, 140);
+        EXPECT_EQ(DisplayRecord.Cursor.Width, 20);
+        EXPECT_EQ(DisplayRecord.Cursor.Height, 19);
+        EXPECT_EQ(+DisplayRecord.MapDisplayArea.left, 224);
+        EXPECT_EQ(DisplayRecord.MapDisplayArea.Width(), 20);
+        EXPECT_EQ(DisplayRecord.MapDisplayArea.Height(), 19);
+        EXPECT_EQ(DisplayRecord.Font[X_FONT_NORMAL], "data/gfx/fonts/game.fnt");
+        EXPECT_EQ(DisplayRecord.Font[X_FONT_LARGE], "data/gfx/fonts/antiqua.fnt");
+        EXPECT_EQ(DisplayRecord.Font[X_FONT_METAL], "data/gfx/fonts/metal.fnt");
+        EXPECT_EQ(DisplayRecord.MouseShape, lpMOUSE_BOB[0]);
         EXPECT_EQ(lpMOUSE_BOB[8], lpGUIBOBRESOURCE->GetBob(8));
         EXPECT_EQ(lpMESSAGEPOOL->Capacity, G_MESSAGE_POOL_CAPACITY);
         EXPECT_EQ(+InterfaceCalls.DesktopArea.right, 1024);
         EXPECT_EQ(InterfaceCalls.Handler, 1u);
         EXPECT_EQ(+GLOBAL_GAME_DATA.StoreSelection, 14);
         // The mission centred the view on its town.
-        EXPECT_EQ(+DisplayState.Cursor.X, 30 - 10);
-        EXPECT_EQ(+DisplayState.Cursor.Y, 50 - 9);
+        EXPECT_EQ(+DisplayRecord.Cursor.X, 30 - 10);
+        EXPECT_EQ(+DisplayRecord.Cursor.Y, 50 - 9);
         GLOBAL_GAME_DATA.RemoveAllData();
         ExpectNothingLeft(blocks);
     }
@@ -204,19 +205,19 @@ TEST_F(GameBuild, TheHotAreasOfTheDesktop) {
 
 TEST_F(GameBuild, TheGlobalObjectsOutliveAGame) {
     MAIN_InitGlobalObjects();
-    EXPECT_EQ(DisplayState.MiceMade, 1u);
-    EXPECT_EQ(+DisplayState.MouseArea.right, 1024);
-    EXPECT_EQ(DisplayState.SoundBank, "data/sfx/sounds.dat");
-    EXPECT_EQ(DisplayState.HearingDistance, 60u);
+    EXPECT_EQ(DisplayRecord.MiceMade, 1u);
+    EXPECT_EQ(+DisplayRecord.MouseArea.right, 1024);
+    EXPECT_EQ(DisplayRecord.SoundBank, "data/sfx/sounds.dat");
+    EXPECT_EQ(DisplayRecord.HearingDistance, 60u);
     const MAIN_GAME_SETTING_STRUCT settings = GLOBAL_GAME_SETTINGS;
     ASSERT_TRUE(World.BuildGame(GAME_MODE_MISSION, 0));
     MAIN_DestroyGame();
-    EXPECT_EQ(DisplayState.MiceMade, 1u);
-    EXPECT_EQ(DisplayState.SoundPoolsMade, 1u);
-    EXPECT_EQ(DisplayState.SoundPool, 1u);
+    EXPECT_EQ(DisplayRecord.MiceMade, 1u);
+    EXPECT_EQ(DisplayRecord.SoundPoolsMade, 1u);
+    EXPECT_EQ(DisplayRecord.SoundPool, 1u);
     EXPECT_EQ(std::memcmp(&settings, &GLOBAL_GAME_SETTINGS, sizeof settings), 0);
     MAIN_RemoveGlobalObjects();
-    EXPECT_EQ(DisplayState.SoundPool, 0u);
+    EXPECT_EQ(DisplayRecord.SoundPool, 0u);
 }
 
 TEST_F(GameBuild, WhatCannotBeHadFailsTheBuildAndLeavesNothing) {

@@ -38,6 +38,7 @@
 #include "framework/zephra-app.h"
 #include "framework/zephra-file.h"
 #include "framework/zephra-os.h"
+#include "tests/support/display-recorder.h"
 #include "tests/support/world-check.h"
 
 class WorldRunner {
@@ -71,6 +72,7 @@ public:
         // The next user of the state record finds it as a program starts it.
         std::memset((void*)&GLOBAL_GAME_DATA, 0, sizeof(GLOBAL_GAME_DATA));
         STANDIN::ResetAll();
+        DISPLAY_RECORDER::Reset();
         L_HOUSE_DESCRIPTION_RESET();
         std::copy(OldElements.begin(), OldElements.end(), X_MAPELEMENTS);
         lpPATTERN = OldPattern;
