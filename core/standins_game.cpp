@@ -14,10 +14,11 @@ u32 WorkOnAllGoals() {
     return GameCalls.GoalResult;
 }
 
-void SaveGame(u8 slot) {
+u32 SaveGame(u8 slot) {
     GameCalls.Saves++;
     GameCalls.LastSaveSlot = slot;
     GameCalls.LastSaveTick = GLOBAL_GAME_DATA.Tick;
+    return 0;
 }
 
 u32 LoadGame(u8) {

@@ -22,7 +22,8 @@ extern GAME_CALLS GameCalls;
 void ResetGame();
 
 u32 WorkOnAllGoals();
-void SaveGame(u8 slot);
+// Saving is not there yet: counted, nothing written, 0.
+u32 SaveGame(u8 slot);
 // Loading a saved game is not there yet: 0, nothing read.
 u32 LoadGame(u8 slot);
 // The view goes to the last alert: there is none to go to yet.

@@ -27,15 +27,7 @@ const u32 G_MULTI_WINDOW_CHEAT_FLAGS = OSTVALE_STOREHOUSE_PATTERN;
 
 namespace {
 
-// The rows of the ware distribution: the ware of each mode 10..13 and the house types
-// that take it.
-struct ECONOMY_ROWS {
-    u8 Ware;
-    u8 Count;
-    u8 HouseType[4];
-};
-constexpr ECONOMY_ROWS ECONOMY[4] = {{6, 2, {2, 10}}, {5, 4, {1, 15, 2, 10}}, {2, 2, {20, 19}}, {9, 3, {22, 16, 12}}};
-constexpr u32 SLOT_FIRST_SLIDER = 137, SLOT_VOLUME = 186, SLOT_AUTOSAVE = 189, SLOT_SCROLLING = 190;
+constexpr u32 SLOT_VOLUME = 186, SLOT_AUTOSAVE = 189, SLOT_SCROLLING = 190;
 constexpr u32 VOLUME_STEP = 3276;
 constexpr u8 BRIGHTEST = 5;
 constexpr u8 WARES = 27;
@@ -57,18 +49,6 @@ void SetBrightness(u8 level) {
 
 void G_MULTI_WINDOW::Queue(u8 code, u32 p1, u32 p2, u32 p3, u32 p4) {
     if (lpCOMMANDPOOL) lpCOMMANDPOOL->AddNewCommand(Player, code, p1, p2, p3, p4);
-}
-
-void G_MULTI_WINDOW::SaveGame(u8 slot) { STANDIN::SaveGame(slot); }
-
-u32 G_MULTI_WINDOW::LoadGame(u8 slot) { return STANDIN::LoadGame(slot); }
-
-void G_MULTI_WINDOW::SetNewEconomyValue(u8 mode, u8 row) {
-    if (mode < GMW_MODE_ECONOMY || mode >= GMW_MODE_ECONOMY + 4 || Mode != mode) return;
-    const ECONOMY_ROWS& rows = ECONOMY[mode - GMW_MODE_ECONOMY];
-    if (row >= rows.Count || !Slots[SLOT_FIRST_SLIDER + row]) return;
-    const auto* slider = static_cast<const G_SLIDE_CONTROL*>(Slots[SLOT_FIRST_SLIDER + row]);
-    Queue(L_COMMAND_SET_ECONOMY, rows.HouseType[row], rows.Ware, slider->GetAmount());
 }
 
 u32 G_MULTI_WINDOW::StorehouseWare(u8 ware) {
