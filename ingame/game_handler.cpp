@@ -213,6 +213,7 @@ u32 GAME_HANDLER::AccessMouseButtons(u32 left, u32 right) {
                     Speak(Unit, SPEECH_ATTACK);
                     ResetMode();
                     PanelMode(GMW_MODE_UNIT, Unit);
+                    r = 1;
                 }
             } else if (Mode == GAME_HANDLER_LINK) {
                 const u16 group = SoldierGroup(Unit);
@@ -223,6 +224,7 @@ u32 GAME_HANDLER::AccessMouseButtons(u32 left, u32 right) {
                     Speak(Unit, SPEECH_JOIN);
                     ResetMode();
                     PanelMode(GMW_MODE_UNIT, Unit);
+                    r = 1;
                 } else {
                     Refuse();
                 }
@@ -235,12 +237,14 @@ u32 GAME_HANDLER::AccessMouseButtons(u32 left, u32 right) {
             }
         }
     } else if (right && !LastRight) {
+        // Both ways may rebuild the panel, whose old elements the caller must not read.
         if (Mode == GAME_HANDLER_MARKING) {
             PanelMode(GMW_MODE_MAIN, 0);
             ResetMode();
         } else if (lpMAPCURSOR) {
             CheckForDirectSend((u8)lpMAPCURSOR->x, (u8)lpMAPCURSOR->y, 0);
         }
+        r = 1;
     } else if (Mode != GAME_HANDLER_MARKING) {
         HoverPointer();
     }

@@ -189,8 +189,17 @@ bool GGUI_DESKTOP::PointerOnMessage() const {
 
 u32 GGUI_DESKTOP::AccessCommand(u16 command, u16 event, u32) {
     GAME_HANDLER* handler = lpGAME_HANDLER;
-    if (handler && handler->IsDragging() && lpMouse && !lpMouse->LeftButton && !lpMouse->RightButton)
+    // A finished drag rebuilds the panel: the event is taken, whatever its own answer.
+    u32 finished = 0;
+    if (handler && handler->IsDragging() && lpMouse && !lpMouse->LeftButton && !lpMouse->RightButton) {
         handler->FinishGoing();
+        finished = 1;
+    }
+    return Dispatch(command, event) | finished;
+}
+
+u32 GGUI_DESKTOP::Dispatch(u16 command, u16 event) {
+    GAME_HANDLER* handler = lpGAME_HANDLER;
     switch (event) {
         case GUI_EVENT_LEFT_CLICK:
         case GUI_EVENT_ACCESS_KEY: {

@@ -83,6 +83,8 @@ public:
     G_DESKTOP_HELP_VIEW* GetHelpView() const { return HelpView; }
 
 private:
+    // The command's event after a drag that ended is dealt with.
+    u32 Dispatch(u16 command, u16 event);
     // The pointer rests on, or the left button is held on, a button that holds a message.
     bool PointerOnMessage() const;
     void Scroll(s32 dx, s32 dy);

@@ -103,13 +103,15 @@ TEST_F(MapPicking, UnitsAreFoundWhereTheyAreDrawn) {
 TEST_F(MapPicking, TheUnitOnThePointersCellComesFirstAndAHouseAfterTheUnits) {
     const u16 picture = Picture();
     // Two units whose pictures overlap: the one on the pointer's cell wins.
-    const u16 west = lpUNITPOOL->AddUnit(0, 0, 20, 16), east = lpUNITPOOL->AddUnit(0, 0, 21, 16);
+    const u16 west = lpUNITPOOL->AddUnit(0, 0, 17, 17), east = lpUNITPOOL->AddUnit(0, 0, 18, 17);
     ASSERT_NE(west, L_UNIT_NONE);
     ASSERT_NE(east, L_UNIT_NONE);
     lpUNITPOOL->GetPtr(west)->LastFrame = lpUNITPOOL->GetPtr(east)->LastFrame = picture;
     lpUNITPOOL->GetPtr(west)->RemainingStep = 256;
     lpUNITPOOL->GetPtr(west)->PixelDx = 30;  // drawn over the east tile
-    const s32 x = Sx(21) + 20, y = Sy(16) + 15;  // on the east unit's own cell
+    // On the east unit's own cell, inside both pictures.
+    const s32 x = Drawn(east).left + 2, y = Sy(17) + 10;
+    ASSERT_EQ(CellAt(x, y), (std::pair<u8, u8>{18, 17}));
     EXPECT_EQ(UnitAt(x, y), east);
     lpUNITPOOL->GetPtr(east)->LastFrame = 0xFFFF;
     EXPECT_EQ(UnitAt(x, y), west);

@@ -50,7 +50,7 @@ TEST_F(PanelButtons, ATexturedIconButtonReleasedPressedDisabledAndUnderThePointe
     EXPECT_EQ(Pixel(L + 10, T + 3), Row(Face(7 + ox), 20));
     EXPECT_EQ(Pixel(L + 10, T + 10), Row(Face(7 + ox), 18));
     EXPECT_EQ(Pixel(L + 10, T + H - 1), Row(Face(7 + ox), 18));
-    EXPECT_EQ(Pixel(L + W / 2 + 2, T + H / 2 + 2), ICON);
+    EXPECT_EQ(Pixel(L + W / 2 + 2, T + H / 2 + 2), Row(ICON, 18));  // under the highlight too
     MoveTo(199, 199);
     Frame();
     Release();
@@ -122,7 +122,8 @@ TEST_F(PanelButtons, AShadowButtonsAmountMarksAndPlaceholder) {
     b->SetStockBlock(1);
     Redraw();
     EXPECT_EQ(Pixel(L + 1, T + 1), 224);                   // chosen
-    EXPECT_EQ(Pixel(L + 31 - 12, T + 1), STOCK_BLOCK_COLOUR);
+    // The block's mark at the inner top right, its top row under the chosen frame.
+    EXPECT_EQ(Pixel(L + 31 - 12, T + 2), STOCK_BLOCK_COLOUR);
     b->Enable(0);
     Redraw();
     EXPECT_EQ(Pixel(cx, cy), PLACEHOLDER_COLOUR);

@@ -49,7 +49,7 @@ TEST_F(Handler, EveryToolOnFreeMarkedAndRefusedCells) {
         {L_MAPPOS_MARKING_NONE, 7, 3, 6, L_MAPPOS_MARKING_ROAD, 30, 0, GAME_HANDLER_MARKING, 0},
         {L_MAPPOS_MARKING_NONE, 7, 3, 7, NONE, 0, 0, GAME_HANDLER_MARKING, 0},
         // A house placed: back to the road, as the build menu shows it.
-        {L_MAPPOS_MARKING_HOUSE, IngameWorld::WOODCUTTER, 20, 6, NONE, 29, 2, GAME_HANDLER_MARKING, 1},
+        {L_MAPPOS_MARKING_HOUSE, IngameWorld::WOODCUTTER, 16, 3, NONE, 29, 2, GAME_HANDLER_MARKING, 1},
         {L_MAPPOS_MARKING_HOUSE, IngameWorld::WOODCUTTER, 6, 8, NONE, 0, 0, GAME_HANDLER_MARKING, 2},
     };
     for (const auto& r : rows) {
@@ -105,7 +105,7 @@ TEST_F(Handler, SelectingOpensTheOwnUnitsAndHousesPanels) {
     EXPECT_EQ(lpMULTIWINDOW->GetMode(), GMW_MODE_HOUSE);
     EXPECT_EQ(lpMULTIWINDOW->GetObject(), Store);
     H().AccessMouseButtons(0, 0);
-    Over(24, 8);  // a foreign house
+    Over(ENEMY_X, ENEMY_Y);  // a foreign house
     EXPECT_EQ(H().AccessMouseButtons(1, 0), 0u);
     EXPECT_EQ(lpMULTIWINDOW->GetMode(), GMW_MODE_HOUSE);
     H().AccessMouseButtons(0, 0);
@@ -164,7 +164,7 @@ TEST_F(Handler, AttackAndLinkTargets) {
         u8 code;
     };
     const ROW rows[] = {
-        {147, 0xFFFF, 24, 8, L_COMMAND_GROUP_ATTACK},  // the foreign house
+        {147, 0xFFFF, ENEMY_X, ENEMY_Y, L_COMMAND_GROUP_ATTACK},  // the foreign house
         {147, 0xFFFF, 6, 8, 0},                        // the own storehouse
         {147, Foe, 0, 0, L_COMMAND_GROUP_ATTACK},
         {153, Bowman, 0, 0, 0},                        // another class
@@ -211,7 +211,7 @@ TEST_F(Handler, AUnitThatIsNoLongerAnOwnSoldierGivesNoOrder) {
     Choose(Militia);
     lpMULTIWINDOW->AccessCommand(147, GUI_EVENT_LEFT_CLICK, 0);
     lpUNITPOOL->GetPtr(Militia)->Owner = 1;
-    Over(24, 8);
+    Over(ENEMY_X, ENEMY_Y);
     Click();
     EXPECT_EQ(Count(), 0u);
     EXPECT_EQ(H().GetState().Mode, GAME_HANDLER_SELECT);

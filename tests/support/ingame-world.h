@@ -68,6 +68,8 @@ public:
     static constexpr u8 SIZE = 32;
     static constexpr u8 SERF = 0, MILITIA = 14, BOWMAN = 17, SWORDSMAN = 16;
     static constexpr u8 STOREHOUSE = 11, WOODCUTTER = 9, QUARRY = 14;
+    // Player 1's house, inside the first view (20 x 19 cells).
+    static constexpr u8 ENEMY_X = 18, ENEMY_Y = 8;
 
 protected:
     void SetUp() override {
@@ -108,7 +110,7 @@ protected:
     // follow it.
     void NewWorld() {
         L_GLOBALS_DeleteGameData();
-        lpMAP->Destruct();
+        lpMAP = new L_MAP();
         lpMAP->Construct(SIZE, SIZE, 0);
         L_GLOBALS_InitGameData();
         SYS_RECT all;
@@ -129,7 +131,7 @@ protected:
     void Populate() {
         Store = lpHOUSEPOOL->AddFinishedHouse(6, 8, STOREHOUSE, 0);
         Hut = lpHOUSEPOOL->AddFinishedHouse(12, 8, WOODCUTTER, 0);
-        Enemy = lpHOUSEPOOL->AddFinishedHouse(24, 8, QUARRY, 1);
+        Enemy = lpHOUSEPOOL->AddFinishedHouse(ENEMY_X, ENEMY_Y, QUARRY, 1);
         Serf = lpUNITPOOL->AddUnit(SERF, 0, 4, 14);
         const u16 militia = L_MISSION::SetGroup(MILITIA, 0, 8, 14, 2, 3, 6);
         const u16 bowmen = L_MISSION::SetGroup(BOWMAN, 0, 14, 14, 2, 2, 4);
@@ -137,7 +139,7 @@ protected:
         ASSERT_NE(bowmen, 0xFFFF);
         Militia = lpUNITGROUPPOOL->GetPtr(militia)->Leader;
         Bowman = lpUNITGROUPPOOL->GetPtr(bowmen)->Leader;
-        Foe = lpUNITPOOL->AddUnit(SWORDSMAN, 1, 26, 14);
+        Foe = lpUNITPOOL->AddUnit(SWORDSMAN, 1, 18, 16);
     }
 
     // One frame of input: the injected pointer and keys, then the desktop.
