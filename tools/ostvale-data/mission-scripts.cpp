@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 #include "core/global_game_data.h"
 #include "core/l_globals.h"
@@ -62,7 +63,7 @@ constexpr s32 MINUTE = 600;
 constexpr s32 STATISTIC = 0, TRAINING = 1, TICK = 2, NO_HOUSES = 3, NO_GROUPS = 4;
 
 // House types.
-constexpr s32 SAWMILL = 0, MILL = 1, BAKERY = 7, FIELD = 8, WOODCUTTER = 9, SCHOOL = 13, QUARRY = 14, PIGFARM = 16,
+constexpr s32 SAWMILL = 0, MILL = 1, WEAPONSMITH = 2, BAKERY = 7, FIELD = 8, WOODCUTTER = 9, SCHOOL = 13, QUARRY = 14, PIGFARM = 16,
               TOWER = 17, BARRACKS = 21, BUTCHER = 22, MINT = 25, INN = 27;
 // Unit types.
 constexpr s32 SERF = 0, WOODMAN = 1, FARMER = 4, SAWYER = 5, KEEPER = 8, BUILDER = 9, STONEMASON = 10, RECRUIT = 13,
@@ -114,6 +115,16 @@ MissionScript TownOfOstvale() {
     people.insert(people.end(), {BUILDER, BUILDER, BUILDER, BUILDER, WOODMAN, STONEMASON, SAWYER, FARMER, FARMER});
     for (u32 i = 0; i < people.size(); i++) s.Key("SET_UNIT", {people[i], 22 + 2 * (s32)(i % 11), 44 + 2 * (s32)(i / 11)});
     s.Key("SET_UNIT", {DEER, 60, 30}).Key("SET_UNIT", {DEER, 62, 31});
+    // The older quarter south of the fields: a school, a bakery, a weaponsmith, a mill and
+    // the old barracks with arms and recruits, and the town's guard of every arm.
+    for (auto [type, x, y] : {std::tuple{SCHOOL, 24, 66}, {BAKERY, 30, 66}, {WEAPONSMITH, 36, 66}, {MILL, 42, 66},
+                              {BARRACKS, 48, 66}})
+        s.Key("SET_HOUSE", {type, x, y});
+    for (auto [ware, amount] : {std::pair{SWORD, 3}, {FIRST_WEAPON + 4, 2}, {BOW, 2}, {FIRST_WEAPON, 4}})
+        s.Key("ADD_WEAPON", {ware, amount});
+    for (s32 i = 0; i < 3; i++) s.Key("SET_UNIT", {RECRUIT, 22 + 2 * i, 69});
+    for (auto [type, x] : {std::pair{MILITIA, 44}, {SWORDSMAN, 48}, {BOWMAN, 52}, {PIKEMAN, 56}, {KNIGHT, 60}})
+        s.Key("SET_GROUP", {type, x, 54, 4, 3, 6});
     s.Key("RELEASE_ALL_HOUSES").Key("BLOCK_HOUSE", {BARRACKS});
     s.Key("CENTER_SCREEN", {30, 50});
     s.Key("ADD_GOAL", {STATISTIC, 0, TEXT_GRANARIES});
