@@ -99,7 +99,7 @@ MissionScript TrainingCourse() {
 
 // The town's start, for its steward to build: the storehouse with its construction wares
 // and food and its high street by the woods, the stone and the meadow, its people, and
-// every house type released but the barracks.
+// every house type released but the barracks, the tower and the mint.
 MissionScript TownOfOstvale() {
     MissionScript s("The Long Winter: the town of Ostvale must last until the spring");
     s.Key("SET_MAP", SAMPLE_MAP).Key("SET_MAX_PLAYER", {1}).Key("SET_HUMAN_PLAYER", {0}).Key("ENABLE_PLAYER", {0});
@@ -125,7 +125,10 @@ MissionScript TownOfOstvale() {
     for (s32 i = 0; i < 3; i++) s.Key("SET_UNIT", {RECRUIT, 22 + 2 * i, 69});
     for (auto [type, x] : {std::pair{MILITIA, 44}, {SWORDSMAN, 48}, {BOWMAN, 52}, {PIKEMAN, 56}, {KNIGHT, 60}})
         s.Key("SET_GROUP", {type, x, 54, 4, 3, 6});
-    s.Key("RELEASE_ALL_HOUSES").Key("BLOCK_HOUSE", {BARRACKS});
+    // The barracks, the tower and the mint are still the duke's to grant.
+    for (s32 type = 0; type < 29; type++)
+        if (type != BARRACKS && type != TOWER && type != MINT) s.Key("RELEASE_HOUSE", {type});
+    s.Key("BLOCK_HOUSE", {BARRACKS});
     s.Key("CENTER_SCREEN", {30, 50});
     s.Key("ADD_GOAL", {STATISTIC, 0, TEXT_GRANARIES});
     s.Key("ADD_GOAL", {TICK, 1, TEXT_SPRING, 6000});
