@@ -77,17 +77,26 @@ u32 G_MULTI_WINDOW::AccessCommand(u16 id, u16 event, u32) {
         return lpUNITPOOL && object < lpUNITPOOL->Capacity ? lpUNITPOOL->GetPtr(object)->Soldier.Group : L_UNIT_GROUP_NONE;
     };
     auto handler = [] { return lpGAME_HANDLER; };
+    // A new choice is the game's and shown at once.
+    auto school = [&](u16 index) {
+        GLOBAL_GAME_DATA.SchoolSelection = (u8)(Choice = index);
+        UpdateSchoolData();
+    };
+    auto barracks = [&](u16 type) {
+        GLOBAL_GAME_DATA.StoreSelection = (u8)(Choice = type);
+        UpdateBarrackData();
+    };
     if (event == GUI_EVENT_RIGHT_CLICK) {
         if (InRange(id, 173, 176)) Queue(L_COMMAND_MORE_WARE_ORDER_DOWN, object, id - 173u);
         else if (InRange(id, 177, 180)) Queue(L_COMMAND_MORE_WARE_ORDER_UP, object, id - 177u);
         else if (id == 171) {
-            if (Choice != 0) GLOBAL_GAME_DATA.SchoolSelection = (u8)(Choice = 0);
+            if (Choice != 0) school(0);
         } else if (id == 170) {
-            if (Choice != LAST_SCHOOL_ENTRY) GLOBAL_GAME_DATA.SchoolSelection = (u8)(Choice = LAST_SCHOOL_ENTRY);
+            if (Choice != LAST_SCHOOL_ENTRY) school(LAST_SCHOOL_ENTRY);
         } else if (id == 181) {
-            if (Choice > FIRST_SOLDIER) GLOBAL_GAME_DATA.StoreSelection = (u8)(Choice = FIRST_SOLDIER);
+            if (Choice > FIRST_SOLDIER) barracks(FIRST_SOLDIER);
         } else if (id == 182) {
-            if (Choice <= LAST_CHOSEN_SOLDIER - 1) GLOBAL_GAME_DATA.StoreSelection = (u8)(Choice = LAST_CHOSEN_SOLDIER);
+            if (Choice <= LAST_CHOSEN_SOLDIER - 1) barracks(LAST_CHOSEN_SOLDIER);
         } else {
             return 0;
         }
@@ -214,17 +223,17 @@ u32 G_MULTI_WINDOW::AccessCommand(u16 id, u16 event, u32) {
         case 163: Queue(L_COMMAND_TOGGLE_REPAIR, object); return 1;
         case 169: Queue(L_COMMAND_TOGGLE_SCHOOL, object, G_MULTI_WINDOW_SCHOOL_UNIT_PERIOD[std::min<u16>(Choice, 12)]); return 1;
         case 170:
-            if (Choice <= LAST_SCHOOL_ENTRY - 1) GLOBAL_GAME_DATA.SchoolSelection = (u8)++Choice;
+            if (Choice <= LAST_SCHOOL_ENTRY - 1) school((u16)(Choice + 1));
             return 1;
         case 171:
-            if (Choice != 0) GLOBAL_GAME_DATA.SchoolSelection = (u8)--Choice;
+            if (Choice != 0) school((u16)(Choice - 1));
             return 1;
         case 172: Queue(L_COMMAND_ADD_JOB, object, G_MULTI_WINDOW_SCHOOL_UNIT_PERIOD[std::min<u16>(Choice, 12)]); return 1;
         case 181:
-            if (Choice > FIRST_SOLDIER) GLOBAL_GAME_DATA.StoreSelection = (u8)--Choice;
+            if (Choice > FIRST_SOLDIER) barracks((u16)(Choice - 1));
             return 1;
         case 182:
-            if (Choice <= LAST_CHOSEN_SOLDIER - 1) GLOBAL_GAME_DATA.StoreSelection = (u8)++Choice;
+            if (Choice <= LAST_CHOSEN_SOLDIER - 1) barracks((u16)(Choice + 1));
             return 1;
         case 183: Queue(L_COMMAND_TRAIN_UNIT, object, Choice); return 1;
         default: return 0;
