@@ -74,7 +74,7 @@ u32 G_MULTI_WINDOW::StorehouseWare(u8 ware) {
 u32 G_MULTI_WINDOW::AccessCommand(u16 id, u16 event, u32) {
     const u16 object = ObjectId;
     auto group = [&]() -> u32 {
-        return lpUNITPOOL && object < lpUNITPOOL->Capacity ? lpUNITPOOL->GetPtr(object)->Soldier.Group : L_UNIT_GROUP_NONE;
+        return lpUNITPOOL && object < lpUNITPOOL->Capacity ? +lpUNITPOOL->GetPtr(object)->Soldier.Group : L_UNIT_GROUP_NONE;
     };
     auto handler = [] { return lpGAME_HANDLER; };
     // A new choice is the game's and shown at once.

@@ -73,7 +73,7 @@ TEST_F(Panel, TheSameUnitAgainRebuildsWithoutSelectionSpeech) {
     P().SetNewMode(GMW_MODE_MAIN, 0);
     P().SetNewMode(GMW_MODE_UNIT, Bowman);
     EXPECT_EQ(Display.Speech.size(), 3u);
-    EXPECT_EQ(P().GetChoosedGroup(), lpUNITPOOL->GetPtr(Bowman)->Soldier.Group);
+    EXPECT_EQ(P().GetChoosedGroup(), +lpUNITPOOL->GetPtr(Bowman)->Soldier.Group);
     P().SetNewMode(GMW_MODE_UNIT, Serf);
     EXPECT_EQ(P().GetChoosedGroup(), 0xFFFF);
     P().SetNewMode(GMW_MODE_HOUSE, Store);
@@ -125,10 +125,10 @@ TEST_F(Panel, EveryIdInEveryEventItsCommandModeAndHandler) {
         EXPECT_EQ(Send(r.id, r.event), 1u);
         if (r.code) {
             ASSERT_EQ(Count(), 1u);
-            EXPECT_EQ(Last().Player, 0);
-            EXPECT_EQ(Last().Code, r.code);
-            EXPECT_EQ(Last().P1, r.p1);
-            EXPECT_EQ(Last().P2, r.p2);
+            EXPECT_EQ(+Last().Player, 0);
+            EXPECT_EQ(+Last().Code, r.code);
+            EXPECT_EQ(+Last().P1, r.p1);
+            EXPECT_EQ(+Last().P2, r.p2);
         } else {
             EXPECT_EQ(Count(), 0u);
         }
@@ -157,7 +157,7 @@ TEST_F(Panel, ChoosersStopAtTheirEndsAndJumpOnARightClick) {
     Send(170);
     EXPECT_EQ(GLOBAL_GAME_DATA.SchoolSelection, 1);
     Send(172);
-    EXPECT_EQ(Last().P2, G_MULTI_WINDOW_SCHOOL_UNIT_PERIOD[1]);
+    EXPECT_EQ(+Last().P2, G_MULTI_WINDOW_SCHOOL_UNIT_PERIOD[1]);
     Send(170, GUI_EVENT_RIGHT_CLICK);
     EXPECT_EQ(P().GetChoice(), 12);
     const u16 barracks = lpHOUSEPOOL->AddFinishedHouse(18, 20, 21, 0);
@@ -216,15 +216,17 @@ TEST_F(Panel, TheHiddenStorehouseButtonsNeedTheirPatternAndASingleGame) {
     const u16 logs = stock->Amount[0];
     Send(184 + 25);
     EXPECT_EQ(Count(), 0u);
-    EXPECT_EQ(stock->Amount[0], logs + 10);
-    EXPECT_EQ(stock->Amount[26], 10);
+    EXPECT_EQ(+stock->Amount[0], logs + 10);
+    EXPECT_EQ(+stock->Amount[26], 10);
     GLOBAL_GAME_DATA.Player[0].Goal[3].Type = 2;
     Send(184 + 26);
     EXPECT_EQ(GLOBAL_GAME_DATA.Player[0].Goal[3].Type, 255);
+    // In a network game the pattern is a ware's acceptance like any other, sent to the peers.
     GLOBAL_GAME_DATA.GameType = GAME_MODE_NETWORK;
     Send(184 + 25);
-    EXPECT_EQ(Count(), 1u);
-    EXPECT_EQ(Last().Code, L_COMMAND_TOGGLE_STORE_ACCEPT);
+    ASSERT_EQ(lpCOMMANDPOOL->LocalCount, 1u);
+    EXPECT_EQ(+lpCOMMANDPOOL->Local[0].Code, L_COMMAND_TOGGLE_STORE_ACCEPT);
+    lpCOMMANDPOOL->LocalCount = 0;
     GLOBAL_GAME_DATA.GameType = GAME_MODE_MISSION;
 }
 

@@ -63,11 +63,11 @@ TEST_F(Handler, EveryToolOnFreeMarkedAndRefusedCells) {
         lpMAP->GetMapPos(r.x, r.y)->SetMarking(0, NONE);
         if (r.code) {
             ASSERT_EQ(Count(), 1u);
-            EXPECT_EQ(Last().Code, r.code);
-            EXPECT_EQ(Last().P1, r.x);
-            EXPECT_EQ(Last().P2, r.y);
-            EXPECT_EQ(Last().P3, r.p3);
-            EXPECT_EQ(Last().P4, r.parameter);
+            EXPECT_EQ(+Last().Code, r.code);
+            EXPECT_EQ(+Last().P1, r.x);
+            EXPECT_EQ(+Last().P2, r.y);
+            EXPECT_EQ(+Last().P3, r.p3);
+            EXPECT_EQ(+Last().P4, r.parameter);
             EXPECT_TRUE(Display.Sounds.empty());
         } else {
             EXPECT_EQ(Count(), 0u);
@@ -141,11 +141,11 @@ TEST_F(Handler, ADraggedFacingBecomesTheDirectionOfTheSend) {
         Frame();
         EXPECT_FALSE(H().IsDragging());
         ASSERT_EQ(Count(), 1u) << +r.direction;
-        EXPECT_EQ(Last().Code, L_COMMAND_GROUP_SEND);
-        EXPECT_EQ(Last().P1, GroupOf(Militia));
-        EXPECT_EQ(Last().P2, 4u);  // the cell where the drag began
-        EXPECT_EQ(Last().P3, 4u);
-        EXPECT_EQ(Last().P4, r.direction);
+        EXPECT_EQ(+Last().Code, L_COMMAND_GROUP_SEND);
+        EXPECT_EQ(+Last().P1, GroupOf(Militia));
+        EXPECT_EQ(+Last().P2, 4u);  // the cell where the drag began
+        EXPECT_EQ(+Last().P3, 4u);
+        EXPECT_EQ(+Last().P4, r.direction);
         EXPECT_EQ(Display.Speech.back(), (std::pair<u8, u8>{IngameWorld::MILITIA, 1}));
         EXPECT_EQ(lpMULTIWINDOW->GetMode(), GMW_MODE_UNIT);
         EXPECT_EQ(H().GetState().Mode, GAME_HANDLER_SELECT);
@@ -157,6 +157,9 @@ TEST_F(Handler, AttackAndLinkTargets) {
     ASSERT_NE(second, 0xFFFF);
     const u16 otherMilitia = lpUNITGROUPPOOL->GetPtr(second)->Leader;
     const u16 sameGroup = lpUNITGROUPPOOL->GetPtr(GroupOf(Militia))->Members[1];
+    // The new group's pictures, where clicks find them.
+    lpXSERVICES->SetMapDisplayRedraw();
+    Draw();
     struct ROW {
         u16 panelCommand;  // 147 attack, 153 link
         u16 target;        // a unit, or 0xFFFF for the cell
@@ -172,6 +175,9 @@ TEST_F(Handler, AttackAndLinkTargets) {
         {153, otherMilitia, 0, 0, L_COMMAND_GROUP_BIND},
     };
     for (const ROW& r : rows) {
+        // A refused target leaves the handler waiting for another: start from select.
+        H().ResetMode();
+        lpMULTIWINDOW->SetNewMode(GMW_MODE_MAIN, 0);
         lpCOMMANDPOOL->Clear();
         Display.Sounds.clear();
         Choose(Militia);
@@ -194,12 +200,12 @@ TEST_F(Handler, AttackAndLinkTargets) {
             continue;
         }
         ASSERT_EQ(Count(), 1u);
-        EXPECT_EQ(Last().Code, r.code);
-        EXPECT_EQ(Last().P1, GroupOf(Militia));
+        EXPECT_EQ(+Last().Code, r.code);
+        EXPECT_EQ(+Last().P1, GroupOf(Militia));
         if (r.code == L_COMMAND_GROUP_BIND) {
-            EXPECT_EQ(Last().P2, second);
+            EXPECT_EQ(+Last().P2, second);
         } else {
-            EXPECT_EQ(Last().P2, x);
+            EXPECT_EQ(+Last().P2, x);
         }
         EXPECT_EQ(H().GetState().Mode, GAME_HANDLER_SELECT);
         EXPECT_EQ(lpMULTIWINDOW->GetMode(), GMW_MODE_UNIT);
@@ -243,8 +249,8 @@ TEST_F(Handler, ADirectSendNeedsAGroupALeaderAndACellOnTheMap) {
     EXPECT_EQ(Display.Sounds, (std::vector<u16>{REFUSED, REFUSED}));
     H().CheckForDirectSend(4, 4, 1);
     ASSERT_EQ(Count(), 1u);
-    EXPECT_EQ(Last().Code, L_COMMAND_GROUP_SEND);
-    EXPECT_EQ(Last().P4, 255u);
+    EXPECT_EQ(+Last().Code, L_COMMAND_GROUP_SEND);
+    EXPECT_EQ(+Last().P4, 255u);
     // Without a leader the first member speaks; without any member nothing is sent.
     L_UNIT_GROUP* g = lpUNITGROUPPOOL->GetPtr(group);
     const L_UNIT_GROUP kept = *g;

@@ -80,7 +80,8 @@ TEST_F(Desktop, ArrowKeysAndScrollEdgesMoveTheView) {
         EXPECT_EQ(ViewY(), 5 + k.dy) << k.keys.size();
         Frame();
     }
-    // The pointer resting on an edge: a step each frame, with the edge's pointer.
+    // The pointer resting on an edge: a step each frame, with the edge's pointer. Each area
+    // the pointer left takes a frame of its own to hear of it.
     const struct {
         s32 x, y, dx, dy;
         u32 shape;
@@ -88,8 +89,9 @@ TEST_F(Desktop, ArrowKeysAndScrollEdgesMoveTheView) {
     for (const auto& e : edges) {
         for (u32 scrolling : {0u, 1u}) {
             GLOBAL_GAME_SETTINGS.Scrolling = scrolling;
-            lpMAPOVERVIEW->SetCursorPosition(5, 5);
             MoveTo(e.x, e.y);
+            for (u32 f = 0; f < 4 && lpMouse->MouseBob != lpMOUSE_BOB[e.shape]; f++) Frame();
+            lpMAPOVERVIEW->SetCursorPosition(5, 5);
             Frame();
             Frame();
             const s32 steps = 2 * (scrolling ? 2 : 1);

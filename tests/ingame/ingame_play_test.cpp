@@ -36,11 +36,11 @@ TEST_F(Play, ASoldierSentByARightClickWithAFacingDraggedEast) {
     Frame();
     const std::vector<L_COMMAND_POOL_COMMANDO> queued = Queued();
     ASSERT_EQ(queued.size(), 1u);
-    EXPECT_EQ(queued[0].Code, L_COMMAND_GROUP_SEND);
-    EXPECT_EQ(queued[0].P1, lpUNITPOOL->GetPtr(Militia)->Soldier.Group);
-    EXPECT_EQ(queued[0].P2, 4u);
-    EXPECT_EQ(queued[0].P3, 4u);
-    EXPECT_EQ(queued[0].P4, 2u);
+    EXPECT_EQ(+queued[0].Code, L_COMMAND_GROUP_SEND);
+    EXPECT_EQ(+queued[0].P1, +lpUNITPOOL->GetPtr(Militia)->Soldier.Group);
+    EXPECT_EQ(+queued[0].P2, 4u);
+    EXPECT_EQ(+queued[0].P3, 4u);
+    EXPECT_EQ(+queued[0].P4, 2u);
 }
 
 TEST_F(Play, KeyOneThenTwoClicksOnACellLayAndTakeAwayARoad) {
@@ -50,12 +50,12 @@ TEST_F(Play, KeyOneThenTwoClicksOnACellLayAndTakeAwayARoad) {
     Frame();
     Click();
     ASSERT_EQ(Queued().size(), 1u);
-    EXPECT_EQ(Queued()[0].Code, L_COMMAND_ADD_MARKING);
+    EXPECT_EQ(+Queued()[0].Code, L_COMMAND_ADD_MARKING);
     Tick();
     EXPECT_EQ(lpMAP->GetMapPos(3, 3)->GetMarking(0), L_MAPPOS_MARKING_ROAD);
     Click();
     ASSERT_EQ(Queued().size(), 1u);
-    EXPECT_EQ(Queued()[0].Code, L_COMMAND_REMOVE_MARKING);
+    EXPECT_EQ(+Queued()[0].Code, L_COMMAND_REMOVE_MARKING);
     Tick();
     EXPECT_EQ(lpMAP->GetMapPos(3, 3)->GetMarking(0), L_MAPPOS_MARKING_NONE);
 }

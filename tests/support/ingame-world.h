@@ -77,6 +77,7 @@ protected:
         SavedG = lpGSERVICES;
         lpXSERVICES = &Display;
         lpGSERVICES = &Interface;
+        OstvalePrefs.HighRes = 1;  // as the program's start sets it
         MAIN_SetScreenLayout();
         OstvalePrefs.SetLanguage();
         std::memset((void*)&GLOBAL_GAME_DATA, 0, sizeof(GLOBAL_GAME_DATA));

@@ -195,6 +195,7 @@ const Texts GameTexts = {
     {408, "The raiders have burnt the village to the ground."},
     {409, "Raise a school, as the duke's oath demands."},
     {410, "The summer is over and no house stands: the land is lost."},
+    {411, "The watch reports a stranger's hut in the eastern woods, and a swordsman guarding it."},
     // The steps of the training course, each asking for the next house.
     {500, "Your folk must eat. Build an inn, where tired workers take their bread and sausage."},
     {501, "Welcome, steward of Ostvale! Every trade is learnt at the school: build a school near your storehouse."},
