@@ -118,15 +118,13 @@ MissionScript TownOfOstvale() {
     for (u32 i = 0; i < people.size(); i++) s.Key("SET_UNIT", {people[i], 22 + 2 * (s32)(i % 11), 44 + 2 * (s32)(i / 11)});
     s.Key("SET_UNIT", {DEER, 60, 30}).Key("SET_UNIT", {DEER, 62, 31});
     // The older quarter south of the fields: a school, a bakery, a weaponsmith, a mill and
-    // the old barracks with arms and recruits, and the town's guard of every arm.
+    // the old barracks with arms and recruits.
     for (auto [type, x, y] : {std::tuple{SCHOOL, 24, 66}, {BAKERY, 30, 66}, {WEAPONSMITH, 36, 66}, {MILL, 42, 66},
                               {BARRACKS, 48, 66}})
         s.Key("SET_HOUSE", {type, x, y});
     for (auto [ware, amount] : {std::pair{SWORD, 3}, {FIRST_WEAPON + 4, 2}, {BOW, 2}, {FIRST_WEAPON, 4}})
         s.Key("ADD_WEAPON", {ware, amount});
     for (s32 i = 0; i < 3; i++) s.Key("SET_UNIT", {RECRUIT, 22 + 2 * i, 69});
-    for (auto [type, x] : {std::pair{MILITIA, 44}, {SWORDSMAN, 48}, {BOWMAN, 52}, {PIKEMAN, 56}, {KNIGHT, 60}})
-        s.Key("SET_GROUP", {type, x, 54, 4, 3, 6});
     // The barracks, the tower and the mint are still the duke's to grant.
     for (s32 type = 0; type < 29; type++)
         if (type != BARRACKS && type != TOWER && type != MINT) s.Key("RELEASE_HOUSE", {type});
