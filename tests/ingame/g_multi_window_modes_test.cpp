@@ -341,7 +341,7 @@ TEST_F(Modes, TheBarracksMarksTheArmsOfTheChosenSoldier) {
             h->Armament[20 - 16] = count;
             Frame();
             EXPECT_EQ(P().GetSlot(106)->IsEnabled(), h->CanTrainUnit(14) != 0) << recruits << " " << +count;
-            EXPECT_EQ(Slot<G_ICON_WARE_VIEW>(119)->GetAmount(), recruits);
+            EXPECT_EQ(Slot<G_ICON_WARE_VIEW>(119)->GetAmount(), (u32)recruits);
             EXPECT_EQ(Slot<G_ICON_WARE_VIEW>(112)->GetAmount(), count);
         }
     }
@@ -357,7 +357,7 @@ TEST_F(Modes, TheStorehouseShowsItsWaresAndWhatItRefuses) {
     L_STOCK* stock = lpHOUSEPOOL->GetPtr(Store)->GetPtrToStock();
     ASSERT_NE(stock, nullptr);
     for (u32 i = 0; i < 27; i++) {
-        EXPECT_EQ(Slot<G_ICON_SHADOW_BUTTON>(57 + i)->GetAmount(), stock->Amount[i]) << i;
+        EXPECT_EQ(Slot<G_ICON_SHADOW_BUTTON>(57 + i)->GetAmount(), (s32)stock->Amount[i]) << i;
         EXPECT_EQ(P().GetSlot(57 + i)->GetStyleID(), 3) << i;
     }
     EXPECT_EQ(P().GetSlot(57 + 26)->Size().top, 131 + 43 * 5);
@@ -405,7 +405,7 @@ TEST_F(Modes, TheStatisticsShowCountsAndPlaceholders) {
     EXPECT_EQ(Slot<G_ICON_WARE_VIEW>(148)->GetHelpText(), 9 + 1);
     EXPECT_EQ(Slot<G_ICON_WARE_VIEW>(169)->GetHelpText(), 70 + 1);
     const u32 huts = Slot<G_ICON_WARE_VIEW>(148)->GetAmount();
-    EXPECT_EQ(huts, Stats().Houses[9]);
+    EXPECT_EQ(huts, (u32)Stats().Houses[9]);
     EXPECT_EQ(P().GetSlot(180)->Size().left, 189 - 70);
     lpSTATISTIC->AddHouse(0, 9);
     Frame();
@@ -522,7 +522,7 @@ TEST_F(ModesOnDisk, TheSettingsShowAndStoreBrightnessAndVolume) {
     for (u32 amount : {0u, 20u}) {
         Slot<G_SLIDE_CONTROL>(186)->SetAmount(amount);
         Send(103);
-        EXPECT_EQ(GLOBAL_GAME_SETTINGS.SoundVolume, amount * 3276);
+        EXPECT_EQ((u32)GLOBAL_GAME_SETTINGS.SoundVolume, amount * 3276);
     }
     EXPECT_TRUE(std::filesystem::exists("setup.cfg"));
     GLOBAL_GAME_SETTINGS.Palette = palette;
