@@ -16,6 +16,7 @@ public:
     void RedrawAllOverlays(GFX_VIEW*) override {}
     void RefreshAllMessages() override {}
     void UpdatePlayerData() override {}
+    void SetCornerRedraw() override {}
     void SetNewPlayer(u8) override {}
     void SetNewMode(u8, u32) override {}
     u16 GetChoosedGroup() override { return NoGroup; }

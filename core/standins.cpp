@@ -7,7 +7,6 @@ void ResetWorld() {}
 void ResetAll() {
     ResetWorld();
     ResetComputer();
-    ResetGame();
     ResetSession();
 }
 

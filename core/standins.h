@@ -3,7 +3,6 @@
 #pragma once
 #include "core/standins_computer.h"
 #include "core/standins_frontend.h"
-#include "core/standins_game.h"
 
 namespace STANDIN {
 

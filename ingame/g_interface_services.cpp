@@ -82,6 +82,10 @@ void G_INTERFACE_SERVICES::RefreshAllMessages() {
     if (lpDESKTOP) lpDESKTOP->RefreshAllMessages();
 }
 
+void G_INTERFACE_SERVICES::SetCornerRedraw() {
+    if (lpDESKTOP) lpDESKTOP->RedrawMapBG();
+}
+
 void G_INTERFACE_SERVICES::UpdatePlayerData() {
     if (lpDESKTOP) lpDESKTOP->UpdatePlayerData();
 }

@@ -20,6 +20,7 @@ public:
     void RedrawAllOverlays(GFX_VIEW* view) override;
     void RefreshAllMessages() override;
     void UpdatePlayerData() override;
+    void SetCornerRedraw() override;
 
     void SetNewPlayer(u8 player) override;
     void SetNewMode(u8 mode, u32 object) override;

@@ -12,7 +12,6 @@
 #include "core/main_display.h"
 #include "core/main_game_setting.h"
 #include "core/ostvale-main.h"
-#include "core/standins_game.h"
 #include "core/x_services.h"
 #include "gui/gui_option_button.h"
 #include "ingame/g_multi_window.h"

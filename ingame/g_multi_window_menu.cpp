@@ -6,7 +6,6 @@
 #include "core/global_game_data.h"
 #include "core/main_game_setting.h"
 #include "core/ostvale-main.h"
-#include "core/standins_game.h"
 #include "core/x_services.h"
 #include "framework/zephra-string.h"
 #include "gui/gui_option_button.h"
@@ -122,7 +121,7 @@ void G_MULTI_WINDOW::FormatSaveName(char* name, u32 size, const char* format, u3
 }
 
 u32 G_MULTI_WINDOW::SaveGame(u8 slot) {
-    if (slot >= SAVE_NAME_AUTOMATIC_SLOT || !STANDIN::SaveGame(slot)) {
+    if (slot >= SAVE_NAME_AUTOMATIC_SLOT || !GLOBAL_GAME_DATA.SaveGame(slot)) {
         // The slot keeps its name and its old game.
         lpXSERVICES->PlayObject(SOUND_REFUSED);
         return 0;
@@ -135,7 +134,7 @@ u32 G_MULTI_WINDOW::SaveGame(u8 slot) {
     return 1;
 }
 
-u32 G_MULTI_WINDOW::LoadGame(u8 slot) { return STANDIN::LoadGame(slot); }
+u32 G_MULTI_WINDOW::LoadGame(u8 slot) { return GLOBAL_GAME_DATA.LoadGame(slot); }
 
 void G_MULTI_WINDOW::InitSettings() {
     AddCancelButton();

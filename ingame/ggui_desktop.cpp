@@ -12,7 +12,6 @@
 #include "core/main_display.h"
 #include "core/main_game_setting.h"
 #include "core/ostvale-main.h"
-#include "core/standins_game.h"
 #include "core/x_services.h"
 #include "display/gfx_font.h"
 #include "display/gfx_palette.h"
@@ -224,7 +223,7 @@ u32 GGUI_DESKTOP::Dispatch(u16 command, u16 event) {
                     if (handler) handler->AccessMouseButtons(1, 0);
                     return 1;
                 case GGUI_COMMAND_ALERT:
-                    STANDIN::JumpToIrration();
+                    GLOBAL_PLAYER_IRRATION.JumpToIrration();
                     return 1;
                 case GGUI_COMMAND_END:
                     EndFlag = 1;
@@ -241,7 +240,7 @@ u32 GGUI_DESKTOP::Dispatch(u16 command, u16 event) {
                 case GGUI_COMMAND_RETURN:
                     if (MessageWindow) {
                         const char* text = MessageWindow->GetInputText();
-                        if (text && *text) STANDIN::SendNewGameMessage(text, MessageWindow->GetPlayerFlags());
+                        if (text && *text) GLOBAL_GAME_DATA.SendNewGameMessage(text, MessageWindow->GetPlayerFlags());
                     }
                     EnableMessage(0, G_MESSAGE_ELEMENT_NONE);
                     PlaySound(SOUND_CLOSE);

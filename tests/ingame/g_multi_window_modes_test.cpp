@@ -5,7 +5,6 @@
 
 #include <cstring>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -412,24 +411,15 @@ TEST_F(Modes, TheStatisticsShowCountsAndPlaceholders) {
     EXPECT_EQ(Slot<G_ICON_WARE_VIEW>(148)->GetAmount(), huts + 1);
 }
 
+// In the world runner's own folder, with an empty "data/save".
 class ModesOnDisk : public Modes {
 protected:
-    void SetUp() override {
-        Modes::SetUp();
-        Scratch = std::make_unique<ScratchDir>();
-        std::filesystem::create_directories("data/save");
-    }
-    void TearDown() override {
-        Scratch.reset();
-        Modes::TearDown();
-    }
     std::vector<std::string> LoadNames() {
         P().SetNewMode(GMW_MODE_LOAD, 0);
         std::vector<std::string> names;
         for (G_TEXT_REMAP_BUTTON* b : All<G_TEXT_REMAP_BUTTON>()) names.push_back(b->GetText());
         return names;
     }
-    std::unique_ptr<ScratchDir> Scratch;
 };
 
 TEST_F(ModesOnDisk, TheListsReadTheNamesOverTheDefaults) {
@@ -472,6 +462,8 @@ TEST_F(ModesOnDisk, ASaveNotWrittenKeepsItsSlotAndTheList) {
     std::memcpy(file.data() + 360, "Old harvest", 11);
     ScratchDir::Write("data/save/saves.dat", file);
     ScratchDir::Write("data/save/game003.sav", std::string("old game"));
+    // The game's file cannot be opened: a folder stands where it is written.
+    std::filesystem::create_directories("data/save/game003.sav.part");
     P().SetNewMode(GMW_MODE_SAVE, 0);
     Display.Sounds.clear();
     EXPECT_EQ(Send(79 + 3), 1u);
@@ -483,6 +475,46 @@ TEST_F(ModesOnDisk, ASaveNotWrittenKeepsItsSlotAndTheList) {
     P().SetNewMode(GMW_MODE_LOAD, 0);
     EXPECT_EQ(Send(89 + 5), 1u);
     EXPECT_EQ(P().GetMode(), GMW_MODE_LOAD);
+}
+
+TEST_F(ModesOnDisk, ASaveNamesItsSlotInTheListOfItsGameType) {
+    GLOBAL_GAME_DATA.MissionNumber = 1;
+    GLOBAL_GAME_DATA.Tick = 36000 + 7 * 600;
+    GLOBAL_GAME_DATA.SchoolSelection = 5;
+    P().SetNewMode(GMW_MODE_SAVE, 0);
+    EXPECT_EQ(Send(79 + 3), 1u);
+    char name[SAVE_NAME_SIZE] = {};
+    G_MULTI_WINDOW::FormatSaveName(name, sizeof name, G_MISC_GetString(205), 1, GLOBAL_GAME_DATA.Tick);
+    std::vector<u8> expected(1200, 0);
+    for (u32 slot = 0; slot < 10; slot++) {
+        const char* n = slot == 3 ? name : G_MISC_GetString(slot == 9 ? 203 : 202);
+        std::memcpy(expected.data() + 120 * slot, n, std::strlen(n));
+    }
+    EXPECT_EQ(ScratchDir::Read("data/save/saves.dat"), expected);
+    EXPECT_TRUE(std::filesystem::exists("data/save/game003.sav"));
+    EXPECT_EQ(LoadNames()[3], name);
+
+    // The school's choice comes back with the game; a damaged one is held to the offer.
+    GLOBAL_GAME_DATA.SchoolSelection = 0;
+    EXPECT_EQ(Send(89 + 3), 1u);
+    EXPECT_EQ(GLOBAL_GAME_DATA.SchoolSelection, 5);
+    const u16 school = lpHOUSEPOOL->AddFinishedHouse(18, 12, SCHOOL, 0);
+    P().SetNewMode(GMW_MODE_HOUSE, school);
+    EXPECT_EQ(P().GetChoice(), 5);
+    GLOBAL_GAME_DATA.SchoolSelection = 99;
+    P().SetNewMode(GMW_MODE_HOUSE, school);
+    EXPECT_EQ(P().GetChoice(), 12);
+
+    // A network game: its own list and its own name.
+    GLOBAL_GAME_DATA.GameType = GAME_MODE_NETWORK;
+    P().SetNewMode(GMW_MODE_SAVE, 0);
+    EXPECT_EQ(Send(79 + 0), 1u);
+    GLOBAL_GAME_DATA.GameType = GAME_MODE_MISSION;
+    SAVE_NAME_LIST network;
+    ASSERT_TRUE(network.Read("data/save/savesm.dat"));
+    G_MULTI_WINDOW::FormatSaveName(name, sizeof name, G_MISC_GetString(206), 1, GLOBAL_GAME_DATA.Tick);
+    EXPECT_STREQ(network.Name[0], name);
+    EXPECT_EQ(ScratchDir::Read("data/save/saves.dat"), expected);
 }
 
 TEST(SaveName, TheFormatIsUsedOnlyWithThreeNumbers) {

@@ -230,6 +230,26 @@ TEST_F(Panel, TheHiddenStorehouseButtonsNeedTheirPatternAndASingleGame) {
     GLOBAL_GAME_DATA.GameType = GAME_MODE_MISSION;
 }
 
+TEST_F(Panel, ASlotSavedAndLoadedFromThePanelGoesOnWithTheSavedWorld) {
+    const std::string saved = WorldRunner::Checksum();
+    P().SetNewMode(GMW_MODE_SAVE, 0);
+    EXPECT_EQ(Send(79 + 3), 1u);
+    EXPECT_EQ(P().GetMode(), GMW_MODE_MAIN);
+    ASSERT_NE(lpUNITPOOL->AddUnit(SERF, 0, 3, 3), L_UNIT_NONE);
+    ASSERT_NE(WorldRunner::Checksum(), saved);
+    // The load replaces the world and the map handler under the panel's feet.
+    P().SetNewMode(GMW_MODE_LOAD, 0);
+    EXPECT_EQ(Send(89 + 3), 1u);
+    EXPECT_EQ(WorldRunner::Checksum(), saved);
+    EXPECT_EQ(P().GetMode(), GMW_MODE_MAIN);
+    // An empty slot leaves the game as it is.
+    P().SetNewMode(GMW_MODE_LOAD, 0);
+    EXPECT_EQ(Send(89 + 7), 1u);
+    EXPECT_EQ(WorldRunner::Checksum(), saved);
+    Frame();
+    Draw();
+}
+
 TEST_F(Panel, APanelWhoseObjectIsGoneFallsBackToTheMainButtons) {
     P().SetNewMode(GMW_MODE_HOUSE, Enemy);  // not the panel player's
     Frame();

@@ -24,6 +24,7 @@ struct DISPLAY_RECORD {
     std::vector<u16> Sounds;
     u32 SpeechPlayed = 0;
     char LastSpeech[64] = {};  // the entry of the last speech asked for
+    s32 SpeechAnswer = 1;      // whether a speech asked for is said to have played
     u32 SoundStops = 0;
     u32 Frames = 0;  // views handed out
 
@@ -119,7 +120,7 @@ public:
     u32 Play2DFileFromDisk(const char* name) override {
         DisplayRecord.SpeechPlayed++;
         std::snprintf(DisplayRecord.LastSpeech, sizeof DisplayRecord.LastSpeech, "%s", name ? name : "");
-        return 1;
+        return DisplayRecord.SpeechAnswer != 0;
     }
     void StopAllBuffers() override { DisplayRecord.SoundStops++; }
 

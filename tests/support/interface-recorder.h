@@ -39,6 +39,7 @@ struct INTERFACE_RECORD {
     u32 OverlayRedraws = 0;
     u32 MessageRefreshes = 0;
     u32 PlayerDataUpdates = 0;
+    u32 CornerRedraw = 0;  // the desktop's corners are to be drawn again
     u8 PanelPlayer = 255;
     u8 PanelMode = 255;
     u32 PanelObject = 0;
@@ -91,6 +92,7 @@ public:
     void RedrawAllOverlays(GFX_VIEW*) override { InterfaceRecord.OverlayRedraws++; }
     void RefreshAllMessages() override { InterfaceRecord.MessageRefreshes++; }
     void UpdatePlayerData() override { InterfaceRecord.PlayerDataUpdates++; }
+    void SetCornerRedraw() override { InterfaceRecord.CornerRedraw = 1; }
 
     void SetNewPlayer(u8 player) override { InterfaceRecord.PanelPlayer = player; }
     void SetNewMode(u8 mode, u32 object) override {
