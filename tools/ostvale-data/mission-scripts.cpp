@@ -64,8 +64,8 @@ constexpr s32 MINUTE = 600;
 constexpr s32 STATISTIC = 0, TRAINING = 1, TICK = 2, NO_HOUSES = 3, NO_GROUPS = 4;
 
 // House types.
-constexpr s32 SAWMILL = 0, MILL = 1, WEAPONSMITH = 2, BAKERY = 7, FIELD = 8, WOODCUTTER = 9, SCHOOL = 13, QUARRY = 14, PIGFARM = 16,
-              TOWER = 17, BARRACKS = 21, BUTCHER = 22, MINT = 25, INN = 27;
+constexpr s32 SAWMILL = 0, MILL = 1, WEAPONSMITH = 2, BAKERY = 7, FIELD = 8, WOODCUTTER = 9, SCHOOL = 13, QUARRY = 14,
+              PIGFARM = 16, TOWER = 17, BARRACKS = 21, BUTCHER = 22, MINT = 25, INN = 27;
 // Unit types.
 constexpr s32 SERF = 0, WOODMAN = 1, FARMER = 4, SAWYER = 5, KEEPER = 8, BUILDER = 9, STONEMASON = 10, RECRUIT = 13,
               MILITIA = 14, SWORDSMAN = 15, BOWMAN = 17, PIKEMAN = 19, KNIGHT = 21, DEER = 26;
@@ -100,7 +100,7 @@ MissionScript TrainingCourse() {
 
 // The town's start, for its steward to build: the storehouse with its construction wares
 // and food and its high street by the woods, the stone and the meadow, its people, and
-// every house type released but the barracks, the tower and the mint.
+// every house type released but the barracks.
 MissionScript TownOfOstvale() {
     MissionScript s("The Long Winter: the town of Ostvale must last until the spring");
     s.Key("SET_MAP", SAMPLE_MAP).Key("SET_MAX_PLAYER", {2}).Key("SET_HUMAN_PLAYER", {0});
@@ -117,6 +117,7 @@ MissionScript TownOfOstvale() {
     people.insert(people.end(), {BUILDER, BUILDER, BUILDER, BUILDER, WOODMAN, STONEMASON, SAWYER, FARMER, FARMER});
     for (u32 i = 0; i < people.size(); i++) s.Key("SET_UNIT", {people[i], 22 + 2 * (s32)(i % 11), 44 + 2 * (s32)(i / 11)});
     s.Key("SET_UNIT", {DEER, 60, 30}).Key("SET_UNIT", {DEER, 62, 31});
+    s.Key("RELEASE_ALL_HOUSES").Key("BLOCK_HOUSE", {BARRACKS});
     // The older quarter south of the fields: a school, a bakery, a weaponsmith, a mill and
     // the old barracks with arms and recruits.
     for (auto [type, x, y] : {std::tuple{SCHOOL, 24, 66}, {BAKERY, 30, 66}, {WEAPONSMITH, 36, 66}, {MILL, 42, 66},
@@ -125,10 +126,6 @@ MissionScript TownOfOstvale() {
     for (auto [ware, amount] : {std::pair{SWORD, 3}, {FIRST_WEAPON + 4, 2}, {BOW, 2}, {FIRST_WEAPON, 4}})
         s.Key("ADD_WEAPON", {ware, amount});
     for (s32 i = 0; i < 3; i++) s.Key("SET_UNIT", {RECRUIT, 22 + 2 * i, 69});
-    // The barracks, the tower and the mint are still the duke's to grant.
-    for (s32 type = 0; type < 29; type++)
-        if (type != BARRACKS && type != TOWER && type != MINT) s.Key("RELEASE_HOUSE", {type});
-    s.Key("BLOCK_HOUSE", {BARRACKS});
     // The town watch north of the people, fed.
     s.Key("SET_GROUP", {MILITIA, 33, 42, 4, 3, 6}).Key("SET_GROUP_FOOD");
     // A stranger's hut and its guard in the eastern woods, in sight but far beyond the
