@@ -1,6 +1,7 @@
-// The world display of mission 1's town, made busy with people and animals walking about
-// it: a whole frame (the landscape drawn again in full, the houses, units, smoke and
-// pennants over it, and the minimap), the sprite layer alone, and a scroll by one field.
+// The world display of mission 1's town, made busy with a house of every kind and people
+// and animals walking about it: a whole frame (the landscape drawn again in full, the
+// houses, units, smoke and pennants over it, and the minimap), the frame of an animation
+// step, the sprite layer alone, and a scroll by one field.
 #include <benchmark/benchmark.h>
 
 #include <iterator>
@@ -33,6 +34,11 @@ struct Town {
     Town() {
         lpXSERVICES = &Services;
         if (!World.BuildGame(GAME_MODE_MISSION, 1)) return;
+        // The mission starts with its storehouse alone: the town's other houses stand
+        // finished about the view, one of each kind.
+        X = (u8)lpMAPOVERVIEW->CursorX;
+        Y = (u8)lpMAPOVERVIEW->CursorY;
+        World.PlaceHouses(0, 1, X, Y);
         const u8 types[] = {0, 0, 0, 1, 4, 9, 10, 0, 14, 15, 17, 21, 0, 26, 33, 34};
         u32 n = 0;
         for (u8 y = 40; y < 64; y++)
@@ -42,8 +48,6 @@ struct Town {
         World.WalkPeriod = 40;
         Ready = World.RunTo(200);
         Units = lpUNITPOOL->Used;
-        X = (u8)lpMAPOVERVIEW->CursorX;
-        Y = (u8)lpMAPOVERVIEW->CursorY;
     }
     ~Town() {
         GLOBAL_GAME_DATA.RemoveAllData();
@@ -69,6 +73,26 @@ void BM_WorldFrame(benchmark::State& state) {
     state.counters["houses"] = lpHOUSEPOOL->Used;
 }
 BENCHMARK(BM_WorldFrame)->Unit(benchmark::kMicrosecond);
+
+// The frame of an animation step as the game draws it most of the time: the landscape
+// copied from its buffer, the sprites over it and a row of the minimap.
+void BM_WorldFrameAnimationStep(benchmark::State& state) {
+    Town town;
+    if (!town.Ready) {
+        state.SkipWithError("no game");
+        return;
+    }
+    for (auto _ : state) {
+        u8 redraw = 1;
+        lpMAPDISPLAY->Display(&town.View, town.X, town.Y, redraw);
+        lpBOBDISPLAY->Draw(&town.View, town.X, town.Y);
+        lpMAPOVERVIEW->Update(&town.View);
+        benchmark::DoNotOptimize(town.Pixels.data());
+    }
+    state.counters["units"] = town.Units;
+    state.counters["houses"] = lpHOUSEPOOL->Used;
+}
+BENCHMARK(BM_WorldFrameAnimationStep)->Unit(benchmark::kMicrosecond);
 
 // The landscape alone, drawn again in full and copied to the screen.
 void BM_LandscapeRedraw(benchmark::State& state) {

@@ -75,6 +75,11 @@ void FillEdge(const X_DISPLAY_TVEK& t, u32 a, u32 b, u32 record) {
     }
 }
 
+// The shaded texel at (u, v) with shade s, each with 16 fractional bits.
+inline u8 Texel(const u8* page, const u8* shading, s32 u, s32 v, s32 s) {
+    return shading[((u32)s >> 8 & 0xFF00) | page[((u32)v >> 8 & 0xFF00) | ((u32)u >> 16 & 0xFF)]];
+}
+
 u32 Shade(const L_MAPPOS& tile, u8 player) {
     if (!(tile.Explored & (1u << player))) return 0;
     return 256u * std::min(tile.Light, BRIGHTEST);
@@ -117,14 +122,17 @@ void TEXPOLY_DRAW(const X_DISPLAY_TVEK& t) {
             right = (s32)t.BufferWidth;
         }
         left = std::max(left, 0);
+        // Two pixels a step: the pair's lookups are independent, which the processor overlaps.
         u8* p = t.Buffer + (size_t)row * t.BufferWidth + right - 1;
-        for (s32 n = right - left; n > 0; n--) {
-            const u8 texel = page[((u32)v >> 8 & 0xFF00) | ((u32)u >> 16 & 0xFF)];
-            *p-- = shading[((u32)s >> 8 & 0xFF00) | texel];
-            u += du;
-            v += dv;
-            s += ds;
+        s32 n = right - left;
+        for (; n >= 2; n -= 2, p -= 2) {
+            p[0] = Texel(page, shading, u, v, s);
+            p[-1] = Texel(page, shading, u + du, v + dv, s + ds);
+            u += 2 * du;
+            v += 2 * dv;
+            s += 2 * ds;
         }
+        if (n) *p = Texel(page, shading, u, v, s);
     }
 }
 

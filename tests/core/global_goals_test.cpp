@@ -25,6 +25,7 @@
 
 namespace {
 
+
 constexpr u8 FREE = 255;
 
 GLOBAL_PLAYER_MISSION_STRUCT Goal(u8 type, u32 required, u32 loses, u16 text, u32 tickOrIndex = 0, u8 count = 0) {
@@ -387,7 +388,7 @@ TEST(Alerts, TheLocalPlayerLeavesTheWorldAlike) {
         ASSERT_TRUE(w.RunTo(1500));
         spoken[local] = DisplayRecord.SpeechPlayed;
         world[local] = WorldRunner::Checksum();
-        DisplayRecord.SpeechAnswer = 1;
+        DisplayRecord.SpeechAnswer = -1;
     }
     EXPECT_GT(spoken[0], 0u);
     EXPECT_GT(spoken[1], 0u);

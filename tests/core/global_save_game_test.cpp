@@ -30,6 +30,7 @@
 #include "core/z_main_desktop_multiplayer_struct.h"
 #include "framework/zephra-app.h"
 #include "framework/zephra-file.h"
+#include "tests/support/display-recorder.h"
 #include "tests/support/exchange-node.h"
 #include "tests/support/loopback-net.h"
 #include "tests/support/display-recorder.h"

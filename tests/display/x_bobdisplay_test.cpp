@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "core/l_house_pool.h"
 #include "core/l_map.h"
 #include "core/l_mapcursor.h"
+#include "core/l_marking_pool.h"
 #include "core/l_missile_pool.h"
 #include "core/l_unit.h"
 #include "core/l_unit_description.h"
@@ -60,6 +62,7 @@ protected:
     std::vector<u8> screen = std::vector<u8>(W * H, 0);
     GFX_VIEW view{W, H, W, screen.data()};
     L_MAPCURSOR cursor;
+    L_MARKING_POOL markings;
 
     void SetUp() override {
         std::memset((void*)&GLOBAL_GAME_DATA, 0, sizeof GLOBAL_GAME_DATA);
@@ -77,6 +80,8 @@ protected:
         Fill(icons, 555);
         lpGUIBOBRESOURCE = &icons;
         lpMAPCURSOR = &cursor;
+        markings.Construct(10);
+        lpMARKINGPOOL = &markings;
         SYS_RECT area;
         area.Assign(0, 0, 20, 19);
         layer.View = area;
@@ -102,6 +107,8 @@ protected:
     }
     void TearDown() override {
         layer.Destruct();
+        markings.Destruct();
+        lpMARKINGPOOL = nullptr;
         houses.Destruct();
         units.Destruct();
         lpMAP = nullptr;
@@ -423,6 +430,12 @@ TEST_F(SpriteLayer, ThePreviewShowsOnlyWhilePlacing) {
     layer.Draw(&view, 0, 0);
     EXPECT_EQ(Pixel(8 * 40 + 20, 8 * 40 + 20), Colour(478));
     EXPECT_EQ(Count(Colour(476)), 0u);
+    // Where a road may go: the outline, no refused mark.
+    map.Tiles[8 * 30 + 8].BuildFlags = L_MAPPOS_BUILD_STREET;
+    std::fill(screen.begin(), screen.end(), 0);
+    layer.Draw(&view, 0, 0);
+    EXPECT_EQ(Count(Colour(478)), 0u);
+    EXPECT_GT(Count(Colour(476)), 0u);
 }
 
 TEST_F(SpriteLayer, FlatElementsLieInQuartersAndTheVineyardsOnlyInTheirFirstHalf) {

@@ -14,6 +14,7 @@
 #include "core/l_map.h"
 #include "core/sys_rect.h"
 #include "core/x_services.h"
+#include "framework/zephra-audio.h"
 
 struct DISPLAY_RECORD {
     // The house sprite resource; borrowed.
@@ -24,7 +25,7 @@ struct DISPLAY_RECORD {
     std::vector<u16> Sounds;
     u32 SpeechPlayed = 0;
     char LastSpeech[64] = {};  // the entry of the last speech asked for
-    s32 SpeechAnswer = 1;      // whether a speech asked for is said to have played
+    s32 SpeechAnswer = -1;     // what speech answers: -1 whether sound is on, else 0 or 1
     u32 SoundStops = 0;
     u32 Frames = 0;  // views handed out
 
@@ -120,7 +121,8 @@ public:
     u32 Play2DFileFromDisk(const char* name) override {
         DisplayRecord.SpeechPlayed++;
         std::snprintf(DisplayRecord.LastSpeech, sizeof DisplayRecord.LastSpeech, "%s", name ? name : "");
-        return DisplayRecord.SpeechAnswer != 0;
+        if (DisplayRecord.SpeechAnswer >= 0) return (u32)DisplayRecord.SpeechAnswer;
+        return ZephraAudio::SoundActiveStatus ? 1 : 0;
     }
     void StopAllBuffers() override { DisplayRecord.SoundStops++; }
 
