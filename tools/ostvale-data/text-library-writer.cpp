@@ -143,7 +143,7 @@ const Texts GameTexts = {
     {262, "One man fewer in each rank"},
     {266, "Choose where the troop shall go."},
     {267, "Choose where the troop shall go."},
-    {268, "Click where the troop shall march, and drag to set its facing."},
+    {268, "Click where the troop shall march; drag to face."},
     {269, "Click a troop of the same arms to join."},
     {270, "Click what the troop shall attack."},
     {271, "Back"},
