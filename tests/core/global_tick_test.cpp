@@ -9,6 +9,7 @@
 #include "core/ostvale-main.h"
 #include "core/standins.h"
 #include "framework/zephra-os.h"
+#include "tests/support/computer-recorder.h"
 #include "tests/support/sample-data.h"
 #include "tests/support/world-runner.h"
 
@@ -99,13 +100,13 @@ TEST_F(Frame, JobsFollowTheTickSchedule) {
     EXPECT_EQ(lpORDERPOOL->GetPtr(order)->State, L_ORDER_STATE_ASSIGNED);
     TickTo(100);
     EXPECT_EQ(STANDIN::DisplayState.SoundUpdates, 100u);
-    EXPECT_EQ(STANDIN::ComputerCalls.Thinks, 10u);     // mod 10 = 3
+    EXPECT_EQ(ComputerCalls.Thinks, 10u);     // mod 10 = 3
     EXPECT_EQ(STANDIN::GameCalls.GoalChecks, 1u);      // mod 100 = 20
     TickTo(120);
     EXPECT_EQ(STANDIN::GameCalls.GoalChecks, 2u);
     GLOBAL_GAME_DATA.GameType = 2;  // network games leave the computer players out
     TickTo(200);
-    EXPECT_EQ(STANDIN::ComputerCalls.Thinks, 12u);
+    EXPECT_EQ(ComputerCalls.Thinks, 12u);
     GLOBAL_GAME_DATA.GameType = 0;
 }
 

@@ -24,6 +24,7 @@
 #include "core/z_main_desktop_multiplayer_struct.h"
 #include "framework/zephra-file.h"
 #include "framework/zephra-mem.h"
+#include "tests/support/computer-recorder.h"
 #include "tests/support/sample-data.h"
 #include "tests/support/scratch-dir.h"
 #include "tests/support/world-runner.h"
@@ -62,7 +63,7 @@ protected:
                   0u);
         for (const std::string& font : DisplayState.Font) EXPECT_TRUE(font.empty());
         EXPECT_EQ(InterfaceCalls.Desktop + InterfaceCalls.Handler, 0u);
-        EXPECT_EQ(STANDIN::ComputerCalls.Made, 0u);
+        EXPECT_EQ(ComputerCalls.Made, 0u);
         EXPECT_EQ(STANDIN::SessionCalls.Open, 0u);
     }
 
