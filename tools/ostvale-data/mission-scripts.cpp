@@ -130,12 +130,28 @@ MissionScript Harrowmere() {
     Town(s, 30, 50);
     s.Key("SET_HOUSE", {WOODCUTTER, 20, 50}).Key("SET_HOUSE", {SCHOOL, 24, 45}).Key("SET_HOUSE", {BARRACKS, 37, 43});
     s.Key("ADD_WEAPON", {SWORD, 5}).Key("ADD_WEAPON", {BOW, 3});
+    // Two groups keep watch on the road to Harrowmere.
+    s.Key("SET_GROUP", {MILITIA, 62, 46, 2, 3, 6}).Key("SET_GROUP_FOOD");
+    s.Key("SET_GROUP", {BOWMAN, 62, 52, 2, 3, 6}).Key("SET_GROUP_FOOD");
     s.Key("RELEASE_ALL_HOUSES").Key("CENTER_SCREEN", {30, 50});
     s.Key("SET_CURR_PLAYER", {1}).Key("SET_AI_PLAYER").Key("SET_AI_START_POSITION", {86, 44});
     s.Key("SET_MAP_COLOR", {106}).Key("SET_NEW_REMAP", {104, 105, 106, 107, 108, 109, 110, 111});
     Town(s, 86, 44);
+    // The keepers of the school and the inn, a sawyer, more hands and the coin to train with.
+    for (s32 type : {KEEPER, KEEPER, SAWYER, SERF, SERF, SERF, SERF, BUILDER, RECRUIT, RECRUIT})
+        s.Key("SET_UNIT_BY_STOCK", {type});
+    s.Key("ADD_WARE", {COIN, 20}).Key("ADD_WARE", {BOARD, 30}).Key("ADD_WARE", {STONE, 60});
+    s.Key("ADD_WARE", {BREAD, 60}).Key("ADD_WARE", {SAUSAGE, 60}).Key("ADD_WARE", {WINE, 30});
     s.Key("SET_HOUSE", {BARRACKS, 80, 50}).Key("SET_HOUSE", {TOWER, 78, 40}).Key("SET_HOUSE", {WOODCUTTER, 85, 54});
+    // The streets from the storehouse to the tower, the barracks and the woodcutter.
+    for (s32 x = 78; x <= 90; x++) s.Key("SET_STREET", {x, 45});
+    for (s32 y = 41; y < 45; y++) s.Key("SET_STREET", {78, y});
+    for (s32 y = 46; y <= 51; y++) s.Key("SET_STREET", {83, y});
+    for (s32 x = 80; x < 83; x++) s.Key("SET_STREET", {x, 51});
+    for (s32 y = 52; y <= 55; y++) s.Key("SET_STREET", {84, y});
     s.Key("ADD_WEAPON", {SWORD, 8});
+    s.Key("SET_GROUP", {MILITIA, 88, 50, 6, 4, 12}).Key("SET_GROUP_FOOD");
+    s.Key("SET_GROUP", {BOWMAN, 90, 40, 6, 3, 6}).Key("SET_GROUP_FOOD");
     s.Key("RELEASE_ALL_HOUSES");
     s.Key("SET_AI_CHARACTER", "TOWN_DEFENSE", {60}).Key("SET_AI_CHARACTER", "CONSTRUCTORS", {4});
     s.Key("SET_AI_CHARACTER", "RECRUTS", {8}).Key("SET_AI_CHARACTER", "ATTACK_FACTOR", {200});
@@ -145,6 +161,10 @@ MissionScript Harrowmere() {
     s.Key("SET_AI_ATTACK", "COUNTER", {4000}).Key("SET_AI_ATTACK", "TOTAL_AMOUNT", {12});
     s.Key("SET_AI_ATTACK", "TROUP_AMOUNT", {0, 1}).Key("SET_AI_ATTACK", "RANGE", {120});
     s.Key("COPY_AI_ATTACK", {0});
+    // And again whenever two groups of twenty are ready, against the nearest of the enemy.
+    s.Key("SET_AI_ATTACK", "TYPE", {2}).Key("SET_AI_ATTACK", "TARGET", {2}).Key("SET_AI_ATTACK", "TOTAL_AMOUNT", {20});
+    s.Key("SET_AI_ATTACK", "TROUP_AMOUNT", {0, 2});
+    s.Key("COPY_AI_ATTACK", {1});
     s.Key("ADD_ATTACK_MAIN_POS", {0, 56, 48}).Key("ADD_ATTACK_SUB_POS", {0, 0, 50, 44});
     s.Key("SET_CURR_PLAYER", {0});
     s.Key("ADD_GOAL", {NO_HOUSES, 1, TEXT_HARROWMERE_FALLEN, 1});
