@@ -69,7 +69,7 @@ constexpr s32 SERF = 0, WOODMAN = 1, FARMER = 4, SAWYER = 5, KEEPER = 8, BUILDER
               MILITIA = 14, SWORDSMAN = 15, BOWMAN = 17, PIKEMAN = 19, KNIGHT = 21, DEER = 26;
 // Wares.
 constexpr s32 LOG = 0, STONE = 1, BOARD = 2, COAL = 5, IRON = 6, COIN = 7, BREAD = 8, GRAIN = 9, SAUSAGE = 10,
-              WINE = 13, FIRST_WEAPON = 16, SWORD = 21, BOW = 24, LAST_WEAPON = 26;
+              WINE = 13, FIRST_WEAPON = 16, IRON_SHIELD = 17, MAIL = 19, AXE = 20, SWORD = 21, BOW = 24, LAST_WEAPON = 26;
 
 const char* const SAMPLE_MAP = "data\\maps\\sample.map";
 const char* const BORDERLAND_MAP = "data\\maps\\borderland.map";
@@ -149,7 +149,7 @@ MissionScript Harrowmere() {
     for (s32 y = 46; y <= 51; y++) s.Key("SET_STREET", {83, y});
     for (s32 x = 80; x < 83; x++) s.Key("SET_STREET", {x, 51});
     for (s32 y = 52; y <= 55; y++) s.Key("SET_STREET", {84, y});
-    s.Key("ADD_WEAPON", {SWORD, 8});
+    s.Key("ADD_WEAPON", {SWORD, 8}).Key("ADD_WEAPON", {AXE, 12}).Key("ADD_WEAPON", {MAIL, 4}).Key("ADD_WEAPON", {IRON_SHIELD, 4});
     s.Key("SET_GROUP", {MILITIA, 88, 50, 6, 4, 12}).Key("SET_GROUP_FOOD");
     s.Key("SET_GROUP", {BOWMAN, 90, 40, 6, 3, 6}).Key("SET_GROUP_FOOD");
     s.Key("RELEASE_ALL_HOUSES");
