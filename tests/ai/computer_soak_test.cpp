@@ -163,3 +163,21 @@ TEST(ComputerSoak, WithoutBuildingNoHouseIsBuilt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ComputerSoak, TheFiveLordsOfTheSkirmishGrowTheirTowns) {
+    WorldRunner world{SampleDataRoot()};
+    ASSERT_TRUE(world.BuildGame(GAME_MODE_MISSION, 6));
+    world.CheckEachTick = false;
+    u16 start[6];
+    for (u8 p = 1; p < 6; p++) {
+        ASSERT_NE(GLOBAL_GAME_LIVE.ComputerPlayer[p], nullptr) << +p;
+        start[p] = lpSTATISTIC->Records[p].TotalHouses;
+    }
+    EXPECT_EQ(GLOBAL_GAME_LIVE.ComputerPlayer[0], nullptr);
+    ASSERT_TRUE(world.RunTo(12000));
+    for (u8 p = 1; p < 6; p++) EXPECT_GT(lpSTATISTIC->Records[p].TotalHouses, start[p]) << +p;
+}
+
+}  // namespace

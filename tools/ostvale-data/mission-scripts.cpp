@@ -54,6 +54,7 @@ constexpr s32 TEXT_RELIEF = 407;
 constexpr s32 TEXT_VILLAGE_BURNT = 408;
 constexpr s32 TEXT_OATH = 409;
 constexpr s32 TEXT_SUMMER_OVER = 410;
+constexpr s32 TEXT_LORD_FALLEN = 411;
 
 // Logic ticks of a game minute.
 constexpr s32 MINUTE = 600;
@@ -277,6 +278,52 @@ MissionScript Borderland(u32 players) {
     return s;
 }
 
+// A rival lord of the borderland at (x, y): his storehouse with its street, a barracks
+// by it (barracks tiles east or west), people, wares and arms, two guarded points, a raid when his army is ready and
+// another whenever it is again; the character makes each lord his own.
+void Rival(MissionScript& s, s32 player, s32 x, s32 y, s32 barracks, s32 defense, s32 attackFactor, s32 builders,
+           s32 tick) {
+    s.Key("SET_CURR_PLAYER", {player}).Key("SET_AI_PLAYER").Key("SET_AI_START_POSITION", {x, y});
+    Town(s, x, y);
+    for (s32 type : {KEEPER, KEEPER, SAWYER, SERF, SERF, SERF, SERF, BUILDER, RECRUIT, RECRUIT})
+        s.Key("SET_UNIT_BY_STOCK", {type});
+    for (auto [ware, amount] : {std::pair{COIN, 20}, {BOARD, 30}, {STONE, 60}, {BREAD, 60}, {SAUSAGE, 60}, {WINE, 30}})
+        s.Key("ADD_WARE", {ware, amount});
+    for (s32 sx = x - 6; sx <= x + 7; sx++) s.Key("SET_STREET", {sx, y + 1});
+    s.Key("SET_HOUSE", {BARRACKS, x + barracks, y});
+    s.Key("ADD_WEAPON", {SWORD, 8}).Key("ADD_WEAPON", {AXE, 12}).Key("ADD_WEAPON", {MAIL, 4});
+    s.Key("RELEASE_ALL_HOUSES");
+    s.Key("SET_AI_CHARACTER", "TOWN_DEFENSE", {defense}).Key("SET_AI_CHARACTER", "ATTACK_FACTOR", {attackFactor});
+    s.Key("SET_AI_CHARACTER", "CONSTRUCTORS", {builders}).Key("SET_AI_CHARACTER", "RECRUT_COUNT", {1500});
+    s.Key("SET_AI_DEFENSE", {x - 4, y + 4, 4, 0, 14, 1}).Key("SET_AI_DEFENSE", {x + 4, y - 4, 0, 2, 10, 0});
+    s.Key("SET_AI_ATTACK", "TYPE", {1}).Key("SET_AI_ATTACK", "TARGET", {1}).Key("SET_AI_ATTACK", "COUNTER", {tick});
+    s.Key("SET_AI_ATTACK", "TOTAL_AMOUNT", {12}).Key("SET_AI_ATTACK", "TROUP_AMOUNT", {0, 1});
+    s.Key("SET_AI_ATTACK", "RANGE", {150}).Key("COPY_AI_ATTACK", {0});
+    s.Key("SET_AI_ATTACK", "TYPE", {2}).Key("SET_AI_ATTACK", "TARGET", {2}).Key("SET_AI_ATTACK", "TOTAL_AMOUNT", {20});
+    s.Key("SET_AI_ATTACK", "TROUP_AMOUNT", {0, 2}).Key("COPY_AI_ATTACK", {1});
+}
+
+// The skirmish: the steward at the first start of the borderland, five rival lords at
+// the others; won when no house of theirs is left.
+MissionScript SixBanners() {
+    MissionScript s("The Six Banners: five rival lords around the mountain");
+    s.Key("SET_MAP", BORDERLAND_MAP).Key("SET_MAX_PLAYER", {6}).Key("SET_HUMAN_PLAYER", {0});
+    for (s32 p = 0; p < 6; p++) s.Key("ENABLE_PLAYER", {p});
+    s.Key("SET_CURR_PLAYER", {0}).Key("CLEAR_UP", {255});
+    Town(s, START[0][0], START[0][1]);
+    s.Key("RELEASE_ALL_HOUSES").Key("CENTER_SCREEN", {START[0][0], START[0][1]});
+    // The barracks side, town defence, attack factor, builders and the first raid's tick.
+    const s32 lord[5][5] = {{6, 50, 250, 6, 6000}, {6, 70, 200, 4, 8000}, {6, 30, 300, 6, 5000},
+                            {-6, 60, 150, 5, 9000}, {6, 40, 250, 7, 7000}};
+    for (s32 p = 1; p < 6; p++) {
+        const s32* l = lord[p - 1];
+        Rival(s, p, START[p][0], START[p][1], l[0], l[1], l[2], l[3], l[4]);
+    }
+    s.Key("SET_CURR_PLAYER", {0});
+    for (s32 p = 1; p < 6; p++) s.Key("ADD_GOAL", {NO_HOUSES, 1, TEXT_LORD_FALLEN, p});
+    return s;
+}
+
 // A world of the map, with the pools, as a mission builds it; removed with the object.
 class PlacementWorld {
 public:
@@ -332,6 +379,7 @@ std::vector<SampleMission> SampleMissions() {
         {"data\\mission\\mission3.dat", BattleOfTheFord(), BuildSampleMap},
         {"data\\mission\\mission4.dat", LongWatch(), BuildSampleMap},
         {"data\\mission\\mission5.dat", BuildersOath(), BuildSampleMap},
+        {"data\\mission\\mission6.dat", SixBanners(), BuildBorderlandMap},
     };
     for (u32 map = 0; map < 3; map++)
         missions.push_back({"data\\mission\\mmission" + std::to_string(map) + ".dat", Borderland(2 + 2 * map),
