@@ -65,13 +65,13 @@ TEST_F(Central, TheHouseChoiceFollowsItsRulesInOrder) {
         Statistic().Houses[27] = row.Inns;
         Statistic().Houses[17] = Statistic().Houses[11] = 3;  // towers and stores enough
         Statistic().TotalHouses = row.Total;
-        for (u16& b : Computer->Building->HouseTypeBlock) b = 0;
+        for (u32 t = 0; t < L_HOUSE_TYPE_COUNT; t++) Computer->Building->HouseTypeBlock[t] = 0;
         if (row.Blocked != 255) Computer->Building->HouseTypeBlock[row.Blocked] = C_BUILDING_BLOCKED;
         Computer->Character.InnDivisor = (u16)(15 * row.Divisors);
         Computer->Character.TowerDivisor = Computer->Character.StorehouseDivisor = (u16)(10 * row.Divisors);
         Computer->FirstHouseIndex = row.Index;
         EXPECT_EQ(Computer->ChooseHouse(), row.Chosen) << row.Case;
-        EXPECT_EQ(Computer->FirstHouseIndex, row.IndexAfter) << row.Case;
+        EXPECT_EQ(+Computer->FirstHouseIndex, row.IndexAfter) << row.Case;
     }
 }
 
@@ -90,7 +90,7 @@ TEST_F(Central, TheCountdownsPaceTheTurnsAndNoBuildStopsOnlyTheBuilding) {
     EXPECT_EQ(personnel, (std::vector<u32>{1, 9, 17}));
     EXPECT_EQ(military, (std::vector<u32>{1, 4, 7, 10, 13, 16, 19}));
     // The inn was chosen on the first turn.
-    EXPECT_EQ(Computer->Building->Job.HouseType, 27);
+    EXPECT_EQ(+Computer->Building->Job.HouseType, 27);
 
     C_CENTRAL* other = lpCSERVICES->Create(2);
     lpCSERVICES->SetBuildingAllowed(other, 0);
@@ -100,17 +100,17 @@ TEST_F(Central, TheCountdownsPaceTheTurnsAndNoBuildStopsOnlyTheBuilding) {
         countdowns.push_back(other->BuildCountdown);
     }
     EXPECT_EQ(countdowns, (std::vector<u16>{65535, 65534, 65533}));
-    EXPECT_EQ(other->Building->Step, 0);
-    EXPECT_EQ(other->Building->Job.State, C_CONSTRUCTION_IDLE);
-    EXPECT_EQ(other->Military->Phase, 1);  // military turns 1 and 4
+    EXPECT_EQ(+other->Building->Step, 0);
+    EXPECT_EQ(+other->Building->Job.State, C_CONSTRUCTION_IDLE);
+    EXPECT_EQ(+other->Military->Phase, 1);  // military turns 1 and 4
     lpCSERVICES->Delete(other);
 }
 
 TEST_F(Central, AtMostTheMaximumConstructionsStillStepsTheBuilding) {
     Statistic().TotalConstructions = 2;
     Computer->WorkOnAI();
-    EXPECT_EQ(Computer->Building->Job.State, C_CONSTRUCTION_IDLE);
-    EXPECT_EQ(Computer->Building->Step, 1);
+    EXPECT_EQ(+Computer->Building->Job.State, C_CONSTRUCTION_IDLE);
+    EXPECT_EQ(+Computer->Building->Step, 1);
 }
 
 TEST_F(Central, TheBlockIsReadBackAsItWasWritten) {
@@ -124,8 +124,8 @@ TEST_F(Central, TheBlockIsReadBackAsItWasWritten) {
     EXPECT_EQ(ZephraEndian::GetLongLSB(block.data() + 109 + 65), 0u);  // no address is stored
     C_CENTRAL* loaded = Read(block);
     ASSERT_NE(loaded, nullptr);
-    EXPECT_EQ(loaded->BuildingAllowed, 1u);  // not part of the block
-    EXPECT_EQ(loaded->Military->Central, loaded);
+    EXPECT_EQ(+loaded->BuildingAllowed, 1u);  // not part of the block
+    EXPECT_EQ(+loaded->Military->Central, loaded);
     std::vector<u8> again;
     int* f = ZephraFile::MemoryOpen(again);
     ASSERT_EQ(lpCSERVICES->Save(loaded, f), 1u);

@@ -41,7 +41,7 @@ protected:
     static std::set<std::pair<int, int>> Roads() {
         std::set<std::pair<int, int>> tiles;
         for (const L_COMMAND_POOL_COMMANDO& c : Queued(L_COMMAND_ADD_MARKING)) {
-            EXPECT_EQ(c.P3, (u32)L_MAPPOS_MARKING_ROAD);
+            EXPECT_EQ(+c.P3, (u32)L_MAPPOS_MARKING_ROAD);
             tiles.insert({(int)c.P1 - X0, (int)c.P2 - Y0});
         }
         return tiles;
@@ -80,7 +80,7 @@ TEST_F(Connection, AFullQueueStopsTheWalkBackAndNoHouseNearIsSaid) {
     Draw({"S...T"});
     lpCOMMANDPOOL->Count = L_COMMAND_POOL::MaxCommands - 2;
     EXPECT_EQ(C_CONNECT_ConnectPositions(AI, Start.first, Start.second, Target.first, Target.second), C_CONNECT_NO_PATH);
-    EXPECT_EQ(lpCOMMANDPOOL->Count, L_COMMAND_POOL::MaxCommands);  // the two queued stay
+    EXPECT_EQ(+lpCOMMANDPOOL->Count, L_COMMAND_POOL::MaxCommands);  // the two queued stay
     lpCOMMANDPOOL->Clear();
     EXPECT_EQ(C_CONNECT_TryToConnectStreet(AI, 40, 40), C_CONNECT_NO_HOUSE);
     u16 house = 7;

@@ -31,17 +31,17 @@ TEST_F(Construction, TheSearchAreasMoveByEighteenTiles) {
         Job().Area = row.Area;
         Job().CalcCurrentArea();
         const SYS_RECT& r = Job().SearchRect;
-        EXPECT_EQ(r.left, row.Left) << +row.Area;
-        EXPECT_EQ(r.top, row.Top) << +row.Area;
-        EXPECT_EQ(r.right, row.Right) << +row.Area;
-        EXPECT_EQ(r.bottom, row.Bottom) << +row.Area;
+        EXPECT_EQ(+r.left, row.Left) << +row.Area;
+        EXPECT_EQ(+r.top, row.Top) << +row.Area;
+        EXPECT_EQ(+r.right, row.Right) << +row.Area;
+        EXPECT_EQ(+r.bottom, row.Bottom) << +row.Area;
     }
     // Near the map's corner the area is clipped.
     Job().InitNew(AI, L_HOUSE_TYPE_WOODCUTTER, 5, 5);
     Job().Area = 0;
     Job().CalcCurrentArea();
-    EXPECT_EQ(Job().SearchRect.left, 0);
-    EXPECT_EQ(Job().SearchRect.top, 0);
+    EXPECT_EQ(+Job().SearchRect.left, 0);
+    EXPECT_EQ(+Job().SearchRect.top, 0);
 }
 
 // Tiles the test's main test accepts.
@@ -77,7 +77,7 @@ TEST_F(Construction, RunsOfAcceptedTilesGiveBlocksInScanOrder) {
         std::vector<u8> lefts;
         for (u16 i = 0; i < n; i++) {
             lefts.push_back(list[i].x);
-            EXPECT_EQ(list[i].y, 50) << row.Case;
+            EXPECT_EQ(+list[i].y, 50) << row.Case;
         }
         EXPECT_EQ(lefts, row.Lefts) << row.Case;
     }
@@ -106,7 +106,8 @@ TEST_F(Construction, AWoodcutterIsBuiltFromItsMarkingToTheEnd) {
     std::vector<u32> states;
     for (u32 turn = 0; turn < 300 && Computer->Building->IsJobActive(); turn++) {
         Computer->Building->WorkOnHouseConstructions();
-        if (states.empty() || states.back() != Job().State) states.push_back(Job().State);
+        const u32 state = Job().State;
+        if (states.empty() || states.back() != state) states.push_back(state);
         // Without an inn the people are kept fed by hand.
         for (u32 i = 0; i <= lpUNITPOOL->HighestUsed; i++)
             if (lpUNITPOOL->InUse(lpUNITPOOL->GetElementPtr(i))) lpUNITPOOL->GetPtr((u16)i)->FoodCounter = 200;
@@ -115,7 +116,7 @@ TEST_F(Construction, AWoodcutterIsBuiltFromItsMarkingToTheEnd) {
     // Marking sent, streets planned and placed, no fields, waiting, done.
     EXPECT_EQ(states, (std::vector<u32>{1, 4, 5, 6, C_CONSTRUCTION_IDLE}));
     EXPECT_FALSE(Computer->Building->IsJobActive());
-    EXPECT_EQ(lpSTATISTIC->Records[AI].Houses[L_HOUSE_TYPE_WOODCUTTER], 1);
+    EXPECT_EQ(+lpSTATISTIC->Records[AI].Houses[L_HOUSE_TYPE_WOODCUTTER], 1);
 }
 
 TEST_F(Construction, ASiteGivenUpGoesOnFromTheNextArea) {
@@ -131,9 +132,9 @@ TEST_F(Construction, ASiteGivenUpGoesOnFromTheNextArea) {
     EXPECT_EQ(Job().WorkOnConstruction(), C_CONSTRUCTION_GO_ON);
     EXPECT_FALSE(lpHOUSEPOOL->InUse(lpHOUSEPOOL->GetElementPtr(site)));
     // Destroying the site started the job again: it goes on with area 1.
-    EXPECT_EQ(Job().Area, 1);
-    EXPECT_EQ(Job().State, C_CONSTRUCTION_SEARCH);
-    EXPECT_EQ(Job().HouseId, 0xFFFF);
+    EXPECT_EQ(+Job().Area, 1);
+    EXPECT_EQ(+Job().State, C_CONSTRUCTION_SEARCH);
+    EXPECT_EQ(+Job().HouseId, 0xFFFF);
 
     // A marking id whose record now holds another player's marking: that one stays.
     lpMAP->ClearUpAll(0);
@@ -144,13 +145,13 @@ TEST_F(Construction, ASiteGivenUpGoesOnFromTheNextArea) {
     Job().State = C_CONSTRUCTION_STREETS;
     Job().RemoveHouseElements();
     EXPECT_EQ(lpMARKINGPOOL->GetPtr(other)->Player, 0);
-    EXPECT_EQ(Job().MarkingId, 0xFFFF);
+    EXPECT_EQ(+Job().MarkingId, 0xFFFF);
 }
 
 TEST_F(Construction, NoOwnHouseNearTheDoorFailsTheJob) {
     Job().InitNew(AI, L_HOUSE_TYPE_WOODCUTTER, 50, 50);
     EXPECT_EQ(Job().WorkOnConstruction(), C_CONSTRUCTION_GO_ON);
-    ASSERT_EQ(Job().State, C_CONSTRUCTION_WAIT_MARKING);
+    ASSERT_EQ(+Job().State, C_CONSTRUCTION_WAIT_MARKING);
     EXPECT_EQ(Queued(L_COMMAND_ADD_MARKING).size(), 1u);
     Job().SetHouseMarkingResult(1, 7);
     EXPECT_EQ(Job().WorkOnConstruction(), C_CONSTRUCTION_RESULT_FAILED);
@@ -158,8 +159,8 @@ TEST_F(Construction, NoOwnHouseNearTheDoorFailsTheJob) {
     Job().InitNew(AI, L_HOUSE_TYPE_WOODCUTTER, 50, 50);
     FillQueue();
     EXPECT_EQ(Job().WorkOnConstruction(), C_CONSTRUCTION_RESULT_QUEUE_FULL);
-    EXPECT_EQ(Job().State, C_CONSTRUCTION_SEARCH);
-    EXPECT_EQ(Job().Area, 0);
+    EXPECT_EQ(+Job().State, C_CONSTRUCTION_SEARCH);
+    EXPECT_EQ(+Job().Area, 0);
 }
 
 }  // namespace

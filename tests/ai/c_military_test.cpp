@@ -33,17 +33,17 @@ TEST_F(Military, AnEnemyDueEastGetsTheEastRingFirst) {
     // The influence area 49..52 grown by 6: edges 43 and 58.
     const u8 expected[7][2] = {{58, 50}, {58, 43}, {58, 58}, {58, 46}, {58, 54}, {54, 58}, {54, 43}};
     for (u32 i = 0; i < 7; i++) {
-        EXPECT_EQ(list[i].X, expected[i][0]) << i;
-        EXPECT_EQ(list[i].Y, expected[i][1]) << i;
-        EXPECT_EQ(list[i].Direction, 2) << i;
-        EXPECT_EQ(list[i].GroupType, 4) << i;
+        EXPECT_EQ(+list[i].X, expected[i][0]) << i;
+        EXPECT_EQ(+list[i].Y, expected[i][1]) << i;
+        EXPECT_EQ(+list[i].Direction, 2) << i;
+        EXPECT_EQ(+list[i].GroupType, 4) << i;
     }
     // A position given by the mission keeps a radius of at least 12; the 21st is ignored.
     for (u32 i = 0; i < 21; i++) Planner().AddTownDefensePosition(40, 40, 0, 1, 5, 1);
-    EXPECT_EQ(Planner().DefenseCount, 20);
-    EXPECT_EQ(Planner().Defense[0].Radius, 12);
+    EXPECT_EQ(+Planner().DefenseCount, 20);
+    EXPECT_EQ(+Planner().Defense[0].Radius, 12);
     EXPECT_EQ(Planner().GetTownDefensePositions(list, 7), 7);
-    EXPECT_EQ(list[0].X, 40);
+    EXPECT_EQ(+list[0].X, 40);
 }
 
 TEST_F(Military, TheBearingIsTheSameInEveryPrecision) {
@@ -95,16 +95,16 @@ TEST_F(Alerts, TheNearestByWeightIsSentUntilTheThresholdIsPassed) {
     for (u32 i = 0; i < 3; i++) Planner().AddNewIrration(Enemy, AX, AY);
     const C_MILITARY_IRRATION_STRUCT& alert = Planner().Alerts[0];
     EXPECT_EQ(alert.GetImportance(), 2);
-    EXPECT_EQ(alert.Size, 9);
+    EXPECT_EQ(+alert.Size, 9);
     Planner().WorkOnAllIrrations();
     const std::vector<L_COMMAND_POOL_COMMANDO> sent = Queued(L_COMMAND_GROUP_SEND);
     ASSERT_EQ(sent.size(), 2u);
-    EXPECT_EQ(sent[0].P1, Pikemen);
-    EXPECT_EQ(sent[1].P1, Militia);
-    EXPECT_EQ(sent[0].P4, 255u);  // the direction is kept
-    EXPECT_EQ(alert.Sent, 12);
-    EXPECT_EQ(Troop(Pikemen)->State, C_MILITARY_TROOP_ALERT);
-    EXPECT_EQ(Troop(Militia)->Committed, 6);
+    EXPECT_EQ(+sent[0].P1, Pikemen);
+    EXPECT_EQ(+sent[1].P1, Militia);
+    EXPECT_EQ(+sent[0].P4, 255u);  // the direction is kept
+    EXPECT_EQ(+alert.Sent, 12);
+    EXPECT_EQ(+Troop(Pikemen)->State, C_MILITARY_TROOP_ALERT);
+    EXPECT_EQ(+Troop(Militia)->Committed, 6);
     // With 22 sent (9 x 250 / 100) it is not answered again.
     Troop(Pikemen)->State = Troop(Militia)->State = C_MILITARY_TROOP_IDLE;
     Planner().Alerts[0].Sent = 22;
@@ -118,17 +118,17 @@ TEST_F(Alerts, ARefusedCommandCommitsNothing) {
     Planner().AddNewIrration(Enemy, AX, AY);
     FillQueue();
     Planner().WorkOnAllIrrations();
-    EXPECT_EQ(Planner().Alerts[0].Sent, 0);
-    EXPECT_EQ(Troop(Pikemen)->State, C_MILITARY_TROOP_IDLE);
-    EXPECT_EQ(Troop(Militia)->State, C_MILITARY_TROOP_IDLE);
+    EXPECT_EQ(+Planner().Alerts[0].Sent, 0);
+    EXPECT_EQ(+Troop(Pikemen)->State, C_MILITARY_TROOP_IDLE);
+    EXPECT_EQ(+Troop(Militia)->State, C_MILITARY_TROOP_IDLE);
 
     // A scripted attack is spent only once a group left.
     C_MILITARY_ATTACK_STRUCT& attack = Planner().Attacks[0];
     attack = {1, 6000, 30, 30, {1, 0, 0, 0}, 6, 3, 200};
     GLOBAL_GAME_DATA.Tick = 6000;
     Planner().WorkOnAttacking();
-    EXPECT_EQ(attack.Type, 1);
-    EXPECT_EQ(Troop(Militia)->State, C_MILITARY_TROOP_IDLE);
+    EXPECT_EQ(+attack.Type, 1);
+    EXPECT_EQ(+Troop(Militia)->State, C_MILITARY_TROOP_IDLE);
     lpCOMMANDPOOL->Clear();
     GLOBAL_GAME_DATA.Tick = 5999;
     Planner().WorkOnAttacking();
@@ -137,10 +137,10 @@ TEST_F(Alerts, ARefusedCommandCommitsNothing) {
     Planner().WorkOnAttacking();
     const std::vector<L_COMMAND_POOL_COMMANDO> attacks = Queued(L_COMMAND_GROUP_ATTACK);
     ASSERT_EQ(attacks.size(), 1u);
-    EXPECT_EQ(attacks[0].P1, Militia);
-    EXPECT_EQ(attacks[0].P2, 30u);
-    EXPECT_EQ(attack.Type, 255);
-    EXPECT_EQ(Troop(Militia)->State, C_MILITARY_TROOP_ATTACKING);
+    EXPECT_EQ(+attacks[0].P1, Militia);
+    EXPECT_EQ(+attacks[0].P2, 30u);
+    EXPECT_EQ(+attack.Type, 255);
+    EXPECT_EQ(+Troop(Militia)->State, C_MILITARY_TROOP_ATTACKING);
 }
 
 TEST_F(Alerts, AnAlertOnAGroupThatIsGoneIsDropped) {
@@ -149,7 +149,7 @@ TEST_F(Alerts, AnAlertOnAGroupThatIsGoneIsDropped) {
     u16 gone = Enemy;
     lpUNITGROUPPOOL->RemoveGroup(gone);
     Planner().WorkOnAllIrrations();
-    EXPECT_EQ(Planner().Alerts[0].Group, C_MILITARY_FREE);
+    EXPECT_EQ(+Planner().Alerts[0].Group, C_MILITARY_FREE);
     EXPECT_TRUE(Queued(L_COMMAND_GROUP_SEND).empty());
 }
 

@@ -114,16 +114,16 @@ TEST(ComputerSoak, TheRivalBuildsTrainsArmsDefendsAndAttacksAlikeInEveryRun) {
         first = soak.RunTo({12000, 24000, 36000});
         const L_STATISTIC_STRUCT& s = lpSTATISTIC->Records[AI];
         for (u8 t : {L_HOUSE_TYPE_INN, L_HOUSE_TYPE_SCHOOL, L_HOUSE_TYPE_QUARRY, L_HOUSE_TYPE_WOODCUTTER})
-            EXPECT_GE(s.Houses[t], 1) << +t;
-        EXPECT_GE(s.TotalHouses, 12);
+            EXPECT_GE(+s.Houses[t], 1) << +t;
+        EXPECT_GE(+s.TotalHouses, 12);
         EXPECT_EQ(UnconnectedDoors(AI), 0u);
-        EXPECT_GT(soak.Seen.Commands[L_COMMAND_CREATE_JOB], 0u);
-        EXPECT_GT(soak.Seen.Commands[L_COMMAND_TRAIN_UNIT], 0u);
+        EXPECT_GT(+soak.Seen.Commands[L_COMMAND_CREATE_JOB], 0u);
+        EXPECT_GT(+soak.Seen.Commands[L_COMMAND_TRAIN_UNIT], 0u);
         EXPECT_TRUE(soak.Seen.Manned);
         EXPECT_TRUE(soak.Seen.Answered);
         // The one-time attack left on the first military turn from its tick.
-        EXPECT_GE(soak.Seen.AttackTick, 4000u);
-        EXPECT_LT(soak.Seen.AttackTick, 4100u);
+        EXPECT_GE(+soak.Seen.AttackTick, 4000u);
+        EXPECT_LT(+soak.Seen.AttackTick, 4100u);
     }
     Soak again;
     ASSERT_TRUE(again.ok);
@@ -143,7 +143,7 @@ TEST(ComputerSoak, ASaveGoesOnAlikeInFreshWorlds) {
         ASSERT_TRUE(soak.World.Load("data/save/soak.sav"));
         ASSERT_NE(soak.Computer(), nullptr);
         EXPECT_EQ(soak.Computer()->BuildingAllowed, 1u);
-        EXPECT_EQ(GLOBAL_GAME_DATA.Tick, 12000u);
+        EXPECT_EQ(+GLOBAL_GAME_DATA.Tick, 12000u);
         ASSERT_TRUE(soak.World.RunTo(18000));
         sums.push_back(WorldRunner::Checksum());
     }
@@ -158,8 +158,8 @@ TEST(ComputerSoak, WithoutBuildingNoHouseIsBuilt) {
     lpCSERVICES->SetBuildingAllowed(soak.Computer(), 0);
     const u16 houses = lpSTATISTIC->Records[AI].TotalHouses;
     ASSERT_TRUE(soak.World.RunTo(12000));
-    EXPECT_EQ(lpSTATISTIC->Records[AI].TotalHouses, houses);
-    EXPECT_EQ(lpSTATISTIC->Records[AI].TotalConstructions, 0);
+    EXPECT_EQ(+lpSTATISTIC->Records[AI].TotalHouses, houses);
+    EXPECT_EQ(+lpSTATISTIC->Records[AI].TotalConstructions, 0);
 }
 
 }  // namespace
@@ -172,12 +172,12 @@ TEST(ComputerSoak, TheFiveLordsOfTheSkirmishGrowTheirTowns) {
     world.CheckEachTick = false;
     u16 start[6];
     for (u8 p = 1; p < 6; p++) {
-        ASSERT_NE(GLOBAL_GAME_LIVE.ComputerPlayer[p], nullptr) << +p;
+        ASSERT_NE(+GLOBAL_GAME_LIVE.ComputerPlayer[p], nullptr) << +p;
         start[p] = lpSTATISTIC->Records[p].TotalHouses;
     }
-    EXPECT_EQ(GLOBAL_GAME_LIVE.ComputerPlayer[0], nullptr);
+    EXPECT_EQ(+GLOBAL_GAME_LIVE.ComputerPlayer[0], nullptr);
     ASSERT_TRUE(world.RunTo(12000));
-    for (u8 p = 1; p < 6; p++) EXPECT_GT(lpSTATISTIC->Records[p].TotalHouses, start[p]) << +p;
+    for (u8 p = 1; p < 6; p++) EXPECT_GT(+lpSTATISTIC->Records[p].TotalHouses, start[p]) << +p;
 }
 
 }  // namespace
