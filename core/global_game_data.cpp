@@ -2,7 +2,9 @@
 
 #include "core/l_economy.h"
 #include "core/c_services.h"
+#include "core/l_map.h"
 #include "core/x_pattern.h"
+#include "core/x_services.h"
 
 GLOBAL_GAME_DATA_STRUCT GLOBAL_GAME_DATA;
 GLOBAL_GAME_OBJECTS GLOBAL_GAME_LIVE;
@@ -50,22 +52,14 @@ void GLOBAL_GAME_DATA_STRUCT::ClearPointerSlots() {
     for (GLOBAL_PLAYER_DATA_STRUCT& player : Player) player.ComputerPlayerSlot = 0;
 }
 
+void GLOBAL_GAME_DATA_STRUCT::PlayPositionSample(u16 sound, u8 x, u8 y) {
+    if (!lpMAP || !lpMAP->CheckValidPosition(x, y)) return;
+    if (lpMAP->GetMapPos(x, y)->Explored & (1u << (ThisPlayer & 7))) lpXSERVICES->Play2DObject(sound, x, y);
+}
+
 C_CENTRAL* GLOBAL_ComputerPlayerPresent(u8 player) {
     if (player >= GLOBAL_PLAYER_COUNT || !GLOBAL_GAME_DATA.Player[player].Computer || !lpCSERVICES) return nullptr;
     return GLOBAL_GAME_LIVE.ComputerPlayer[player];
-}
-
-void GLOBAL_GAME_DATA_STRUCT::AddIrration(u8 player, u16 enemyGroup, u8 x, u8 y, u8) {
-    const u8 p = player < GLOBAL_PLAYER_COUNT ? player : 0;
-    if (!Player[p].TakesPart) return;
-    if (C_CENTRAL* c = GLOBAL_ComputerPlayerPresent(p)) lpCSERVICES->AddIrration(c, enemyGroup, x, y);
-}
-
-void GLOBAL_GAME_DATA_STRUCT::CheckForLostIrration(u16 enemyGroup) {
-    for (u8 p = 0; p < GLOBAL_PLAYER_COUNT; p++) {
-        C_CENTRAL* c = Player[p].TakesPart ? GLOBAL_ComputerPlayerPresent(p) : nullptr;
-        if (c) lpCSERVICES->CheckForLostIrration(c, enemyGroup);
-    }
 }
 
 u32 GLOBAL_PLAYER_DATA_STRUCT::AddNewMissionGoal(const GLOBAL_PLAYER_MISSION_STRUCT* goal) {

@@ -1,6 +1,7 @@
 #include "core/l_command_pool.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <type_traits>
 
@@ -16,11 +17,16 @@
 #include "core/l_unit_group_pool.h"
 #include "core/l_unit_pool.h"
 #include "core/standins.h"
+#include "core/x_services.h"
 #include "framework/zephra-endian.h"
 #include "framework/zephra-file.h"
 #include "framework/zephra-mem.h"
 
 L_COMMAND_POOL* lpCOMMANDPOOL = nullptr;
+
+// Command packages hold the count and the records as they lie in memory, and every
+// machine reads them as little-endian.
+static_assert(std::endian::native == std::endian::little, "command packages are packed little-endian");
 
 using namespace STANDIN;
 
@@ -75,7 +81,7 @@ L_UNIT_GROUP* OwnGroup(u16 group, u8 player) {
 u32 UsablePlace(u8 x, u8 y) { return lpMAP->CheckValidPosition(x, y); }
 
 void PlayForLocalPlayer(u8 player, u16 sound) {
-    if (player == GLOBAL_GAME_DATA.ThisPlayer) X_SOUND_POOL_PlayObject(sound);
+    if (player == GLOBAL_GAME_DATA.ThisPlayer) lpXSERVICES->PlayObject(sound);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "core/l_unit_pool.h"
 #include "core/standins.h"
 #include "core/l_waylist_pool.h"
+#include "core/x_services.h"
 #include "framework/zephra-app.h"
 
 using namespace STANDIN;
@@ -36,7 +37,7 @@ void PostHungerMessage(const L_UNIT* u) {
     // A library without the text posts nothing rather than an empty message.
     if (!text || lpMESSAGEPOOL->AddMessage(text, G_MESSAGE_UNIT, u->x, u->y) == G_MESSAGE_NONE) return;
     lpGSERVICES->RefreshAllMessages();
-    X_SOUND_POOL_PlayObject(32);
+    lpXSERVICES->PlayObject(32);
 }
 
 }  // namespace

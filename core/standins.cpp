@@ -6,8 +6,6 @@ void ResetWorld() {}
 
 void ResetAll() {
     ResetWorld();
-    ResetDisplay();
-    ResetGame();
     ResetInterface();
     ResetSession();
 }

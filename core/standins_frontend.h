@@ -1,6 +1,6 @@
 // Stands in for the network session until the front end exists: the least form of the
-// session services (core/z_services.h), a session that knows this machine's player id
-// and whether it hosts.
+// session services (core/z_services.h), a session alone that knows this machine's player
+// id and whether it hosts, counts what it is asked to send and receives nothing.
 #pragma once
 #include "core/z_services.h"
 #include "framework/zephra-types.h"
@@ -15,6 +15,8 @@ namespace STANDIN {
 
 struct SESSION_CALLS {
     u32 Open = 0;  // sessions made and not yet removed by the game
+    u32 Sent = 0;  // packages asked to be sent
+    u32 Disconnects = 0;
 };
 
 extern SESSION_CALLS SessionCalls;

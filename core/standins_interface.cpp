@@ -54,6 +54,7 @@ public:
     void RedrawAllOverlays(GFX_VIEW*) override { InterfaceCalls.OverlayRedraws++; }
     void RefreshAllMessages() override { InterfaceCalls.MessageRefreshes++; }
     void UpdatePlayerData() override { InterfaceCalls.PlayerDataUpdates++; }
+    void SetCornerRedraw() override { InterfaceCalls.CornerRedraw = 1; }
 
     void SetNewPlayer(u8 player) override { InterfaceCalls.PanelPlayer = player; }
     void SetNewMode(u8 mode, u32 object) override {
@@ -68,6 +69,8 @@ public:
     void CreateGameHandler() override {
         InterfaceCalls.Handler = 1;
         InterfaceCalls.HandlerMode = 0;
+        InterfaceCalls.HandlerMarking = 0;
+        InterfaceCalls.HandlerMarkingParameter = 0;
         InterfaceCalls.ChosenGroup = 0xFFFF;
     }
     void DeleteGameHandler() override { InterfaceCalls.Handler = 0; }
@@ -91,6 +94,8 @@ void ResetInterface() { InterfaceCalls = INTERFACE_CALLS(); }
 const char* G_MISC_GetString(u16 text) { return lpNAME_LIBRARY ? lpNAME_LIBRARY->GetString(text) : nullptr; }
 
 GFX_BOB* G_MISC_GetIconBob(u16 id) { return lpGUIBOBRESOURCE ? lpGUIBOBRESOURCE->GetBob(id) : nullptr; }
+
+GFX_BOB* G_MISC_GetHouseMiniIcon(u8 houseType) { return G_MISC_GetIconBob((u16)(250 + houseType)); }
 
 G_SERVICES* InterfaceServices() { return &Services; }
 

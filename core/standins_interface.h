@@ -39,14 +39,17 @@ struct INTERFACE_CALLS {
     u32 OverlayRedraws = 0;
     u32 MessageRefreshes = 0;
     u32 PlayerDataUpdates = 0;
+    u32 CornerRedraw = 0;  // the desktop's corner-redraw flag
     u8 PanelPlayer = 255;
     u8 PanelMode = 255;
     u32 PanelObject = 0;
     u32 NewSizes = 0;
     // The map mouse handler.
     u32 Handler = 0;  // 1 while it exists
-    u8 HandlerMode = 0;  // 0 select
-    u16 ChosenGroup = 0xFFFF;
+    u8 HandlerMode = 0;  // 0 select, 1 placing a marking
+    u8 HandlerMarking = 0;           // the marking type placed (2 a house)
+    u8 HandlerMarkingParameter = 0;  // the house type of a house marking
+    u16 ChosenGroup = 0xFFFF;        // the soldier group the control panel shows
     u32 ModeResets = 0;
 };
 
@@ -59,6 +62,8 @@ void ResetInterface();
 const char* G_MISC_GetString(u16 text);
 // The interface sprite with that id; null without the resource, or past its count.
 GFX_BOB* G_MISC_GetIconBob(u16 id);
+// The small icon of a house type, shown over a house marking.
+GFX_BOB* G_MISC_GetHouseMiniIcon(u8 houseType);
 
 // The least form of the interface services, recording into InterfaceCalls.
 G_SERVICES* InterfaceServices();

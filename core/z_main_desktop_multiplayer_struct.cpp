@@ -7,3 +7,9 @@ u8 Z_MAIN_DESKTOP_MULTIPLAYER_STRUCT::GetPlayerFromID(u32 id) const {
         if (Slot[s].Human() && Slot[s].NetworkId() == id) return s;
     return 255;
 }
+
+u8 Z_MAIN_DESKTOP_MULTIPLAYER_STRUCT::GetHostSlot() const {
+    for (u8 s = 0; s < Z_MAIN_MULTIPLAYER_SLOTS; s++)
+        if (Slot[s].Human() && Slot[s].Host()) return s;
+    return 255;
+}

@@ -24,9 +24,11 @@ struct Z_MAIN_MULTIPLAYER_SLOT {
     u8 StartPosition;   // drawn when the start positions are random
 
     u32 Human() const { return ZephraEndian::GetLongMSB(HumanWord); }
+    u32 Host() const { return ZephraEndian::GetLongMSB(HostWord); }
     u32 NetworkId() const { return ZephraEndian::GetLongMSB(NetworkIdWord); }
     void SetHuman(u32 v) { ZephraEndian::PutLongMSB(HumanWord, v); }
     void SetNetworkId(u32 v) { ZephraEndian::PutLongMSB(NetworkIdWord, v); }
+    void SetHost(u32 v) { ZephraEndian::PutLongMSB(HostWord, v); }
 };
 
 struct Z_MAIN_DESKTOP_MULTIPLAYER_STRUCT {
@@ -40,6 +42,8 @@ struct Z_MAIN_DESKTOP_MULTIPLAYER_STRUCT {
     void SetMapNumber(u32 v) { ZephraEndian::PutLongMSB(MapNumberWord, v); }
     // The slot 0..5 of a human player with that network id, or 255.
     u8 GetPlayerFromID(u32 id) const;
+    // The slot 0..5 of the human player who hosts, or 255.
+    u8 GetHostSlot() const;
 };
 #pragma pack(pop)
 

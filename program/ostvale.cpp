@@ -16,9 +16,8 @@ int main() {
     // The core reaches the display and sound, the in-game interface, the computer players
     // and the network session through lpXSERVICES, lpGSERVICES, lpCSERVICES and
     // lpZSERVICES; each starts as the core's least form until its library installs its
-    // own here. The graphics objects give the screen and the pointer; the front end is made
-    // through its factory.
-    X_DISPLAY_SERVICES display_services(lpXSERVICES);
+    // own here. The world is drawn and heard; the front end is made through its factory.
+    X_DISPLAY_SERVICES display_services;
     lpXSERVICES = &display_services;
     MAIN_NewFrontEnd = [](u8 result) -> Z_MAIN_FRONT_END* { return new Z_MAIN_DESKTOP(result); };
     OSEnvironment os;

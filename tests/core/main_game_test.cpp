@@ -25,13 +25,15 @@
 #include "framework/zephra-file.h"
 #include "framework/zephra-mem.h"
 #include "tests/support/computer-recorder.h"
+#include "tests/support/display-recorder.h"
+#include "tests/support/exchange-node.h"
+#include "tests/support/loopback-net.h"
 #include "tests/support/sample-data.h"
 #include "tests/support/scratch-dir.h"
 #include "tests/support/world-runner.h"
 
 namespace {
 
-using STANDIN::DisplayState;
 using STANDIN::InterfaceCalls;
 
 // A game built by the game's own start, in a folder of its own over the sample set.
@@ -39,6 +41,7 @@ class GameBuild : public testing::Test {
 protected:
     void SetUp() override {
         STANDIN::ResetAll();
+        DISPLAY_RECORDER::Reset();
         MAIN_SetScreenLayout();
         Z_MAIN_MULTIPLAYER_DATA = {};
     }
@@ -46,6 +49,7 @@ protected:
         GLOBAL_GAME_DATA.RemoveAllData();
         Z_MAIN_MULTIPLAYER_DATA = {};
         STANDIN::ResetAll();
+        DISPLAY_RECORDER::Reset();
     }
 
     // Everything a game made is released: no pointer left, no block left over.
@@ -59,9 +63,9 @@ protected:
         EXPECT_EQ(lpMOUSE_BOB[0], nullptr);
         EXPECT_EQ(GLOBAL_GAME_LIVE.Session, nullptr);
         for (C_CENTRAL* c : GLOBAL_GAME_LIVE.ComputerPlayer) EXPECT_EQ(c, nullptr);
-        EXPECT_EQ(DisplayState.Display + DisplayState.MapOverview + DisplayState.MapDisplay + DisplayState.BobDisplay,
+        EXPECT_EQ(DisplayRecord.Display + DisplayRecord.MapOverview + DisplayRecord.MapDisplay + DisplayRecord.BobDisplay,
                   0u);
-        for (const std::string& font : DisplayState.Font) EXPECT_TRUE(font.empty());
+        for (const std::string& font : DisplayRecord.Font) EXPECT_TRUE(font.empty());
         EXPECT_EQ(InterfaceCalls.Desktop + InterfaceCalls.Handler, 0u);
         EXPECT_EQ(ComputerCalls.Made, 0u);
         EXPECT_EQ(STANDIN::SessionCalls.Open, 0u);
@@ -74,14 +78,19 @@ protected:
         return testing::internal::GetCapturedStderr();
     }
 
-    // A network game's lobby: human players in the given slots, this machine in `own`.
-    SYS_NET_DPLAY* Lobby(u32 map, std::vector<u8> humans, u8 own) {
+    // A network game's lobby: human players in the given slots, the first of them hosting.
+    static void SetLobby(u32 map, std::vector<u8> humans) {
         Z_MAIN_MULTIPLAYER_DATA = {};
         Z_MAIN_MULTIPLAYER_DATA.SetMapNumber(map);
         for (u8 s : humans) {
             Z_MAIN_MULTIPLAYER_DATA.Slot[s].SetHuman(1);
             Z_MAIN_MULTIPLAYER_DATA.Slot[s].SetNetworkId(100 + s);
         }
+        Z_MAIN_MULTIPLAYER_DATA.Slot[humans[0]].SetHost(1);
+    }
+    // The lobby, and this machine's session in `own`.
+    SYS_NET_DPLAY* Lobby(u32 map, std::vector<u8> humans, u8 own) {
+        SetLobby(map, humans);
         return STANDIN::NewSession(100 + own, 0);
     }
 
@@ -94,7 +103,8 @@ TEST_F(GameBuild, TheSampleMissionsBuildAndRun) {
         u32 houses;   // at least
         u32 players;  // taking part
         bool computer;
-    } cases[] = {{0, 1, 1, false}, {1, 1, 1, false}, {2, 8, 2, true}, {3, 1, 2, true}};
+    } cases[] = {{0, 1, 1, false}, {1, 1, 1, false}, {2, 8, 2, true},
+                 {3, 1, 2, true},  {4, 1, 2, true},  {5, 1, 1, false}};
     for (const auto& c : cases) {
         ASSERT_TRUE(World.BuildGame(GAME_MODE_MISSION, c.mission)) << +c.mission;
         EXPECT_EQ(+GLOBAL_GAME_DATA.MissionNumber, +c.mission);
@@ -106,7 +116,7 @@ TEST_F(GameBuild, TheSampleMissionsBuildAndRun) {
         EXPECT_EQ(players, c.players) << +c.mission;
         EXPECT_EQ(GLOBAL_GAME_LIVE.ComputerPlayer[1] != nullptr, c.computer) << +c.mission;
         EXPECT_EQ(InterfaceCalls.PanelMode, 0);
-        EXPECT_EQ(InterfaceCalls.PanelPlayer, GLOBAL_GAME_DATA.ThisPlayer);
+        EXPECT_EQ(InterfaceCalls.PanelPlayer, +GLOBAL_GAME_DATA.ThisPlayer);
         ASSERT_TRUE(World.RunTo(300)) << +c.mission;
         GLOBAL_GAME_DATA.RemoveAllData();
     }
@@ -130,26 +140,26 @@ TEST_F(GameBuild, TheGameIsBuiltInItsOrderAndRemovedWhole) {
     const u32 blocks = ZephraMemory::MallocsUsed;
     for (u32 round = 0; round < 2; round++) {
         ASSERT_TRUE(World.BuildGame(GAME_MODE_MISSION, 1));
-        EXPECT_EQ(DisplayState.Display, 1u);
-        EXPECT_EQ(+DisplayState.MapOverviewScreen.left, 12);
-        EXPECT_EQ(+DisplayState.MapOverviewScreen.right, 140);
-        EXPECT_EQ(DisplayState.Cursor.Width, 20);
-        EXPECT_EQ(DisplayState.Cursor.Height, 19);
-        EXPECT_EQ(+DisplayState.MapDisplayArea.left, 224);
-        EXPECT_EQ(DisplayState.MapDisplayArea.Width(), 20);
-        EXPECT_EQ(DisplayState.MapDisplayArea.Height(), 19);
-        EXPECT_EQ(DisplayState.Font[X_FONT_NORMAL], "data/gfx/fonts/game.fnt");
-        EXPECT_EQ(DisplayState.Font[X_FONT_LARGE], "data/gfx/fonts/antiqua.fnt");
-        EXPECT_EQ(DisplayState.Font[X_FONT_METAL], "data/gfx/fonts/metal.fnt");
-        EXPECT_EQ(DisplayState.MouseShape, lpMOUSE_BOB[0]);
+        EXPECT_EQ(DisplayRecord.Display, 1u);
+        EXPECT_EQ(+DisplayRecord.MapOverviewScreen.left, 12);
+        EXPECT_EQ(+DisplayRecord.MapOverviewScreen.right, 140);
+        EXPECT_EQ(DisplayRecord.Cursor.Width, 20);
+        EXPECT_EQ(DisplayRecord.Cursor.Height, 19);
+        EXPECT_EQ(+DisplayRecord.MapDisplayArea.left, 224);
+        EXPECT_EQ(DisplayRecord.MapDisplayArea.Width(), 20);
+        EXPECT_EQ(DisplayRecord.MapDisplayArea.Height(), 19);
+        EXPECT_EQ(DisplayRecord.Font[X_FONT_NORMAL], "data/gfx/fonts/game.fnt");
+        EXPECT_EQ(DisplayRecord.Font[X_FONT_LARGE], "data/gfx/fonts/antiqua.fnt");
+        EXPECT_EQ(DisplayRecord.Font[X_FONT_METAL], "data/gfx/fonts/metal.fnt");
+        EXPECT_EQ(DisplayRecord.MouseShape, lpMOUSE_BOB[0]);
         EXPECT_EQ(lpMOUSE_BOB[8], lpGUIBOBRESOURCE->GetBob(8));
         EXPECT_EQ(lpMESSAGEPOOL->Capacity, G_MESSAGE_POOL_CAPACITY);
         EXPECT_EQ(+InterfaceCalls.DesktopArea.right, 1024);
         EXPECT_EQ(InterfaceCalls.Handler, 1u);
         EXPECT_EQ(+GLOBAL_GAME_DATA.StoreSelection, 14);
         // The mission centred the view on its town.
-        EXPECT_EQ(DisplayState.Cursor.X, 30 - 10);
-        EXPECT_EQ(DisplayState.Cursor.Y, 50 - 9);
+        EXPECT_EQ(+DisplayRecord.Cursor.X, 30 - 10);
+        EXPECT_EQ(+DisplayRecord.Cursor.Y, 50 - 9);
         GLOBAL_GAME_DATA.RemoveAllData();
         ExpectNothingLeft(blocks);
     }
@@ -196,19 +206,19 @@ TEST_F(GameBuild, TheHotAreasOfTheDesktop) {
 
 TEST_F(GameBuild, TheGlobalObjectsOutliveAGame) {
     MAIN_InitGlobalObjects();
-    EXPECT_EQ(DisplayState.MiceMade, 1u);
-    EXPECT_EQ(+DisplayState.MouseArea.right, 1024);
-    EXPECT_EQ(DisplayState.SoundBank, "data/sfx/sounds.dat");
-    EXPECT_EQ(DisplayState.HearingDistance, 60u);
+    EXPECT_EQ(DisplayRecord.MiceMade, 1u);
+    EXPECT_EQ(+DisplayRecord.MouseArea.right, 1024);
+    EXPECT_EQ(DisplayRecord.SoundBank, "data/sfx/sounds.dat");
+    EXPECT_EQ(DisplayRecord.HearingDistance, 60u);
     const MAIN_GAME_SETTING_STRUCT settings = GLOBAL_GAME_SETTINGS;
     ASSERT_TRUE(World.BuildGame(GAME_MODE_MISSION, 0));
     MAIN_DestroyGame();
-    EXPECT_EQ(DisplayState.MiceMade, 1u);
-    EXPECT_EQ(DisplayState.SoundPoolsMade, 1u);
-    EXPECT_EQ(DisplayState.SoundPool, 1u);
+    EXPECT_EQ(DisplayRecord.MiceMade, 1u);
+    EXPECT_EQ(DisplayRecord.SoundPoolsMade, 1u);
+    EXPECT_EQ(DisplayRecord.SoundPool, 1u);
     EXPECT_EQ(std::memcmp(&settings, &GLOBAL_GAME_SETTINGS, sizeof settings), 0);
     MAIN_RemoveGlobalObjects();
-    EXPECT_EQ(DisplayState.SoundPool, 0u);
+    EXPECT_EQ(DisplayRecord.SoundPool, 0u);
 }
 
 TEST_F(GameBuild, WhatCannotBeHadFailsTheBuildAndLeavesNothing) {
@@ -282,27 +292,42 @@ TEST_F(GameBuild, ANetworkGameResumesFromTheHostsSave) {
     ASSERT_TRUE(ZephraFile::FileClose(f));
     GLOBAL_GAME_DATA.RemoveAllData();
 
-    ASSERT_TRUE(World.BuildGame(GAME_MODE_NETWORK, (uintptr_t)Lobby(52, {0, 2, 3}, 3)));
-    EXPECT_EQ(+GLOBAL_GAME_DATA.Tick, 130u);
-    EXPECT_EQ(+GLOBAL_GAME_DATA.NextExchangeTick, 136u);
-    EXPECT_EQ(+GLOBAL_GAME_DATA.ThisPlayer, 3);
-    EXPECT_EQ(+GLOBAL_GAME_DATA.MissionNumber, 53);
-    EXPECT_EQ(+GLOBAL_GAME_DATA.PlayerAmount, 2);
-    EXPECT_EQ(+GLOBAL_GAME_DATA.ExchangeRole, 2);
-    EXPECT_EQ(+GLOBAL_GAME_DATA.SendNext, 1u);
-    EXPECT_EQ(+GLOBAL_GAME_DATA.NetworkThread, 1u);
-    EXPECT_EQ(+GLOBAL_GAME_DATA.Player[0].ComputerPlayerSlot, 0u);
-    EXPECT_EQ(+GLOBAL_GAME_DATA.SessionSlot, 0u);
-    EXPECT_NE(GLOBAL_GAME_LIVE.ComputerPlayer[1], nullptr);
-    EXPECT_EQ(GLOBAL_GAME_LIVE.ComputerPlayer[0], nullptr);
-    EXPECT_EQ(lpHOUSEPOOL->Used, houses);
-    EXPECT_EQ(lpUNITPOOL->Used, units);
-    // The alliance and chat messages, in this order.
-    ASSERT_EQ(lpMESSAGEPOOL->Used, 2u);
-    EXPECT_EQ(+lpMESSAGEPOOL->GetPtr(0)->Kind, G_MESSAGE_ALLIANCES);
-    EXPECT_EQ(+lpMESSAGEPOOL->GetPtr(1)->Kind, G_MESSAGE_CHAT_WRITE);
-    EXPECT_STREQ(lpMESSAGEPOOL->GetText(1), "Write a message");
-    ASSERT_TRUE(World.RunTo(140));
+    {
+        // This machine is a client in slot 3; the host in slot 0 resumes the same save.
+        LoopbackNet net;
+        const ScopedSessionServices loopback(&net);
+        SetLobby(52, {0, 2, 3});
+        ExchangeNode host(net, 0, true, 130);
+        GLOBAL_GAME_DATA_STRUCT hosts = saved;
+        EndianConvert_GLOBAL_GAME_DATA_STRUCT(&hosts);
+        std::memcpy((void*)host.Record.Player, (const void*)hosts.Player, sizeof hosts.Player);
+        World.Os.OnPause = [&](u32) { host.Advance(); };
+        ASSERT_TRUE(World.BuildGame(GAME_MODE_NETWORK, (uintptr_t)net.Join(3, false)));
+        EXPECT_EQ(+GLOBAL_GAME_DATA.Tick, 130u);
+        EXPECT_EQ(+GLOBAL_GAME_DATA.NextExchangeTick, 136u);
+        EXPECT_EQ(+GLOBAL_GAME_DATA.ThisPlayer, 3);
+        EXPECT_EQ(+GLOBAL_GAME_DATA.MissionNumber, 53);
+        EXPECT_EQ(+GLOBAL_GAME_DATA.PlayerAmount, 2);
+        EXPECT_EQ(+GLOBAL_GAME_DATA.ExchangeRole, 2);
+        EXPECT_EQ(+GLOBAL_GAME_DATA.SendNext, 1u);
+        EXPECT_EQ(+GLOBAL_GAME_DATA.NetworkThread, 1u);
+        EXPECT_EQ(+GLOBAL_GAME_DATA.Player[0].ComputerPlayerSlot, 0u);
+        EXPECT_EQ(+GLOBAL_GAME_DATA.SessionSlot, 0u);
+        EXPECT_NE(GLOBAL_GAME_LIVE.ComputerPlayer[1], nullptr);
+        EXPECT_EQ(GLOBAL_GAME_LIVE.ComputerPlayer[0], nullptr);
+        EXPECT_EQ(lpHOUSEPOOL->Used, houses);
+        EXPECT_EQ(lpUNITPOOL->Used, units);
+        // The alliance and chat messages, in this order.
+        ASSERT_EQ(lpMESSAGEPOOL->Used, 2u);
+        EXPECT_EQ(+lpMESSAGEPOOL->GetPtr(0)->Kind, G_MESSAGE_ALLIANCES);
+        EXPECT_EQ(+lpMESSAGEPOOL->GetPtr(1)->Kind, G_MESSAGE_CHAT_WRITE);
+        EXPECT_STREQ(lpMESSAGEPOOL->GetText(1), "Write a message");
+        ASSERT_TRUE(World.RunTo(140));
+        // The game executed the host's totals at its exchange ticks.
+        EXPECT_EQ(+GLOBAL_GAME_DATA.NextExchangeTick, 142u);
+        GLOBAL_GAME_DATA.RemoveAllData();
+        World.Os.OnPause = nullptr;
+    }
 
     // A goal of the save that points past the players fails the build.
     GLOBAL_GAME_DATA.RemoveAllData();

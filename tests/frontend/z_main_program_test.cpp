@@ -16,6 +16,7 @@
 #include "frontend/z_main_text_button.h"
 #include "frontend/z_main_text_paper_button.h"
 #include "frontend/z_main_text_view.h"
+#include "tests/support/display-recorder.h"
 #include "tests/support/frontend-fixture.h"
 #include "tests/support/headless-app.h"
 #include "tests/support/sample-data.h"
@@ -28,7 +29,14 @@ protected:
     HeadlessApp app;
     ScratchDir scratch;
     X_SERVICES* savedServices = nullptr;
-    X_DISPLAY_SERVICES* services = nullptr;
+    // The real display and sound, noting the speech they are asked for.
+    struct LISTENING : X_DISPLAY_SERVICES {
+        u32 Play2DFileFromDisk(const char* name) override {
+            std::snprintf(DisplayRecord.LastSpeech, sizeof DisplayRecord.LastSpeech, "%s", name);
+            return X_DISPLAY_SERVICES::Play2DFileFromDisk(name);
+        }
+    };
+    LISTENING* services = nullptr;
     Z_MAIN_FRONT_END* (*savedFrontEnd)(u8) = nullptr;
     // Called after every frame; returns when the next step may come.
     std::function<void()> step;
@@ -42,7 +50,7 @@ protected:
         STANDIN::ResetAll();
         GLOBAL_GAME_DATA = {};
         savedServices = lpXSERVICES;
-        services = new X_DISPLAY_SERVICES(lpXSERVICES);
+        services = new LISTENING();
         lpXSERVICES = services;
         savedFrontEnd = MAIN_NewFrontEnd;
         MAIN_NewFrontEnd = [](u8 result) -> Z_MAIN_FRONT_END* { return new Z_MAIN_DESKTOP(result); };
@@ -113,7 +121,7 @@ TEST_F(Program, AMissionFromTheMenuIsBriefedPlayedAndItsResultsShown) {
                 break;
             case BRIEFING:
                 if (OnScreen(Z_MAIN_SCREEN_BRIEFING) && Find<Z_MAIN_TEXT_PAPER_BUTTON>(45, area)) {
-                    EXPECT_STREQ(STANDIN::DisplayState.LastSpeech, "briefings/miss04");
+                    EXPECT_STREQ(DisplayRecord.LastSpeech, "briefings/miss04");
                     Click(area);
                     stage = GAME;
                 }
@@ -121,10 +129,12 @@ TEST_F(Program, AMissionFromTheMenuIsBriefedPlayedAndItsResultsShown) {
             case GAME:
                 if (LoopState != LOOP_GAME) break;
                 EXPECT_EQ(GLOBAL_GAME_DATA.MissionNumber, 4);
-                // A while of play, then the goals decide for the player.
+                // A while of play, then the goals decide for the player: without a goal
+                // left, the mission is won at the next evaluation.
                 if (++gameFrames == 200) {
                     GLOBAL_GAME_DATA.ResultCounter[4] = 17;
-                    STANDIN::GameCalls.GoalResult = 2;
+                    for (GLOBAL_PLAYER_DATA_STRUCT& p : GLOBAL_GAME_DATA.Player)
+                        for (GLOBAL_PLAYER_MISSION_STRUCT& g : p.Goal) g.Type = 255;
                     stage = RESULTS;
                 }
                 break;
@@ -143,7 +153,6 @@ TEST_F(Program, AMissionFromTheMenuIsBriefedPlayedAndItsResultsShown) {
                     EXPECT_EQ(values[8], expected);
                     EXPECT_GT(GLOBAL_GAME_DATA.Tick, 100u);
                 }
-                STANDIN::GameCalls.GoalResult = 0;
                 ZephraOS::KeyPressDown(ZEPKEY_RETURN);
                 stage = BACK;
                 break;
@@ -191,15 +200,20 @@ TEST_F(Program, ALostMissionIsTriedAgainAfterItsBriefing) {
                     stage = GAME;
                 }
                 break;
-            case GAME:
+            case GAME: {
                 if (LoopState != LOOP_GAME) break;
                 games++;
-                STANDIN::GameCalls.GoalResult = 3;
+                // A goal that loses the mission, met at the next evaluation.
+                GLOBAL_PLAYER_MISSION_STRUCT lost = {};
+                lost.Type = 2;
+                lost.Loses = 1;
+                lost.Owner = GLOBAL_GAME_DATA.ThisPlayer;
+                GLOBAL_GAME_DATA.GetPlayer(lost.Owner).AddNewMissionGoal(&lost);
                 stage = RESULTS;
                 break;
+            }
             case RESULTS:
                 if (!OnScreen(Z_MAIN_SCREEN_LOST) || !Find<Z_MAIN_TEXT_BUTTON>(46, area)) break;
-                STANDIN::GameCalls.GoalResult = 0;
                 Click(area);
                 stage = AGAIN;
                 break;
