@@ -378,9 +378,7 @@ void C_CONSTRUCTION::EndianConvert() {
 u32 C_CONSTRUCTION::IsValid() const {
     const bool state = State == C_CONSTRUCTION_IDLE || State == C_CONSTRUCTION_SEARCH ||
                        State == C_CONSTRUCTION_WAIT_MARKING || (State >= C_CONSTRUCTION_STREETS && State <= C_CONSTRUCTION_FAILED);
-    if (!state) return 0;
-    if (State == C_CONSTRUCTION_IDLE) return 1;
-    return HouseType < L_HOUSE_TYPE_COUNT && Area <= LAST_AREA && RegionAttempt <= LAST_ATTEMPT &&
+    return state && HouseType < L_HOUSE_TYPE_COUNT && Area <= LAST_AREA && RegionAttempt <= LAST_ATTEMPT &&
            (HouseId == 0xFFFF || HouseId < L_HOUSE_POOL::GameCapacity) &&
            (MarkingId == 0xFFFF || MarkingId < L_MARKING_POOL::GameCapacity);
 }
