@@ -204,7 +204,7 @@ u32 GLOBAL_GAME_DATA_STRUCT::SendGoalMessage(u8 player, u16 textId, u8 kind, u8 
     if (textId == 0) return 0;
     if (player != ThisPlayer) return 1;
     // A text the library lacks, or a game without a message list, shows nothing.
-    const char* text = STANDIN::G_MISC_GetString(textId);
+    const char* text = lpGSERVICES->GetString(textId);
     if (!text || !lpMESSAGEPOOL) return 1;
     if (lpMESSAGEPOOL->AddMessage(text, kind, x, y) == G_MESSAGE_NONE) return 0;
     lpGSERVICES->RefreshAllMessages();

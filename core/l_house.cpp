@@ -47,7 +47,7 @@ namespace {
 u32 LocalOwner(u8 player) { return player == GLOBAL_GAME_DATA.ThisPlayer; }
 
 void PostMessage(u16 id, u8 x, u8 y) {
-    const char* text = G_MISC_GetString(id);
+    const char* text = lpGSERVICES->GetString(id);
     // A library without the text posts nothing rather than an empty message.
     if (!text || lpMESSAGEPOOL->AddMessage(text, G_MESSAGE_HOUSE, x, y) == G_MESSAGE_NONE) return;
     lpGSERVICES->RefreshAllMessages();

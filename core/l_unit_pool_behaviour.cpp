@@ -33,7 +33,7 @@ void Starve(L_UNIT* u) {
 }
 
 void PostHungerMessage(const L_UNIT* u) {
-    const char* text = G_MISC_GetString(GT_MESSAGE_UNIT_HAVE_TO_EAT);
+    const char* text = lpGSERVICES->GetString(GT_MESSAGE_UNIT_HAVE_TO_EAT);
     // A library without the text posts nothing rather than an empty message.
     if (!text || lpMESSAGEPOOL->AddMessage(text, G_MESSAGE_UNIT, u->x, u->y) == G_MESSAGE_NONE) return;
     lpGSERVICES->RefreshAllMessages();

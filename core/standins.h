@@ -2,7 +2,6 @@
 // A part that arrives replaces its file, and its callers call it instead.
 #pragma once
 #include "core/standins_frontend.h"
-#include "core/standins_interface.h"
 
 namespace STANDIN {
 

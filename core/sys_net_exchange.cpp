@@ -405,7 +405,7 @@ u32 SYS_NET_EXCHANGE::CheckForReceivedGameMessageAndRemove(char*& text) {
             char name[NAME_SIZE + 1] = {};
             if (header.Sender < SYS_NET_PLAYERS)
                 std::memcpy(name, Z_MAIN_MULTIPLAYER_DATA.Slot[header.Sender].Name, NAME_SIZE);
-            const char* format = STANDIN::G_MISC_GetString(GT_NETWORK_MESSAGE_RECEIVE);
+            const char* format = lpGSERVICES->GetString(GT_NETWORK_MESSAGE_RECEIVE);
             FormatReceived(made, size, format ? format : "%s: %s", name,
                            (const char*)PackageData[slot] + 4 * SYS_NET_CHAT_WORDS);
         }

@@ -1,8 +1,10 @@
 #include "display/x_bobdisplay.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "core/bob_resource.h"
+#include "core/g_services.h"
 #include "core/gfx_bob.h"
 #include "core/global_game_data.h"
 #include "core/l_house_description.h"
@@ -15,7 +17,6 @@
 #include "core/l_unit_description.h"
 #include "core/l_unit_pool.h"
 #include "core/l_missile_pool.h"
-#include "core/standins.h"
 #include "core/x_mapelement.h"
 #include "display/gfx_view.h"
 
@@ -131,7 +132,7 @@ u16 X_BOBDISPLAY::MapElementSprite(const L_MAPPOS& tile) const {
 void X_BOBDISPLAY::Draw(GFX_VIEW* screen, u32 x, u32 y) {
     if (!screen || !lpMAP || !lpMAP->Tiles) return;
     ViewingPlayer = GLOBAL_GAME_DATA.ThisPlayer & 7;
-    ChosenGroup = STANDIN::InterfaceCalls.ChosenGroup;
+    ChosenGroup = lpGSERVICES->GetChoosedGroup();
     AnimationCounter = GLOBAL_GAME_DATA.Tick;
     // The layer draws into the landscape's part of the screen only.
     const s32 left = std::clamp<s32>(View.left, 0, screen->Width), top = std::clamp<s32>(View.top, 0, screen->Height);
@@ -189,13 +190,13 @@ void X_BOBDISPLAY::Draw(GFX_VIEW* screen, u32 x, u32 y) {
         }
     }
     DrawMissiles(&view, x, y);
-    const STANDIN::INTERFACE_CALLS& handler = STANDIN::InterfaceCalls;
-    if (handler.HandlerMode != HANDLER_MARKING_MODE || !lpMAPCURSOR) return;
-    if (handler.HandlerMarking == L_MAPPOS_MARKING_HOUSE) {
-        DisplayHouseCursor(&view, handler.HandlerMarkingParameter, x, y);
+    const G_HANDLER_STATE handler = lpGSERVICES->GetHandlerState();
+    if (handler.Mode != HANDLER_MARKING_MODE || !lpMAPCURSOR) return;
+    if (handler.MarkingType == L_MAPPOS_MARKING_HOUSE) {
+        DisplayHouseCursor(&view, handler.MarkingParameter, x, y);
     } else if (TileAt(lpMAPCURSOR->x, lpMAPCURSOR->y)) {
-        const u32 allowed = lpMARKINGPOOL && lpMARKINGPOOL->CanMark(ViewingPlayer, handler.HandlerMarking,
-                                                                    (u8)lpMAPCURSOR->x, (u8)lpMAPCURSOR->y, 0);
+        const u32 allowed = lpMARKINGPOOL && lpMARKINGPOOL->CanMark(ViewingPlayer, handler.MarkingType, (u8)lpMAPCURSOR->x,
+                                                                    (u8)lpMAPCURSOR->y, 0);
         DisplayFieldCursor(&view, x, y, allowed);
     }
 }
@@ -221,7 +222,7 @@ void X_BOBDISPLAY::DrawMarkings(GFX_VIEW* view, u8 tx, u8 ty, s32 px, s32 py) {
     const L_MAPPOS& t = *TileAt(tx, ty);
     const u8 k = t.GetMarking(ViewingPlayer);
     if (k && k <= LAST_MARKING) {
-        GFX_BOB* h = STANDIN::G_MISC_GetIconBob((u16)(ICON_MARKING_H + k));
+        GFX_BOB* h = lpGSERVICES->GetIconBob((u16)(ICON_MARKING_H + k));
         if (k == L_MAPPOS_MARKING_HOUSE) {
             auto marked = [&](s32 x, s32 y) {
                 const L_MAPPOS* n = TileAt(x, y);
@@ -232,9 +233,9 @@ void X_BOBDISPLAY::DrawMarkings(GFX_VIEW* view, u8 tx, u8 ty, s32 px, s32 py) {
             if (!marked(tx - 1, ty)) sides |= WEST;
             if (!marked(tx + 1, ty)) sides |= EAST;
             if (!marked(tx, ty + 1)) sides |= SOUTH;
-            DrawBorderSides(view, tx, ty, px, py, h, STANDIN::G_MISC_GetIconBob((u16)(ICON_MARKING_V + k)), sides);
+            DrawBorderSides(view, tx, ty, px, py, h, lpGSERVICES->GetIconBob((u16)(ICON_MARKING_V + k)), sides);
             if (t.MarkingHouseType < L_HOUSE_TYPE_COUNT)
-                if (GFX_BOB* icon = STANDIN::G_MISC_GetHouseMiniIcon(t.MarkingHouseType))
+                if (GFX_BOB* icon = lpGSERVICES->GetHouseMiniIcon(t.MarkingHouseType))
                     icon->Put(view, px + 26, py - t.Height + t.YCenter);
         } else if (h) {
             const s32 h00 = H(tx, ty), h10 = H(tx + 1, ty), h01 = H(tx, ty + 1), h11 = H(tx + 1, ty + 1);
@@ -249,8 +250,8 @@ void X_BOBDISPLAY::DrawMarkings(GFX_VIEW* view, u8 tx, u8 ty, s32 px, s32 py) {
         if (t.Border & L_MAPPOS_FENCE_WEST) sides |= WEST;
         if (t.Border & L_MAPPOS_FENCE_EAST) sides |= EAST;
         if (t.Border & L_MAPPOS_FENCE_SOUTH) sides |= SOUTH;
-        DrawBorderSides(view, tx, ty, px, py, STANDIN::G_MISC_GetIconBob((u16)(ICON_BORDER_H + border)),
-                        STANDIN::G_MISC_GetIconBob((u16)(ICON_BORDER_V + border)), sides);
+        DrawBorderSides(view, tx, ty, px, py, lpGSERVICES->GetIconBob((u16)(ICON_BORDER_H + border)),
+                        lpGSERVICES->GetIconBob((u16)(ICON_BORDER_V + border)), sides);
     }
 }
 
@@ -287,8 +288,8 @@ void X_BOBDISPLAY::DrawMissiles(GFX_VIEW* view, u32 x, u32 y) {
 }
 
 void X_BOBDISPLAY::DrawCellOutline(GFX_VIEW* view, s32 mx, s32 my, s32 px, s32 py) {
-    GFX_BOB* h = STANDIN::G_MISC_GetIconBob(ICON_OUTLINE_H);
-    GFX_BOB* v = STANDIN::G_MISC_GetIconBob(ICON_OUTLINE_V);
+    GFX_BOB* h = lpGSERVICES->GetIconBob(ICON_OUTLINE_H);
+    GFX_BOB* v = lpGSERVICES->GetIconBob(ICON_OUTLINE_V);
     const s32 h00 = H(mx, my), h10 = H(mx + 1, my), h01 = H(mx, my + 1), h11 = H(mx + 1, my + 1);
     if (h) {
         h->PutVerAskewed(view, px, py - h00, h00 - h10);
@@ -307,7 +308,7 @@ void X_BOBDISPLAY::DisplayFieldCursor(GFX_VIEW* view, u32 x, u32 y, u32 allowed)
     const s32 px = (mx - (s32)x) * FIELD, py = (my - (s32)y) * FIELD;
     if (allowed) {
         DrawCellOutline(view, mx, my, px, py);
-    } else if (GFX_BOB* refused = STANDIN::G_MISC_GetIconBob(ICON_REFUSED)) {
+    } else if (GFX_BOB* refused = lpGSERVICES->GetIconBob(ICON_REFUSED)) {
         refused->Put(view, px + FIELD / 2, py - t->Height + t->YCenter);
     }
 }
@@ -330,7 +331,7 @@ void X_BOBDISPLAY::DisplayHouseCursor(GFX_VIEW* view, u8 houseType, u32 x, u32 y
             const s32 px = (cx - (s32)x) * FIELD, py = (cy - (s32)y) * FIELD;
             if (code == 0) {
                 DrawCellOutline(view, cx, cy, px, py);
-            } else if (GFX_BOB* mark = STANDIN::G_MISC_GetIconBob(ICON_CELL_CODE[code])) {
+            } else if (GFX_BOB* mark = lpGSERVICES->GetIconBob(ICON_CELL_CODE[code])) {
                 mark->Put(view, px + FIELD / 2, py - t->Height + t->YCenter);
             }
         }

@@ -2,12 +2,14 @@
 #include "ai/c_central_services.h"
 #include "ai/c_region_pool.h"
 #include "core/ostvale-main.h"
+#include "core/g_services.h"
 #include "core/x_services.h"
 #include "display/x_display_services.h"
 #include "framework/platform-gfx.h"
 #include "framework/platform-os.h"
 #include "framework/zephra-app.h"
 #include "frontend/z_main_desktop.h"
+#include "ingame/g_interface_services.h"
 
 int main() {
     // Maps keep the computer players' resource regions.
@@ -19,6 +21,9 @@ int main() {
     // own here. The world is drawn and heard; the front end is made through its factory.
     X_DISPLAY_SERVICES display_services;
     lpXSERVICES = &display_services;
+    // A running game is played through its interface.
+    G_INTERFACE_SERVICES interface_services;
+    lpGSERVICES = &interface_services;
     MAIN_NewFrontEnd = [](u8 result) -> Z_MAIN_FRONT_END* { return new Z_MAIN_DESKTOP(result); };
     OSEnvironment os;
     DisplayEnvironment display;

@@ -20,6 +20,7 @@
 #include "framework/zephra-wav.h"
 #include "tests/support/computer-recorder.h"
 #include "tests/support/display-recorder.h"
+#include "tests/support/interface-recorder.h"
 #include "tests/support/sample-data.h"
 #include "tests/support/world-runner.h"
 
@@ -49,6 +50,8 @@ class Goals : public testing::Test {
 protected:
     void SetUp() override {
         STANDIN::ResetAll();
+        DISPLAY_RECORDER::Reset();
+        InterfaceRecord = {};
         OstvalePrefs.SetLanguage();
         Rebuild();
         World.Os.Now = 100000;

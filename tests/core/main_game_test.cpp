@@ -30,17 +30,18 @@
 #include "tests/support/loopback-net.h"
 #include "tests/support/sample-data.h"
 #include "tests/support/scratch-dir.h"
+#include "tests/support/interface-recorder.h"
 #include "tests/support/world-runner.h"
 
 namespace {
 
-using STANDIN::InterfaceCalls;
 
 // A game built by the game's own start, in a folder of its own over the sample set.
 class GameBuild : public testing::Test {
 protected:
     void SetUp() override {
         STANDIN::ResetAll();
+        InterfaceRecord = {};
         DISPLAY_RECORDER::Reset();
         MAIN_SetScreenLayout();
         Z_MAIN_MULTIPLAYER_DATA = {};
@@ -49,6 +50,7 @@ protected:
         GLOBAL_GAME_DATA.RemoveAllData();
         Z_MAIN_MULTIPLAYER_DATA = {};
         STANDIN::ResetAll();
+        InterfaceRecord = {};
         DISPLAY_RECORDER::Reset();
     }
 
@@ -66,7 +68,7 @@ protected:
         EXPECT_EQ(DisplayRecord.Display + DisplayRecord.MapOverview + DisplayRecord.MapDisplay + DisplayRecord.BobDisplay,
                   0u);
         for (const std::string& font : DisplayRecord.Font) EXPECT_TRUE(font.empty());
-        EXPECT_EQ(InterfaceCalls.Desktop + InterfaceCalls.Handler, 0u);
+        EXPECT_EQ(InterfaceRecord.Desktop + InterfaceRecord.Handler, 0u);
         EXPECT_EQ(ComputerCalls.Made, 0u);
         EXPECT_EQ(STANDIN::SessionCalls.Open, 0u);
     }
@@ -103,7 +105,7 @@ TEST_F(GameBuild, TheSampleMissionsBuildAndRun) {
         u32 houses;   // at least
         u32 players;  // taking part
         bool computer;
-    } cases[] = {{0, 1, 1, false}, {1, 1, 1, false}, {2, 8, 2, true},
+    } cases[] = {{0, 1, 1, false}, {1, 2, 2, false}, {2, 8, 2, true},
                  {3, 1, 2, true},  {4, 1, 2, true},  {5, 1, 1, false}};
     for (const auto& c : cases) {
         ASSERT_TRUE(World.BuildGame(GAME_MODE_MISSION, c.mission)) << +c.mission;
@@ -115,8 +117,8 @@ TEST_F(GameBuild, TheSampleMissionsBuildAndRun) {
         for (const GLOBAL_PLAYER_DATA_STRUCT& p : GLOBAL_GAME_DATA.Player) players += p.TakesPart;
         EXPECT_EQ(players, c.players) << +c.mission;
         EXPECT_EQ(GLOBAL_GAME_LIVE.ComputerPlayer[1] != nullptr, c.computer) << +c.mission;
-        EXPECT_EQ(InterfaceCalls.PanelMode, 0);
-        EXPECT_EQ(InterfaceCalls.PanelPlayer, +GLOBAL_GAME_DATA.ThisPlayer);
+        EXPECT_EQ(InterfaceRecord.PanelMode, 0);
+        EXPECT_EQ(InterfaceRecord.PanelPlayer, +GLOBAL_GAME_DATA.ThisPlayer);
         ASSERT_TRUE(World.RunTo(300)) << +c.mission;
         GLOBAL_GAME_DATA.RemoveAllData();
     }
@@ -154,8 +156,8 @@ TEST_F(GameBuild, TheGameIsBuiltInItsOrderAndRemovedWhole) {
         EXPECT_EQ(DisplayRecord.MouseShape, lpMOUSE_BOB[0]);
         EXPECT_EQ(lpMOUSE_BOB[8], lpGUIBOBRESOURCE->GetBob(8));
         EXPECT_EQ(lpMESSAGEPOOL->Capacity, G_MESSAGE_POOL_CAPACITY);
-        EXPECT_EQ(+InterfaceCalls.DesktopArea.right, 1024);
-        EXPECT_EQ(InterfaceCalls.Handler, 1u);
+        EXPECT_EQ(+InterfaceRecord.DesktopArea.right, 1024);
+        EXPECT_EQ(InterfaceRecord.Handler, 1u);
         EXPECT_EQ(+GLOBAL_GAME_DATA.StoreSelection, 14);
         // The mission centred the view on its town.
         EXPECT_EQ(+DisplayRecord.Cursor.X, 30 - 10);
@@ -169,17 +171,16 @@ TEST_F(GameBuild, TheGameIsBuiltInItsOrderAndRemovedWhole) {
 
 TEST_F(GameBuild, TheHotAreasOfTheDesktop) {
     ASSERT_TRUE(World.BuildGame(GAME_MODE_MISSION, 1));
-    using STANDIN::DESKTOP_ELEMENT;
-    const std::vector<DESKTOP_ELEMENT>& e = InterfaceCalls.Elements;
+    const std::vector<DESKTOP_ELEMENT>& e = InterfaceRecord.Elements;
     ASSERT_EQ(e.size(), 13u);
-    EXPECT_EQ(e[0].Kind, STANDIN::ELEMENT_PANEL);
+    EXPECT_EQ(e[0].Kind, ELEMENT_PANEL);
     EXPECT_EQ(+e[0].Area.left, 0);
     EXPECT_EQ(+e[0].Area.top, 368);
     EXPECT_EQ(e[0].Area.Width(), 224);
     EXPECT_EQ(e[0].Area.Height(), 448);
-    EXPECT_EQ(e[1].Kind, STANDIN::ELEMENT_MINIMAP);
+    EXPECT_EQ(e[1].Kind, ELEMENT_MINIMAP);
     EXPECT_EQ(e[1].Id, 1);
-    EXPECT_EQ(e[2].Kind, STANDIN::ELEMENT_MAP);
+    EXPECT_EQ(e[2].Kind, ELEMENT_MAP);
     EXPECT_EQ(e[2].Id, 2);
     EXPECT_EQ(e[3].Id, 6);
     EXPECT_EQ(e[3].Key, (u32)ZEPKEY_SPACE);
@@ -193,14 +194,14 @@ TEST_F(GameBuild, TheHotAreasOfTheDesktop) {
                  {25, 0, 750, 5, 18},    {26, 1006, 750, 18, 18}, {18, 5, 5, 1001, 745}};
     for (u32 i = 0; i < 9; i++) {
         const DESKTOP_ELEMENT& b = e[4 + i];
-        EXPECT_EQ(b.Kind, STANDIN::ELEMENT_VIRTUAL_BUTTON);
+        EXPECT_EQ(b.Kind, ELEMENT_VIRTUAL_BUTTON);
         EXPECT_EQ(b.Id, areas[i].command);
         EXPECT_EQ(+b.Area.left, areas[i].x) << b.Id;
         EXPECT_EQ(+b.Area.top, areas[i].y) << b.Id;
         EXPECT_EQ(b.Area.Width(), areas[i].w) << b.Id;
         EXPECT_EQ(b.Area.Height(), areas[i].h) << b.Id;
         EXPECT_EQ(b.Key, G_SERVICES::NoKey);
-        EXPECT_EQ(b.State, G_SERVICES::NotifyInside);
+        EXPECT_EQ(b.State, G_SERVICES::HotArea);
     }
 }
 

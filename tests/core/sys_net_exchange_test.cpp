@@ -22,6 +22,8 @@
 #include "tests/support/exchange-node.h"
 #include "tests/support/loopback-net.h"
 #include "tests/support/message-list.h"
+#include "tests/support/display-recorder.h"
+#include "tests/support/interface-recorder.h"
 #include "tests/support/sample-data.h"
 #include "tests/support/scoped-platform.h"
 #include "tests/support/scratch-dir.h"
@@ -86,6 +88,8 @@ class Exchange : public testing::Test {
 protected:
     void SetUp() override {
         STANDIN::ResetAll();
+        DISPLAY_RECORDER::Reset();
+        InterfaceRecord = {};
         ThreeInTheLobby();
         // The English texts: the chat's format is text 302.
         OstvalePrefs.Language = LANGUAGE_ENGLISH;
@@ -391,6 +395,8 @@ class NetworkGame : public testing::Test {
 protected:
     void SetUp() override {
         STANDIN::ResetAll();
+        DISPLAY_RECORDER::Reset();
+        InterfaceRecord = {};
         ThreeInTheLobby(2);
         World.Os.OnPause = [this](u32) { Others(); };
     }

@@ -22,6 +22,7 @@
 #include "core/x_mapelement.h"
 #include "display/gfx_view.h"
 #include "framework/zephra-app.h"
+#include "tests/support/interface-recorder.h"
 
 namespace {
 
@@ -65,6 +66,7 @@ protected:
 
     void SetUp() override {
         std::memset((void*)&GLOBAL_GAME_DATA, 0, sizeof GLOBAL_GAME_DATA);
+        InterfaceRecord = {};
         map.Construct(30, 30, 0);
         lpMAP = &map;
         for (u32 i = 0; i < 900; i++) {
@@ -115,6 +117,7 @@ protected:
         lpGUIBOBRESOURCE = nullptr;
         lpMAPCURSOR = nullptr;
         STANDIN::ResetAll();
+        InterfaceRecord = {};
         L_HOUSE_DESCRIPTION_RESET();
         std::memset((void*)&GLOBAL_GAME_DATA, 0, sizeof GLOBAL_GAME_DATA);
     }
@@ -419,12 +422,11 @@ TEST_F(SpriteLayer, HouseMarkingsShareNoBorderAndOtherMarkingsCrossTheirTiles) {
 TEST_F(SpriteLayer, ThePreviewShowsOnlyWhilePlacing) {
     cursor.x = 8;
     cursor.y = 8;
-    STANDIN::InterfaceCalls.HandlerMode = 0;
-    STANDIN::InterfaceCalls.HandlerMarking = L_MAPPOS_MARKING_ROAD;
+    InterfaceRecord.HandlerState = {0, L_MAPPOS_MARKING_ROAD, 0};
     layer.Draw(&view, 0, 0);
     EXPECT_EQ(Count(Colour(478)), 0u);
     // Placing a road where it is refused: the refused mark at the tile's centre.
-    STANDIN::InterfaceCalls.HandlerMode = 1;
+    InterfaceRecord.HandlerState.Mode = 1;
     layer.Draw(&view, 0, 0);
     EXPECT_EQ(Pixel(8 * 40 + 20, 8 * 40 + 20), Colour(478));
     EXPECT_EQ(Count(Colour(476)), 0u);

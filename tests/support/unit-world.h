@@ -25,6 +25,7 @@
 #include "framework/zephra-app.h"
 #include "framework/zephra-file.h"
 #include "tests/support/economy-pools.h"
+#include "tests/support/interface-recorder.h"
 #include "tests/support/message-list.h"
 #include "tests/support/sample-data.h"
 #include "tests/support/display-recorder.h"
@@ -63,6 +64,7 @@ protected:
         ASSERT_EQ(L_HOUSE_DESCRIPTION_LOAD(f), 1u);
         ZephraFile::FileClose(f);
         STANDIN::ResetAll();
+        InterfaceRecord = {};
         DISPLAY_RECORDER::Reset();
         std::memset((void*)&GLOBAL_GAME_DATA, 0, sizeof(GLOBAL_GAME_DATA));
         GLOBAL_GAME_DATA.PlayerAmount = 2;
