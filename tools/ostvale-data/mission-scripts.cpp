@@ -117,8 +117,9 @@ MissionScript TownOfOstvale() {
     for (u32 i = 0; i < people.size(); i++) s.Key("SET_UNIT", {people[i], 22 + 2 * (s32)(i % 11), 44 + 2 * (s32)(i / 11)});
     s.Key("SET_UNIT", {DEER, 60, 30}).Key("SET_UNIT", {DEER, 62, 31});
     s.Key("RELEASE_ALL_HOUSES").Key("BLOCK_HOUSE", {BARRACKS});
-    // The town watch north of the people, fed.
+    // The town watch north of the people, fed: militia and, beside them, bowmen.
     s.Key("SET_GROUP", {MILITIA, 33, 42, 4, 3, 6}).Key("SET_GROUP_FOOD");
+    s.Key("SET_GROUP", {BOWMAN, 38, 42, 4, 3, 6}).Key("SET_GROUP_FOOD");
     // A stranger's hut and its guard in the eastern woods, in sight but far beyond the
     // watch.
     s.Key("SET_CURR_PLAYER", {1}).Key("CLEAR_UP", {255}).Key("SET_MAP_COLOR", {106});
