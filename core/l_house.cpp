@@ -16,6 +16,7 @@
 #include "core/l_order_pool.h"
 #include "core/l_statistic.h"
 #include "core/l_stock_pool.h"
+#include "core/l_whattobuild.h"
 #include "core/standins.h"
 #include "core/x_services.h"
 #include "framework/zephra-app.h"
@@ -104,6 +105,11 @@ void L_HOUSE::StartConstruction() {
             t->Owner = Owner;
         }
     }
+    // Walkers read the build flags, not the building bit: the footprint closes to them
+    // only once its flags are made again, whatever the levelled ground let them do.
+    SYS_RECT plan;
+    plan.Assign(x - 5, y - 5, 10, 10);
+    L_WHATTOBUILD_Update(plan);
     InitMode(L_HOUSE_MODE_CONSTRUCTION);
     Stage = 0;
     Step = 1;

@@ -127,8 +127,9 @@ MissionScript TownOfOstvale() {
     for (auto [ware, amount] : {std::pair{SWORD, 3}, {FIRST_WEAPON + 4, 2}, {BOW, 2}, {FIRST_WEAPON, 4}})
         s.Key("ADD_WEAPON", {ware, amount});
     for (s32 i = 0; i < 3; i++) s.Key("SET_UNIT", {RECRUIT, 22 + 2 * i, 69});
-    // The town watch north of the people, fed.
+    // The town watch north of the people, fed: militia and, beside them, bowmen.
     s.Key("SET_GROUP", {MILITIA, 33, 42, 4, 3, 6}).Key("SET_GROUP_FOOD");
+    s.Key("SET_GROUP", {BOWMAN, 38, 42, 4, 3, 6}).Key("SET_GROUP_FOOD");
     // A stranger's hut and its guard in the eastern woods, in sight but far beyond the
     // watch.
     s.Key("SET_CURR_PLAYER", {1}).Key("CLEAR_UP", {255}).Key("SET_MAP_COLOR", {106});
