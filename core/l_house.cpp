@@ -3,6 +3,7 @@
 #include "core/g_message_pool.h"
 #include "core/g_services.h"
 #include "core/gfx_bob.h"
+#include "core/c_services.h"
 #include "core/global_game_data.h"
 #include "core/global_prefs.h"
 #include "core/l_house_pool.h"
@@ -15,6 +16,7 @@
 #include "core/l_order_pool.h"
 #include "core/l_statistic.h"
 #include "core/l_stock_pool.h"
+#include "core/l_whattobuild.h"
 #include "core/standins.h"
 #include "core/x_services.h"
 #include "framework/zephra-app.h"
@@ -103,6 +105,11 @@ void L_HOUSE::StartConstruction() {
             t->Owner = Owner;
         }
     }
+    // Walkers read the build flags, not the building bit: the footprint closes to them
+    // only once its flags are made again, whatever the levelled ground let them do.
+    SYS_RECT plan;
+    plan.Assign(x - 5, y - 5, 10, 10);
+    L_WHATTOBUILD_Update(plan);
     InitMode(L_HOUSE_MODE_CONSTRUCTION);
     Stage = 0;
     Step = 1;
@@ -227,10 +234,7 @@ void L_HOUSE::FinishConstruction() {
     lpMARKINGPOOL->SetHouseMarkings((u8)(x + d.EntranceDx), (u8)(y + d.EntranceDy), Type, Owner, 0);
     lpSTATISTIC->RemoveConstruction(Owner, Type);
     lpSTATISTIC->AddHouse(Owner, Type);
-    if (GLOBAL_ComputerPlayerPresent(Owner)) {
-        C_BUILDING_HouseIsFinished(Owner);
-        C_MILITARY_CheckInfluenceRegion(Owner, x, y);
-    }
+    if (C_CENTRAL* computer = GLOBAL_ComputerPlayerPresent(Owner)) lpCSERVICES->HouseIsFinished(computer, x, y);
     if (LocalOwner(Owner)) GLOBAL_GAME_DATA.ResultCounter[4]++;
 }
 

@@ -22,7 +22,7 @@ TEST(BuildList, SixThousandTicksBuildProduceFellAndGrowAndRunAlikeTwice) {
         ASSERT_TRUE(Start(w));
         EconomyReport report;
         report.Watch(w);
-        ASSERT_TRUE(w.RunTo(6000));
+        ASSERT_TRUE(w.RunTo(6000)) << w.Broken;
         std::printf("[ report   ] %s\n", report.Text().c_str());
         EXPECT_GE(report.HousesFinished, 4u);
         EXPECT_GT(report.AllWaresProduced(), 0u);

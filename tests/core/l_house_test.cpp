@@ -191,6 +191,27 @@ TEST_F(HouseWorld, ASiteIsRaisedStageByStageFromDeliveredWares) {
     EXPECT_EQ(+GLOBAL_GAME_DATA.ResultCounter[4], 1);
 }
 
+// The footprint of a begun house is no way for walkers, not even where the site's
+// ground was left walkable: a serf at the door cannot step through the entrance.
+TEST_F(HouseWorld, ABegunHouseClosesItsFootprintToWalkers) {
+    L_HOUSE* h = pool.GetPtr(pool.AddHouse(20, 20, BAKERY, 0));
+    ASSERT_TRUE(map.GetMapPos(20, 20)->BuildFlags & L_MAPPOS_BUILD_WALKABLE);
+    h->StartConstruction();
+    for (s32 r = 0; r < 10; r++) {
+        for (s32 c = 0; c < 10; c++) {
+            if (h->Desc().Plan[r][c] & L_HOUSE_PLAN_FOOTPRINT) {
+                EXPECT_EQ(+map.GetMapPos(15 + c, 15 + r)->BuildFlags, 0) << 15 + c << ", " << 15 + r;
+            }
+        }
+    }
+    u8 dx, dy;
+    h->GetAbsDoorPosition(dx, dy);
+    const u16 serf = world.Units.AddUnit(L_UNIT_TYPE_SERF, 0, dx, dy);
+    ASSERT_NE(serf, L_UNIT_NONE);
+    EXPECT_EQ(world.Units.MoveUnitToDir(serf, 0), 0u);
+    EXPECT_EQ(+map.GetMapPos(20, 20)->Unit, L_UNIT_NONE);
+}
+
 TEST_F(HouseWorld, StagesWithoutWaresOrStepsComplete) {
     L_HOUSE_DESCRIPTION[BAKERY].ConstructionWares[1] = 0;
     L_HOUSE_DESCRIPTION[BAKERY].ConstructionSteps[0] = 0;

@@ -143,7 +143,7 @@ const Texts GameTexts = {
     {262, "One man fewer in each rank"},
     {266, "Choose where the troop shall go."},
     {267, "Choose where the troop shall go."},
-    {268, "Click where the troop shall march, and drag to set its facing."},
+    {268, "Click where the troop shall march; drag to face."},
     {269, "Click a troop of the same arms to join."},
     {270, "Click what the troop shall attack."},
     {271, "Back"},
@@ -171,14 +171,14 @@ const Texts GameTexts = {
     {290, "The gold mine has no gold left."},
     {291, "A house stands ready but nobody lives in it."},
     {292, "Your soldiers are hungry and need food."},
-    {293, "Iron ore"},
-    {294, "Choose which houses receive iron ore first."},
-    {295, "Coal"},
-    {296, "Choose which houses receive coal first."},
-    {297, "Boards"},
-    {298, "Choose which houses receive boards first."},
-    {299, "Grain"},
-    {300, "Choose which houses receive grain first."},
+    {293, "Share out the iron ore"},
+    {294, "Iron ore goes to"},
+    {295, "Share out the coal"},
+    {296, "Coal goes to"},
+    {297, "Share out the boards"},
+    {298, "Boards go to"},
+    {299, "Share out the grain"},
+    {300, "Grain goes to"},
     {301, "Write a message"},
     {302, "%s: %s"},
     {303, "Alliances have changed"},
@@ -196,6 +196,7 @@ const Texts GameTexts = {
     {409, "Raise a school, as the duke's oath demands."},
     {410, "The summer is over and no house stands: the land is lost."},
     {411, "The watch reports a stranger's hut in the eastern woods, and a swordsman guarding it."},
+    {412, "Another of the five lords has lost his last house."},
     // The steps of the training course, each asking for the next house.
     {500, "Your folk must eat. Build an inn, where tired workers take their bread and sausage."},
     {501, "Welcome, steward of Ostvale! Every trade is learnt at the school: build a school near your storehouse."},
@@ -238,9 +239,40 @@ const Texts FrontEndTexts = {
     {181, "THE LORD OF HARROWMERE||Across the hills the lord of|Harrowmere has raised his own walls|and claims the fields that feed us.||Build your town swiftly, arm your men|in the barracks and burn his|storehouse, school and barracks to|the ground before he does the same|to ours."},
     {182, "THE FORD OF BRANNOCK||Raiders have crossed the river at|the ford of Brannock. There is no town|here, only the soldiers you lead.||Keep your groups together, choose|where to fight and let not one of|the raiders' banners escape. If your|last soldier falls, the ford is lost."},
     {183, "THE LONG WATCH||Raiders gather in the eastern hills|and will fall upon the village before|long. The relief from the west needs|three hours to reach us.||Hold the village until its horns|are heard. As long as the storehouse,|the school or the barracks stands,|the village holds."},
+    {185, "THE SIX BANNERS||Five lords have raised their banners|around the mountain of the borderland,|and each builds his town to rule it.||Build, arm and hold your own. The|borderland is yours when not one|house of theirs is left standing."},
     {184, "THE BUILDER'S OATH||The duke will grant us this valley|if a house of ours stands upon it|before the summer ends.||Send the builders out, bring them|boards and stone, and raise a school|for the young of the valley. When|the summer is over with nothing|built, the land is lost."},
     {200, CreditsMarker},
 };
+
+// The panel's texts are shown in views 180 pixels wide, which break a line at the last
+// character that fits: they get a '|' at the last space before each line's end, at most
+// so many characters of the view's font to a line.
+struct PANEL_TEXTS {
+    u16 First, Last;
+    u32 Columns;
+};
+constexpr PANEL_TEXTS PANEL_TEXT_WIDTHS[] = {{100, 113, 21}, {176, 176, 20}, {230, 232, 21}, {266, 270, 20}};
+
+std::string Wrapped(const std::string& text, u32 columns) {
+    std::string out = text;
+    size_t lineStart = 0, lastSpace = std::string::npos;
+    for (size_t i = 0; i < out.size(); i++) {
+        if (out[i] == ' ') lastSpace = i;
+        if (i - lineStart >= columns && lastSpace != std::string::npos && lastSpace > lineStart) {
+            out[lastSpace] = '|';
+            lineStart = lastSpace + 1;
+            lastSpace = std::string::npos;
+        }
+    }
+    return out;
+}
+
+Texts WithPanelLines(Texts texts) {
+    for (const PANEL_TEXTS& p : PANEL_TEXT_WIDTHS)
+        for (u32 id = p.First; id <= p.Last; id++)
+            if (auto t = texts.find((u16)id); t != texts.end()) t->second = Wrapped(t->second, p.Columns);
+    return texts;
+}
 
 std::vector<u8> TextLibrary(const Texts& texts) {
     u16 count = texts.empty() ? 0 : (u16)(texts.rbegin()->first + 1);
@@ -259,7 +291,7 @@ std::vector<u8> TextLibrary(const Texts& texts) {
 }
 
 bool WriteTextLibraries(const std::string& root) {
-    return WriteDataFile(root, "data/misc/text.eng", TextLibrary(GameTexts)) &&
+    return WriteDataFile(root, "data/misc/text.eng", TextLibrary(WithPanelLines(GameTexts))) &&
            WriteDataFile(root, "data/misc/setup.eng", TextLibrary(FrontEndTexts));
 }
 
