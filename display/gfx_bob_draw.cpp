@@ -27,17 +27,47 @@ bool Clip(const GFX_VIEW& v, s64& x, s64& y, s64& w, s64& h) {
     return true;
 }
 
-// Runs op(destination, source pixel) over the top rows of the bob placed at (x, y) plus its hot spot.
-template <class Op>
-void Draw(const GFX_BOB& b, GFX_VIEW* view, s32 x, s32 y, s64 rows, Op op) {
+// Runs row(destination, source, width) over the top rows of the bob placed at (x, y) plus its hot spot.
+template <class Row>
+void Draw(const GFX_BOB& b, GFX_VIEW* view, s32 x, s32 y, s64 rows, Row row) {
     if (!view || !b.Pixels) return;
     const s64 placedX = (s64)x + b.HotX, placedY = (s64)y + b.HotY;
     s64 cx = placedX, cy = placedY, w = b.Width, h = std::min<s64>(rows, b.Height);
     if (!Clip(*view, cx, cy, w, h)) return;
     const u8* src = b.Pixels + (cy - placedY) * b.Width + (cx - placedX);
     u8* dst = view->At((s32)cx, (s32)cy);
-    for (s64 r = 0; r < h; r++, src += b.Width, dst += view->BytesPerRow)
+    for (s64 r = 0; r < h; r++, src += b.Width, dst += view->BytesPerRow) row(dst, src, w);
+}
+
+// A row operation that runs op(destination pixel, source pixel) on each pixel.
+template <class Op>
+auto EachPixel(Op op) {
+    return [op](u8* dst, const u8* src, s64 w) {
         for (s64 c = 0; c < w; c++) op(dst[c], src[c]);
+    };
+}
+
+// The row's pixels that are not 0 over the destination, eight at a time: a group all 0
+// costs one test, a group with none 0 one store.
+void PutOpaque(u8* dst, const u8* src, s64 w) {
+    constexpr u64 LOW7 = 0x7F7F7F7F7F7F7F7Full, HIGH = 0x8080808080808080ull;
+    s64 c = 0;
+    for (; c + 8 <= w; c += 8) {
+        u64 s;
+        std::memcpy(&s, src + c, 8);
+        if (!s) continue;
+        // The top bit of every byte that is not 0 (no sum carries out of its byte), spread
+        // over the byte.
+        const u64 keep = (((((s & LOW7) + LOW7) | s) & HIGH) >> 7) * 0xFF;
+        if (keep != ~0ull) {
+            u64 d;
+            std::memcpy(&d, dst + c, 8);
+            s |= d & ~keep;
+        }
+        std::memcpy(dst + c, &s, 8);
+    }
+    for (; c < w; c++)
+        if (src[c]) dst[c] = src[c];
 }
 
 }  // namespace
@@ -59,24 +89,22 @@ void GFX_BOB::Put(GFX_VIEW* view, s32 x, s32 y, const u8* remap) const {
 void GFX_BOB::PutVerSized(GFX_VIEW* view, s32 x, s32 y, const u8* remap, s32 rows) const {
     if (rows <= 0) return;
     if (remap)
-        Draw(*this, view, x, y, rows, [remap](u8& d, u8 s) {
-            if (s) d = remap[s];
-        });
+        Draw(*this, view, x, y, rows, EachPixel([remap](u8& d, u8 s) {
+                 if (s) d = remap[s];
+             }));
     else
-        Draw(*this, view, x, y, rows, [](u8& d, u8 s) {
-            if (s) d = s;
-        });
+        Draw(*this, view, x, y, rows, PutOpaque);
 }
 
 void GFX_BOB::PutColorized(GFX_VIEW* view, s32 x, s32 y, GFX_COLOR colour) const {
     const u8 c = colour.Index;
-    Draw(*this, view, x, y, Height, [c](u8& d, u8 s) {
-        if (s) d = c;
-    });
+    Draw(*this, view, x, y, Height, EachPixel([c](u8& d, u8 s) {
+             if (s) d = c;
+         }));
 }
 
 void GFX_BOB::PutAbs(GFX_VIEW* view, s32 x, s32 y) const {
-    Draw(*this, view, x, y, Height, [](u8& d, u8 s) { d = s; });
+    Draw(*this, view, x, y, Height, [](u8* d, const u8* s, s64 w) { std::memcpy(d, s, (size_t)w); });
 }
 
 void GFX_BOB::PutMorphed(GFX_VIEW* view, s32 x, s32 y, u16 width, u16 height) const {

@@ -75,9 +75,36 @@ void FillEdge(const X_DISPLAY_TVEK& t, u32 a, u32 b, u32 record) {
     }
 }
 
-// The shaded texel at (u, v) with shade s, each with 16 fractional bits.
-inline u8 Texel(const u8* page, const u8* shading, s32 u, s32 v, s32 s) {
-    return shading[((u32)s >> 8 & 0xFF00) | page[((u32)v >> 8 & 0xFF00) | ((u32)u >> 16 & 0xFF)]];
+// The texel at (u, v), each with 16 fractional bits: the row from v's integer part and the
+// column from u's. u is held 8 bits higher, with its column in the top byte; the sums
+// wrap in those bits exactly as in the original ones.
+inline u8 Texel(const u8* page, u32 uHigh, u32 v) { return page[(v >> 8 & 0xFF00) | uHigh >> 24]; }
+
+// The row of the shading table for shade s (16 fractional bits).
+inline const u8* ShadeRow(const u8* shading, u32 s) { return shading + (s >> 8 & 0xFF00); }
+
+// n pixels of a span from p leftwards, the first at texture point (u, v) and shade s, each
+// next one a step further. A span whose shade keeps its integer part takes its shading row
+// once.
+template <bool SHADED>
+void DrawSpan(u8* p, s32 n, const u8* page, const u8* shading, u32 u, u32 v, u32 s, u32 du, u32 dv, u32 ds) {
+    u32 u0 = u << 8, u1 = (u + du) << 8, v0 = v, v1 = v + dv, s0 = s, s1 = s + ds;
+    const u32 du2 = du << 9, dv2 = 2 * dv, ds2 = 2 * ds;
+    const u8* row = ShadeRow(shading, s);
+    // Two pixels a step: the pair's lookups are independent, which the processor overlaps.
+    for (; n >= 2; n -= 2, p -= 2) {
+        p[0] = (SHADED ? ShadeRow(shading, s0) : row)[Texel(page, u0, v0)];
+        p[-1] = (SHADED ? ShadeRow(shading, s1) : row)[Texel(page, u1, v1)];
+        u0 += du2;
+        u1 += du2;
+        v0 += dv2;
+        v1 += dv2;
+        if (SHADED) {
+            s0 += ds2;
+            s1 += ds2;
+        }
+    }
+    if (n > 0) *p = (SHADED ? ShadeRow(shading, s0) : row)[Texel(page, u0, v0)];
 }
 
 u32 Shade(const L_MAPPOS& tile, u8 player) {
@@ -112,27 +139,26 @@ void TEXPOLY_DRAW(const X_DISPLAY_TVEK& t) {
         s32 left = l.X >> 16, right = r.X >> 16;
         if (left >= right) continue;
         const s32 count = right - left;
-        const s32 du = Divide(l.U - r.U, count), dv = Divide(l.V - r.V, count), ds = Divide(l.Shade - r.Shade, count);
-        s32 u = r.U, v = r.V, s = r.Shade;
+        const s32 du = Divide(l.U - r.U, count), dv = Divide(l.V - r.V, count);
+        // Every shade of the span lies between its ends': equal integer parts there keep
+        // one shading row over the whole span.
+        const bool flat = l.Shade >> 16 == r.Shade >> 16;
+        const s32 ds = flat ? 0 : Divide(l.Shade - r.Shade, count);
+        u32 u = (u32)r.U, v = (u32)r.V, s = (u32)r.Shade;
         if (right > (s32)t.BufferWidth) {
-            const s32 skip = right - (s32)t.BufferWidth;
-            u += skip * du;
-            v += skip * dv;
-            s += skip * ds;
+            const u32 skip = (u32)(right - (s32)t.BufferWidth);
+            u += skip * (u32)du;
+            v += skip * (u32)dv;
+            s += skip * (u32)ds;
             right = (s32)t.BufferWidth;
         }
         left = std::max(left, 0);
-        // Two pixels a step: the pair's lookups are independent, which the processor overlaps.
+        if (left >= right) continue;
         u8* p = t.Buffer + (size_t)row * t.BufferWidth + right - 1;
-        s32 n = right - left;
-        for (; n >= 2; n -= 2, p -= 2) {
-            p[0] = Texel(page, shading, u, v, s);
-            p[-1] = Texel(page, shading, u + du, v + dv, s + ds);
-            u += 2 * du;
-            v += 2 * dv;
-            s += 2 * ds;
-        }
-        if (n) *p = Texel(page, shading, u, v, s);
+        if (flat)
+            DrawSpan<false>(p, right - left, page, shading, u, v, s, (u32)du, (u32)dv, 0);
+        else
+            DrawSpan<true>(p, right - left, page, shading, u, v, s, (u32)du, (u32)dv, (u32)ds);
     }
 }
 
