@@ -197,3 +197,23 @@ void BM_PanelRefresh(benchmark::State& state) {
 BENCHMARK(BM_PanelRefresh)->Arg(GMW_MODE_HOUSE)->Arg(GMW_MODE_UNIT)->Arg(GMW_MODE_STATISTICS)->Unit(benchmark::kNanosecond);
 
 }  // namespace
+
+namespace {
+
+// Saving mission 1 into a slot from the game menu and loading it back, as a player does.
+void BM_MenuSaveThenLoad(benchmark::State& state) {
+    Game g;
+    if (!g.Ready) {
+        state.SkipWithError("no game");
+        return;
+    }
+    for (auto _ : state) {
+        if (!lpMULTIWINDOW->SaveGame(3) || !lpMULTIWINDOW->LoadGame(3)) {
+            state.SkipWithError("slot 3 not saved and loaded");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_MenuSaveThenLoad)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -130,6 +130,9 @@ MissionScript TownOfOstvale() {
     // The town watch north of the people, fed: militia and, beside them, bowmen.
     s.Key("SET_GROUP", {MILITIA, 33, 42, 4, 3, 6}).Key("SET_GROUP_FOOD");
     s.Key("SET_GROUP", {BOWMAN, 38, 42, 4, 3, 6}).Key("SET_GROUP_FOOD");
+    // Pikemen and knights at the old barracks, south of the quarter.
+    s.Key("SET_GROUP", {PIKEMAN, 44, 72, 4, 3, 6}).Key("SET_GROUP_FOOD");
+    s.Key("SET_GROUP", {KNIGHT, 50, 72, 4, 2, 4}).Key("SET_GROUP_FOOD");
     // A stranger's hut and its guard in the eastern woods, in sight but far beyond the
     // watch.
     s.Key("SET_CURR_PLAYER", {1}).Key("CLEAR_UP", {255}).Key("SET_MAP_COLOR", {106});
