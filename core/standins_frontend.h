@@ -1,15 +1,10 @@
 // Stands in for the network session until the front end exists: the least form of the
 // session services (core/z_services.h), a session that knows this machine's player id
-// and whether it hosts.
+// and whether it hosts. The session object itself is the front end's; the least form
+// hands out sessions of its own behind the same pointer, which only it looks into.
 #pragma once
 #include "core/z_services.h"
 #include "framework/zephra-types.h"
-
-class SYS_NET_DPLAY {
-public:
-    u32 OwnPlayerId = 0;
-    u32 Host = 0;
-};
 
 namespace STANDIN {
 

@@ -24,9 +24,15 @@ struct Z_MAIN_MULTIPLAYER_SLOT {
     u8 StartPosition;   // drawn when the start positions are random
 
     u32 Human() const { return ZephraEndian::GetLongMSB(HumanWord); }
+    u32 Host() const { return ZephraEndian::GetLongMSB(HostWord); }
     u32 NetworkId() const { return ZephraEndian::GetLongMSB(NetworkIdWord); }
     void SetHuman(u32 v) { ZephraEndian::PutLongMSB(HumanWord, v); }
     void SetNetworkId(u32 v) { ZephraEndian::PutLongMSB(NetworkIdWord, v); }
+    void SetHost(u32 v) { ZephraEndian::PutLongMSB(HostWord, v); }
+    u32 Open() const { return ZephraEndian::GetLongMSB(OpenWord); }
+    void SetOpen(u32 v) { ZephraEndian::PutLongMSB(OpenWord, v); }
+    // At most 24 characters; the bytes after them stay 0.
+    void SetName(const char* name);
 };
 
 struct Z_MAIN_DESKTOP_MULTIPLAYER_STRUCT {

@@ -109,7 +109,8 @@ void ZepNetSession::Reset() {
     Found = nullptr;
 }
 
-u32 ZepNetSession::Create(const char* sessionName, const char* playerName, u32 maxPlayers, const char* version) {
+u32 ZepNetSession::Create(const char* sessionName, const char* playerName, u32 maxPlayers, const char* version,
+                          u16 port) {
     Close();
     LastError = ZEPNET_OK;
     if (!ZephraNet::Platform) return Fail(ZEPNET_ERR_NO_NETWORK);
@@ -118,7 +119,7 @@ u32 ZepNetSession::Create(const char* sessionName, const char* playerName, u32 m
     bool listening = false;
     for (u32 p = 0; p < ZEPNET_PORTS && !listening; p++) {
         Link.reset(ZephraNet::Platform->NewLink());
-        listening = Link && Link->Listen((u16)(ZephraNet::Settings.GamePort + p), maxPlayers + 1);
+        listening = Link && Link->Listen((u16)((port ? port : ZephraNet::Settings.GamePort) + p), maxPlayers + 1);
     }
     if (!listening) {
         Link.reset();
@@ -267,6 +268,11 @@ const char* ZepNetSession::PlayerName(u32 id) const {
     return nullptr;
 }
 
+void ZepNetSession::QueueNamed(u8 kind, u32 player, const char* name) {
+    const char* n = name ? name : "";
+    Queue(kind, player, std::vector<u8>(n, n + std::strlen(n) + 1));
+}
+
 void ZepNetSession::Queue(u8 kind, u32 player, std::vector<u8> bytes) {
     if (Inbox.size() >= ZEPNET_MAX_WAITING) {
         Dropped++;
@@ -401,12 +407,13 @@ void ZepNetSession::Disconnected(u32 peer, u32 reason) {
     const u32 id = it->Id;
     Connections.erase(it);
     if (!id) return;
+    // The others hear who went while their roster still names it.
+    const u8 kind = reason == REASON_LEAVING ? (u8)ZEPNET_LEFT : (u8)ZEPNET_TIMED_OUT;
+    Notice(kind, id, 0);
+    QueueNamed(kind, id, PlayerName(id));
     Roster.erase(std::remove_if(Roster.begin(), Roster.end(), [id](const ZepNetPlayer& p) { return p.Id == id; }),
                  Roster.end());
-    const u8 kind = reason == REASON_LEAVING ? (u8)ZEPNET_LEFT : (u8)ZEPNET_TIMED_OUT;
     SendRoster();
-    Notice(kind, id, 0);
-    Queue(kind, id);
 }
 
 void ZepNetSession::HandleFrame(u32 peer, const std::vector<u8>& bytes) {
@@ -456,7 +463,7 @@ void ZepNetSession::HostFrame(CONNECTION& from, const std::vector<u8>& b) {
             Link->Send(from.Peer, id.data(), (u32)id.size(), true);
             SendRoster();
             Notice(ZEPNET_JOINED, player.Id, player.Id);
-            Queue(ZEPNET_JOINED, player.Id);
+            QueueNamed(ZEPNET_JOINED, player.Id, player.Name);
             return;
         }
         case FRAME_DATA_ALL:
@@ -504,8 +511,10 @@ void ZepNetSession::ClientFrame(const std::vector<u8>& b) {
             return;
         }
         case FRAME_NOTICE:
-            if (b.size() == 6 && Own && (b[1] == ZEPNET_JOINED || b[1] == ZEPNET_LEFT || b[1] == ZEPNET_TIMED_OUT))
-                Queue(b[1], ZephraEndian::GetLongLSB(&b[2]));
+            if (b.size() == 6 && Own && (b[1] == ZEPNET_JOINED || b[1] == ZEPNET_LEFT || b[1] == ZEPNET_TIMED_OUT)) {
+                const u32 id = ZephraEndian::GetLongLSB(&b[2]);
+                QueueNamed(b[1], id, PlayerName(id));
+            }
             return;
         case FRAME_DATA_ALL:
         case FRAME_DATA_HOST:

@@ -70,6 +70,7 @@ struct ZepNetPlayer {
     char Name[ZEPNET_NAME] = {};
 };
 
+// The events of a player who came or went carry its name with the terminating 0.
 enum : u8 {
     ZEPNET_PACKAGE = 0,    // the bytes another machine sent; Player is its sender
     ZEPNET_JOINED = 1,     // Player has joined
@@ -98,8 +99,9 @@ public:
     ZepNetSession(const ZepNetSession&) = delete;
     ZepNetSession& operator=(const ZepNetSession&) = delete;
 
-    // A new session hosted here, its player the host (id 1): 1, or 0 with the error.
-    u32 Create(const char* sessionName, const char* playerName, u32 maxPlayers, const char* version);
+    // A new session hosted here, its player the host (id 1), on the first free of eight
+    // ports from port (0: the game port): 1, or 0 with the error.
+    u32 Create(const char* sessionName, const char* playerName, u32 maxPlayers, const char* version, u16 port = 0);
     // The open sessions that answer within the search wait, each once; 0 with the error
     // when the search cannot be made. An address whose port is 0 is asked on the eight
     // game ports.
@@ -177,6 +179,8 @@ private:
     void Connect(u32 peer, u32 data);
     void Disconnected(u32 peer, u32 reason);
     void Queue(u8 kind, u32 player, std::vector<u8> bytes = {});
+    // A player came or went: the event with its name.
+    void QueueNamed(u8 kind, u32 player, const char* name);
     CONNECTION* ConnectionOf(u32 peer);
     CONNECTION* ConnectionWithId(u32 id);
     // The host tells the clients, but one, of a player who came or went.

@@ -3,10 +3,14 @@
 #include "core/ostvale-main.h"
 #include "core/x_services.h"
 #include "display/x_display_services.h"
+#include "core/z_services.h"
 #include "framework/platform-gfx.h"
+#include "framework/platform-net.h"
 #include "framework/platform-os.h"
 #include "framework/zephra-app.h"
+#include "framework/zephra-net.h"
 #include "frontend/z_main_desktop.h"
+#include "frontend/z_main_session_services.h"
 
 int main() {
     // Maps keep the computer players' resource regions.
@@ -15,9 +19,13 @@ int main() {
     // and the network session through lpXSERVICES, lpGSERVICES, lpCSERVICES and
     // lpZSERVICES; each starts as the core's least form until its library installs its
     // own here. The graphics objects give the screen and the pointer; the front end is made
-    // through its factory.
+    // through its factory and gives the network session, over ENet.
     X_DISPLAY_SERVICES display_services(lpXSERVICES);
     lpXSERVICES = &display_services;
+    NetEnvironment net;
+    ZephraNet::Platform = &net;
+    Z_MAIN_SESSION_SERVICES sessions;
+    lpZSERVICES = &sessions;
     MAIN_NewFrontEnd = [](u8 result) -> Z_MAIN_FRONT_END* { return new Z_MAIN_DESKTOP(result); };
     OSEnvironment os;
     DisplayEnvironment display;

@@ -179,6 +179,9 @@ TEST_F(NetSession, LeavingAndFallingSilentAreHeardAndTheHostsLastPackagesArriveB
     ASSERT_EQ(heard.size(), 2u);
     EXPECT_EQ(heard[0].Kind, ZEPNET_LEFT);
     EXPECT_EQ(heard[1].Kind, ZEPNET_TIMED_OUT);
+    // Who went is named, here as on the host.
+    EXPECT_STREQ((const char*)heard[0].Bytes.data(), "Anna");
+    EXPECT_STREQ((const char*)heard[1].Bytes.data(), "Bert");
     EXPECT_EQ(carl.Players().size(), 2u);
     EXPECT_FALSE(carl.HasPlayer(2));
 
