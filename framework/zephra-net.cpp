@@ -305,7 +305,10 @@ bool ZepNetSession::SendData(u32 peer, u8 frame, u32 sender, u32 target, const u
     PutLong(out, sender);
     PutLong(out, target);
     if (length) out.insert(out.end(), data, data + length);
-    return Link->Send(peer, out.data(), (u32)out.size(), reliable);
+    // On its way at once, not at the next service of the link.
+    const bool sent = Link->Send(peer, out.data(), (u32)out.size(), reliable);
+    Link->Flush();
+    return sent;
 }
 
 void ZepNetSession::Notice(u8 kind, u32 player, u32 except) {
