@@ -4,6 +4,9 @@
 #include "core/l_command_pool.h"
 #include "core/l_house_description.h"
 #include "core/l_mappos.h"
+#include "core/l_order_pool.h"
+#include "core/l_statistic.h"
+#include "core/l_stock_pool.h"
 #include "core/l_unit_description.h"
 #include "core/l_waylist.h"
 #include "core/sys_rect.h"
@@ -12,7 +15,8 @@
 #include "core/x_sound_set.h"
 #include "framework/zephra-endian.h"
 
-const ENDIAN_SWAPS ENDIAN_FILE_ORDER = {ZephraEndian::ConvertWordLSB, ZephraEndian::ConvertLongLSB};
+const ENDIAN_SWAPS ENDIAN_FILE_ORDER = {ZephraEndian::ConvertWordLSB, ZephraEndian::ConvertLongLSB,
+                                       ZephraEndian::ConvertWordMSB};
 
 void EndianConvert_SYS_RECT(SYS_RECT* r, const ENDIAN_SWAPS& swaps) {
     swaps.Long(&r->left);
@@ -152,4 +156,28 @@ void EndianConvert_L_HOUSE_GENERAL_DESCRIPTION_STRUCT(L_HOUSE_GENERAL_DESCRIPTIO
 void EndianConvert_L_WAYLIST(L_WAYLIST* w, const ENDIAN_SWAPS& swaps) {
     swaps.Word(&w->Count);
     swaps.Word(&w->Current);
+}
+
+void EndianConvert_L_STATISTIC_STRUCT(L_STATISTIC_STRUCT* s, const ENDIAN_SWAPS& swaps) {
+    SwapWords(swaps, s->Houses, L_STATISTIC_HOUSE_TYPES);
+    SwapWords(swaps, s->Constructions, L_STATISTIC_HOUSE_TYPES);
+    swaps.Word(&s->TotalHouses);
+    swaps.Word(&s->TotalConstructions);
+    SwapWords(swaps, s->Units, 29);
+    for (u32 u = 29; u < L_STATISTIC_UNIT_TYPES; u++) swaps.WordMSB(&s->Units[u]);
+    swaps.Word(&s->TotalUnits);
+}
+
+void EndianConvert_L_ORDER(L_ORDER* o, const ENDIAN_SWAPS& swaps) {
+    swaps.Word(&o->Source);
+    if (o->Kind != L_ORDER_KIND_POSITION) swaps.Word(&o->Target);
+    swaps.Word(&o->Age);
+}
+
+void EndianConvert_L_STOCK(L_STOCK* s, const ENDIAN_SWAPS& swaps) {
+    swaps.Word(&s->House);
+    for (u32 w = 0; w < L_STOCK_WARES; w++) {
+        swaps.WordMSB(&s->Amount[w]);
+        swaps.WordMSB(&s->Order[w]);
+    }
 }

@@ -16,13 +16,18 @@ struct L_COMMAND_POOL_COMMANDO;
 struct L_MAPPOS;
 struct X_MAPELEMENT_STRUCT;
 struct L_WAYLIST;
+struct L_STATISTIC_STRUCT;
+struct L_ORDER;
+struct L_STOCK;
 
 // The swaps a converter applies to each 16- and 32-bit field. A swap is its own
 // inverse, so one call converts either way. They are a parameter so that the field
-// lists can be checked on a host whose order already is the file order.
+// lists can be checked on a host whose order already is the file order. WordMSB is
+// for the few words that files store most significant byte first.
 struct ENDIAN_SWAPS {
     void (*Word)(void* p);
     void (*Long)(void* p);
+    void (*WordMSB)(void* p);
 };
 
 extern const ENDIAN_SWAPS ENDIAN_FILE_ORDER;
@@ -52,3 +57,9 @@ void EndianConvert_L_HOUSE_GENERAL_DESCRIPTION_STRUCT(L_HOUSE_GENERAL_DESCRIPTIO
                                                       const ENDIAN_SWAPS& swaps = ENDIAN_FILE_ORDER);
 // The direction and step bytes are stored as they are.
 void EndianConvert_L_WAYLIST(L_WAYLIST* w, const ENDIAN_SWAPS& swaps = ENDIAN_FILE_ORDER);
+// The unit counts of types 29..34 are stored big-endian, every other word little-endian.
+void EndianConvert_L_STATISTIC_STRUCT(L_STATISTIC_STRUCT* s, const ENDIAN_SWAPS& swaps = ENDIAN_FILE_ORDER);
+// Source and age; the target too, except the two position bytes of a position order.
+void EndianConvert_L_ORDER(L_ORDER* o, const ENDIAN_SWAPS& swaps = ENDIAN_FILE_ORDER);
+// The house index little-endian; the 27 amounts and 27 order words big-endian.
+void EndianConvert_L_STOCK(L_STOCK* s, const ENDIAN_SWAPS& swaps = ENDIAN_FILE_ORDER);

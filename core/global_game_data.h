@@ -120,6 +120,11 @@ struct GLOBAL_GAME_DATA_STRUCT {
     void SetPlayerAmount(u8 n) { PlayerAmount = n; }
     // A player number outside 0..7 picks player 0.
     GLOBAL_PLAYER_DATA_STRUCT& GetPlayer(u8 p) { return Player[p < GLOBAL_PLAYER_COUNT ? p : 0]; }
+    // The player's unit (kind 0 a soldier, 2 another person) or house (kind 1) is attacked
+    // by the enemy group standing at (x, y): a computer player hears of it.
+    void AddIrration(u8 player, u16 enemyGroup, u8 x, u8 y, u8 kind);
+    // The enemy group is gone as such: the computer players forget the attacks it made.
+    void CheckForLostIrration(u16 enemyGroup);
 };
 
 // The alert last announced to the local player; not part of the saved record.

@@ -4,6 +4,9 @@
 #include "core/l_command_pool.h"
 #include "core/l_house_pool.h"
 #include "core/l_map.h"
+#include "core/l_mapmodify.h"
+#include "core/l_missile_pool.h"
+#include "core/l_unit_group_pool.h"
 #include "core/l_unit_pool.h"
 #include "core/main_display.h"
 #include "core/main_game.h"
@@ -53,7 +56,7 @@ u32 GLOBAL_GAME_DATA_STRUCT::WorkOnTick() {
             }
             break;
         case 5:
-            STANDIN::L_UNIT_POOL_UpdateOrders();
+            lpUNITPOOL->UpdateOrders();
             break;
         case 8:
             lpMAPMODIFY->CheckForGrowing(Tick / 10);

@@ -9,7 +9,10 @@
 #include "core/global_game_data.h"
 #include "core/l_house_pool.h"
 #include "core/l_map.h"
+#include "core/l_marking_pool.h"
+#include "core/l_stock_pool.h"
 #include "core/l_unit_description.h"
+#include "core/l_unit_group_pool.h"
 #include "core/l_unit_pool.h"
 #include "core/standins.h"
 #include "framework/zephra-endian.h"
@@ -56,12 +59,17 @@ L_HOUSE* OwnFinishedHouse(u16 house, u8 player) {
     return h && h->IsFinished() ? h : nullptr;
 }
 
-// The group of the player's own soldier; NONE when the soldier is not his.
-u16 OwnSoldiersGroup(u16 unit, u8 player) {
-    return lpUNITPOOL->CheckForValidSoldier(unit, player) ? lpUNITPOOL->GetPtr(unit)->Soldier.Group : NONE;
+// The group of the player's own soldier; null when the soldier is not his.
+L_UNIT_GROUP* OwnSoldiersGroup(u16 unit, u8 player) {
+    if (!lpUNITPOOL->CheckForValidSoldier(unit, player)) return nullptr;
+    const u16 group = lpUNITPOOL->GetPtr(unit)->Soldier.Group;
+    return lpUNITGROUPPOOL->IsGroup(group) ? lpUNITGROUPPOOL->GetPtr(group) : nullptr;
 }
 
-u32 OwnGroup(u16 group, u8 player) { return L_UNIT_GROUP_POOL_CheckForValidGroup(group, player); }
+// The player's own group, or null.
+L_UNIT_GROUP* OwnGroup(u16 group, u8 player) {
+    return lpUNITGROUPPOOL->CheckForValidGroup(group, player) ? lpUNITGROUPPOOL->GetPtr(group) : nullptr;
+}
 
 u32 UsablePlace(u8 x, u8 y) { return lpMAP->CheckValidPosition(x, y); }
 
@@ -163,52 +171,50 @@ void L_COMMAND_POOL::Execute(const L_COMMAND_POOL_COMMANDO& command) {
     const u16 object = (u16)command.P1;
     const u8 second = (u8)command.P2;
     const u8 third = (u8)command.P3;
-    u16 group = NONE;
+    L_UNIT_GROUP* group = nullptr;
     L_HOUSE* house = nullptr;
     switch (command.Code) {
         case L_COMMAND_TOGGLE_REPAIR:
             if ((house = OwnHouse(object, player))) house->ToggleRepairFlag();
             break;
         case L_COMMAND_GROUP_STOP:
-            if ((group = OwnSoldiersGroup(object, player)) != NONE) L_UNIT_GROUP_CommandStop(group);
+            if ((group = OwnSoldiersGroup(object, player))) group->CommandStop();
             break;
         case L_COMMAND_GROUP_BIND:
-            if (OwnGroup(object, player) && OwnGroup((u16)command.P2, player))
-                L_UNIT_GROUP_CommandBind((u16)command.P2, object);
+            if (OwnGroup(object, player) && (group = OwnGroup((u16)command.P2, player))) group->CommandBind(object);
             break;
         case L_COMMAND_GROUP_HALVE:
-            if ((group = OwnSoldiersGroup(object, player)) != NONE) L_UNIT_GROUP_CommandHalve(group);
+            if ((group = OwnSoldiersGroup(object, player))) group->CommandHalve();
             break;
         case L_COMMAND_GROUP_SEND:
-            if (OwnGroup(object, player) && UsablePlace(second, third))
-                L_UNIT_GROUP_CommandSendTo(object, second, third, (u8)command.P4);
+            if ((group = OwnGroup(object, player)) && UsablePlace(second, third))
+                group->CommandSendTo(second, third, (u8)command.P4);
             break;
         case L_COMMAND_GROUP_ATTACK:
-            if (OwnGroup(object, player) && UsablePlace(second, third))
-                L_UNIT_GROUP_CommandAttack(object, second, third);
+            if ((group = OwnGroup(object, player)) && UsablePlace(second, third)) group->CommandAttack(second, third);
             break;
         case L_COMMAND_GROUP_FOOD:
-            if ((group = OwnSoldiersGroup(object, player)) != NONE) L_UNIT_GROUP_CommandOrderFood(group);
+            if ((group = OwnSoldiersGroup(object, player))) group->CommandOrderFood();
             break;
         case L_COMMAND_GROUP_BERSERK:
-            if ((group = OwnSoldiersGroup(object, player)) != NONE) L_UNIT_GROUP_CommandBerserk(group);
+            if ((group = OwnSoldiersGroup(object, player))) group->CommandBerserk();
             break;
         case L_COMMAND_GROUP_TURN_LEFT:
-            if (OwnGroup(object, player)) L_UNIT_GROUP_CommandTurnLeft(object);
+            if ((group = OwnGroup(object, player))) group->CommandTurnLeft();
             break;
         case L_COMMAND_GROUP_TURN_RIGHT:
-            if (OwnGroup(object, player)) L_UNIT_GROUP_CommandTurnRight(object);
+            if ((group = OwnGroup(object, player))) group->CommandTurnRight();
             break;
         case L_COMMAND_GROUP_ADD_LINE:
-            if (OwnGroup(object, player)) L_UNIT_GROUP_CommandAddLine(object);
+            if ((group = OwnGroup(object, player))) group->CommandAddLine();
             break;
         case L_COMMAND_GROUP_SUB_LINE:
-            if (OwnGroup(object, player)) L_UNIT_GROUP_CommandSubLine(object);
+            if ((group = OwnGroup(object, player))) group->CommandSubLine();
             break;
         case L_COMMAND_TRAIN_UNIT:
             house = OwnHouseOfType(object, player, L_HOUSE_TYPE_BARRACKS);
-            if (house && L_HOUSE_CanTrainUnit(*house, second)) {
-                L_HOUSE_TrainUnit(*house, second);
+            if (house && house->CanTrainUnit(second)) {
+                house->TrainUnit(second);
                 PlayForLocalPlayer(player, SOUND_DONE);
             }
             break;
@@ -223,19 +229,20 @@ void L_COMMAND_POOL::Execute(const L_COMMAND_POOL_COMMANDO& command) {
             break;
         case L_COMMAND_ADD_JOB:
             if ((house = OwnHouseOfType(object, player, L_HOUSE_TYPE_SCHOOL))) {
-                L_HOUSE_AddJobToQueue(*house, second);
+                house->AddJobToQueue(second);
                 PlayForLocalPlayer(player, SOUND_DONE);
             }
             break;
         case L_COMMAND_REMOVE_JOB:
             if ((house = OwnHouseOfType(object, player, L_HOUSE_TYPE_SCHOOL))) {
-                L_HOUSE_RemoveJobFromQueue(*house, second);
+                house->RemoveJobFromQueue(second);
                 PlayForLocalPlayer(player, SOUND_DONE);
             }
             break;
         case L_COMMAND_TOGGLE_STORE_ACCEPT:
-            if ((house = OwnFinishedHouse(object, player)) && house->Type == L_HOUSE_TYPE_STOREHOUSE)
-                L_STOCK_ToggleAcceptance(house->StockIndex, second);
+            if ((house = OwnFinishedHouse(object, player)) && house->Type == L_HOUSE_TYPE_STOREHOUSE) {
+                if (L_STOCK* stock = house->GetPtrToStock()) stock->ToggleAcceptance(second);
+            }
             break;
         case L_COMMAND_WARE_ORDER_UP:
             lpHOUSEPOOL->ModifyWareOrders(object, player, second, 1);
@@ -266,8 +273,8 @@ void L_COMMAND_POOL::Execute(const L_COMMAND_POOL_COMMANDO& command) {
             const u8 x = (u8)command.P1;
             const u8 houseType = (u8)command.P4;
             u16 marking = NONE;
-            if (UsablePlace(x, second) && L_MARKING_POOL_CanMark(player, third, x, second, houseType)) {
-                marking = L_MARKING_POOL_AddMarking(player, x, second, third, houseType);
+            if (UsablePlace(x, second) && lpMARKINGPOOL->CanMark(player, third, x, second, houseType)) {
+                marking = lpMARKINGPOOL->AddMarking(player, x, second, third, houseType);
                 PlayForLocalPlayer(player, SOUND_MARKED);
             }
             // A computer player hears the result either way, so that its job goes on.
@@ -277,7 +284,7 @@ void L_COMMAND_POOL::Execute(const L_COMMAND_POOL_COMMANDO& command) {
         }
         case L_COMMAND_REMOVE_MARKING:
             if (UsablePlace((u8)command.P1, second)) {
-                L_MARKING_POOL_RemoveMarking(player, (u8)command.P1, second);
+                lpMARKINGPOOL->RemoveMarking(player, (u8)command.P1, second);
                 PlayForLocalPlayer(player, SOUND_DONE);
             }
             break;

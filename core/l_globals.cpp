@@ -14,8 +14,15 @@
 #include "core/l_house_pool.h"
 #include "core/l_map.h"
 #include "core/l_mapcursor.h"
+#include "core/l_mapmodify.h"
+#include "core/l_marking_pool.h"
+#include "core/l_missile_pool.h"
+#include "core/l_order_pool.h"
+#include "core/l_statistic.h"
+#include "core/l_stock_pool.h"
 #include "core/l_unit.h"
 #include "core/l_unit_description.h"
+#include "core/l_unit_group_pool.h"
 #include "core/l_unit_pool.h"
 #include "core/l_waylist_pool.h"
 #include "core/standins.h"
@@ -31,8 +38,8 @@ constexpr u32 SPARE_WORDS = 3;
 
 // What the checksum leaves out: bytes of the world's state that may differ between the
 // machines of one game, each with its reason. Offsets are into the state record, into
-// each of its player records, or into each unit record.
-enum LEFT_OUT_RECORD : u8 { IN_STATE, IN_PLAYER, IN_UNIT };
+// each of its player records, into each unit record or into each tile.
+enum LEFT_OUT_RECORD : u8 { IN_STATE, IN_PLAYER, IN_UNIT, IN_TILE };
 
 struct LEFT_OUT {
     LEFT_OUT_RECORD Record;
@@ -76,11 +83,13 @@ constexpr LEFT_OUT L_GLOBALS_LEFT_OUT[] = {
     {IN_PLAYER, FIELD(PLAYER, ExchangeWord), "set by the host alone"},
     {IN_PLAYER, FIELD(PLAYER, ComputerPlayerSlot), "a pointer slot"},
     {IN_UNIT, FIELD(L_UNIT, LastFrame), "the sprite this machine's display last drew"},
+    {IN_TILE, FIELD(L_MAPPOS, MarkingHouseType), "the house markings of this machine's player, which no rule reads"},
 };
 
 #undef FIELD
 
 // Calls f(bytes, size) for every left-out field of the state image and the unit records.
+// The tiles' fields are left out of the written image instead (ClearLeftOutTiles).
 template <typename F>
 void ForEachLeftOut(u8* state, F f) {
     for (const LEFT_OUT& l : L_GLOBALS_LEFT_OUT) {
@@ -93,7 +102,18 @@ void ForEachLeftOut(u8* state, F f) {
             case IN_UNIT:
                 for (u32 i = 0; i < lpUNITPOOL->Capacity; i++) f((u8*)lpUNITPOOL->GetElementPtr(i) + l.Offset, l.Size);
                 break;
+            case IN_TILE: break;
         }
+    }
+}
+
+// The map's tiles, which follow the state record and the map's size words in a whole image.
+void ClearLeftOutTiles(std::vector<u8>& image) {
+    const size_t first = sizeof(STATE) + L_MAP_BLOCK_HEADER_SIZE;
+    const size_t tiles = (size_t)lpMAP->Width * lpMAP->Height;
+    for (const LEFT_OUT& l : L_GLOBALS_LEFT_OUT) {
+        if (l.Record != IN_TILE) continue;
+        for (size_t i = 0; i < tiles; i++) std::memset(&image[first + i * sizeof(L_MAPPOS) + l.Offset], 0, l.Size);
     }
 }
 
@@ -164,7 +184,7 @@ u32 L_GLOBALS_InitAll(char* name) {
 }
 
 void L_GLOBALS_InitGameData() {
-    // The tables of the stand-in pools belong to the world being made.
+    // The table of the stand-in groups belongs to the world being made.
     STANDIN::ResetWorld();
     lpMAPCURSOR = new L_MAPCURSOR();
     lpMAPCURSOR->Construct(1, 1);
@@ -265,7 +285,9 @@ u32 L_GLOBALS_LoadAll(int* file) {
     const u32 ok = lpUNITPOOL->Load(file) && lpWAYLISTPOOL->Load(file) && lpORDERPOOL->Load(file) &&
                    lpSTOCKPOOL->Load(file) && lpCOMMANDPOOL->Load(file) && lpMARKINGPOOL->Load(file) &&
                    lpUNITGROUPPOOL->Load(file) && lpMISSILEPOOL->Load(file) && lpHOUSEPOOL->Load(file) &&
-                   lpSTATISTIC->Load(file);
+                   lpSTATISTIC->Load(file) &&
+                   // Each block is sound by itself; the soldiers and their groups must also agree.
+                   lpUNITGROUPPOOL->CheckMembers();
     lpMAPCURSOR->SetNewMap();
     lpMAPCURSOR->SetPosition(10, 10);
     delete lpCURSOR;
@@ -296,6 +318,7 @@ u32 L_GLOBALS_Checksum(u64& checksum) {
         from += size;
     });
     if (!ok) return 0;
+    ClearLeftOutTiles(image);
     checksum = Digest(image.data(), image.size());
     return 1;
 }

@@ -21,7 +21,8 @@ void L_GLOBALS_ClearGameData();
 u32 L_GLOBALS_SaveAll(int* file);
 // The world must exist. 0 at the first bad block: the blocks read before it are in
 // place, that one and the rest keep what they held; after a bad map block the map is
-// empty and the world is only fit to be destroyed.
+// empty and the world is only fit to be destroyed. 0 also when the groups and the
+// soldiers of sound blocks disagree; the world is then only fit to be destroyed.
 u32 L_GLOBALS_LoadAll(int* file);
 // The world's checksum, which machines in lock-step compare: a 64-bit digest of the
 // state record (little-endian, as saved) and the world block as SaveAll writes it,

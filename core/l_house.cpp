@@ -10,6 +10,11 @@
 #include "core/l_map.h"
 #include "core/l_unit_pool.h"
 #include "core/l_mapcheck.h"
+#include "core/l_mapmodify.h"
+#include "core/l_marking_pool.h"
+#include "core/l_order_pool.h"
+#include "core/l_statistic.h"
+#include "core/l_stock_pool.h"
 #include "core/standins.h"
 #include "framework/zephra-app.h"
 #include "framework/zephra-mem.h"
@@ -116,7 +121,7 @@ void L_HOUSE::StartConstruction() {
 void L_HOUSE::EndStage() {
     Stage = 1;
     Step = 1;
-    L_MAPMODIFY_SetConstructionBorder(Type, Owner, x, y, 0);
+    lpMAPMODIFY->SetConstructionBorder(Type, Owner, x, y, 0);
 }
 
 u32 L_HOUSE::CheckConstructing() {
@@ -202,25 +207,25 @@ void L_HOUSE::SetConstructionGrafix(u16 step) {
 void L_HOUSE::FinishConstruction() {
     const L_HOUSE_DESCRIPTION_STRUCT& d = Desc();
     lpHOUSEPOOL->SetPicture(Index, nullptr);
-    L_MAPMODIFY_ClearUpHouse(Index, Owner);
+    lpMAPMODIFY->ClearUpHouse(Index, Owner);
     InitSpecialHouseData();
     if (d.Inhabitant == L_HOUSE_NO_INHABITANT) {
         InitMode(L_HOUSE_MODE_WORKING);
         AnimCounter = 0;
     } else {
-        L_ORDER_POOL_CreateJobOrder(Index, d.Inhabitant);
+        lpORDERPOOL->CreateJobOrder(Index, d.Inhabitant);
         if (Type == L_HOUSE_TYPE_BARRACKS) {
             InitMode(L_HOUSE_MODE_WORKING);
-            L_ORDER_POOL_CreateJobOrder(Index, d.Inhabitant);
-            L_ORDER_POOL_CreateJobOrder(Index, d.Inhabitant);
+            lpORDERPOOL->CreateJobOrder(Index, d.Inhabitant);
+            lpORDERPOOL->CreateJobOrder(Index, d.Inhabitant);
         } else {
             InitMode(L_HOUSE_MODE_WAITING);
         }
     }
     Timer = d.PauseTime;
-    L_MARKING_POOL_SetHouseMarkings((u8)(x + d.EntranceDx), (u8)(y + d.EntranceDy), Type, Owner, 0);
-    L_STATISTIC_RemoveConstruction(Owner, Type);
-    L_STATISTIC_AddHouse(Owner, Type);
+    lpMARKINGPOOL->SetHouseMarkings((u8)(x + d.EntranceDx), (u8)(y + d.EntranceDy), Type, Owner, 0);
+    lpSTATISTIC->RemoveConstruction(Owner, Type);
+    lpSTATISTIC->AddHouse(Owner, Type);
     if (GLOBAL_ComputerPlayerPresent(Owner)) {
         C_BUILDING_HouseIsFinished(Owner);
         C_MILITARY_CheckInfluenceRegion(Owner, x, y);
@@ -289,12 +294,11 @@ void L_HOUSE::InitSpecialHouseData() {
     } else if (IsOutdoorHouse()) {
         SearchTimer = 0;
     } else if (Type == L_HOUSE_TYPE_STOREHOUSE) {
-        StockIndex = L_STOCK_POOL_AddStock(Index);
+        StockIndex = lpSTOCKPOOL->AddStock(Index);
     } else if (Type == L_HOUSE_TYPE_STABLE || Type == L_HOUSE_TYPE_PIGFARM) {
         for (u8& s : AnimalStage) s = 0;
-    } else if (Type == L_HOUSE_TYPE_SCHOOL || Type == L_HOUSE_TYPE_LOOKOUT_TOWER || Type == L_HOUSE_TYPE_BARRACKS ||
-               Type == L_HOUSE_TYPE_INN) {
-        L_HOUSE_InitSpecialHouseData(*this);
+    } else {
+        InitSchoolBarracksInnTower();
     }
 }
 
@@ -308,7 +312,7 @@ void L_HOUSE::WorkOnHouseCycle() {
         StartProduction();
     else
         Timer = Desc().PauseTime;
-    if (Type == L_HOUSE_TYPE_INN) L_HOUSE_SendOutNonEatingUnits(*this);
+    if (Type == L_HOUSE_TYPE_INN) SendOutNonEatingUnits();
 }
 
 s32 L_HOUSE::InputSlot(u8 ware) const {
@@ -336,9 +340,10 @@ u32 L_HOUSE::HasWeaponRecipe(u32 slot) const {
 u32 L_HOUSE::CheckForNewProduction() {
     const L_HOUSE_DESCRIPTION_STRUCT& d = Desc();
     if (Mode == L_HOUSE_MODE_NO_RESOURCE) return 0;
-    if (Type == L_HOUSE_TYPE_SCHOOL) return L_HOUSE_CheckForNewProduction(*this);
     if (Type == L_HOUSE_TYPE_BARRACKS) return 0;
-    if (IsWorkshop()) {
+    if (Type == L_HOUSE_TYPE_SCHOOL) {
+        if (!SchoolCanTrain()) return 0;
+    } else if (IsWorkshop()) {
         u32 sum = 0;
         for (u32 s = 0; s < 4; s++)
             if (d.OutputWare[s] != L_HOUSE_NO_WARE) sum += OutputStock[s];
@@ -354,7 +359,7 @@ u32 L_HOUSE::CheckForNewProduction() {
         return 0;
     }
     if (Type == L_HOUSE_TYPE_INN) return 1;
-    if (Type == L_HOUSE_TYPE_LOOKOUT_TOWER && !L_HOUSE_CheckForNewProduction(*this)) return 0;
+    if (Type == L_HOUSE_TYPE_LOOKOUT_TOWER && !SearchForEnemies()) return 0;
     for (u32 s = 0; s < 4; s++)
         if (d.InputWare[s] != L_HOUSE_NO_WARE && InputStock[s] < 1) return 0;
     return 1;
@@ -406,10 +411,20 @@ void L_HOUSE::StartProduction() {
             break;
         }
         case L_HOUSE_TYPE_SCHOOL:
-        case L_HOUSE_TYPE_LOOKOUT_TOWER:
-        case L_HOUSE_TYPE_INN:
-            if (!L_HOUSE_StartProduction(*this)) return;
+            if (!SchoolStartProduction()) return;
             break;
+        case L_HOUSE_TYPE_LOOKOUT_TOWER:
+            if (!WorkOnAttacking()) {
+                Mode = L_HOUSE_MODE_WORKING;
+                return;
+            }
+            for (u32 s = 0; s < 4; s++)
+                if (d.InputWare[s] != L_HOUSE_NO_WARE) InputStock[s]--;
+            break;
+        case L_HOUSE_TYPE_INN:
+            // The inn serves its guests and never produces.
+            InnStartProduction();
+            return;
         default:
             for (u32 s = 0; s < 4; s++)
                 if (d.InputWare[s] != L_HOUSE_NO_WARE) InputStock[s]--;
@@ -471,9 +486,9 @@ void L_HOUSE::FinishProduction() {
     }
     u32 left = 1;
     switch (Type) {
-        case L_HOUSE_TYPE_COALMINE: left = L_MAPMODIFY_ReduceResource(2, x - 5, y - 4, 10, 8); break;
-        case L_HOUSE_TYPE_IRONMINE: left = L_MAPMODIFY_ReduceResource(1, x - 7, y - 10, 13, 14); break;
-        case L_HOUSE_TYPE_GOLDMINE: left = L_MAPMODIFY_ReduceResource(0, x - 7, y - 10, 14, 14); break;
+        case L_HOUSE_TYPE_COALMINE: left = lpMAPMODIFY->ReduceResource(2, x - 5, y - 4, 10, 8); break;
+        case L_HOUSE_TYPE_IRONMINE: left = lpMAPMODIFY->ReduceResource(1, x - 7, y - 10, 13, 14); break;
+        case L_HOUSE_TYPE_GOLDMINE: left = lpMAPMODIFY->ReduceResource(0, x - 7, y - 10, 14, 14); break;
         case L_HOUSE_TYPE_KEEPER:
         case L_HOUSE_TYPE_INN: return;
         case L_HOUSE_TYPE_STABLE:
@@ -481,7 +496,7 @@ void L_HOUSE::FinishProduction() {
             AnimCounter = 0;
             Mode = L_HOUSE_MODE_WORKING;
             return;
-        case L_HOUSE_TYPE_SCHOOL: L_HOUSE_SchoolFinishProduction(*this); return;
+        case L_HOUSE_TYPE_SCHOOL: SchoolFinishProduction(); return;
         default: break;
     }
     for (u32 s = 0; s < 4; s++)
@@ -602,13 +617,15 @@ u32 L_HOUSE::AddResource(u8 ware) {
         return 1;
     }
     if (Type == L_HOUSE_TYPE_STOREHOUSE) {
-        L_STOCK_AddWareToStock(StockIndex, ware);
+        L_STOCK* stock = GetPtrToStock();
+        if (!stock) return 0;
+        stock->AddWareToStock(ware);
         return 1;
     }
     if (Type == L_HOUSE_TYPE_BARRACKS) {
         // Only the weapons, armour and mounts have a count here.
         if (ware < L_HOUSE_FIRST_WEAPON || ware >= L_HOUSE_FIRST_WEAPON + L_HOUSE_WEAPON_COUNT) return 0;
-        L_HOUSE_IncrementArmament(*this, ware);
+        IncrementArmament(ware);
         return 1;
     }
     s32 s = InputSlot(ware);
@@ -618,7 +635,10 @@ u32 L_HOUSE::AddResource(u8 ware) {
 }
 
 u32 L_HOUSE::DecrementGoods(u8 ware) {
-    if (Type == L_HOUSE_TYPE_STOREHOUSE) return L_STOCK_DecrementGoods(StockIndex, ware);
+    if (Type == L_HOUSE_TYPE_STOREHOUSE) {
+        L_STOCK* stock = GetPtrToStock();
+        return stock ? stock->DecrementGoods(ware) : 0;
+    }
     for (u32 s = 0; s < 4; s++) {
         if (Desc().OutputWare[s] == ware && OutputStock[s] > 0) {
             OutputStock[s]--;
@@ -661,7 +681,7 @@ u32 L_HOUSE::GetOrderedWares(u8 ware) const {
 
 void L_HOUSE::IncOrderedGoods(u8 ware) {
     if (Type == L_HOUSE_TYPE_STOREHOUSE) {
-        L_STOCK_IncWareOrder(StockIndex, ware);
+        if (L_STOCK* stock = GetPtrToStock()) stock->IncWareOrder(ware);
         return;
     }
     s32 s = OutputSlot(ware);
@@ -670,7 +690,7 @@ void L_HOUSE::IncOrderedGoods(u8 ware) {
 
 void L_HOUSE::DecOrderedGoods(u8 ware) {
     if (Type == L_HOUSE_TYPE_STOREHOUSE) {
-        L_STOCK_DecWareOrder(StockIndex, ware);
+        if (L_STOCK* stock = GetPtrToStock()) stock->DecWareOrder(ware);
         return;
     }
     s32 s = OutputSlot(ware);
@@ -702,7 +722,9 @@ u8 L_HOUSE::GetPlayerOrderedItemSlot(u8 ware) const {
     return (u8)s;
 }
 
-L_STOCK* L_HOUSE::GetPtrToStock() const { return L_STOCK_POOL_GetPtr(StockIndex); }
+L_STOCK* L_HOUSE::GetPtrToStock() const {
+    return StockIndex == L_STOCK_NONE ? nullptr : lpSTOCKPOOL->GetPtr(StockIndex);
+}
 
 void L_HOUSE::CreateNoResourceMessage() const {
     u16 text;

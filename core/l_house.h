@@ -7,6 +7,7 @@
 
 struct GFX_BOB;
 struct L_STOCK;
+struct bCoord;
 
 enum eL_HOUSE_MODE : u8 {
     L_HOUSE_MODE_SITE = 0,          // planned, being levelled
@@ -41,6 +42,10 @@ struct L_HOUSE_WEAPON_PAIR {
 constexpr u8 L_HOUSE_FIRST_WEAPON = 16;
 constexpr u32 L_HOUSE_WEAPON_COUNT = 11;
 extern const L_HOUSE_WEAPON_PAIR L_HOUSE_WEAPON_NECESSITY[L_HOUSE_WEAPON_COUNT][3];
+// What a soldier of type 14..23 needs, one of each ware (255 none).
+extern const u8 L_HOUSE_WEAPON_UNIT_NECESSITY[10][4];
+// The food a guest gains from a portion of kinds 0..3.
+extern const u16 L_HOUSE_FOOD_AMOUNT[4];
 
 #pragma pack(push, 1)
 struct L_HOUSE {
@@ -159,11 +164,55 @@ struct L_HOUSE {
     u32 GetWareAmount(u8 ware) const;
     u8 GetFirstWareToExport() const;
     u8 GetPlayerOrderedItemSlot(u8 ware) const;
+    // The storehouse's store; null when the store pool had none for it.
     L_STOCK* GetPtrToStock() const;
     void CreateNoResourceMessage() const;
     void CreateNoInhabitentMessage() const;
 
+    // School: the queue of unit types to train.
+    u32 CanAddJobToQueue() const;
+    // Citizens only; nothing when the queue is full.
+    void AddJobToQueue(u8 unitType);
+    void RemoveJobFromQueue(u8 entry);
+    // 0 when the training ware is not in stock.
+    u32 SchoolStartTraining(u8 unitType);
+    void SchoolAbortTraining();
+    // Barracks: the weapons, armour and mounts (wares 16..26) in store, and the recruits.
+    void IncrementArmament(u8 ware);
+    u32 DecrementArmament(u8 ware);
+    // Soldier types 14..23 only.
+    u32 CanTrainUnit(u8 soldierType) const;
+    // A recruit equipped as a soldier of the type walks out into his group; 0, with
+    // nothing spent, when he cannot be trained or no group could take him.
+    u32 TrainUnit(u8 soldierType);
+    // Inn: the food byte of each guest, the kinds eaten and the kind being eaten.
+    void SetFoodType(u8 guest, u8 kind);
+    // Takes a portion out of stock; 255 when there is none.
+    u8 GetNextFoodInHouse();
+    u32 CheckFoodFlag(u8 guest, u8 kind) const;
+    void SetFoodFlag(u8 guest, u8 kind);
+    void ClearFoodFlags(u8 guest);
+    // The guest place of the unit (0xFFFF: a free place); 6 for none.
+    u8 GuestSlot(u16 unit) const;
+    // Hungry residents who are no guests go elsewhere to eat.
+    void SendOutNonEatingUnits();
+    // Lookout tower: the first enemy in sight becomes the target.
+    u32 SearchForEnemies();
+    // 1 when a stone flies at the target.
+    u32 WorkOnAttacking();
+    void TargetKilled(u16 unit);
+    // Where melee soldiers stand to attack the house: the work cells of its plan on
+    // walkable tiles of the map, in scan order, at most max; their number.
+    u16 GetPositionsForHouseAttack(bCoord* list, u16 max) const;
+
 private:
+    void InitSchoolBarracksInnTower();
+    // The school's test in place of the output test: not training, a unit type queued.
+    u32 SchoolCanTrain() const;
+    u32 SchoolStartProduction();
+    void SchoolFinishProduction();
+    // The inn's cycle: guests finish portions and are served or leave, others come in.
+    void InnStartProduction();
     void EndStage();
     u32 HasWeaponRecipe(u32 slot) const;
     s32 InputSlot(u8 ware) const;

@@ -1,6 +1,5 @@
 #include "core/l_house_pool.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <iterator>
@@ -9,6 +8,11 @@
 #include "core/global_game_data.h"
 #include "core/l_cursor.h"
 #include "core/l_map.h"
+#include "core/l_mapmodify.h"
+#include "core/l_order_pool.h"
+#include "core/l_statistic.h"
+#include "core/l_stock_pool.h"
+#include "core/l_unit_group_pool.h"
 #include "core/l_unit_pool.h"
 #include "core/l_waylist_pool.h"
 #include "core/l_whattobuild.h"
@@ -27,11 +31,6 @@ u32 L_HOUSE_InUse(void* record) { return ((L_HOUSE*)record)->Type != L_HOUSE_TYP
 void L_HOUSE_ClearUse(void* record) { ((L_HOUSE*)record)->Type = L_HOUSE_TYPE_NONE; }
 
 namespace {
-
-// The nearest-choice distance between two map positions.
-u32 MapDistance(s32 x1, s32 y1, s32 x2, s32 y2) {
-    return (u32)((f64)(std::abs(x1 - x2) + std::abs(y1 - y2)) / 1.414213562373);
-}
 
 // The footprint tiles of a plan centred at (x, y), all inside the usable map.
 u32 FootprintOnMap(const L_HOUSE_DESCRIPTION_STRUCT& d, u8 x, u8 y) {
@@ -104,7 +103,7 @@ u16 L_HOUSE_POOL::AddHouse(u8 x, u8 y, u8 type, u8 owner) {
     lpMAP->GetMapPos(x, y)->House = (u16)n;
     h->DamagePicture = 0;
     h->HitPoints = 0;
-    L_STATISTIC_AddConstruction(owner, type);
+    lpSTATISTIC->AddConstruction(owner, type);
     h->Mode = L_HOUSE_MODE_SITE;
     return (u16)n;
 }
@@ -132,9 +131,9 @@ u16 L_HOUSE_POOL::AddFinishedHouse(u8 x, u8 y, u8 type, u8 owner) {
         }
     }
     h->InitSpecialHouseData();
-    L_MAPMODIFY_ClearUpHouse(n, owner);
+    lpMAPMODIFY->ClearUpHouse(n, owner);
     if (d.Inhabitant != L_HOUSE_NO_INHABITANT) {
-        L_ORDER_POOL_CreateJobOrder(n, d.Inhabitant);
+        lpORDERPOOL->CreateJobOrder(n, d.Inhabitant);
         h->InitMode(type == L_HOUSE_TYPE_BARRACKS ? L_HOUSE_MODE_WORKING : L_HOUSE_MODE_WAITING);
     } else {
         h->InitMode(L_HOUSE_MODE_WORKING);
@@ -142,22 +141,22 @@ u16 L_HOUSE_POOL::AddFinishedHouse(u8 x, u8 y, u8 type, u8 owner) {
     SYS_RECT area;
     area.Assign(x - 7, y - 7, 14, 14);
     lpMAP->UpdateArea(area, owner);
-    L_STATISTIC_AddHouse(owner, type);
-    L_STATISTIC_RemoveConstruction(owner, type);
+    lpSTATISTIC->AddHouse(owner, type);
+    lpSTATISTIC->RemoveConstruction(owner, type);
     if (GLOBAL_ComputerPlayerPresent(owner)) {
         C_BUILDING_HouseIsFinished(owner);
         C_MILITARY_CheckInfluenceRegion(owner, x, y);
     }
-    L_MAPMODIFY_SetNewStreet((u8)(x + d.EntranceDx), (u8)(y + d.EntranceDy), owner);
+    lpMAPMODIFY->SetNewStreet((u8)(x + d.EntranceDx), (u8)(y + d.EntranceDy), owner);
     return n;
 }
 
 void L_HOUSE_POOL::RemoveHouse(u16& index) {
     L_HOUSE* h = GetPtr(index);
     if (h->IsFinished())
-        L_STATISTIC_RemoveHouse(h->Owner, h->Type);
+        lpSTATISTIC->RemoveHouse(h->Owner, h->Type);
     else
-        L_STATISTIC_RemoveConstruction(h->Owner, h->Type);
+        lpSTATISTIC->RemoveConstruction(h->Owner, h->Type);
     SetPicture(index, nullptr);
     RemoveElement(index);
     index = L_HOUSE_NONE;
@@ -173,9 +172,9 @@ void L_HOUSE_POOL::DestroyHouse(u16 index) {
     u8 x = h->x, y = h->y, type = h->Type, owner = h->Owner;
     lpUNITPOOL->SearchInhabitentOfHouseAndClearHome(index);
     FreeAllOrderFromHouse(index);
-    L_MAPMODIFY_ClearHouseBlocks(x, y, type);
+    lpMAPMODIFY->ClearHouseBlocks(x, y, type);
     lpUNITPOOL->ResetAllHouseConstructors(index);
-    L_UNIT_GROUP_HouseRemoved(index);
+    lpUNITGROUPPOOL->HouseRemoved(index);
     lpUNITPOOL->ResetAllAttackers(L_UNIT_COMMAND_ATTACK_HOUSE, index);
     if (h->IsFinished()) {
         // Each unit's successor is read before the unit is put back on the map.
@@ -194,13 +193,17 @@ void L_HOUSE_POOL::DestroyHouse(u16 index) {
         h->FirstVisitor = h->FirstResident = 0xFFFF;
         lpUNITPOOL->ResetAllUnitsEnteringHouse(index);
         if (type == L_HOUSE_TYPE_INN) lpUNITPOOL->ResetAllUnitsGoingToInn(index);
-        L_MAPMODIFY_SetHouseRubble(x, y, type);
+        lpMAPMODIFY->SetHouseRubble(x, y, type);
         if (GLOBAL_ComputerPlayerPresent(owner)) C_MILITARY_InformAboutHouseRemoving(owner, index);
-        if (type == L_HOUSE_TYPE_STOREHOUSE) L_STOCK_POOL_RemoveStock(h->StockIndex);
+        if (type == L_HOUSE_TYPE_STOREHOUSE) {
+            u16 stock = h->StockIndex;
+            lpSTOCKPOOL->RemoveStock(stock);
+            h->StockIndex = stock;
+        }
     } else {
         if (GLOBAL_ComputerPlayerPresent(owner)) C_BUILDING_HouseIsRemoved(owner, 0, 0, 0);
         SetPicture(index, nullptr);
-        L_MAPMODIFY_SetConstructionBorder(type, owner, x, y, 0);
+        lpMAPMODIFY->SetConstructionBorder(type, owner, x, y, 0);
     }
     lpMAP->GetMapPos(x, y)->House = L_MAPPOS_NO_OBJECT;
     SYS_RECT area;
@@ -215,7 +218,18 @@ void L_HOUSE_POOL::FreeAllOrderFromHouse(u16 index) {
         ZephraApp::Abort("orders freed for no house");
         return;
     }
-    L_ORDER_POOL_HouseRemoved(index);
+    for (u32 i = 0; i < lpORDERPOOL->Capacity && i <= lpORDERPOOL->HighestUsed; i++) {
+        const L_ORDER* o = (const L_ORDER*)lpORDERPOOL->GetElementPtr(i);
+        bool tied = false;
+        switch (o->Kind) {
+            case L_ORDER_KIND_WARE: tied = o->Source == index || o->Target == index; break;
+            case L_ORDER_KIND_JOB: tied = o->Target == index; break;
+            case L_ORDER_KIND_POSITION:
+            case L_ORDER_KIND_FOOD: tied = o->Source == index; break;
+            default: break;
+        }
+        if (tied) lpORDERPOOL->HouseRemoved((u16)i, index);
+    }
 }
 
 void L_HOUSE_POOL::WorkOnAllHouses() {
@@ -240,7 +254,7 @@ void L_HOUSE_POOL::WorkOnAllHouses() {
             case L_HOUSE_MODE_WORKING:
             case L_HOUSE_MODE_NO_RESOURCE:
                 if (h->Type == L_HOUSE_TYPE_STOREHOUSE) {
-                    L_STOCK_POOL_TryToExportWares(h->StockIndex);
+                    if (h->GetPtrToStock()) lpSTOCKPOOL->TryToExportWares(h->StockIndex);
                     break;
                 }
                 ExportWares((u16)i);
@@ -282,10 +296,10 @@ void L_HOUSE_POOL::ExportWares(u16 house) {
 u32 L_HOUSE_POOL::TryToExportWare(u16 house) {
     u8 ware = GetPtr(house)->GetFirstWareToExport();
     if (ware == L_HOUSE_NO_WARE) return 0;
-    if (L_ORDER_POOL_CheckForPositionOrders(house, ware)) return 1;
+    if (lpORDERPOOL->CheckForPositionOrders(house, ware)) return 1;
     u16 target = SearchHouseForWare(house, ware);
     if (target == L_HOUSE_NONE) return 0;
-    return L_ORDER_POOL_CreateWareOrder(house, target, ware);
+    return lpORDERPOOL->CreateWareOrder(house, target, ware) != L_ORDER_NONE;
 }
 
 u16 L_HOUSE_POOL::SearchHouseForWare(u16 source, u8 ware) {
@@ -308,13 +322,14 @@ u16 L_HOUSE_POOL::SearchHouseForWare(u16 source, u8 ware) {
         if (!L_HOUSE_InUse(h) || h->Owner != p || i == source) continue;
         u8 hx, hy;
         h->GetAbsDoorPosition(hx, hy);
-        u32 d = MapDistance(sx, sy, hx, hy);
+        u32 d = L_MAP_Distance(sx, sy, hx, hy);
         u32 value;
         if (h->IsFinished()) {
             if (!h->AcceptsDeliveries) continue;
             if (h->Type == L_HOUSE_TYPE_STOREHOUSE) {
                 if (src->Type == L_HOUSE_TYPE_STOREHOUSE) continue;
-                if (!L_STOCK_AcceptsWare(h->StockIndex, ware)) continue;
+                const L_STOCK* stock = h->GetPtrToStock();
+                if (!stock || !stock->AcceptsWare(ware)) continue;
                 value = d + 50000;
             } else if (h->Type == L_HOUSE_TYPE_BARRACKS) {
                 if (ware < L_HOUSE_FIRST_WEAPON || h->Armament[ware - L_HOUSE_FIRST_WEAPON] > 200) continue;
@@ -366,7 +381,7 @@ u16 L_HOUSE_POOL::SearchForHouseInConstruction(u8 player, u8 x, u8 y) {
                      : h->IsFinished() ? h->RepairFlag && h->HitPoints < h->Desc().MaxHitPoints
                                        : 0;
         if (!wanted) continue;
-        u32 d = MapDistance(x, y, h->x, h->y);
+        u32 d = L_MAP_Distance(x, y, h->x, h->y);
         if (best == L_HOUSE_NONE || d < bestDistance) {
             best = (u16)i;
             bestDistance = d;
@@ -376,7 +391,7 @@ u16 L_HOUSE_POOL::SearchForHouseInConstruction(u8 player, u8 x, u8 y) {
 }
 
 u16 L_HOUSE_POOL::SearchNextInnForDinner(u8 x, u8 y, u8 player) {
-    if (!L_STATISTIC_GetHouses(player, L_HOUSE_TYPE_INN)) return L_HOUSE_NONE;
+    if (!lpSTATISTIC->GetHouses(player, L_HOUSE_TYPE_INN)) return L_HOUSE_NONE;
     u16 best = L_HOUSE_NONE;
     u32 bestValue = 0;
     for (u32 i = 0; i < Capacity && i <= HighestUsed; i++) {
@@ -385,7 +400,7 @@ u16 L_HOUSE_POOL::SearchNextInnForDinner(u8 x, u8 y, u8 player) {
         u32 food = 0;
         for (u8 s : h->InputStock) food += s;
         if (food == 0 || h->GuestCount >= 6) continue;
-        u32 d = MapDistance(x, y, h->x, h->y);
+        u32 d = L_MAP_Distance(x, y, h->x, h->y);
         u32 value = (d > 1 ? d : 1) * 60 / food;
         if (best == L_HOUSE_NONE || value < bestValue) {
             best = (u16)i;
@@ -411,7 +426,7 @@ void L_HOUSE_POOL::ToggleSchool(u16 house, u8) {
     if (house >= Capacity) return;
     L_HOUSE* h = GetPtr(house);
     if (L_HOUSE_InUse(h) && h->Type == L_HOUSE_TYPE_SCHOOL && h->IsFinished() && h->Training)
-        L_HOUSE_SchoolAbortTraining(*h);
+        h->SchoolAbortTraining();
 }
 
 L_HOUSE* L_HOUSE_POOL::OrderedWorkshop(u16 house, u8 player, u32 slot) {
@@ -454,7 +469,7 @@ u32 L_HOUSE_POOL::CheckForValidHouse(u32 house, u8 player) {
 void L_HOUSE_POOL::CheckForLookoutTowerTarget(u16 unit) {
     for (u32 i = 0; i < Capacity && i <= HighestUsed; i++) {
         L_HOUSE* h = (L_HOUSE*)GetElementPtr(i);
-        if (L_HOUSE_InUse(h) && h->Type == L_HOUSE_TYPE_LOOKOUT_TOWER) L_HOUSE_TargetKilled(*h, unit);
+        if (L_HOUSE_InUse(h) && h->Type == L_HOUSE_TYPE_LOOKOUT_TOWER) h->TargetKilled(unit);
     }
 }
 
@@ -520,6 +535,11 @@ bool ValidRecord(const L_HOUSE& h, u32 slot) {
     switch (h.Type) {
         case L_HOUSE_TYPE_STOREHOUSE: return h.StockIndex == 0xFFFF || h.StockIndex < L_STOCK_POOL::GameCapacity;
         case L_HOUSE_TYPE_LOOKOUT_TOWER: return UnitOrNone(h.TowerTarget);
+        case L_HOUSE_TYPE_SCHOOL:
+            // Only citizens are trained.
+            for (u8 q : h.Queue)
+                if (q != 255 && q > 13) return false;
+            return h.TrainingType <= 13;
         case L_HOUSE_TYPE_INN:
             for (u32 g = 0; g < 6; g++)
                 if (!UnitOrNone(h.Guest[g])) return false;

@@ -15,6 +15,10 @@
 
 L_MAP* lpMAP = nullptr;
 
+u32 L_MAP_Distance(s32 x1, s32 y1, s32 x2, s32 y2) {
+    return (u32)((f64)(std::abs(x1 - x2) + std::abs(y1 - y2)) / 1.414213562373);
+}
+
 static L_MAP_REGIONS* NewPlainRegions() { return new L_MAP_REGIONS(); }
 L_MAP::RegionsFactoryFunction L_MAP::RegionsFactory = NewPlainRegions;
 

@@ -85,3 +85,7 @@ private:
 };
 
 extern L_MAP* lpMAP;
+
+// The distance of a nearest choice between map positions: (|dx| + |dy|) / 1.414213562373,
+// truncated; among equals the first candidate found wins.
+u32 L_MAP_Distance(s32 x1, s32 y1, s32 x2, s32 y2);

@@ -6,6 +6,10 @@
 #include "core/l_house_pool.h"
 #include "core/l_map.h"
 #include "core/l_mapcheck.h"
+#include "core/l_mapmodify.h"
+#include "core/l_statistic.h"
+#include "core/l_stock_pool.h"
+#include "core/l_unit_group_pool.h"
 #include "core/l_unit_pool.h"
 #include "core/main_display.h"
 #include "core/parser.h"
@@ -269,14 +273,14 @@ void MISSION_RUN::Execute(u16 code, bool afterIf) {
             break;
         case L_MISSION_SET_FIELD:
             if (Values(a, b) && PlayerValid() && ValidPosition((u8)a, (u8)b))
-                STANDIN::L_MAPMODIFY_SetBorder(Player(), BORDER_FIELD, (u8)a, (u8)b);
+                lpMAPMODIFY->SetBorder(Player(), BORDER_FIELD, (u8)a, (u8)b);
             break;
         case L_MISSION_SET_WINEFIELD: {
             if (!Values(a, b) || !PlayerValid() || !ValidPosition((u8)a, (u8)b)) break;
             const u8 x = (u8)a, y = (u8)b;
             lpMAP->SetTexture(x, y, 0, VINEYARD_TEXTURE);
             lpMAP->GetMapPos(x, y)->SetTextureDirection(0);
-            STANDIN::L_MAPMODIFY_SetBorder(Player(), BORDER_VINEYARD, x, y);
+            lpMAPMODIFY->SetBorder(Player(), BORDER_VINEYARD, x, y);
             break;
         }
         case L_MISSION_SET_STREET:
@@ -296,27 +300,28 @@ void MISSION_RUN::Execute(u16 code, bool afterIf) {
             break;
         case L_MISSION_SET_GROUP:
             if (!Values(a, b, c, d, e, f)) break;
-            LastGroup = PlayerValid() ? STANDIN::L_MISSION_SetGroup((u8)a, Player(), (u8)b, (u8)c, (u8)d, (u8)e, (u8)f)
+            LastGroup = PlayerValid() ? L_MISSION::SetGroup((u8)a, Player(), (u16)b, (u16)c, (u8)d, (u8)e, (u16)f)
                                       : L_UNIT_NONE;
             break;
         case L_MISSION_SET_GROUP_FOOD:
-            if (LastGroup != L_UNIT_NONE) STANDIN::L_MISSION_SetGroupFood(LastGroup);
+            if (LastGroup != L_UNIT_NONE) L_MISSION::SetGroupFood(LastGroup);
             break;
         case L_MISSION_SEND_GROUP:
-            if (LastGroup != L_UNIT_NONE && Values(a, b, c))
-                STANDIN::L_UNIT_GROUP_CommandSendTo(LastGroup, (u8)a, (u8)b, (u8)c);
+            if (lpUNITGROUPPOOL->IsGroup(LastGroup) && Values(a, b, c))
+                lpUNITGROUPPOOL->GetPtr(LastGroup)->CommandSendTo((u8)a, (u8)b, (u8)c);
             break;
         case L_MISSION_ATTACK_POSITION:
-            if (LastGroup != L_UNIT_NONE && Values(a, b)) STANDIN::L_UNIT_GROUP_CommandAttack(LastGroup, (u8)a, (u8)b);
+            if (lpUNITGROUPPOOL->IsGroup(LastGroup) && Values(a, b))
+                lpUNITGROUPPOOL->GetPtr(LastGroup)->CommandAttack((u8)a, (u8)b);
             break;
         case L_MISSION_RELEASE_ALL_HOUSES:
-            if (PlayerValid()) STANDIN::L_STATISTIC_ReleaseAllHouses(Player());
+            if (PlayerValid()) lpSTATISTIC->ReleaseAll(Player());
             break;
         case L_MISSION_RELEASE_HOUSE:
-            if (Values(a) && PlayerValid() && (u8)a <= LAST_HOUSE_TYPE) STANDIN::L_STATISTIC_ReleaseHouse(Player(), (u8)a);
+            if (Values(a) && PlayerValid() && (u8)a <= LAST_HOUSE_TYPE) lpSTATISTIC->ReleaseHouse(Player(), (u8)a);
             break;
         case L_MISSION_BLOCK_HOUSE:
-            if (Values(a) && PlayerValid() && (u8)a <= LAST_HOUSE_TYPE) STANDIN::L_STATISTIC_BlockHouse(Player(), (u8)a);
+            if (Values(a) && PlayerValid() && (u8)a <= LAST_HOUSE_TYPE) lpSTATISTIC->BlockHouse(Player(), (u8)a);
             break;
         case L_MISSION_SET_MAP: {
             char name[LABEL_SIZE];
@@ -334,7 +339,7 @@ void MISSION_RUN::Execute(u16 code, bool afterIf) {
                 break;
             }
             if (Values(b, c) && PlayerValid() && ValidPosition((u8)a, (u8)b))
-                STANDIN::L_MAPMODIFY_CreateCircle((u8)a, (u8)b, (u16)c, Player());
+                lpMAPMODIFY->CreateCircle((u8)a, (u8)b, (u16)c, Player());
             break;
         case L_MISSION_CENTER_SCREEN:
             if (Values(a, b) && Mission.CurrentPlayer == game.ThisPlayer) {
@@ -345,12 +350,12 @@ void MISSION_RUN::Execute(u16 code, bool afterIf) {
         case L_MISSION_ADD_WARE:
         case L_MISSION_ADD_WARE_TO_SECOND:
             if (Values(a, b) && PlayerValid() && (u8)a <= LAST_WARE)
-                STANDIN::L_STOCK_POOL_AddWareToStock(Player(), (u8)a, (u16)b, code == L_MISSION_ADD_WARE ? 1 : 2);
+                lpSTOCKPOOL->AddWareToStock(Player(), (u8)a, (u16)b, code == L_MISSION_ADD_WARE ? 1 : 2);
             break;
         case L_MISSION_ADD_WARE_TO_ALL:
             if (!Values(a, b) || (u8)a > LAST_WARE) break;
             for (u8 p = 0; p < GLOBAL_PLAYER_COUNT; p++)
-                if (game.Player[p].TakesPart) STANDIN::L_STOCK_POOL_AddWareToStock(p, (u8)a, (u16)b, 1);
+                if (game.Player[p].TakesPart) lpSTOCKPOOL->AddWareToStock(p, (u8)a, (u16)b, 1);
             break;
         case L_MISSION_ADD_WEAPON:
             if (Values(a, b) && PlayerValid() && (u8)a <= LAST_WARE) L_MISSION::AddWeapon(Player(), (u8)a, (u8)b);
@@ -422,7 +427,7 @@ void MISSION_RUN::Execute(u16 code, bool afterIf) {
 }
 
 void MISSION_RUN::SetStreet(s32 x, s32 y) {
-    if (ValidPosition(x, y)) STANDIN::L_MAPMODIFY_SetNewStreet((u8)x, (u8)y, Player());
+    if (ValidPosition(x, y)) lpMAPMODIFY->SetNewStreet((u8)x, (u8)y, Player());
 }
 
 void MISSION_RUN::SetHouse(u8 type, u8 x, u8 y) {

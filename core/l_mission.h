@@ -116,4 +116,11 @@ public:
     // 1 when the player's first barracks took the weapons; 0 for a ware below 16 or a
     // player without barracks.
     static u32 AddWeapon(u8 player, u8 ware, u8 count);
+    // A group of count soldiers of the unit type for the player, in ranks of unitsPerRow
+    // facing direction, its leader on (x, y), all fed alike by one draw of the
+    // generator (made before any test); the group, or 0xFFFF when the type is no
+    // soldier type or the first place is taken or off the map or no group can be had.
+    static u16 SetGroup(u8 unitType, u8 player, u16 x, u16 y, u8 direction, u8 unitsPerRow, u16 count);
+    // Every member of the group fed full.
+    static void SetGroupFood(u16 group);
 };

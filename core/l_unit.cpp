@@ -6,7 +6,10 @@
 #include "core/l_cursor.h"
 #include "core/l_house_pool.h"
 #include "core/l_map.h"
+#include "core/l_marking_pool.h"
+#include "core/l_order_pool.h"
 #include "core/l_unit_description.h"
+#include "core/l_unit_group_pool.h"
 #include "core/l_unit_pool.h"
 #include "core/standins.h"
 #include "core/l_waylist_pool.h"
@@ -169,9 +172,9 @@ L_UNIT* L_UNIT::ResetToNothing() {
     // stay taken for good.
     ReleaseWaylist();
     if (Type == L_UNIT_TYPE_BUILDER && Mode == L_UNIT_MODE_TO_MARKING && Builder.Job != L_UNIT_NONE) {
-        L_MARKING_POOL_GetPtr(Builder.Job).Flags &= (u8)~1;
+        lpMARKINGPOOL->GetPtr(Builder.Job)->Flags &= (u8)~L_MARKING_TAKEN;
     }
-    if (Type == L_UNIT_TYPE_SERF && Serf.Order != L_UNIT_NONE) L_ORDER_POOL_WorkerLost(Serf.Order);
+    if (Type == L_UNIT_TYPE_SERF && Serf.Order != L_UNIT_NONE) lpORDERPOOL->WorkerLost(Serf.Order);
     Mode = L_UNIT_MODE_NONE;
     HomeHouse = L_UNIT_NONE;
     Command = L_UNIT_COMMAND_IDLE;
@@ -242,7 +245,7 @@ u32 L_UNIT::SendHome(u32 (L_UNIT::*walk)(u16)) {
         SetMind(L_UNIT_MIND_GOING_HOME, 200);
         return 1;
     }
-    L_ORDER_POOL_CreateJobOrder(HomeHouse, Type);
+    lpORDERPOOL->CreateJobOrder(HomeHouse, Type);
     HomeHouse = L_UNIT_NONE;
     return 0;
 }
@@ -251,8 +254,8 @@ u32 L_UNIT::SendBackToHome() { return SendHome(&L_UNIT::GotoHouse); }
 
 u32 L_UNIT::SendBackToHomeDirectly() { return SendHome(&L_UNIT::GotoHouseDirectly); }
 
-u8 L_UNIT::GetSoldierType() const {
-    switch (Type) {
+u8 L_UNIT::SoldierClassOf(u8 type) {
+    switch (type) {
         case 14:
         case 15:
         case 16:
@@ -266,6 +269,8 @@ u8 L_UNIT::GetSoldierType() const {
         default: return 255;
     }
 }
+
+L_UNIT_GROUP* L_UNIT::GetPtrToGroup() const { return lpUNITGROUPPOOL->GetPtr(Soldier.Group); }
 
 u16 L_UNIT::CheckForEnemyUnits() const {
     L_CURSOR walker = OwnWalker(x, y);
@@ -298,7 +303,7 @@ u32 L_UNIT::AttackEnemy(u16 unit) {
     StepCounter = 0;
     CarryAnimation = 255;
     TurnToDir(walker.GetNeighbourDir(target->x, target->y));
-    if (target->IsSoldier()) L_UNIT_GROUP_EnableBattleMode(Soldier.Group);
+    if (target->IsSoldier()) GetPtrToGroup()->EnableBattleMode();
     return 1;
 }
 
@@ -322,6 +327,16 @@ void L_UNIT::StartHouseAttack(u16 house, u16 delay) {
     CarryAnimation = 255;
 }
 
+u32 L_UNIT::HitChance(const L_UNIT& target) const {
+    const L_UNIT_DESCRIPTION_STRUCT& a = L_UNIT_DESCRIPTION[Type];
+    u32 c = a.Attack;
+    if (target.GetSoldierType() == 3) c += a.AttackBonusMounted;
+    const u32 k = (u32)((target.Direction - Direction + 8) & 7);
+    // From behind (k = 0) five times, face to face (k = 4) once.
+    if (k <= 3) c *= 5 - k;
+    return c / L_UNIT_DESCRIPTION[target.Type].Defence;
+}
+
 void L_UNIT::StartDying() {
     ReleaseWaylist();
     Command = L_UNIT_COMMAND_DIE;
@@ -340,6 +355,8 @@ void L_UNIT::StartEating(u8) {
 }
 
 void L_UNIT::ReleaseStreetOrder() {
-    if (Builder.Job != L_UNIT_NONE) L_ORDER_POOL_FinishOrder(Builder.Job);
-    Builder.Job = L_UNIT_NONE;
+    // The record is packed: the order is finished through a copy.
+    u16 order = Builder.Job;
+    if (order != L_UNIT_NONE) lpORDERPOOL->FinishOrder(order);
+    Builder.Job = order;
 }

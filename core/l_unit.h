@@ -4,6 +4,8 @@
 
 #include "framework/zephra-types.h"
 
+struct L_UNIT_GROUP;
+
 constexpr u8 L_UNIT_FREE = 255;
 constexpr u16 L_UNIT_NONE = 0xFFFF;
 
@@ -219,15 +221,27 @@ struct L_UNIT {
     u32 TryToGoEating();
     u32 SendBackToHome();
     u32 SendBackToHomeDirectly();
-    u8 GetSoldierType() const;
+    u8 GetSoldierType() const { return SoldierClassOf(Type); }
+    // The soldier class 0..3 of a unit type; 255 for any other type.
+    static u8 SoldierClassOf(u8 type);
+    // The soldier's group.
+    L_UNIT_GROUP* GetPtrToGroup() const;
     u16 CheckForEnemyUnits() const;
     u32 CanAttackUnit(u8 player) const;
     u32 AttackEnemy(u16 unit);
     u32 AttackHouse(u16 house, u8 direction);
     u32 AttackHouse(u16 house);
+    // The chance in percent that a blow of this unit hits the target as they stand.
+    u32 HitChance(const L_UNIT& target) const;
     void StartDying();
     void StartEating(u8 ware);
     void ReleaseStreetOrder();
+    // A serf at, or next to, a house fetches the ware of its order there or hands it over.
+    void WorkOnOrder(u16 house);
+    // 1 when the serf could hand its ware over without walking further, and did.
+    u32 CheckForDirectOrdering();
+    // Sends the serf with its ware to the receiver; 1 on success.
+    u32 TryToSendToOrderer();
     // The way list of a walking unit goes back to its pool.
     void ReleaseWaylist();
 

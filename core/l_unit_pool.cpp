@@ -7,18 +7,16 @@
 #include "core/l_map.h"
 #include "core/l_unit_description.h"
 #include "core/l_mapcheck.h"
-#include "core/standins_groups.h"
-#include "core/standins_orders.h"
-#include "core/standins_statistics.h"
-#include "core/standins_mapmodify.h"
-#include "core/standins_markings.h"
-#include "core/standins_stores.h"
-#include "core/standins_unit_behaviour.h"
+#include "core/l_mapmodify.h"
+#include "core/l_marking_pool.h"
+#include "core/l_order_pool.h"
+#include "core/l_statistic.h"
+#include "core/l_stock_pool.h"
+#include "core/l_unit_group_pool.h"
 #include "core/l_waylist_pool.h"
 #include "framework/zephra-app.h"
 #include "framework/zephra-endian.h"
 
-using namespace STANDIN;
 
 L_UNIT_POOL* lpUNITPOOL = nullptr;
 
@@ -93,24 +91,26 @@ u16 L_UNIT_POOL::AddUnit(u8 type, u8 player, u8 x, u8 y) {
     u->ResetHitPoints();
     u->InitCommandData();
     u->InitMiscData();
-    L_STATISTIC_AddUnit(player, type);
+    lpSTATISTIC->AddUnit(player, type);
     if (u->IsSoldier()) {
-        u16 group = L_UNIT_GROUP_POOL_AddNewGroup(index);
-        if (group == L_UNIT_NONE) group = L_UNIT_GROUP_POOL_AddToExistingGroup(index, player, u->GetSoldierType());
-        if (group == L_UNIT_NONE) {
+        u16 group = lpUNITGROUPPOOL->AddNewGroup(index);
+        if (group == L_UNIT_GROUP_NONE) group = lpUNITGROUPPOOL->AddToExistingGroup(index, player, u->GetSoldierType());
+        if (group == L_UNIT_GROUP_NONE) {
             RemoveUnit(index);
             return L_UNIT_NONE;
         }
-        u->Soldier.Group = group;
     }
-    L_MAPMODIFY_ClearUpUnit(index);
+    lpMAPMODIFY->ClearUpUnit(u);
     return index;
 }
 
 u16 L_UNIT_POOL::AddUnitNearByStock(u8 type, u8 player) {
-    for (u16 store = 0; store < STORE_CAPACITY; store++) {
-        u8 hx, hy;
-        if (!L_STOCK_POOL_GetStorePosition(store, player, hx, hy) || !lpMAP->CheckValidPosition(hx, hy)) continue;
+    for (u32 store = 0; store < lpSTOCKPOOL->Capacity && store <= lpSTOCKPOOL->HighestUsed; store++) {
+        const L_STOCK* s = (const L_STOCK*)lpSTOCKPOOL->GetElementPtr(store);
+        if (s->House == L_STOCK_NONE || s->Owner != player) continue;
+        const L_HOUSE* storehouse = lpHOUSEPOOL->GetPtr(s->House);
+        const u8 hx = storehouse->x, hy = storehouse->y;
+        if (!lpMAP->CheckValidPosition(hx, hy)) continue;
         lpCURSOR->SetPosition(hx, hy);
         for (u32 side = 3; side <= 29; side += 2) {
             if (!lpCURSOR->Move(7)) continue;
@@ -133,7 +133,7 @@ u16 L_UNIT_POOL::AddUnitNearByStock(u8 type, u8 player) {
 u32 L_UNIT_POOL::RemoveUnit(u16& index) {
     L_UNIT* u = GetPtr(index);
     LeaveTile(index, u);
-    if (u->IsPerson()) L_STATISTIC_RemoveUnit(u->Owner, u->Type);
+    if (u->IsPerson()) lpSTATISTIC->RemoveUnit(u->Owner, u->Type);
     RemoveElement(index);
     index = L_UNIT_NONE;
     return 1;
@@ -167,7 +167,7 @@ u32 L_UNIT_POOL::MoveUnitToDir(u16 index, u8 direction) {
     static const s8 dy[8] = {40, 40, 0, -40, -40, -40, 0, 40};
     u->PixelDx = dx[direction & 7];
     u->PixelDy = (s8)(dy[direction & 7] - d);
-    if (u->IsPerson()) L_MAPMODIFY_ClearUpUnit(index);
+    if (u->IsPerson()) lpMAPMODIFY->ClearUpUnit(u);
     return 1;
 }
 
@@ -183,7 +183,7 @@ void L_UNIT_POOL::EnterHouse(u16 index, u16 house) {
         u->Door.DoorValue1 = (u8)(d.DoorMove[0] - 20);
         InitHouseMoving(index, 0, 1, d.DoorMove[1], d.DoorMove[0]);
     } else {
-        L_UNIT_WorkOnOrder(index, house);
+        u->WorkOnOrder(house);
         u->ResetToNothing();
     }
 }
@@ -201,7 +201,7 @@ u32 L_UNIT_POOL::LeaveHouse(u16 index, u16 house) {
         if (!walker.Move(d)) continue;
         const L_MAPPOS* t = lpMAP->GetMapPos(walker.x, walker.y);
         bool usable = (t->BuildFlags & L_MAPPOS_BUILD_WALKABLE) && t->Unit == L_UNIT_NONE;
-        if (!usable && t->Unit != L_UNIT_NONE && GetPtr(t->Unit)->CanBeChased()) usable = L_UNIT_POOL_ChaseAway(t->Unit);
+        if (!usable && t->Unit != L_UNIT_NONE && GetPtr(t->Unit)->CanBeChased()) usable = ChaseAway(t->Unit);
         if (usable) {
             way = d;
             break;
@@ -268,7 +268,7 @@ void L_UNIT_POOL::AddUnitToStayInHouse(u16 house, u16 index) {
     if (house == u->HomeHouse) {
         if (h->Type == L_HOUSE_TYPE_BARRACKS) {
             if (u->Mode != L_UNIT_MODE_EAT) {
-                L_ORDER_POOL_CreateJobOrder(house, L_UNIT_TYPE_RECRUIT);
+                lpORDERPOOL->CreateJobOrder(house, L_UNIT_TYPE_RECRUIT);
                 h->Recruits++;
             }
         } else {
@@ -370,7 +370,7 @@ void L_UNIT_POOL::KillUnit(u16& index) {
     u->ReleaseWaylist();
     if (u->HomeHouse != L_UNIT_NONE) {
         L_HOUSE* home = lpHOUSEPOOL->GetPtr(u->HomeHouse);
-        L_ORDER_POOL_CreateJobOrder(u->HomeHouse, u->Type);
+        lpORDERPOOL->CreateJobOrder(u->HomeHouse, u->Type);
         if (home->Type != L_HOUSE_TYPE_BARRACKS) {
             home->MovedIn = 0;
             home->Mode = L_HOUSE_MODE_WAITING;
@@ -378,16 +378,39 @@ void L_UNIT_POOL::KillUnit(u16& index) {
         u->HomeHouse = L_UNIT_NONE;
     }
     if (u->Type == L_UNIT_TYPE_SERF && u->Serf.Order != L_UNIT_NONE) {
-        L_ORDER_POOL_WorkerLost(u->Serf.Order);
+        lpORDERPOOL->WorkerLost(u->Serf.Order);
         u->Serf.Order = L_UNIT_NONE;
     }
     if (u->Type == L_UNIT_TYPE_BUILDER) UnitDied(u);
-    if (u->IsSoldier()) L_UNIT_GROUP_UnitKilled(u->Soldier.Group, index);
-    L_ORDER_POOL_UnitLost(index);
+    if (u->IsSoldier() && lpUNITGROUPPOOL->IsGroup(u->Soldier.Group)) lpUNITGROUPPOOL->GetPtr(u->Soldier.Group)->UnitKilled(index);
+    lpORDERPOOL->UnitLost(index);
     ResetAllAttackers(L_UNIT_COMMAND_ATTACK_UNIT, index);
-    L_UNIT_GROUP_POOL_UnitRemoved(index);
+    lpUNITGROUPPOOL->UnitRemoved(index);
     lpHOUSEPOOL->CheckForLookoutTowerTarget(index);
     RemoveUnit(index);
+}
+
+u32 L_UNIT_POOL::SearchSoldierToBind(u16 index) {
+    L_UNIT* u = GetPtr(index);
+    if (!u->IsSoldier() || !lpUNITGROUPPOOL->IsGroup(u->Soldier.Group)) return 0;
+    const u8 soldierClass = u->GetSoldierType();
+    L_CURSOR walker = OwnWalker(u->x, u->y);
+    for (u32 side = 2; side <= 6; side += 2) {
+        walker.Move(5);
+        for (u8 d = 0; d <= 6; d += 2) {
+            for (u32 s = 0; s < side; s++) {
+                if (!walker.Move(d)) continue;
+                const L_MAPPOS* t = lpMAP->GetMapPos(walker.x, walker.y);
+                if (!(t->BuildFlags & L_MAPPOS_BUILD_WALKABLE) || t->Unit == L_UNIT_NONE || t->Unit == index) continue;
+                const L_UNIT* other = GetPtr(t->Unit);
+                if (!other->IsSoldier() || other->Owner != u->Owner || other->GetSoldierType() != soldierClass ||
+                    other->Command > L_UNIT_COMMAND_EAT || other->Command == L_UNIT_COMMAND_DOOR)
+                    continue;
+                if (u->GetPtrToGroup()->CommandBind(other->Soldier.Group)) return 1;
+            }
+        }
+    }
+    return 0;
 }
 
 void L_UNIT_POOL::SearchInhabitentOfHouseAndClearHome(u16 house) {
@@ -407,7 +430,7 @@ u32 L_UNIT_POOL::HouseRemoved(u16 index, u8 x, u8 y) {
     u->x = free[0].x;
     u->y = free[0].y;
     lpMAP->GetMapPos(u->x, u->y)->Unit = index;
-    if (u->Type == L_UNIT_TYPE_SERF && L_UNIT_TryToSendToOrderer(index)) return 1;
+    if (u->Type == L_UNIT_TYPE_SERF && u->TryToSendToOrderer()) return 1;
     if (u->Mode != L_UNIT_MODE_EAT || !u->SendBackToHome()) u->ResetToNothing();
     return 1;
 }
@@ -420,7 +443,7 @@ void L_UNIT_POOL::ResetAllUnitsEnteringHouse(u16 house) {
         if (u->Mode == L_UNIT_MODE_EAT || u->Mode == L_UNIT_MODE_HOME) {
             gone = u->SendBackToHome();
         } else {
-            gone = u->Type == L_UNIT_TYPE_SERF && L_UNIT_TryToSendToOrderer((u16)n);
+            gone = u->Type == L_UNIT_TYPE_SERF && u->TryToSendToOrderer();
         }
         if (!gone) u->ResetToNothing();
     }
@@ -469,20 +492,22 @@ void L_UNIT_POOL::UnitDied(L_UNIT* u) {
     // The mode tells that the job is a marking; a dying builder is no longer walking,
     // so the command cannot.
     if (u->Mode == L_UNIT_MODE_TO_MARKING) {
-        L_MARKING_POOL_GetPtr(job).Flags &= (u8)~1;
+        lpMARKINGPOOL->GetPtr(job)->Flags &= (u8)~L_MARKING_TAKEN;
         u->Builder.Job = L_UNIT_NONE;
         return;
     }
     u8 kind = u->Builder.JobKind;
     if (u->Command == L_UNIT_COMMAND_WORK &&
         (kind == L_UNIT_JOB_ROAD || kind == L_UNIT_JOB_MARKING_5 || kind == L_UNIT_JOB_VINEYARD)) {
-        ORDER& o = L_ORDER_POOL_GetPtr(job);
-        if (o.State == 1) {
-            lpHOUSEPOOL->GetPtr(o.Source)->DecOrderedGoods(o.Ware);
-        } else {
-            OrderRemoved(job, o.Player);
+        const L_ORDER* o = lpORDERPOOL->GetPtr(job);
+        if (o->State == L_ORDER_STATE_WAITING) {
+            lpHOUSEPOOL->GetPtr(o->Source)->DecOrderedGoods(o->Type);
+        } else if (o->State == L_ORDER_STATE_UNDER_WAY || o->State == L_ORDER_STATE_ASSIGNED) {
+            OrderRemoved(job, o->Player);
         }
-        L_ORDER_POOL_FinishOrder(job);
+        u16 order = job;
+        lpORDERPOOL->FinishOrder(order);
+        u->Builder.Job = order;
     } else if (kind == L_UNIT_JOB_LEVELLING && u->Mode == L_UNIT_MODE_BUILD_HOUSE && job < lpHOUSEPOOL->Capacity) {
         // Only a site of the builder's own player that is still being levelled goes.
         const L_HOUSE* site = lpHOUSEPOOL->GetPtr(job);
@@ -512,7 +537,8 @@ void L_UNIT_POOL::EndianFix(const ENDIAN_SWAPS& swaps) {
             case L_UNIT_COMMAND_DIE: swaps.Word(c); break;
             case L_UNIT_COMMAND_WALK:
                 swaps.Word(c + 2);
-                if (u->Walk.State == L_UNIT_WALK_AROUND || u->Walk.State == L_UNIT_WALK_BESIDE) swaps.Word(c + 7);
+                // Going around or beside, bytes 41 and 42 are two bytes, the blocked
+                // counter first: the same in memory and file on every host.
                 if (u->Walk.State == L_UNIT_WALK_AVOIDING) swaps.Word(c + 9);
                 break;
             case L_UNIT_COMMAND_DOOR:
@@ -589,9 +615,15 @@ bool ValidRecord(const L_UNIT& u) {
             break;
         default: break;
     }
-    if (u.Type == L_UNIT_TYPE_SERF && !IndexOrNone(u.Serf.Order, ORDER_CAPACITY)) return false;
-    if (u.Type == L_UNIT_TYPE_BUILDER && !IndexOrNone(u.Builder.Job, ORDER_CAPACITY)) return false;
-    if (u.IsSoldier() && u.Soldier.Group >= GROUP_CAPACITY) return false;
+    if (u.Type == L_UNIT_TYPE_SERF && !IndexOrNone(u.Serf.Order, L_ORDER_POOL::GameCapacity)) return false;
+    if (u.Type == L_UNIT_TYPE_BUILDER) {
+        // The job is a marking, an order or a house by the mode.
+        const u32 jobs = u.Mode == L_UNIT_MODE_TO_MARKING  ? L_MARKING_POOL::GameCapacity
+                         : u.Mode == L_UNIT_MODE_BUILD_HOUSE ? L_HOUSE_POOL::GameCapacity
+                                                             : L_ORDER_POOL::GameCapacity;
+        if (!IndexOrNone(u.Builder.Job, jobs)) return false;
+    }
+    if (u.IsSoldier() && u.Soldier.Group >= L_UNIT_GROUP_POOL::GameCapacity) return false;
     return true;
 }
 

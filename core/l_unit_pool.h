@@ -33,6 +33,19 @@ public:
     void RemoveStayingUnitFromHouse(u16 house, u16 index);
     void RemoveUnitFromHouse(u16 house, u16 index, u16 next);
 
+    // Every tenth tick the idle units of every player that takes part take the open
+    // orders: one worker per type its job, the serfs the wares.
+    void UpdateOrders();
+    void AccessOrder(u8 player);
+    // Builders and outdoor workers: a builder arrived at its marking, a tick of building,
+    // a builder taking over a construction of its own player, an outdoor worker arrived
+    // at the job's place, and a tick of command 8.
+    void StartConstructor(u16 index, L_UNIT* unit);
+    void WorkOnConstructor(u16 index, L_UNIT* unit);
+    void DirectConstruct(u16 index, u16 house);
+    void FinishOutdoorJob(u16 index, L_UNIT* unit);
+    void WorkOnWorkingUnit(u16 index, L_UNIT* unit);
+
     // Every 100 ticks: hunger and healing.
     void UpdateFoodCounter();
     void OrderRemoved(u16 order, u8 player);
@@ -52,6 +65,9 @@ public:
     void ResetWorkerForOrder(u8 player, u16 order);
     // Removes the unit and frees everything bound to it; nothing for a free slot.
     void KillUnit(u16& index);
+    // A soldier who has left a house: his group takes in a group of his class that
+    // stands within 3 tiles; 1 when one was bound.
+    u32 SearchSoldierToBind(u16 index);
 
     // The tick's unit step and its parts, each for one unit.
     void WorkOnAllUnits();
@@ -62,6 +78,28 @@ public:
     void WorkOnUnitWaitingInHouse(u16 index, L_UNIT* unit);
     void WorkOnDyingUnit(u16 index, L_UNIT* unit);
     void WorkOnEatingUnit(u16 index, L_UNIT* unit);
+
+    // Fighting units and animals.
+    void WorkOnAttackingUnit(u16 index, L_UNIT* unit);
+    void WorkOnHouseAttackingUnit(u16 index, L_UNIT* unit);
+    void WorkOnBerserkingUnit(u16 index, L_UNIT* unit);
+    void WorkOnAnimal(u16 index, L_UNIT* unit);
+
+    // Walkers that meet: the walk sub-states 1 blocked, 2 avoiding, 3 going around and
+    // 5 going beside, and the manoeuvres that start them.
+    void WorkOnBlockedUnit(u16 index, L_UNIT* unit);
+    void WorkOnAvoiding(u16 index, L_UNIT* unit);
+    void WorkOnGoingAround(u16 index, L_UNIT* unit);
+    void WorkOnGoingBeside(u16 index, L_UNIT* unit);
+    // 1 when a manoeuvre got the unit past the one on the tile ahead.
+    u32 StartAvoiding(u16 index, u16 other, u32 unused);
+    u32 TryToGoBeside(L_UNIT* unit, u16 index);
+    u32 ToGoAround(u16 index, L_UNIT* unit, u8 blocked, u8 following);
+    u32 TryToSearchUnitAndExchange(u16 index, L_UNIT* unit);
+    // The unit and the one on the neighbour tile in that direction swap places.
+    u32 StartExchanging(u16 index, L_UNIT* unit, u8 direction);
+    // An idle person steps one tile aside, pushing others aside in turn; 1 when it moved.
+    u32 ChaseAway(u16 index);
 
     // Every slot's 16- and 32-bit fields between memory order and file order.
     void EndianFix(const ENDIAN_SWAPS& swaps = ENDIAN_FILE_ORDER);

@@ -6,6 +6,8 @@
 #include "core/l_cursor.h"
 #include "core/l_house_pool.h"
 #include "core/l_map.h"
+#include "core/l_marking_pool.h"
+#include "core/l_order_pool.h"
 #include "core/l_unit_pool.h"
 #include "core/standins.h"
 #include "core/l_waylist_pool.h"
@@ -17,9 +19,6 @@ namespace {
 
 // The build-flag bit that allows a diagonal step from a tile; 255 for the straight ones.
 const u8 L_WHATTOBUILD_DIAGONAL_DEFINES[8] = {255, 16, 255, 32, 255, 64, 255, 128};
-
-constexpr u8 ORDER_KIND_POSITION = 2;
-constexpr u8 ORDER_KIND_FOOD = 3;
 
 // The local player's units-lost counter.
 void CountLoss(const L_UNIT* u) {
@@ -55,7 +54,7 @@ void L_UNIT_POOL::WorkOnAllUnits() {
                     u->WorkOnMoving();
                 }
             } else {
-                L_UNIT_POOL_WorkOnAnimal(index);
+                WorkOnAnimal(index, u);
             }
             continue;
         }
@@ -74,11 +73,11 @@ void L_UNIT_POOL::WorkOnAllUnits() {
             case L_UNIT_COMMAND_WALK: WorkOnGoingUnit(index, u); break;
             case L_UNIT_COMMAND_CHASED: u->ResetToNothing(); break;
             case L_UNIT_COMMAND_DOOR: WorkOnEnterHouse(index, u); break;
-            case L_UNIT_COMMAND_ATTACK_HOUSE: L_UNIT_POOL_WorkOnHouseAttackingUnit(index); break;
-            case L_UNIT_COMMAND_STORM: L_UNIT_POOL_WorkOnBerserkingUnit(index); break;
-            case L_UNIT_COMMAND_ATTACK_UNIT: L_UNIT_POOL_WorkOnAttackingUnit(index); break;
+            case L_UNIT_COMMAND_ATTACK_HOUSE: WorkOnHouseAttackingUnit(index, u); break;
+            case L_UNIT_COMMAND_STORM: WorkOnBerserkingUnit(index, u); break;
+            case L_UNIT_COMMAND_ATTACK_UNIT: WorkOnAttackingUnit(index, u); break;
             case L_UNIT_COMMAND_EAT: WorkOnEatingUnit(index, u); break;
-            case L_UNIT_COMMAND_WORK: L_UNIT_POOL_WorkOnWorkingUnit(index); break;
+            case L_UNIT_COMMAND_WORK: WorkOnWorkingUnit(index, u); break;
             case L_UNIT_COMMAND_VISIT: WorkOnUnitWaitingInHouse(index, u); break;
             case L_UNIT_COMMAND_STAY: u->StepCounter++; break;
             default: break;
@@ -106,24 +105,24 @@ void L_UNIT_POOL::WorkOnWaitingUnit(u16 index, L_UNIT* u) {
         return;
     }
     if (u->Type == L_UNIT_TYPE_BUILDER) {
-        u16 marking = L_MARKING_POOL_SearchNextMarking(u->Owner, u->x, u->y);
-        if (marking != L_UNIT_NONE) {
-            MARKING& m = L_MARKING_POOL_GetPtr(marking);
-            if (u->Goto(m.X, m.Y, 1, 0)) {
+        u16 marking = lpMARKINGPOOL->SearchNextMarking(u->Owner, u->x, u->y);
+        if (marking != L_MARKING_NONE) {
+            L_MARKING* m = lpMARKINGPOOL->GetPtr(marking);
+            if (u->Goto(m->x, m->y, 1, 0)) {
                 u->Builder.Job = marking;
-                m.Flags |= 1;
+                m->Flags |= L_MARKING_TAKEN;
                 u->Mode = L_UNIT_MODE_TO_MARKING;
                 u->SetMind(L_UNIT_MIND_GOING_TO_BUILD, 60);
                 return;
             }
-            if (m.Type == 2 && GLOBAL_GAME_DATA.GetPlayer(m.Owner).Computer) {
-                C_BUILDING_HouseIsRemoved(m.Owner, m.HouseType, m.X, m.Y);
+            if (m->Type == L_MAPPOS_MARKING_HOUSE && GLOBAL_GAME_DATA.GetPlayer(m->Player).Computer) {
+                C_BUILDING_HouseIsRemoved(m->Player, m->HouseType, m->x, m->y);
             }
-            L_MARKING_POOL_RemoveMarking(marking);
+            lpMARKINGPOOL->RemoveMarking(marking);
         }
         u16 house = lpHOUSEPOOL->SearchForHouseInConstruction(u->Owner, u->x, u->y);
         if (house != L_UNIT_NONE) {
-            L_UNIT_POOL_DirectConstruct(index, house);
+            DirectConstruct(index, house);
             return;
         }
         u->Idle.Counter = 1;
@@ -151,10 +150,10 @@ void L_UNIT_POOL::WorkOnWaitingUnit(u16 index, L_UNIT* u) {
 void L_UNIT_POOL::WorkOnGoingUnit(u16 index, L_UNIT* u) {
     switch (u->Walk.State) {
         case L_UNIT_WALK_GOING: break;
-        case L_UNIT_WALK_BLOCKED: L_UNIT_POOL_WorkOnBlockedUnit(index); return;
-        case L_UNIT_WALK_AVOIDING: L_UNIT_POOL_WorkOnAvoiding(index); return;
-        case L_UNIT_WALK_AROUND: L_UNIT_POOL_WorkOnGoingAround(index); return;
-        case L_UNIT_WALK_BESIDE: L_UNIT_POOL_WorkOnGoingBeside(index); return;
+        case L_UNIT_WALK_BLOCKED: WorkOnBlockedUnit(index, u); return;
+        case L_UNIT_WALK_AVOIDING: WorkOnAvoiding(index, u); return;
+        case L_UNIT_WALK_AROUND: WorkOnGoingAround(index, u); return;
+        case L_UNIT_WALK_BESIDE: WorkOnGoingBeside(index, u); return;
         default: return;
     }
     if (u->IsSoldier() && !u->IsArcher()) {
@@ -189,7 +188,7 @@ void L_UNIT_POOL::WorkOnGoingUnit(u16 index, L_UNIT* u) {
         return;
     }
     if (!u->TurnToDir(d)) return;
-    if (u->Type == L_UNIT_TYPE_SERF && L_UNIT_CheckForDirectOrdering(index)) {
+    if (u->Type == L_UNIT_TYPE_SERF && u->CheckForDirectOrdering()) {
         u->ReleaseWaylist();
         u->ResetToNothing();
         return;
@@ -245,14 +244,14 @@ void L_UNIT_POOL::FinishUnitWalk(u16 index, L_UNIT* u) {
                 EnterHouse(index, u->HomeHouse);
             }
             return;
-        case L_UNIT_MODE_TO_MARKING: L_UNIT_POOL_StartConstructor(index); return;
+        case L_UNIT_MODE_TO_MARKING: StartConstructor(index, u); return;
         case L_UNIT_MODE_BUILD_STREET:
-        case L_UNIT_MODE_BUILD_HOUSE: L_UNIT_POOL_WorkOnConstructor(index); return;
+        case L_UNIT_MODE_BUILD_HOUSE: WorkOnConstructor(index, u); return;
         case L_UNIT_MODE_OUTDOOR_JOB:
             if (u->HomeHouse == L_UNIT_NONE) {
                 u->ResetToNothing();
             } else {
-                L_UNIT_POOL_FinishOutdoorJob(index);
+                FinishOutdoorJob(index, u);
             }
             return;
         default: break;
@@ -261,20 +260,20 @@ void L_UNIT_POOL::FinishUnitWalk(u16 index, L_UNIT* u) {
         u->ResetToNothing();
         return;
     }
-    u16 order = u->Serf.Order;
-    ORDER& o = L_ORDER_POOL_GetPtr(order);
-    if (o.Source != L_UNIT_NONE && u->y > 0 && lpHOUSEPOOL->GetPtr(o.Source)->CheckDoorPosition(u->x, (u8)(u->y - 1))) {
-        if (u->TurnToDir(0)) EnterHouse(index, o.Source);
-    } else if (o.Kind == ORDER_KIND_FOOD) {
+    const L_ORDER* o = lpORDERPOOL->GetPtr(u->Serf.Order);
+    if (o->Source != L_ORDER_NONE && u->y > 0 && lpHOUSEPOOL->GetPtr(o->Source)->CheckDoorPosition(u->x, (u8)(u->y - 1))) {
+        if (u->TurnToDir(0)) EnterHouse(index, o->Source);
+    } else if (o->Kind == L_ORDER_KIND_FOOD) {
         // A hand-over clears the order; a serf that can neither hand over nor walk on
         // gives it back when it is reset.
-        if (L_UNIT_CheckForDirectOrdering(index) || !L_UNIT_TryToSendToOrderer(index)) u->ResetToNothing();
-    } else if (o.Kind == ORDER_KIND_POSITION) {
-        L_ORDER_POOL_FinishOrder(order);
-        u->Serf.Order = L_UNIT_NONE;
+        if (u->CheckForDirectOrdering() || !u->TryToSendToOrderer()) u->ResetToNothing();
+    } else if (o->Kind == L_ORDER_KIND_POSITION) {
+        u16 order = u->Serf.Order;
+        lpORDERPOOL->FinishOrder(order);
+        u->Serf.Order = order;
         u->ResetToNothing();
     } else if (u->TurnToDir(0)) {
-        EnterHouse(index, o.Target);
+        EnterHouse(index, o->Target);
     }
 }
 
@@ -291,7 +290,7 @@ void L_UNIT_POOL::WorkOnEnterHouse(u16 index, L_UNIT* u) {
                 h->StartOutdoorHouseProduction();
             }
         } else if (u->Type == L_UNIT_TYPE_SERF) {
-            L_UNIT_WorkOnOrder(index, house);
+            u->WorkOnOrder(house);
         }
         if (house == u->HomeHouse) {
             AddUnitToStayInHouse(house, index);
@@ -305,7 +304,7 @@ void L_UNIT_POOL::WorkOnEnterHouse(u16 index, L_UNIT* u) {
         }
         return;
     }
-    if (u->IsSoldier()) L_UNIT_POOL_SearchSoldierToBind(index);
+    if (u->IsSoldier()) SearchSoldierToBind(index);
     u32 result;
     switch (u->Mode) {
         case L_UNIT_MODE_HOME: result = u->SendBackToHome(); break;
@@ -317,7 +316,7 @@ void L_UNIT_POOL::WorkOnEnterHouse(u16 index, L_UNIT* u) {
         }
         default:
             if (u->Type == L_UNIT_TYPE_SERF) {
-                result = L_UNIT_TryToSendToOrderer(index);
+                result = u->TryToSendToOrderer();
             } else {
                 u->ResetToNothing();
                 result = 1;
@@ -340,16 +339,16 @@ void L_UNIT_POOL::WorkOnUnitWaitingInHouse(u16 index, L_UNIT* u) {
         return;
     }
     if (u->Type == L_UNIT_TYPE_SERF && u->Serf.Order == L_UNIT_NONE && u->FoodCounter > 39) {
-        u16 order = L_ORDER_POOL_FindOrderToTransportFrom(house);
-        if (order != L_UNIT_NONE) {
-            ORDER& o = L_ORDER_POOL_GetPtr(order);
-            if (o.State == 2) ResetWorkerForOrder(o.Player, order);
+        u16 order = lpORDERPOOL->FindOrderToTransportFrom(house);
+        if (order != L_ORDER_NONE) {
+            L_ORDER* o = lpORDERPOOL->GetPtr(order);
+            if (o->State == L_ORDER_STATE_ASSIGNED) ResetWorkerForOrder(o->Player, order);
             u->Serf.Order = order;
-            o.State = 0;
+            o->State = L_ORDER_STATE_UNDER_WAY;
             L_HOUSE* h = lpHOUSEPOOL->GetPtr(house);
-            if (h->DecrementGoods(o.Ware)) {
-                h->DecOrderedGoods(o.Ware);
-                u->Serf.Ware = o.Ware;
+            if (h->DecrementGoods(o->Type)) {
+                h->DecOrderedGoods(o->Type);
+                u->Serf.Ware = o->Type;
             }
         }
     }

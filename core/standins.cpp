@@ -2,13 +2,7 @@
 
 namespace STANDIN {
 
-void ResetWorld() {
-    ResetGroups();
-    ResetMarkings();
-    ResetOrders();
-    ResetStatistics();
-    ResetStores();
-}
+void ResetWorld() {}
 
 void ResetAll() {
     ResetWorld();
@@ -16,7 +10,6 @@ void ResetAll() {
     ResetDisplay();
     ResetGame();
     ResetInterface();
-    ResetMapModify();
     ResetSession();
 }
 

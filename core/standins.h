@@ -5,33 +5,11 @@
 #include "core/standins_display.h"
 #include "core/standins_frontend.h"
 #include "core/standins_game.h"
-#include "core/standins_groups.h"
 #include "core/standins_interface.h"
-#include "core/standins_mapmodify.h"
-#include "core/standins_markings.h"
-#include "core/standins_missiles.h"
-#include "core/standins_orders.h"
-#include "core/standins_special_houses.h"
-#include "core/standins_statistics.h"
-#include "core/standins_stores.h"
-#include "core/standins_unit_behaviour.h"
-
-#include "framework/zephra-app.h"
 
 namespace STANDIN {
 
-// Entry n of a stand-in's table; a bad index is reported and gets a cleared scratch entry.
-template <typename T, u32 N>
-T& Checked(T (&table)[N], u16 n, const char* what) {
-    static T scratch;
-    if (n < N) return table[n];
-    ZephraApp::Abort("%s: index %u", what, n);
-    scratch = T();
-    return scratch;
-}
-
-// Empties the stand-in tables that hold world state, and the call records beside them;
-// every world starts from here.
+// Every world starts from here; no stand-in holds world state any more, so it is empty.
 void ResetWorld();
 // ResetWorld, and every other stand-in's call records and installed sprites.
 void ResetAll();

@@ -23,7 +23,12 @@ struct COMPUTER_CALLS {
     u32 HousesRemoved = 0;
     u32 Orderings = 0;
     u32 MarkingResults = 0;
+    u32 HousesAdjusting = 0;
     u32 Thinks = 0;  // C_CENTRAL_WorkOnAI
+    u32 Irrations = 0;
+    u16 LastIrrationGroup = 0xFFFF;
+    u32 LostIrrations = 0;
+    u16 LastLostGroup = 0xFFFF;
     u32 Made = 0;    // computer players made or read, not yet removed
 };
 
@@ -33,11 +38,17 @@ void ResetComputer();
 
 void C_BUILDING_HouseIsFinished(u8 player);
 void C_BUILDING_HouseIsRemoved(u8 player, u8 houseType, u8 x, u8 y);
+// A builder has started on the player's house site.
+void C_BUILDING_HouseAdjusting(u8 player, u16 house);
 // How the player's marking command ended.
 void C_BUILDING_SetMarkingResult(u8 player, u8 type, u8 x, u8 y, u32 success, u16 marking);
 void C_MILITARY_CheckInfluenceRegion(u8 player, u8 x, u8 y);
 void C_MILITARY_InformAboutHouseRemoving(u8 player, u16 house);
 void C_MILITARY_InformAboutOrdering(u8 player, u8 ware, u16 count);
+// An attack on the player by the enemy group at (x, y).
+void C_CENTRAL_AddIrration(u8 player, u16 group, u8 x, u8 y);
+// The enemy group no longer exists as such.
+void C_CENTRAL_CheckForLostIrration(u8 player, u16 group);
 // The player's turn to think, in the tick.
 void C_CENTRAL_WorkOnAI(u8 player);
 

@@ -9,6 +9,9 @@
 #include "core/global_game_data.h"
 #include "core/l_command_pool.h"
 #include "core/l_mappos.h"
+#include "core/l_order_pool.h"
+#include "core/l_statistic.h"
+#include "core/l_stock_pool.h"
 #include "core/l_unit_description.h"
 #include "core/sys_rect.h"
 #include "core/x_animation.h"
@@ -21,7 +24,10 @@ namespace {
 // touches show on any machine.
 void ReverseWord(void* p) { std::reverse((u8*)p, (u8*)p + 2); }
 void ReverseLong(void* p) { std::reverse((u8*)p, (u8*)p + 4); }
-const ENDIAN_SWAPS REVERSE = {ReverseWord, ReverseLong};
+void Keep(void*) {}
+const ENDIAN_SWAPS REVERSE = {ReverseWord, ReverseLong, ReverseWord};
+// Only the words that files store most significant byte first.
+const ENDIAN_SWAPS REVERSE_MSB = {Keep, Keep, ReverseWord};
 
 struct Field {
     u32 offset;
@@ -39,22 +45,30 @@ std::vector<u8> Swapped(std::vector<u8> b, const std::vector<Field>& fields) {
     return b;
 }
 
-// The record converted once swaps exactly the listed fields; converted twice it is as it was.
-template <typename T>
-void ExpectConverter(void (*convert)(T*, const ENDIAN_SWAPS&), const std::vector<u8>& original,
-                     const std::vector<Field>& fields) {
-    ASSERT_EQ(original.size(), sizeof(T));
-    T record;
-    std::memcpy(&record, original.data(), sizeof(T));
-    convert(&record, REVERSE);
-    std::vector<u8> expected = Swapped(original, fields);
-    const u8* got = (const u8*)&record;
-    for (size_t i = 0; i < sizeof(T); i++) {
+void ExpectSwapped(const u8* got, const std::vector<u8>& expected) {
+    for (size_t i = 0; i < expected.size(); i++) {
         if (got[i] != expected[i]) {
             ADD_FAILURE() << "first difference at byte " << i;
             break;
         }
     }
+}
+
+// The record converted once swaps exactly the listed fields, of which the msb ones are
+// stored most significant byte first; converted twice it is as it was.
+template <typename T>
+void ExpectConverter(void (*convert)(T*, const ENDIAN_SWAPS&), const std::vector<u8>& original,
+                     const std::vector<Field>& fields, const std::vector<Field>& msb = {}) {
+    ASSERT_EQ(original.size(), sizeof(T));
+    T record;
+    std::memcpy(&record, original.data(), sizeof(T));
+    convert(&record, REVERSE);
+    ExpectSwapped((const u8*)&record, Swapped(original, fields));
+    std::memcpy(&record, original.data(), sizeof(T));
+    convert(&record, REVERSE_MSB);
+    ExpectSwapped((const u8*)&record, Swapped(original, msb));
+    std::memcpy(&record, original.data(), sizeof(T));
+    convert(&record, REVERSE);
     convert(&record, REVERSE);
     EXPECT_EQ(0, std::memcmp(&record, original.data(), sizeof(T)));
     convert(&record, ENDIAN_FILE_ORDER);
@@ -134,6 +148,28 @@ TEST(EndianConvert, MapRecordsSwapTheirListedFields) {
     AddAnimation(element, 0);
     for (u32 at : {70, 74, 78, 82, 86, 90, 95}) element.push_back({at, 4});
     ExpectConverter<X_MAPELEMENT_STRUCT>(EndianConvert_X_MAPELEMENT_STRUCT, Pattern(99), element);
+}
+
+TEST(EndianConvert, EconomyRecordsSwapTheirListedFields) {
+    // Statistics: every word little-endian but the unit counts of types 29 to 34.
+    std::vector<Field> statistic, animals;
+    for (u32 at = 0; at <= 118; at += 2) statistic.push_back({at, 2});
+    for (u32 at = 120; at <= 190; at += 2) statistic.push_back({at, 2});
+    for (u32 at = 178; at <= 188; at += 2) animals.push_back({at, 2});
+    ExpectConverter<L_STATISTIC_STRUCT>(EndianConvert_L_STATISTIC_STRUCT, Pattern(285), statistic, animals);
+    // Stores: the house index, then 54 ware words most significant byte first.
+    std::vector<Field> stock = {{0, 2}}, wares;
+    for (u32 at = 3; at < 111; at += 2) wares.push_back({at, 2});
+    stock.insert(stock.end(), wares.begin(), wares.end());
+    ExpectConverter<L_STOCK>(EndianConvert_L_STOCK, Pattern(111), stock, wares);
+    // Orders: source, target and age; the target of a position order is two bytes.
+    for (u8 kind = 0; kind <= 3; kind++) {
+        std::vector<u8> order = Pattern(10);
+        order[6] = kind;
+        std::vector<Field> fields = {{1, 2}, {8, 2}};
+        if (kind != 2) fields.push_back({3, 2});
+        ExpectConverter<L_ORDER>(EndianConvert_L_ORDER, order, fields);
+    }
 }
 
 }  // namespace

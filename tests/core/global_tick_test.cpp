@@ -2,7 +2,9 @@
 
 #include "core/g_services.h"
 #include "core/global_game_data.h"
+#include "core/l_house_pool.h"
 #include "core/l_map.h"
+#include "core/l_order_pool.h"
 #include "core/main_game_setting.h"
 #include "core/ostvale-main.h"
 #include "core/standins.h"
@@ -84,9 +86,19 @@ TEST_F(Frame, JobsFollowTheTickSchedule) {
     GLOBAL_GAME_DATA.Player[1].Computer = 1;
     int dummy = 0;
     GLOBAL_GAME_LIVE.ComputerPlayer[1] = reinterpret_cast<C_CENTRAL*>(&dummy);
+    // A waiting order and an idle serf: the serf is sent at tick mod 10 = 5.
+    const u16 store = World.PlaceHouse(L_HOUSE_TYPE_STOREHOUSE, 0);
+    const u16 sawmill = World.PlaceHouse(0, 0);
+    ASSERT_NE(store, L_HOUSE_NONE);
+    ASSERT_NE(sawmill, L_HOUSE_NONE);
+    ASSERT_EQ(World.PlaceUnits(0, 1, {L_UNIT_TYPE_SERF}), 1u);
+    const u16 order = lpORDERPOOL->CreateWareOrder(store, sawmill, 0);
+    TickTo(4);
+    EXPECT_EQ(lpORDERPOOL->GetPtr(order)->State, L_ORDER_STATE_WAITING);
+    TickTo(5);
+    EXPECT_EQ(lpORDERPOOL->GetPtr(order)->State, L_ORDER_STATE_ASSIGNED);
     TickTo(100);
     EXPECT_EQ(STANDIN::DisplayState.SoundUpdates, 100u);
-    EXPECT_EQ(STANDIN::OrderCalls.OrderUpdates, 10u);  // mod 10 = 5
     EXPECT_EQ(STANDIN::ComputerCalls.Thinks, 10u);     // mod 10 = 3
     EXPECT_EQ(STANDIN::GameCalls.GoalChecks, 1u);      // mod 100 = 20
     TickTo(120);

@@ -292,18 +292,19 @@ TEST_F(CommandPool, HouseCommandsReachTheirHouseOnlyForItsOwner) {
 TEST_F(CommandPool, StoreAcceptanceAndSchoolCommandsNeedTheirHouseType) {
     const u16 store = AddHouse(StorehouseType, 6, 10, 0);
     const u16 workshop = AddHouse(WorkshopType, 14, 10, 0);
-    const u16 stock = House(store)->StockIndex;
+    const L_STOCK* stock = House(store)->GetPtrToStock();
+    ASSERT_NE(stock, nullptr);
     Add({0, 21, store, 5, 0, 0});
     Add({0, 21, workshop, 6, 0, 0});
     Add({0, 19, workshop, 9, 0, 0});
     const std::vector<u8> before = HouseBytes();
     pool->WorkOnAllCommands();
-    EXPECT_EQ(STANDIN::L_STOCK_AcceptsWare(stock, 5), 0u);
-    EXPECT_EQ(STANDIN::L_STOCK_AcceptsWare(stock, 6), 1u);
+    EXPECT_EQ(stock->AcceptsWare(5), 0u);
+    EXPECT_EQ(stock->AcceptsWare(6), 1u);
     EXPECT_EQ(HouseBytes(), before);
     Add({0, 21, store, 5, 0, 0});
     pool->WorkOnAllCommands();
-    EXPECT_EQ(STANDIN::L_STOCK_AcceptsWare(stock, 5), 1u);
+    EXPECT_EQ(stock->AcceptsWare(5), 1u);
 }
 
 TEST_F(CommandPool, MarkingTypeZeroIsRefusedForEveryone) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <iterator>
 #include <random>
+#include <set>
 #include <vector>
 
 #include "core/gfx_bob.h"
@@ -17,7 +18,14 @@
 #include "core/l_house_pool.h"
 #include "core/l_map.h"
 #include "core/l_mapcursor.h"
+#include "core/l_mapmodify.h"
+#include "core/l_marking_pool.h"
+#include "core/l_missile_pool.h"
+#include "core/l_order_pool.h"
+#include "core/l_statistic.h"
+#include "core/l_stock_pool.h"
 #include "core/l_unit.h"
+#include "core/l_unit_group_pool.h"
 #include "core/l_unit_pool.h"
 #include "core/l_waylist_pool.h"
 #include "core/standins.h"
@@ -47,6 +55,8 @@ void Populate(WorldRunner& w) {
     EXPECT_GT(w.PlaceHouses(1, 1, 50, 50), 10u);
     EXPECT_GT(w.PlaceUnits(0, 60, {0, 1, 4, 9, 10, 24, 25, 30}), 50u);
     EXPECT_GT(w.PlaceUnits(1, 40, {0, 9, 13, 26}), 30u);
+    lpMAP->ClearUpAll(0);
+    lpMAP->ClearUpAll(1);
 }
 
 }  // namespace
@@ -189,11 +199,27 @@ std::vector<u32> TestedBytes(const RecordField& f) {
     return {f.offset, f.offset + f.size - 1};
 }
 
+// Each block of the save is sound, yet a soldier names a group that does not list him.
+TEST(World, ASaveWhoseSoldiersAndGroupsDisagreeFailsToLoad) {
+    WorldRunner w(SampleDataRoot());
+    Populate(w);
+    ASSERT_EQ(w.PlaceUnits(0, 2, {14}), 2u);
+    ASSERT_TRUE(w.Save("good.sav"));
+    std::vector<u16> soldiers;
+    for (u16 n = 0; n < lpUNITPOOL->Capacity; n++)
+        if (lpUNITPOOL->InUse(lpUNITPOOL->GetElementPtr(n)) && lpUNITPOOL->GetPtr(n)->IsSoldier()) soldiers.push_back(n);
+    ASSERT_EQ(soldiers.size(), 2u);
+    lpUNITPOOL->GetPtr(soldiers[0])->Soldier.Group = lpUNITPOOL->GetPtr(soldiers[1])->Soldier.Group;
+    ASSERT_TRUE(w.Save("bad.sav"));
+    EXPECT_FALSE(w.Load("bad.sav"));
+    EXPECT_TRUE(w.Load("good.sav"));
+}
+
 TEST(World, ChecksumCoversTheWorldAndLeavesOutWhatMachinesKeepApart) {
     WorldRunner w(SampleDataRoot());
     Populate(w);
     ASSERT_TRUE(w.RunTo(300));
-    // A construction with its picture, and an entry in every stand-in table.
+    // A construction with its picture.
     const u16 site = lpHOUSEPOOL->AddHouse(40, 40, 7, 0);
     ASSERT_NE(site, L_HOUSE_NONE);
     lpHOUSEPOOL->GetPtr(site)->StartConstruction();
@@ -201,7 +227,6 @@ TEST(World, ChecksumCoversTheWorldAndLeavesOutWhatMachinesKeepApart) {
     GFX_BOB* picture = new GFX_BOB();
     picture->Construct(4, 2, pixels);
     lpHOUSEPOOL->SetPicture(site, picture);
-    STANDIN::AddMarking(2, 0, 30, 30);
     const std::string start = WorldRunner::Checksum();
     ASSERT_EQ(start.size(), 16u);
 
@@ -230,14 +255,17 @@ TEST(World, ChecksumCoversTheWorldAndLeavesOutWhatMachinesKeepApart) {
         {"unit's last drawn frame", (u8*)&unit->LastFrame, false},
         {"free unit slot", (u8*)lpUNITPOOL->GetElementPtr(1999) + 10, true},
         {"way list", (u8*)lpWAYLISTPOOL->GetElementPtr(3) + 4, true},
-        {"order", &STANDIN::ORDERS[2].Ware, true},
-        {"store", (u8*)&STANDIN::STORES[1].Refused, true},
+        {"local player's marking house type", (u8*)lpMAP->Tiles + 23 * 1234 + 16, false},
+        {"order", (u8*)lpORDERPOOL->GetElementPtr(2) + 7, true},
+        {"store", (u8*)lpSTOCKPOOL->GetElementPtr(1) + 5, true},
         {"command", (u8*)&lpCOMMANDPOOL->Command[7].P2, true},
-        {"marking", &STANDIN::MARKINGS[0].X, true},
-        {"group", &STANDIN::GROUPS[3].Members, true},
+        {"marking count", (u8*)&lpMARKINGPOOL->HouseMarkings[3], true},
+        {"marking", (u8*)lpMARKINGPOOL->GetElementPtr(0) + 1, true},
+        {"group", (u8*)lpUNITGROUPPOOL->GetElementPtr(3) + 8, true},
+        {"missile", (u8*)lpMISSILEPOOL->GetElementPtr(5) + 12, true},
         {"house", (u8*)&lpHOUSEPOOL->GetPtr(1)->HitPoints, true},
         {"construction picture", &picture->Pixels[5], true},
-        {"statistics", (u8*)&STANDIN::StatisticCalls.HousesOfType[1][7], true},
+        {"statistics", (u8*)&lpSTATISTIC->Records[1].Houses[7], true},
     };
     for (const auto& b : blocks) EXPECT_EQ(changes(b.byte), b.covered) << b.name;
 
@@ -305,7 +333,7 @@ TEST_F(WorldRun, ALoadedGameGoesOnAsTheSavedOne) {
 
 namespace {
 
-// Whether a slot of each pool and stand-in table was ever taken again after it was
+// Whether a slot of each pool and of the groups' stand-in table was ever taken again after it was
 // freed, seen between the steps of a sequence.
 class SlotReuse {
 public:
@@ -324,10 +352,11 @@ public:
             {"units", L_UNIT_POOL::GameCapacity, [=](u32 i) { return used(lpUNITPOOL, i); }, {}, {}},
             {"houses", L_HOUSE_POOL::GameCapacity, [=](u32 i) { return used(lpHOUSEPOOL, i); }, {}, {}},
             {"way lists", L_WAYLIST_POOL::GameCapacity, [=](u32 i) { return used(lpWAYLISTPOOL, i); }, {}, {}},
-            {"orders", STANDIN::ORDER_CAPACITY, [](u32 i) { return STANDIN::ORDERS[i].Used != 0; }, {}, {}},
-            {"stores", STANDIN::STORE_CAPACITY, [](u32 i) { return STANDIN::STORES[i].House != 0xFFFF; }, {}, {}},
-            {"markings", STANDIN::MARKING_CAPACITY, [](u32 i) { return STANDIN::MARKINGS[i].Used != 0; }, {}, {}},
-            {"groups", STANDIN::GROUP_CAPACITY, [](u32 i) { return STANDIN::GROUPS[i].Used != 0; }, {}, {}},
+            {"orders", L_ORDER_POOL::GameCapacity, [=](u32 i) { return used(lpORDERPOOL, i); }, {}, {}},
+            {"stores", L_STOCK_POOL::GameCapacity, [=](u32 i) { return used(lpSTOCKPOOL, i); }, {}, {}},
+            {"markings", L_MARKING_POOL::GameCapacity, [=](u32 i) { return used(lpMARKINGPOOL, i); }, {}, {}},
+            {"groups", L_UNIT_GROUP_POOL::GameCapacity, [=](u32 i) { return used(lpUNITGROUPPOOL, i); }, {}, {}},
+            {"missiles", L_MISSILE_POOL::GameCapacity, [=](u32 i) { return used(lpMISSILEPOOL, i); }, {}, {}},
         };
     }
     // A new sequence: what was freed before belongs to another world.
@@ -357,9 +386,9 @@ struct Sequence {
     std::vector<Step> Steps;
     u32 SaveAfter;
 
-    explicit Sequence(u32 seed, u32 steps = 40) {
+    explicit Sequence(u32 seed, u32 steps = 50) {
         std::mt19937 r(seed);  // 32-bit draws on every machine
-        for (u32 i = 0; i < steps; i++) Steps.push_back({(u32)(r() % 100), (u32)r(), (u32)r(), (u32)r()});
+        for (u32 i = 0; i < steps; i++) Steps.push_back({(u32)(r() % 125), (u32)r(), (u32)r(), (u32)r()});
         SaveAfter = 5 + (u32)(r() % (steps - 10));
     }
 
@@ -367,14 +396,6 @@ struct Sequence {
         std::vector<u16> v;
         for (u32 i = 0; i < p->Capacity && i <= p->HighestUsed; i++)
             if (p->InUse(p->GetElementPtr(i))) v.push_back((u16)i);
-        return v;
-    }
-
-    template <typename T, u32 N>
-    static std::vector<u16> Used(const T (&table)[N]) {
-        std::vector<u16> v;
-        for (u32 i = 0; i < N; i++)
-            if (table[i].Used) v.push_back((u16)i);
         return v;
     }
 
@@ -395,17 +416,19 @@ struct Sequence {
         const std::vector<u16> houses = InUse(lpHOUSEPOOL), units = InUse(lpUNITPOOL);
         u8 x, y;
         if (s.Op < 12) {  // a finished house, often a storehouse
-            const u8 type = s.B % 5 == 0 ? (u8)L_HOUSE_TYPE_STOREHOUSE : (u8)(s.C % L_HOUSE_TYPE_COUNT);
+            const u8 type = s.B % 3 == 0 ? (u8)L_HOUSE_TYPE_STOREHOUSE : (u8)(s.C % L_HOUSE_TYPE_COUNT);
             if (Place(s.A, type, true, x, y)) lpHOUSEPOOL->AddFinishedHouse(x, y, type, player);
         } else if (s.Op < 21) {  // a site, sometimes raised to a construction
             const u8 type = (u8)(s.C % L_HOUSE_TYPE_COUNT);
             if (!Place(s.A, type, true, x, y)) return;
             const u16 n = lpHOUSEPOOL->AddHouse(x, y, type, player);
             if (n != L_HOUSE_NONE && s.B % 3) lpHOUSEPOOL->GetPtr(n)->StartConstruction();
-        } else if (s.Op < 28) {  // a site or construction finished
+        } else if (s.Op < 28) {  // a site or construction finished, with no ware on its way there
             for (u16 n : houses) {
                 L_HOUSE* h = lpHOUSEPOOL->GetPtr(n);
-                if (h->IsFinished()) continue;
+                if (h->IsFinished() || (h->Mode == L_HOUSE_MODE_CONSTRUCTION && (h->Ordered[0] || h->Ordered[1]))) continue;
+                // Its builders stop, as they would when the last step was built.
+                lpUNITPOOL->ResetAllHouseConstructors(n);
                 if (h->Mode == L_HOUSE_MODE_SITE) h->StartConstruction();
                 h->FinishConstruction();
                 return;
@@ -449,17 +472,91 @@ struct Sequence {
                 lpUNITPOOL->GetPtr(u)->HomeHouse = n;
                 lpUNITPOOL->EnterHouse(u, n);
             }
-        } else if (s.Op < 89) {
-            if (houses.size() >= 2) STANDIN::AddOrder(0, player, (u8)(s.C % 27), houses[s.A % houses.size()],
-                                                      houses[s.B % houses.size()]);
-        } else if (s.Op < 92) {
-            const std::vector<u16> orders = Used(STANDIN::ORDERS);
-            if (!orders.empty()) STANDIN::L_ORDER_POOL_FinishOrder(orders[s.A % orders.size()]);
-        } else if (s.Op < 96) {
-            if (Place(s.A, 0, false, x, y)) STANDIN::AddMarking(2, player, x, y);
-        } else {
-            const std::vector<u16> markings = Used(STANDIN::MARKINGS);
-            if (!markings.empty()) STANDIN::L_MARKING_POOL_RemoveMarking(markings[s.A % markings.size()]);
+        } else if (s.Op < 87) {  // wares into a store, and the store's acceptance changed
+            lpSTOCKPOOL->AddWareToStock(player, (u8)(s.C % 27), (u16)(1 + s.A % 40), (u16)(1 + s.B % 2));
+            for (u16 n : houses) {
+                const L_HOUSE* h = lpHOUSEPOOL->GetPtr(n);
+                if (h->Type == L_HOUSE_TYPE_STOREHOUSE && h->IsFinished() && h->Owner == player)
+                    lpCOMMANDPOOL->AddNewCommand(player, L_COMMAND_TOGGLE_STORE_ACCEPT, n, s.A % 27, 0, 0);
+            }
+        } else if (s.Op < 90) {  // orders made as houses and builders make them
+            if (houses.empty()) return;
+            const u16 n = houses[s.A % houses.size()];
+            const L_HOUSE* h = lpHOUSEPOOL->GetPtr(n);
+            if (s.B % 3 == 0 && h->IsFinished() && h->Desc().Inhabitant != L_HOUSE_NO_INHABITANT) {
+                lpORDERPOOL->CreateJobOrder(n, h->Desc().Inhabitant);
+            } else if (s.B % 3 == 1 && h->IsFinished()) {
+                lpHOUSEPOOL->TryToExportWare(n);
+            } else if (Place(s.A, 0, false, x, y)) {
+                lpORDERPOOL->CreatePositionOrder(x, y, player, (u8)(1 + s.C % 2));
+            }
+        } else if (s.Op < 94) {  // markings placed, which builders take
+            const u8 type = (u8)(1 + s.C % 4);
+            const u8 houseType = (u8)(s.C % L_HOUSE_TYPE_COUNT);
+            if (Place(s.A, houseType, type == L_MAPPOS_MARKING_HOUSE, x, y)) lpMARKINGPOOL->AddMarking(player, x, y, type, houseType);
+        } else if (s.Op < 97) {  // markings erased by their player, taken or not
+            const std::vector<u16> markings = InUse(lpMARKINGPOOL);
+            if (markings.empty()) return;
+            const L_MARKING* m = lpMARKINGPOOL->GetPtr(markings[s.A % markings.size()]);
+            lpMARKINGPOOL->RemoveMarking(m->Player, m->x, m->y);
+        } else if (s.Op < 100) {  // a serf lost with the order it serves
+            for (u32 k = 0; k < units.size(); k++) {
+                u16 n = units[(s.A + k) % units.size()];
+                const L_UNIT* u = lpUNITPOOL->GetPtr(n);
+                if (u->Type != L_UNIT_TYPE_SERF || u->Serf.Order == L_UNIT_NONE) continue;
+                lpUNITPOOL->KillUnit(n);
+                return;
+            }
+        } else if (s.Op < 106) {  // a squad of soldiers of one type side by side
+            const u8 type = (u8)(14 + s.C % 10);
+            if (!Place(s.A, 0, false, x, y)) return;
+            for (u32 k = 0; k < 3 + s.C % 6; k++) {
+                const u8 sx = (u8)(x + k % 3), sy = (u8)(y + k / 3);
+                if (lpMAP->CheckValidPosition(sx, sy) && WorldRunner::FreeGround(lpMAP->GetMapPos(sx, sy)))
+                    lpUNITPOOL->AddUnit(type, player, sx, sy);
+            }
+        } else if (s.Op < 118) {  // a group command of the player for one of his groups or soldiers
+            const std::vector<u16> groups = InUse(lpUNITGROUPPOOL);
+            std::vector<u16> own;
+            for (u16 g : groups)
+                if (lpUNITGROUPPOOL->GetPtr(g)->Owner == player) own.push_back(g);
+            if (own.empty()) return;
+            const u16 g = own[s.A % own.size()];
+            const u16 soldier = lpUNITGROUPPOOL->GetPtr(g)->Members[0];
+            const u16 other = own[(s.A / 7) % own.size()];
+            // An enemy to attack: a unit or a house of the other player.
+            u8 ex = (u8)(s.B % (lpMAP->Width - 1)), ey = (u8)((s.B >> 8) % (lpMAP->Height - 1));
+            for (u16 n : s.C % 2 ? units : houses) {
+                const bool unit = s.C % 2;
+                const u8 owner = unit ? lpUNITPOOL->GetPtr(n)->Owner : lpHOUSEPOOL->GetPtr(n)->Owner;
+                if (owner != (player ^ 1)) continue;
+                ex = unit ? lpUNITPOOL->GetPtr(n)->x : lpHOUSEPOOL->GetPtr(n)->x;
+                ey = unit ? lpUNITPOOL->GetPtr(n)->y : lpHOUSEPOOL->GetPtr(n)->y;
+                if ((s.A >> 3) % 3 == 0) break;
+            }
+            const u32 dir = (s.C >> 4) % 9;
+            // A place to march to.
+            if (!Place(s.B >> 3, 0, false, x, y)) x = ex, y = ey;
+            const L_COMMAND_POOL_COMMANDO commands[] = {
+                {player, L_COMMAND_GROUP_BIND, other, g, 0, 0},       {player, L_COMMAND_GROUP_HALVE, soldier, 0, 0, 0},
+                {player, L_COMMAND_GROUP_SEND, g, x, y, dir},         {player, L_COMMAND_GROUP_ATTACK, g, ex, ey, 0},
+                {player, L_COMMAND_GROUP_BERSERK, soldier, 0, 0, 0}, {player, L_COMMAND_GROUP_FOOD, soldier, 0, 0, 0},
+                {player, L_COMMAND_GROUP_TURN_LEFT, g, 0, 0, 0},     {player, L_COMMAND_GROUP_ADD_LINE, g, 0, 0, 0},
+                {player, L_COMMAND_GROUP_STOP, soldier, 0, 0, 0},    {player, L_COMMAND_GROUP_ATTACK, g, ex, ey, 0},
+            };
+            const L_COMMAND_POOL_COMMANDO& c = commands[(s.C >> 8) % std::size(commands)];
+            lpCOMMANDPOOL->AddNewCommand(c.Player, c.Code, c.P1, c.P2, c.P3, c.P4);
+        } else {  // shots in flight: arrows, bolts and stones at units and houses
+            for (u32 k = 0; k < 2 + s.C % 6; k++) {
+                const u8 fx = (u8)((s.A + 17 * k) % (lpMAP->Width - 1)), fy = (u8)((s.B + 5 * k) % (lpMAP->Height - 1));
+                const u8 type = k % 3 == 0 ? L_MISSILE_TOWER_STONE : (u8)(17 + k % 2);
+                u8 tx = (u8)(fx + 3 + (s.C >> (k % 8)) % 8), ty = (u8)(fy + (s.C >> 12) % 6);
+                if (!units.empty() && k % 2) {
+                    const L_UNIT* t = lpUNITPOOL->GetPtr(units[(s.A + k) % units.size()]);
+                    tx = t->x, ty = t->y;
+                }
+                lpMISSILEPOOL->AddMissile(fx, fy, tx, ty, type, player);
+            }
         }
     }
 
@@ -479,6 +576,9 @@ struct Sequence {
 // Saves the game wrote load into a new world and go on as the world that never reloaded.
 TEST(WorldSaves, EverySaveOfASeededSequenceLoadsAndGoesOnAlike) {
     SlotReuse reuse;
+    // What the saves held: shots in flight, groups marching, attacking, fighting, storming.
+    u32 missiles = 0;
+    std::set<u8> commands;
     for (u32 seed = 1; seed <= 10; seed++) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
         const Sequence seq(seed);
@@ -491,6 +591,8 @@ TEST(WorldSaves, EverySaveOfASeededSequenceLoadsAndGoesOnAlike) {
             ASSERT_TRUE(seq.Run(w, 0, seq.SaveAfter + 1, &reuse));
             ASSERT_TRUE(w.Save("s.sav"));
             saved = w.FileBytes("s.sav");
+            missiles += lpMISSILEPOOL->Used;
+            for (u16 g : Sequence::InUse(lpUNITGROUPPOOL)) commands.insert(lpUNITGROUPPOOL->GetPtr(g)->Command);
             atSave = WorldRunner::Checksum();
             // A load reseeds the generator, on every machine alike.
             ZephraApp::Randomize(666);
@@ -508,6 +610,10 @@ TEST(WorldSaves, EverySaveOfASeededSequenceLoadsAndGoesOnAlike) {
         EXPECT_EQ(WorldRunner::Checksum(), straight);
     }
     for (const SlotReuse::Table& t : reuse.Tables) EXPECT_TRUE(t.Reused) << t.Name;
+    EXPECT_GT(missiles, 0u);
+    for (u8 c : {L_UNIT_GROUP_COMMAND_SEND, L_UNIT_GROUP_COMMAND_IDLE}) EXPECT_TRUE(commands.count(c)) << +c;
+    EXPECT_TRUE(commands.count(L_UNIT_GROUP_COMMAND_ATTACK_UNIT) || commands.count(L_UNIT_GROUP_COMMAND_ATTACK_HOUSE) ||
+                commands.count(L_UNIT_GROUP_COMMAND_BATTLE));
 }
 
 // A world built after another one in the same program is the world built first.

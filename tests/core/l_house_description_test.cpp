@@ -101,6 +101,26 @@ TEST(HouseDescriptionDefaults, AnimationsAndSoundsStartEmpty) {
 }
 
 // The sample economy and plans as the game relies on them.
+// The school trains with coins, the inn serves bread, sausage and wine, the tower throws
+// stones, the barracks holds recruits; each has room around it for attackers.
+TEST_F(HouseDescriptions, SampleSchoolBarracksInnAndTower) {
+    ASSERT_EQ(LoadFrom(SamplePath()), 1u);
+    const L_HOUSE_DESCRIPTION_STRUCT* d = L_HOUSE_DESCRIPTION;
+    EXPECT_EQ(+d[13].InputWare[0], 7);
+    EXPECT_EQ(std::vector<u8>(d[27].InputWare, d[27].InputWare + 3), (std::vector<u8>{8, 10, 13}));
+    EXPECT_EQ(+d[17].InputWare[0], 1);
+    EXPECT_EQ(+d[21].Inhabitant, 13);
+    for (u32 t : {13, 17, 21, 27}) {
+        SCOPED_TRACE(t);
+        u32 attackCells = 0;
+        for (const auto& row : d[t].Plan)
+            for (u8 cell : row) attackCells += (cell & 4) != 0;
+        EXPECT_GE(attackCells, 4u);
+        EXPECT_GT(+d[t].ProductionTime, 0);
+        EXPECT_GT(+d[t].PauseTime, 0);
+    }
+}
+
 TEST_F(HouseDescriptions, SampleEconomyAndPlansAreCoherent) {
     ASSERT_EQ(LoadFrom(SamplePath()), 1u);
     // Unit type -> house types that make it available (255 none).

@@ -17,6 +17,7 @@
 #include "framework/zephra-app.h"
 #include "framework/zephra-file.h"
 #include "tests/support/abort-expect.h"
+#include "tests/support/economy-pools.h"
 #include "tests/support/map-world.h"
 #include "tests/support/message-list.h"
 #include "tests/support/sample-data.h"
@@ -40,6 +41,7 @@ constexpr u8 WEAPONSMITH = 2;
 class HouseWorld : public testing::Test {
 protected:
     MapWorld world{64, 64};
+    EconomyPools economy;
     L_MAP& map = world.Map;
     L_WAYLIST_POOL ways;
     L_HOUSE_POOL pool;
@@ -97,6 +99,18 @@ protected:
         return 0;
     }
 
+    const L_STATISTIC_STRUCT& Statistic() const { return lpSTATISTIC->Records[0]; }
+    // The one order in use of the kind; null when there is none or more than one.
+    const L_ORDER* OnlyOrder(u8 kind) {
+        return economy.OrdersOfKind(kind) == 1 ? lpORDERPOOL->GetPtr(FirstOrder(kind)) : nullptr;
+    }
+    static u16 FirstOrder(u8 kind) {
+        for (u32 i = 0; i < lpORDERPOOL->Capacity; i++)
+            if (lpORDERPOOL->GetPtr((u16)i)->Kind == kind) return (u16)i;
+        return 0xFFFF;
+    }
+    u8 Border(u8 x, u8 y) { return map.GetMapPos(x, y)->Border & 0x0F; }
+
     // A unit of the given type living in house h, at home; its index.
     u16 MoveIn(L_HOUSE* h, u8 type, u8 food = 150) {
         u16 n = world.Units.AddUnit(type, h->Owner, h->x, h->y);
@@ -123,7 +137,10 @@ TEST_F(HouseWorld, ASiteIsRaisedStageByStageFromDeliveredWares) {
     L_HOUSE* h = pool.GetPtr(n);
     EXPECT_EQ(+h->Mode, L_HOUSE_MODE_SITE);
     EXPECT_EQ(+map.GetMapPos(20, 20)->House, n);
-    EXPECT_EQ(StatisticCalls.Constructions[0], 1u);
+    EXPECT_EQ(+Statistic().TotalConstructions, 1u);
+    // The builder who levelled the site marked it as a construction site.
+    lpMAPMODIFY->SetConstructionBorder(BAKERY, 0, 20, 20, 1);
+    EXPECT_EQ(Border(21, 19), L_MAPPOS_BORDER_CONSTRUCTION);
 
     h->StartConstruction();
     EXPECT_EQ(+h->Mode, L_HOUSE_MODE_CONSTRUCTION);
@@ -151,7 +168,7 @@ TEST_F(HouseWorld, ASiteIsRaisedStageByStageFromDeliveredWares) {
     EXPECT_EQ(BuildWhileAllowed(h), 0u);
     EXPECT_EQ(+h->Stage, 1);
     EXPECT_EQ(+h->HitPoints, 100);
-    EXPECT_EQ(MapModifyCalls.BordersRemoved, 1u);
+    EXPECT_EQ(Border(21, 19), L_MAPPOS_BORDER_NONE);
     EXPECT_EQ(std::vector<u8>(picture->Pixels, picture->Pixels + 8),
               (std::vector<u8>{11, 12, 13, 14, 15, 16, 17, 18}));
     // The stone finishes the house, which asks for its inhabitant.
@@ -161,10 +178,12 @@ TEST_F(HouseWorld, ASiteIsRaisedStageByStageFromDeliveredWares) {
     EXPECT_EQ(+h->HitPoints, 150);
     EXPECT_EQ(pool.GetPicture(n), nullptr);
     EXPECT_EQ(+h->Timer, +L_HOUSE_DESCRIPTION[BAKERY].PauseTime);
-    EXPECT_EQ(OrderCalls.JobOrders, 1u);
-    EXPECT_EQ(OrderCalls.LastJobOrderType, +L_HOUSE_DESCRIPTION[BAKERY].Inhabitant);
-    EXPECT_EQ(StatisticCalls.Constructions[0], 0u);
-    EXPECT_EQ(StatisticCalls.Houses[0], 1u);
+    const L_ORDER* job = OnlyOrder(L_ORDER_KIND_JOB);
+    ASSERT_NE(job, nullptr);
+    EXPECT_EQ(job->Type, +L_HOUSE_DESCRIPTION[BAKERY].Inhabitant);
+    EXPECT_EQ(+job->Target, n);
+    EXPECT_EQ(+Statistic().TotalConstructions, 0u);
+    EXPECT_EQ(+Statistic().TotalHouses, 1u);
     EXPECT_EQ(+GLOBAL_GAME_DATA.ResultCounter[4], 1);
 }
 
@@ -222,7 +241,9 @@ TEST_F(HouseWorld, DestructionReturnsTheTiles) {
     ASSERT_NE(n, L_HOUSE_NONE);
     EXPECT_EQ(map.GetMapPos(21, 19)->IsBuilding(), 1u);
     EXPECT_EQ(+map.GetMapPos(21, 19)->Owner, 0);
-    EXPECT_EQ(MapModifyCalls.StreetsLaid, 1u);
+    // A crossing on the entrance tile, among the streets all around.
+    EXPECT_EQ(map.GetMapPos(20, 20)->Street & 0x0F, 7);
+    EXPECT_EQ(economy.OrdersOfKind(L_ORDER_KIND_JOB), 1u);
     pool.DestroyHouse(n);
     EXPECT_EQ(pool.Used, 0u);
     for (u32 y = 19; y <= 20; y++)
@@ -231,19 +252,24 @@ TEST_F(HouseWorld, DestructionReturnsTheTiles) {
             EXPECT_EQ(+map.GetMapPos(x, y)->Owner, L_MAPPOS_NO_PLAYER);
         }
     EXPECT_EQ(+map.GetMapPos(20, 20)->House, L_MAPPOS_NO_OBJECT);
-    EXPECT_EQ(MapModifyCalls.RubbleLaid, 1u);
-    EXPECT_EQ(OrderCalls.OrdersFreedForHouse, 1u);
-    EXPECT_EQ(StatisticCalls.Houses[0], 0u);
+    // Rubble: the footprint's street bytes hold the rubble pieces 4 and 6.
+    for (u32 y = 19; y <= 20; y++)
+        for (u32 x = 20; x <= 21; x++) EXPECT_EQ(map.GetMapPos(x, y)->Street & 0x0D, 4) << x << ", " << y;
+    EXPECT_EQ(economy.OrdersOfKind(L_ORDER_KIND_JOB), 0u);
+    EXPECT_EQ(+Statistic().TotalHouses, 0u);
     // A construction is torn down with its picture and border.
     L_HOUSE* site = pool.GetPtr(pool.AddHouse(30, 30, BAKERY, 0));
+    lpMAPMODIFY->SetConstructionBorder(BAKERY, 0, 30, 30, 1);
     site->StartConstruction();
     pool.DestroyHouse(site->Index);
     EXPECT_EQ(pool.GetPicture(n), nullptr);
-    EXPECT_EQ(MapModifyCalls.BordersRemoved, 1u);
-    EXPECT_EQ(StatisticCalls.Constructions[0], 0u);
+    EXPECT_EQ(Border(31, 29), L_MAPPOS_BORDER_NONE);
+    EXPECT_EQ(+Statistic().TotalConstructions, 0u);
     // A free slot is left alone.
-    pool.DestroyHouse(n);
-    EXPECT_EQ(OrderCalls.OrdersFreedForHouse, 2u);
+    const u16 other = pool.AddFinishedHouse(40, 40, BAKERY, 0);
+    pool.DestroyHouse((u16)(other + 1));
+    EXPECT_EQ(economy.OrdersOfKind(L_ORDER_KIND_JOB), 1u);
+    EXPECT_EQ(+OnlyOrder(L_ORDER_KIND_JOB)->Target, other);
 }
 
 TEST_F(HouseWorld, FinishedHousesNeedTheirFootprintOnTheMapAndFree) {
@@ -284,7 +310,7 @@ TEST_F(HouseWorld, ASiteInAFreedSlotStartsCleanAndAnUnknownTypeIsRefused) {
     EXPECT_EQ(pool.AddHouse(40, 40, L_HOUSE_TYPE_COUNT, 0), L_HOUSE_NONE);
     EXPECT_EQ(pool.AddFinishedHouse(40, 40, 255, 0), L_HOUSE_NONE);
     EXPECT_EQ(pool.Used, 1u);
-    EXPECT_EQ(StatisticCalls.Constructions[0], 0u);
+    EXPECT_EQ(+Statistic().TotalConstructions, 0u);
 }
 
 TEST_F(HouseWorld, MessagesWithoutTheirTextAreNotPosted) {
@@ -299,17 +325,26 @@ TEST_F(HouseWorld, MessagesWithoutTheirTextAreNotPosted) {
     EXPECT_EQ(messages.Count(), 1u);
 }
 
-TEST_F(HouseWorld, ExportsEndWithinACycleWhateverTheOrdersAnswer) {
+TEST_F(HouseWorld, ExportsEndWithinACycleAtTheWaresTheHouseHolds) {
     L_HOUSE* h = pool.GetPtr(pool.AddFinishedHouse(20, 20, SAWMILL, 0));
     h->Mode = L_HOUSE_MODE_WORKING;
     h->OutputStock[0] = 2;
-    // Orders that keep taking the ware and never lower the stock.
-    OrderCalls.PositionOrderTaken = 1;
+    // Five tiles wait for boards: the sawmill takes on two of them, as many as it holds.
+    for (u8 k = 0; k < 5; k++) lpORDERPOOL->CreatePositionOrder((u8)(30 + k), 30, 0, 2);
+    auto supplied = [&] {
+        u32 n = 0;
+        for (u32 i = 0; i < lpORDERPOOL->Capacity; i++) {
+            const L_ORDER* o = lpORDERPOOL->GetPtr((u16)i);
+            if (o->Kind == L_ORDER_KIND_POSITION && o->Source == h->Index && o->State == L_ORDER_STATE_WAITING) n++;
+        }
+        return n;
+    };
     pool.WorkOnAllHouses();
-    EXPECT_EQ(OrderCalls.PositionOrderChecks, 4u * 255);
+    EXPECT_EQ(supplied(), 2u);
+    EXPECT_EQ(+h->OutputPromised[0], 2);
     h->Mode = L_HOUSE_MODE_PRODUCING;
     pool.WorkOnAllHouses();
-    EXPECT_EQ(OrderCalls.PositionOrderChecks, 2u * 4 * 255);
+    EXPECT_EQ(supplied(), 2u);
 }
 
 TEST_F(HouseWorld, AHouseWithItsInhabitantAndInputsProduces) {
@@ -331,10 +366,11 @@ TEST_F(HouseWorld, AHouseWithItsInhabitantAndInputsProduces) {
     EXPECT_EQ(+h->Timer, +d.PauseTime);
     // The next cycle offers the bread to the inn.
     pool.WorkOnAllHouses();
-    EXPECT_EQ(OrderCalls.WareOrders, 1u);
-    EXPECT_EQ(+ORDERS[0].Source, +h->Index);
-    EXPECT_EQ(+ORDERS[0].Target, +inn->Index);
-    EXPECT_EQ(+ORDERS[0].Ware, +d.OutputWare[0]);
+    const L_ORDER* bread = OnlyOrder(L_ORDER_KIND_WARE);
+    ASSERT_NE(bread, nullptr);
+    EXPECT_EQ(+bread->Source, h->Index);
+    EXPECT_EQ(+bread->Target, inn->Index);
+    EXPECT_EQ(bread->Type, +d.OutputWare[0]);
     EXPECT_EQ(+h->OutputPromised[0], 1);
     EXPECT_EQ(+inn->InputOrdered[0], 1);
     // A hungry worker leaves to eat and the house waits for him.
@@ -355,7 +391,7 @@ TEST_F(HouseWorld, AMineExhaustsAndReports) {
     MoveIn(h, d.Inhabitant);
     h->AddResource(d.InputWare[0]);
     h->AddResource(d.InputWare[0]);
-    MapModifyCalls.ResourceLeft = 0;
+    // The map holds no coal.
     ASSERT_NE(CyclesUntil([&] { return h->Mode == L_HOUSE_MODE_NO_RESOURCE; }), 0u);
     // The production that exhausts the ground still gives its output.
     EXPECT_EQ(+h->OutputStock[0], +d.OutputAmount);

@@ -10,7 +10,9 @@
 #include "core/gfx_bob.h"
 #include "core/global_game_data.h"
 #include "core/l_house_description.h"
+#include "framework/zephra-file.h"
 #include "tests/support/map-world.h"
+#include "tests/support/sample-data.h"
 
 namespace {
 
@@ -358,6 +360,36 @@ TEST_F(ViewShapes, BoxLiesInTheDirectionOfView) {
     // A missing shape sees nothing.
     lpGUIBOBRESOURCE = &WithoutFirst;
     EXPECT_EQ(L_MAPCHECK_SearchEnemy(20, 20, 0, 0), 0xFFFF);
+}
+
+// The archers' views of the sample data: straight ahead 11 tiles, along a diagonal 8,
+// nothing behind; all around 11 either way.
+TEST(SampleViews, ArchersSeeElevenTilesAhead) {
+    MapWorld world{60, 60};
+    BOB_RESOURCE sprites;
+    int* f = ZephraFile::FileOpen((SampleDataRoot() + "/data/gfx/res/guih.rx").c_str(), ZEPFILE_READ);
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(sprites.ReadfromFile(f), 1u);
+    ZephraFile::FileClose(f);
+    BOB_RESOURCE* saved = lpGUIBOBRESOURCE;
+    lpGUIBOBRESOURCE = &sprites;
+    const s32 DX[8] = {0, 1, 1, 1, 0, -1, -1, -1}, DY[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+    auto sees = [&](u8 d, s32 dx, s32 dy) {
+        const u16 n = world.AddUnit((u8)(30 + dx), (u8)(30 + dy), 1);
+        u16 out[20];
+        const u16 found = L_MAPCHECK_SearchEnemiesForArcher(30, 30, d, out, 20, 0);
+        world.Tile(30 + dx, 30 + dy)->Unit = L_MAPPOS_NO_OBJECT;
+        world.Units.RemoveElement(n);
+        return found == 1;
+    };
+    for (u8 d = 0; d < 8; d++) {
+        const s32 reach = d % 2 ? 8 : 11;
+        EXPECT_TRUE(sees(d, DX[d] * reach, DY[d] * reach)) << +d;
+        EXPECT_FALSE(sees(d, DX[d] * (reach + 1), DY[d] * (reach + 1))) << +d;
+        EXPECT_FALSE(sees(d, -DX[d] * 3, -DY[d] * 3)) << +d;
+        EXPECT_TRUE(sees(8, DX[d] * reach, DY[d] * reach)) << +d;
+    }
+    lpGUIBOBRESOURCE = saved;
 }
 
 }  // namespace

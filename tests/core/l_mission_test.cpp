@@ -12,6 +12,8 @@
 #include "core/global_prefs.h"
 #include "core/l_house_pool.h"
 #include "core/l_map.h"
+#include "core/l_statistic.h"
+#include "core/l_stock_pool.h"
 #include "core/l_unit_pool.h"
 #include "core/standins.h"
 #include "core/z_main_desktop_multiplayer_struct.h"
@@ -79,6 +81,12 @@ protected:
     GLOBAL_GAME_DATA_STRUCT& Game() { return GLOBAL_GAME_DATA; }
     u8 MapColour(u8 p) { return GLOBAL_GAME_DATA.PlayerMapColor[p]; }
     L_HOUSE* House(u16 n) { return lpHOUSEPOOL->GetPtr(n); }
+    // The tiles that carry a street.
+    static u32 Streets() {
+        u32 n = 0;
+        for (u32 i = 0; i < lpMAP->Width * lpMAP->Height; i++) n += lpMAP->Tiles[i].Street & 1;
+        return n;
+    }
 
     WorldRunner World{SampleDataRoot()};
 };
@@ -162,13 +170,40 @@ TEST_F(Mission, AStorehouseWithItsStreetsAndAStartPosition) {
     EXPECT_EQ(+House(0)->y, 50);
     EXPECT_EQ(+House(0)->Owner, 0);
     // Four before the door, one at it.
-    EXPECT_EQ(STANDIN::MapModifyCalls.StreetsLaid, 5u);
+    const u8 streets[][2] = {{28, 51}, {29, 51}, {30, 51}, {29, 50}, {30, 50}};
+    for (const auto& t : streets) EXPECT_EQ(lpMAP->GetMapPos(t[0], t[1])->Street & 1, 1) << +t[0] << ", " << +t[1];
+    EXPECT_EQ(Streets(), 5u);
     EXPECT_EQ(+Game().Player[0].StartX, 30);
     EXPECT_EQ(+Game().Player[0].StartY, 50);
     // An unexplored place is refused; the streets are laid all the same.
     ASSERT_EQ(Run("!SET_CURR_PLAYER 1 !SET_STOCK 60 50"), 1u);
     EXPECT_EQ(lpHOUSEPOOL->Used, 1u);
-    EXPECT_EQ(STANDIN::MapModifyCalls.StreetsLaid, 9u);
+    EXPECT_EQ(Streets(), 9u);
+    EXPECT_EQ(+lpMAP->GetMapPos(59, 50)->Owner, 1);
+}
+
+TEST_F(Mission, TheEconomyKeywordsFillStoresLayStreetsFieldsAndVinesAndReleaseHouses) {
+    ASSERT_EQ(Run("!CLEAR_UP 255 !SET_STOCK 30 50 !SET_STOCK 60 50 !ADD_WARE 2 20 !ADD_WARE_TO_SECOND 1 7\n"
+                  "!ADD_WARE_TO_ALL 8 3 !SET_FIELD 40 60 !SET_WINEFIELD 42 60 !SET_STREET 44 60\n"
+                  "!BLOCK_HOUSE 22 !RELEASE_ALL_HOUSES !RELEASE_HOUSE 16 !SET_CURR_PLAYER 1 !CLEAR_UP 255"),
+              1u);
+    ASSERT_EQ(lpSTOCKPOOL->Used, 2u);
+    const L_STOCK* first = House(0)->GetPtrToStock();
+    const L_STOCK* second = House(1)->GetPtrToStock();
+    EXPECT_EQ(+first->Amount[2], 20);
+    EXPECT_EQ(+second->Amount[1], 7);
+    EXPECT_EQ(+first->Amount[8], 3);  // player 1 has no store
+    EXPECT_EQ(lpMAP->GetMapPos(40, 60)->Border, 0xF1);
+    EXPECT_EQ(lpMAP->GetMapPos(40, 60)->Pattern, 62);
+    EXPECT_EQ(lpMAP->GetMapPos(42, 60)->Border, 0xF2);
+    EXPECT_EQ(lpMAP->GetMapPos(42, 60)->Pattern, 55);
+    EXPECT_EQ(lpMAP->GetMapPos(42, 60)->MapElement, 54);
+    EXPECT_EQ(lpMAP->GetMapPos(44, 60)->Street & 1, 1);
+    const L_STATISTIC_STRUCT& stats = lpSTATISTIC->Records[0];
+    for (u8 u = 0; u < 35; u++) EXPECT_EQ(stats.Available[u], 1) << +u;
+    EXPECT_EQ(stats.Blocked[22], 1);
+    EXPECT_EQ(stats.Blocked[16], 0);
+    EXPECT_EQ(lpMAP->GetMapPos(90, 90)->Explored, 3);
 }
 
 TEST_F(Mission, DamageHitsTheLastHousePlaced) {
@@ -305,7 +340,8 @@ TEST_F(Mission, OutOfRangeValuesDoNothing) {
     ASSERT_NE(ai, nullptr);
     std::vector<u8> block(ai->Block, ai->Block + sizeof ai->Block);
     const C_CENTRAL_CHARACTER_STRUCT character = *lpCSERVICES->GetCharacter(ai);
-    const u32 units = lpUNITPOOL->Used, streets = STANDIN::MapModifyCalls.StreetsLaid;
+    const u32 units = lpUNITPOOL->Used, streets = Streets();
+    const std::vector<u8> statistics((u8*)lpSTATISTIC->Records, (u8*)lpSTATISTIC->Records + 8 * sizeof(L_STATISTIC_STRUCT));
     const GLOBAL_GAME_DATA_STRUCT before = GLOBAL_GAME_DATA;
     const std::vector<std::string> rows = {
         "!SET_MAX_PLAYER 9",
@@ -333,15 +369,16 @@ TEST_F(Mission, OutOfRangeValuesDoNothing) {
         EXPECT_EQ(std::memcmp(&before, &GLOBAL_GAME_DATA, sizeof before), 0) << row;
         EXPECT_EQ(lpHOUSEPOOL->Used, 1u) << row;
         EXPECT_EQ(lpUNITPOOL->Used, units) << row;
-        EXPECT_EQ(STANDIN::StoreCalls.WareAdds, 0u) << row;
-        EXPECT_EQ(STANDIN::ReleaseCalls.Released + STANDIN::ReleaseCalls.Blocked, 0u) << row;
+        EXPECT_EQ(lpSTOCKPOOL->Used, 0u) << row;
+        EXPECT_EQ(std::vector<u8>((u8*)lpSTATISTIC->Records, (u8*)lpSTATISTIC->Records + statistics.size()), statistics)
+            << row;
         EXPECT_EQ(std::memcmp(block.data(), ai->Block, block.size()), 0) << row;
         EXPECT_EQ(std::memcmp(&character, lpCSERVICES->GetCharacter(ai), sizeof character), 0) << row;
         for (u8 w = 0; w < 11; w++) EXPECT_EQ(+House(0)->Armament[w], 0) << row;
     }
     // The street rows laid only the tiles on the map.
-    EXPECT_EQ(STANDIN::MapModifyCalls.StreetsLaid, streets + 1);
-    EXPECT_EQ(STANDIN::MapModifyCalls.BordersSet, 0u);
+    EXPECT_EQ(Streets(), streets + 1);
+    for (u32 i = 0; i < lpMAP->Width * lpMAP->Height; i++) EXPECT_EQ(lpMAP->Tiles[i].Border & 0x0F, 0) << i;
     GLOBAL_GAME_DATA.RemoveAllData();
 }
 

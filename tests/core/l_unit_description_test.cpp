@@ -90,6 +90,25 @@ TEST(UnitDescription, SampleDataKeepsTheRulesConstraints) {
     }
 }
 
+// Soldiers fight as they are named: the mounted are the fastest, lances and pikes have
+// their bonus against the mounted, swords outfight axes and axes militia.
+TEST(UnitDescription, SampleSoldiersFightAsNamed) {
+    ASSERT_EQ(LoadFile(SamplePath()), 1u);
+    const L_UNIT_DESCRIPTION_STRUCT* d = L_UNIT_DESCRIPTION;
+    for (u32 t = L_UNIT_TYPE_FIRST_SOLDIER; t < L_UNIT_TYPE_FIRST_ANIMAL; t++) {
+        SCOPED_TRACE(t);
+        const bool mounted = t == 21 || t == 22, polearm = t == 19 || t == 20;
+        if (!mounted) {
+            EXPECT_GT(+d[21].StepPerTick, +d[t].StepPerTick);
+        }
+        if (!polearm) {
+            EXPECT_GT(+d[19].AttackBonusMounted, +d[t].AttackBonusMounted);
+        }
+    }
+    EXPECT_LT(+d[14].Attack, +d[15].Attack);
+    EXPECT_LT(+d[15].Attack, +d[16].Attack);
+}
+
 struct Hostile {
     const char* name;
     void (*Damage)(std::vector<u8>& file);

@@ -124,6 +124,32 @@ TEST_F(UnitBehaviour, AHungryIdlePersonWalksToAnInn) {
     EXPECT_EQ(+House(inn)->FirstResident, n);
 }
 
+// Made at tick 0 with 150, a person is at 39 after 111 food updates, at tick 11020, and
+// then leaves for the inn, where he is fed.
+TEST_F(UnitBehaviour, APersonIsHungryAtTick11020AndEatsAtTheInn) {
+    const u16 inn = AddHouse(InnType, 12, 4);
+    for (u32 i = 0; i < 3; i++) House(inn)->AddResource(10);
+    u8 fx, fy;
+    Front(inn, fx, fy);
+    const u16 keeper = Add(House(inn)->Desc().Inhabitant, fx, fy);
+    Unit(keeper)->HomeHouse = inn;
+    lpUNITPOOL->AddUnitToStayInHouse(inn, keeper);
+    const u16 n = Add(Worker, 4, 8);
+    Tick(11019);
+    EXPECT_EQ(+Unit(n)->FoodCounter, 40);
+    Tick();
+    EXPECT_EQ(+Unit(n)->FoodCounter, 39);
+    for (u32 t = 0; t < 4 && Unit(n)->Command == L_UNIT_COMMAND_IDLE; t++) Tick();
+    EXPECT_EQ(+Unit(n)->Command, L_UNIT_COMMAND_WALK);
+    EXPECT_EQ(+Unit(n)->Mode, L_UNIT_MODE_EAT);
+    // The inn's cycles run every tenth tick.
+    for (u32 t = 0; t < 3000 && Unit(n)->FoodCounter < 100; t++) {
+        Tick();
+        if (GLOBAL_GAME_DATA.Tick % 10 == 0) lpHOUSEPOOL->WorkOnAllHouses();
+    }
+    EXPECT_GE(+Unit(n)->FoodCounter, 100);
+}
+
 TEST_F(UnitBehaviour, WalkersGoHungryAndStarveOnTheirNextStep) {
     u16 n = Add(Worker, 2, 2);
     L_UNIT* u = Unit(n);
@@ -146,7 +172,10 @@ TEST_F(UnitBehaviour, WalkersGoHungryAndStarveOnTheirNextStep) {
 TEST_F(UnitBehaviour, OnlyAHungryGroupLeaderPostsTheMessage) {
     u16 leader = Add(Militia, 4, 4);
     u16 member = Add(Militia, 8, 8);
-    Unit(leader)->Soldier.Leader = 1;
+    // One group: the leader leads the member.
+    ASSERT_EQ(Unit(leader)->GetPtrToGroup()->Bind(Unit(member)->Soldier.Group), 1u);
+    ASSERT_EQ(+Unit(leader)->Soldier.Leader, 1);
+    ASSERT_EQ(+Unit(member)->Soldier.Leader, 0);
     Unit(leader)->FoodCounter = 38;
     Unit(member)->FoodCounter = 38;
     Tick(90);
@@ -156,34 +185,39 @@ TEST_F(UnitBehaviour, OnlyAHungryGroupLeaderPostsTheMessage) {
 }
 
 TEST_F(UnitBehaviour, IdleBuildersTakeAReachableMarking) {
-    u16 near = AddMarking(1, 0, 9, 4);
+    u16 near = lpMARKINGPOOL->AddMarking(0, 9, 4, L_MAPPOS_MARKING_ROAD, 0);
     u16 builder = Add(L_UNIT_TYPE_BUILDER, 4, 4);
     Tick(15);
     L_UNIT* u = Unit(builder);
     ASSERT_EQ(+u->Command, L_UNIT_COMMAND_WALK);
     EXPECT_EQ(+u->Mode, L_UNIT_MODE_TO_MARKING);
     EXPECT_EQ(+u->Builder.Job, near);
-    EXPECT_EQ(MARKINGS[near].Flags & 1, 1);
+    EXPECT_EQ(lpMARKINGPOOL->GetPtr(near)->Flags & L_MARKING_TAKEN, 1);
     EXPECT_EQ(+u->Mind, L_UNIT_MIND_GOING_TO_BUILD);
 }
 
 TEST_F(UnitBehaviour, AnUnreachableMarkingIsGivenUpAndTheComputerTold) {
     GLOBAL_GAME_DATA.Player[1].Computer = 1;
+    // House markings whose entrance became unwalkable after they were placed.
+    u16 computers = lpMARKINGPOOL->AddMarking(1, 15, 15, L_MAPPOS_MARKING_HOUSE, WorkshopType);
+    u16 humans = lpMARKINGPOOL->AddMarking(0, 18, 19, L_MAPPOS_MARKING_HOUSE, WorkshopType);
+    ASSERT_NE(computers, L_MARKING_NONE);
+    ASSERT_NE(humans, L_MARKING_NONE);
     Block(15, 15);
-    u16 computers = AddMarking(2, 1, 15, 15);
-    Block(18, 18);
-    u16 humans = AddMarking(2, 0, 18, 18);
+    Block(18, 19);
     Add(L_UNIT_TYPE_BUILDER, 4, 4, 0);
     Add(L_UNIT_TYPE_BUILDER, 6, 6, 1);
     Tick(15);
-    EXPECT_EQ(MARKINGS[computers].Used, 0);
-    EXPECT_EQ(MARKINGS[humans].Used, 0);
+    EXPECT_EQ(lpMARKINGPOOL->Used, 0u);
     EXPECT_EQ(ComputerCalls.HousesRemoved, 1u);
 }
 
 TEST_F(UnitBehaviour, ASerfAtItsSourceDoorTurnsNorthThenSteps) {
     u16 house = AddHouse(WorkshopType, 10, 5);
-    u16 order = AddOrder(1, 0, 3, house, 0xFFFF);
+    // Sent for a ware the house does not have.
+    u16 order = lpORDERPOOL->CreatePositionOrder(3, 3, 0, 1);
+    lpORDERPOOL->GetPtr(order)->Source = house;
+    lpORDERPOOL->GetPtr(order)->State = L_ORDER_STATE_ASSIGNED;
     u16 n = Add(L_UNIT_TYPE_SERF, 10, 6);
     L_UNIT* u = Unit(n);
     u->Direction = 4;
@@ -209,18 +243,19 @@ TEST_F(UnitBehaviour, ASerfAtItsSourceDoorTurnsNorthThenSteps) {
 TEST_F(UnitBehaviour, ALeavingSerfTakesTheNextWareOfTheHouse) {
     constexpr u8 Bread = 8;
     u16 house = AddHouse(WorkshopType, 10, 5);
+    u16 inn = AddHouse(InnType, 16, 16);
     House(house)->OutputStock[0] = 1;
-    u16 order = AddOrder(1, 0, Bread, house, 0xFFFF);
+    u16 order = lpORDERPOOL->CreateWareOrder(house, inn, Bread);
     u16 taker = Add(L_UNIT_TYPE_SERF, 10, 5);
     u16 waiting = Add(L_UNIT_TYPE_SERF, 4, 12);
     Unit(waiting)->Serf.Order = order;
-    ORDERS[order].State = 2;  // assigned to the serf far away
+    lpORDERPOOL->GetPtr(order)->State = L_ORDER_STATE_ASSIGNED;  // to the serf far away
     lpUNITPOOL->AddUnitToHouse(house, taker);
     Tick(16);
     EXPECT_EQ(+Unit(taker)->Command, L_UNIT_COMMAND_DOOR);
     EXPECT_EQ(+Unit(taker)->Serf.Order, order);
     EXPECT_EQ(+Unit(taker)->Serf.Ware, Bread);
-    EXPECT_EQ(ORDERS[order].State, 0);
+    EXPECT_EQ(lpORDERPOOL->GetPtr(order)->State, L_ORDER_STATE_UNDER_WAY);
     EXPECT_EQ(+House(house)->OutputStock[0], 0);
     EXPECT_EQ(+Unit(waiting)->Serf.Order, L_UNIT_NONE);
 }
@@ -250,7 +285,7 @@ TEST_F(UnitBehaviour, TheSameWorldRunsTheSameWay) {
         Add(Militia, 10, 10, 0);
         Add(Militia, 11, 11, 1);
         Add(L_UNIT_TYPE_BUILDER, 5, 5);
-        AddMarking(1, 0, 16, 3);
+        lpMARKINGPOOL->AddMarking(0, 16, 3, L_MAPPOS_MARKING_ROAD, 0);
         Add(Animal, 15, 15);
         Tick(400);
         return PoolBytes();

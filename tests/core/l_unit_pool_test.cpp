@@ -83,7 +83,7 @@ TEST_F(UnitPool, AUnitAddedOnATakenTileIsNotEnteredThere) {
     EXPECT_EQ(+Tile(5, 6)->Unit, second);
     lpUNITPOOL->RemoveUnit(second);
     EXPECT_EQ(+Tile(5, 5)->Unit, first);
-    EXPECT_EQ(StatisticCalls.Units[0], 1);
+    EXPECT_EQ(+lpSTATISTIC->Records[0].TotalUnits, 1);
 }
 
 TEST_F(UnitPool, NewUnitsStartFromCleanRecords) {
@@ -118,8 +118,7 @@ TEST_F(UnitPool, AddRefusesUnknownTypesAndPlacesOutsideTheUsableArea) {
 }
 
 TEST_F(UnitPool, AddNearAStorehouseTakesTheFirstFreeTileOfItsRings) {
-    u16 store = AddHouse(StorehouseType, 10, 10, 0);
-    STORES[0].House = store;
+    AddHouse(StorehouseType, 10, 10, 0);
     // The first ring's north row from its north-west corner: past the storehouse.
     u16 n = lpUNITPOOL->AddUnitNearByStock(Worker, 0);
     ASSERT_NE(n, L_UNIT_NONE);
@@ -239,9 +238,9 @@ TEST_F(UnitHouse, AResidentBecomesAVisitorAndTheChainsStayLinked) {
 }
 
 TEST_F(UnitPool, KillingAUnitFreesWhatItHeld) {
-    // A serf under way with a way list and an order.
-    u16 order = AddOrder(1, 0, 3, 0xFFFF, 0xFFFF);
-    ORDERS[order].State = 0;
+    // A serf under way with a way list and a ware for a builder.
+    u16 order = lpORDERPOOL->CreatePositionOrder(12, 3, 0, 1);
+    lpORDERPOOL->GetPtr(order)->State = L_ORDER_STATE_UNDER_WAY;
     u16 serf = Add(L_UNIT_TYPE_SERF, 3, 3);
     Unit(serf)->Goto(12, 3, 1, 0);
     Unit(serf)->Serf.Order = order;
@@ -250,17 +249,21 @@ TEST_F(UnitPool, KillingAUnitFreesWhatItHeld) {
     EXPECT_EQ(+lpUNITPOOL->Used, 0u);
     EXPECT_EQ(+lpWAYLISTPOOL->Used, 0u);
     EXPECT_EQ(+Tile(3, 3)->Unit, L_UNIT_NONE);
-    EXPECT_EQ(ORDERS[order].State, 1);
-    EXPECT_EQ(StatisticCalls.Units[0], 0);
+    // The ware is lost: the builder waits for another supplier.
+    EXPECT_EQ(lpORDERPOOL->GetPtr(order)->State, L_ORDER_STATE_NO_SOURCE);
+    EXPECT_EQ(+lpSTATISTIC->Records[0].TotalUnits, 0);
 
     // A worker's house asks for a new one; a barracks keeps its mode.
     u16 workshop = AddHouse(WorkshopType, 15, 15);
     u16 worker = Add(Worker, 3, 3);
     Unit(worker)->HomeHouse = workshop;
     House(workshop)->MovedIn = 1;
+    const u32 jobs = Economy->OrdersOfKind(L_ORDER_KIND_JOB);
     lpUNITPOOL->KillUnit(worker);
-    EXPECT_EQ(OrderCalls.LastJobOrderHouse, workshop);
-    EXPECT_EQ(OrderCalls.LastJobOrderType, Worker);
+    ASSERT_EQ(Economy->OrdersOfKind(L_ORDER_KIND_JOB), jobs + 1);
+    const L_ORDER* job = lpORDERPOOL->GetPtr((u16)lpORDERPOOL->HighestUsed);
+    EXPECT_EQ(+job->Target, workshop);
+    EXPECT_EQ(job->Type, Worker);
     EXPECT_EQ(+House(workshop)->Mode, 2);
     EXPECT_EQ(+House(workshop)->MovedIn, 0);
     u16 barracks = AddHouse(BarracksType, 15, 10);
@@ -270,15 +273,16 @@ TEST_F(UnitPool, KillingAUnitFreesWhatItHeld) {
     EXPECT_EQ(+House(barracks)->Mode, 3);
 
     // A builder on its way to a marking gives it up even after starting to die.
-    u16 marking = AddMarking(1, 0, 12, 12);
+    u16 marking = lpMARKINGPOOL->AddMarking(0, 12, 12, L_MAPPOS_MARKING_ROAD, 0);
+    ASSERT_NE(marking, L_MARKING_NONE);
     u16 builder = Add(L_UNIT_TYPE_BUILDER, 3, 3);
     Unit(builder)->Goto(12, 12, 1, 0);
     Unit(builder)->Builder.Job = marking;
     Unit(builder)->Mode = L_UNIT_MODE_TO_MARKING;
-    MARKINGS[marking].Flags = 1;
+    lpMARKINGPOOL->GetPtr(marking)->Flags = L_MARKING_TAKEN;
     Unit(builder)->StartDying();
     lpUNITPOOL->KillUnit(builder);
-    EXPECT_EQ(MARKINGS[marking].Flags, 0);
+    EXPECT_EQ(lpMARKINGPOOL->GetPtr(marking)->Flags, 0);
     EXPECT_EQ(+lpWAYLISTPOOL->Used, 0u);
 
     // Killing a free slot does nothing.
@@ -386,7 +390,8 @@ TEST_F(UnitPoolFile, TheFieldListFollowsCommandAndType) {
     u16 serf = Add(L_UNIT_TYPE_SERF, 4, 4);
     Unit(serf)->Serf.Order = 0x0506;
     Unit(serf)->Serf.Ware = 7;
-    const ENDIAN_SWAPS swapping = {ZephraEndian::ConvertWordMSB, ZephraEndian::ConvertLongMSB};
+    const ENDIAN_SWAPS swapping = {ZephraEndian::ConvertWordMSB, ZephraEndian::ConvertLongMSB,
+                                   ZephraEndian::ConvertWordLSB};
     std::vector<u8> before = PoolBytes();
     lpUNITPOOL->EndianFix(swapping);
     EXPECT_EQ(+Unit(walker)->Walk.AvoidTimer, 0x0201);

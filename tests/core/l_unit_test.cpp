@@ -77,29 +77,34 @@ TEST_F(UnitRecord, ResetToNothingGivesBackWhatTheUnitHeld) {
     EXPECT_EQ(+walker->Mind, L_UNIT_MIND_NONE);
 
     // A builder walking to a marking gives it up, so that it is built after all.
-    u16 marking = AddMarking(1, 0, 9, 9);
+    u16 marking = lpMARKINGPOOL->AddMarking(0, 9, 9, L_MAPPOS_MARKING_ROAD, 0);
+    ASSERT_NE(marking, L_MARKING_NONE);
     L_UNIT* builder = Unit(Add(L_UNIT_TYPE_BUILDER, 3, 3));
     ASSERT_EQ(+builder->Goto(9, 9, 1, 0), 1u);
     builder->Builder.Job = marking;
     builder->Mode = L_UNIT_MODE_TO_MARKING;
-    MARKINGS[marking].Flags |= 1;
+    lpMARKINGPOOL->GetPtr(marking)->Flags |= L_MARKING_TAKEN;
     builder->Builder.JobKind = L_UNIT_JOB_LEVELLING;
     builder->SetMind(L_UNIT_MIND_HUNGRY_WALKING, 10);
     builder->ResetToNothing();
-    EXPECT_EQ(MARKINGS[marking].Flags & 1, 0);
+    EXPECT_EQ(lpMARKINGPOOL->GetPtr(marking)->Flags & L_MARKING_TAKEN, 0);
     EXPECT_EQ(+builder->Builder.Job, L_UNIT_NONE);
     EXPECT_EQ(+builder->Builder.JobKind, L_UNIT_JOB_NONE);
     EXPECT_EQ(+builder->Mind, L_UNIT_MIND_HUNGRY_WALKING);  // the hungry walker's bubble stays
 
     // A serf's order is reported lost, so that the ware is sent again.
-    u16 order = AddOrder(1, 0, 4, 0xFFFF, 0xFFFF);
-    ORDERS[order].State = 0;
+    const u16 store = AddHouse(StorehouseType, 16, 16);
+    const u16 order = lpORDERPOOL->CreatePositionOrder(9, 9, 0, 1);
+    L_ORDER* o = lpORDERPOOL->GetPtr(order);
+    o->State = L_ORDER_STATE_ASSIGNED;
+    o->Source = store;
+    o->Age = 30;
     L_UNIT* serf = Unit(Add(L_UNIT_TYPE_SERF, 4, 4));
     serf->Serf.Order = order;
     serf->Serf.Ware = 4;
     serf->ResetToNothing();
-    EXPECT_EQ(OrderCalls.WorkersLost, 1u);
-    EXPECT_EQ(ORDERS[order].State, 1);
+    EXPECT_EQ(o->State, L_ORDER_STATE_WAITING);
+    EXPECT_EQ(+o->Age, 0);
     EXPECT_EQ(+serf->Serf.Order, L_UNIT_NONE);
     EXPECT_EQ(+serf->Serf.Ware, 255);
     EXPECT_EQ(+lpWAYLISTPOOL->Used, 0u);

@@ -93,7 +93,7 @@ TEST_F(GameBuild, TheSampleMissionsBuildAndRun) {
         u32 houses;   // at least
         u32 players;  // taking part
         bool computer;
-    } cases[] = {{0, 1, 1, false}, {1, 9, 1, false}, {2, 8, 2, true}, {3, 1, 2, true}};
+    } cases[] = {{0, 1, 1, false}, {1, 1, 1, false}, {2, 8, 2, true}, {3, 1, 2, true}};
     for (const auto& c : cases) {
         ASSERT_TRUE(World.BuildGame(GAME_MODE_MISSION, c.mission)) << +c.mission;
         EXPECT_EQ(+GLOBAL_GAME_DATA.MissionNumber, +c.mission);

@@ -109,4 +109,38 @@ TEST_F(SampleMap, DerivedBytesMatchARecomputation) {
     EXPECT_EQ(SampleMapBytes().size(), 8u + 96 * 96 * 23 + 22 + 192 * 17);
 }
 
+TEST_F(SampleMap, ElementsAndTexturesKeepTheNumbersTheRulesUse) {
+    auto element = [](u32 e) { return X_MAPELEMENT_Get((u8)e); };
+    auto pictured = [&](u32 e) { return element(e) && element(e)->Animation.Sprite[0] != 0xFFFF; };
+    u32 fellable = 0;
+    for (u32 e = 0; e < X_MAPELEMENT_COUNT; e++) {
+        const X_MAPELEMENT_STRUCT* t = element(e);
+        if (!t->Fellable) continue;
+        fellable++;
+        // A grown tree does not grow; its fall comes next, with frames, and leaves a stump.
+        EXPECT_EQ(+t->Growing, 0) << e;
+        EXPECT_EQ(+t->NotWalkable, 0) << e;
+        ASSERT_TRUE(pictured(e + 1)) << e;
+        EXPECT_GE(+element(e + 1)->Animation.FrameCount, 1) << e;
+        EXPECT_TRUE(pictured(element(e + 1)->FelledElement)) << e;
+    }
+    EXPECT_GT(fellable, 5u);
+    // Crop 58 grows into ripe grain 59, which stays.
+    EXPECT_NE(+element(58)->Growing, 0);
+    EXPECT_TRUE(pictured(59));
+    EXPECT_EQ(+element(59)->Growing, 0);
+    // Vines 54 to 57, ripe at 57.
+    for (u32 e = 54; e <= 57; e++) EXPECT_EQ((bool)element(e)->Growing, e < 57) << e;
+    EXPECT_TRUE(pictured(57));
+    // The ground of a levelled site, the rubble of a house.
+    EXPECT_TRUE(pictured(61));
+    EXPECT_NE(+element(61)->Surfaced, 0);
+    for (u32 e = 68; e <= 73; e++) EXPECT_TRUE(pictured(e)) << e;
+    // The field textures and the vineyard's are walkable ground without streets.
+    for (u8 p : {55, 59, 60, 61, 62, 63}) {
+        EXPECT_EQ(Pattern.Description[p].Walkable, 1) << (int)p;
+        EXPECT_EQ(Pattern.Description[p].Street, 0) << (int)p;
+    }
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/platform-headless.h"
+#include "framework/zephra-app.h"
 #include "framework/zephra-gfx.h"
 #include "framework/zephra-os.h"
 #include "tests/support/scoped-platform.h"
@@ -17,6 +18,8 @@ protected:
     void SetUp() override {
         ZephraGFX::ResetDefaults();
         ZephraOS::AppActive = 1;
+        // Running, whatever a test before closed the window.
+        ZephraApp::AppContinue = 1;
         ZephraGFX::Display = &display;
     }
 

@@ -8,6 +8,7 @@
 #include "core/global_game_data.h"
 #include "core/l_cursor.h"
 #include "core/l_map.h"
+#include "core/l_unit_group_pool.h"
 #include "core/l_unit_pool.h"
 #include "core/l_whattobuild.h"
 #include "core/x_mapelement.h"
@@ -41,6 +42,7 @@ public:
         SavedCursor = lpCURSOR;
         SavedPattern = lpPATTERN;
         SavedUnits = lpUNITPOOL;
+        SavedGroups = lpUNITGROUPPOOL;
         SavedElements.assign(X_MAPELEMENTS, X_MAPELEMENTS + X_MAPELEMENT_COUNT);
 
         Pattern.Construct();
@@ -66,12 +68,15 @@ public:
         lpCURSOR = &Cursor;
         Units.Construct(L_UNIT_POOL::GameCapacity);
         lpUNITPOOL = &Units;
+        Groups.Construct(L_UNIT_GROUP_POOL::GameCapacity);
+        lpUNITGROUPPOOL = &Groups;
     }
     ~MapWorld() {
         lpMAP = SavedMap;
         lpCURSOR = SavedCursor;
         lpPATTERN = SavedPattern;
         lpUNITPOOL = SavedUnits;
+        lpUNITGROUPPOOL = SavedGroups;
         std::copy(SavedElements.begin(), SavedElements.end(), X_MAPELEMENTS);
     }
     MapWorld(const MapWorld&) = delete;
@@ -120,6 +125,7 @@ public:
     L_CURSOR Cursor{};
     X_PATTERN Pattern;
     L_UNIT_POOL Units;
+    L_UNIT_GROUP_POOL Groups;
 
 private:
     void SetPattern(u8 n, u8 walkable, u8 street, u8 kind) {
@@ -132,5 +138,6 @@ private:
     L_CURSOR* SavedCursor;
     X_PATTERN* SavedPattern;
     L_UNIT_POOL* SavedUnits;
+    L_UNIT_GROUP_POOL* SavedGroups;
     std::vector<X_MAPELEMENT_STRUCT> SavedElements;
 };

@@ -12,6 +12,8 @@ struct MessageList {
     TEXT_LIB Texts{(SampleDataRoot() + "/data/misc/text.eng").c_str()};
 
     MessageList() {
+        // The English library numbers its texts from 283; an earlier test may have chosen another language.
+        OstvalePrefs.Language = LANGUAGE_ENGLISH;
         SetMessageConstants();
         Pool.Construct(G_MESSAGE_POOL_CAPACITY);
         lpMESSAGEPOOL = &Pool;

@@ -1,10 +1,11 @@
-// A small world for tests of units: a flat walkable map, the shared walker, the way
-// list, house and unit pools, unit descriptions with plain values, the sample house
-// descriptions, the message list with the game texts, and helpers to place units and
-// houses and run ticks through the real per-unit update.
+// A small world for tests of units: a flat walkable map of meadow, the shared walker,
+// the way list, house and unit pools, the economy's pools, unit descriptions with plain
+// values, the sample house descriptions, the message list with the game texts, and
+// helpers to place units and houses and run ticks through the real per-unit update.
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -13,12 +14,17 @@
 #include "core/l_cursor.h"
 #include "core/l_house_pool.h"
 #include "core/l_map.h"
+#include "core/l_missile_pool.h"
 #include "core/l_unit_description.h"
+#include "core/l_unit_group_pool.h"
 #include "core/l_unit_pool.h"
 #include "core/l_waylist_pool.h"
 #include "core/standins.h"
+#include "core/x_mapelement.h"
+#include "core/x_pattern.h"
 #include "framework/zephra-app.h"
 #include "framework/zephra-file.h"
+#include "tests/support/economy-pools.h"
 #include "tests/support/message-list.h"
 #include "tests/support/sample-data.h"
 
@@ -60,11 +66,23 @@ protected:
         GLOBAL_GAME_DATA.PlayerAmount = 2;
         GLOBAL_GAME_DATA.ThisPlayer = 0;
         ZephraApp::Randomize(666);
+        // Every terrain number is meadow, and no element is known.
+        SavedPattern = lpPATTERN;
+        SavedElements.assign(X_MAPELEMENTS, X_MAPELEMENTS + X_MAPELEMENT_COUNT);
+        for (X_MAPELEMENT_STRUCT& e : X_MAPELEMENTS) e = X_MAPELEMENT_STRUCT();
+        Pattern.Construct();
+        for (X_PATTERN_DESCRIPTION& p : Pattern.Description) p = {100, 1, 1, 0, 0, 0};
+        lpPATTERN = &Pattern;
+        Economy = std::make_unique<EconomyPools>();
         Map = std::make_unique<L_MAP>();
-        Map->Construct(Size, Size, 10);
-        for (u32 i = 0; i < (u32)Size * Size; i++) Map->Tiles[i].BuildFlags = Open;
+        Map->Construct(MapSize, MapSize, 10);
+        // Explored by every player.
+        for (u32 i = 0; i < (u32)MapSize * MapSize; i++) {
+            Map->Tiles[i].BuildFlags = Open;
+            Map->Tiles[i].Explored = 0xFF;
+        }
         lpMAP = Map.get();
-        Cursor.Construct(Size, Size, 0, 0);
+        Cursor.Construct(MapSize, MapSize, 0, 0);
         lpCURSOR = &Cursor;
         Houses = std::make_unique<L_HOUSE_POOL>();
         Houses->Construct(L_HOUSE_POOL::GameCapacity);
@@ -75,26 +93,44 @@ protected:
         Units = std::make_unique<L_UNIT_POOL>();
         Units->Construct(L_UNIT_POOL::GameCapacity);
         lpUNITPOOL = Units.get();
+        Groups = std::make_unique<L_UNIT_GROUP_POOL>();
+        Groups->Construct(L_UNIT_GROUP_POOL::GameCapacity);
+        lpUNITGROUPPOOL = Groups.get();
+        Missiles = std::make_unique<L_MISSILE_POOL>();
+        Missiles->Construct(L_MISSILE_POOL::GameCapacity);
+        lpMISSILEPOOL = Missiles.get();
     }
 
     void TearDown() override {
+        lpMISSILEPOOL = nullptr;
+        lpUNITGROUPPOOL = nullptr;
         lpUNITPOOL = nullptr;
         lpWAYLISTPOOL = nullptr;
         lpHOUSEPOOL = nullptr;
         lpCURSOR = nullptr;
         lpMAP = nullptr;
+        Missiles.reset();
+        Groups.reset();
         Units.reset();
         Waylists.reset();
         Houses.reset();
         Map.reset();
+        Economy.reset();
+        lpPATTERN = SavedPattern;
+        std::copy(SavedElements.begin(), SavedElements.end(), X_MAPELEMENTS);
         STANDIN::ResetAll();
         std::memcpy((void*)L_UNIT_DESCRIPTION, SavedUnits.data(), SavedUnits.size());
         L_HOUSE_DESCRIPTION_RESET();
     }
 
-    // Walkable with every diagonal allowed.
-    static constexpr u8 Open = L_MAPPOS_BUILD_WALKABLE | L_MAPPOS_BUILD_EAST | L_MAPPOS_BUILD_SOUTH_EAST |
+    // The flags of flat meadow: walkable with every diagonal allowed, and room for
+    // streets, fields and houses.
+    static constexpr u8 Open = L_MAPPOS_BUILD_WALKABLE | L_MAPPOS_BUILD_HOUSE | L_MAPPOS_BUILD_STREET |
+                               L_MAPPOS_BUILD_FIELD | L_MAPPOS_BUILD_EAST | L_MAPPOS_BUILD_SOUTH_EAST |
                                L_MAPPOS_BUILD_SOUTH_FREE | L_MAPPOS_BUILD_OWN_FREE;
+
+    // A fixture for larger scenes sets it before SetUp.
+    u8 MapSize = Size;
 
     L_MAPPOS* Tile(u8 x, u8 y) { return lpMAP->GetMapPos(x, y); }
     void Block(u8 x, u8 y) { Tile(x, y)->BuildFlags = 0; }
@@ -106,26 +142,31 @@ protected:
         return n;
     }
 
-    // A finished house at (x, y) in the given mode; its tiles cannot be walked on.
+    // A house at (x, y) in the given mode: a site or construction as a builder starts
+    // it, or a finished house; the tiles of a construction or finished house cannot be walked on.
     u16 AddHouse(u8 type, u8 x, u8 y, u8 player = 0, u8 mode = L_HOUSE_MODE_WORKING) {
-        u16 h = lpHOUSEPOOL->AddFinishedHouse(x, y, type, player);
+        const bool finished = mode >= L_HOUSE_MODE_WAITING;
+        u16 h = finished ? lpHOUSEPOOL->AddFinishedHouse(x, y, type, player) : lpHOUSEPOOL->AddHouse(x, y, type, player);
         EXPECT_NE(h, L_HOUSE_NONE);
-        House(h)->Mode = mode;
+        if (mode == L_HOUSE_MODE_CONSTRUCTION) House(h)->StartConstruction();
+        if (finished) House(h)->Mode = mode;
         // The house pool has worked out the flags from the terrain tables; the test map
         // stays open around the house.
-        for (u32 i = 0; i < (u32)Size * Size; i++) Map->Tiles[i].BuildFlags = Map->Tiles[i].IsBuilding() ? 0 : Open;
+        for (u32 i = 0; i < (u32)MapSize * MapSize; i++) Map->Tiles[i].BuildFlags = Map->Tiles[i].IsBuilding() ? 0 : Open;
         return h;
     }
     L_HOUSE* House(u16 h) { return lpHOUSEPOOL->GetPtr(h); }
     // The tile units enter a house from: the one in front of its door.
     void Front(u16 h, u8& x, u8& y) { House(h)->GetAbsDoorPosition(x, y); }
 
-    // One logic tick as far as units take part: every unit acts, and at tick mod 100
-    // = 20 the food counters drop.
+    // One logic tick as far as units take part: the missiles fly, every unit acts, one
+    // group of each player takes its turn, and at tick mod 100 = 20 the food counters drop.
     void Tick(u32 n = 1) {
         for (u32 i = 0; i < n; i++) {
             GLOBAL_GAME_DATA.Tick++;
+            lpMISSILEPOOL->WorkOnAllMissiles();
             lpUNITPOOL->WorkOnAllUnits();
+            lpUNITGROUPPOOL->WorkOnGroups();
             if (GLOBAL_GAME_DATA.Tick % 100 == 20) lpUNITPOOL->UpdateFoodCounter();
         }
     }
@@ -144,13 +185,19 @@ protected:
         return std::vector<u8>(d, d + lpUNITPOOL->Capacity * sizeof(L_UNIT));
     }
 
+    std::unique_ptr<EconomyPools> Economy;
     std::unique_ptr<L_MAP> Map;
     L_CURSOR Cursor{};
+    X_PATTERN Pattern;
     std::unique_ptr<L_HOUSE_POOL> Houses;
     std::unique_ptr<L_WAYLIST_POOL> Waylists;
     std::unique_ptr<L_UNIT_POOL> Units;
+    std::unique_ptr<L_UNIT_GROUP_POOL> Groups;
+    std::unique_ptr<L_MISSILE_POOL> Missiles;
     MessageList Messages;
 
 private:
     std::vector<u8> SavedUnits;
+    X_PATTERN* SavedPattern = nullptr;
+    std::vector<X_MAPELEMENT_STRUCT> SavedElements;
 };

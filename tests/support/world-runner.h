@@ -11,10 +11,12 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "core/bob_resource.h"
 #include "core/global_game_data.h"
 #include "core/global_prefs.h"
 #include "core/l_command_pool.h"
@@ -35,6 +37,7 @@
 #include "framework/zephra-app.h"
 #include "framework/zephra-file.h"
 #include "framework/zephra-os.h"
+#include "tests/support/world-check.h"
 
 class WorldRunner {
 public:
@@ -75,8 +78,8 @@ public:
     WorldRunner(const WorldRunner&) = delete;
     WorldRunner& operator=(const WorldRunner&) = delete;
 
-    // A new world on the sample map with two human players and the game's tables;
-    // false when something of it could not be had.
+    // A new world on the sample map with two human players taking part and the game's
+    // tables; false when something of it could not be had.
     bool Build() {
         // What a world built before left goes first, as a game is removed before the next.
         GLOBAL_GAME_DATA.RemoveAllData();
@@ -84,12 +87,23 @@ public:
         std::memset((void*)&GLOBAL_GAME_DATA, 0, sizeof(GLOBAL_GAME_DATA));
         GLOBAL_GAME_DATA.ClearAllData();
         GLOBAL_GAME_DATA.PlayerAmount = 2;
+        GLOBAL_GAME_DATA.Player[0].TakesPart = GLOBAL_GAME_DATA.Player[1].TakesPart = 1;
         if (!LoadTables() || !L_GLOBALS_InitAll(nullptr)) return false;
         int* f = ZephraFile::FileOpen("data/maps/sample.map", ZEPFILE_READ);
         if (!f) return false;
         u32 ok = lpMAP->ReadfromFile(f);
         ZephraFile::FileClose(f);
         if (!ok) return false;
+        lpCURSOR->SetNewValues(lpMAP->Width, lpMAP->Height);
+        return true;
+    }
+
+    // Build on a flat meadow of size x size tiles in place of the sample map.
+    bool BuildFlat(u32 size) {
+        if (!Build()) return false;
+        lpMAP->Construct(size, size, 10);
+        if (!lpMAP->Tiles) return false;
+        lpMAP->UpdateAll();
         lpCURSOR->SetNewValues(lpMAP->Width, lpMAP->Height);
         return true;
     }
@@ -123,6 +137,15 @@ public:
         return placed;
     }
 
+    // One finished house of the type for the player on the first free site scanned
+    // from (startX, startY); its index, or 0xFFFF.
+    u16 PlaceHouse(u8 type, u8 player, u8 startX = 6, u8 startY = 6) {
+        for (u32 y = startY; y + 6 < lpMAP->Height; y += 3)
+            for (u32 x = startX; x + 6 < lpMAP->Width; x += 3)
+                if (SiteFree(type, (u8)x, (u8)y)) return lpHOUSEPOOL->AddFinishedHouse((u8)x, (u8)y, type, player);
+        return L_HOUSE_NONE;
+    }
+
     // Places units of the given types in turn on free walkable tiles; the number placed.
     u32 PlaceUnits(u8 player, u32 count, const std::vector<u8>& types) {
         u32 placed = 0;
@@ -139,9 +162,10 @@ public:
     // frame before.
     void QueueAt(u32 tick, L_COMMAND_POOL_COMMANDO command) { Commands.emplace(tick, command); }
 
-    // Frames until the tick counter reaches `tick`; false when the game ended. Before
-    // every tick t with t mod WalkPeriod = 1 each idle person is sent to a tile picked
-    // by the game's generator, so that the units keep walking.
+    // Frames until the tick counter reaches `tick`; false when the game ended, or when
+    // CheckEachTick is set and the world's records disagree after a tick (Broken says
+    // how). Before every tick t with t mod WalkPeriod = 1 each idle person is sent to a
+    // tile picked by the game's generator, so that the units keep walking.
     bool RunTo(u32 tick) {
         while (GLOBAL_GAME_DATA.Tick < tick) {
             if (WalkPeriod && GLOBAL_GAME_DATA.Tick % WalkPeriod == 0) SendIdleWalking();
@@ -152,6 +176,11 @@ public:
             }
             Os.Advance(OSTVALE_LOGIC_SYNC);
             if (GLOBAL_GAME_DATA.WorkOnGame() != 0) return false;
+            if (AfterTick) AfterTick();
+            if (CheckEachTick && !(Broken = WorldDisagreement()).empty()) {
+                Broken += " after tick " + std::to_string(GLOBAL_GAME_DATA.Tick);
+                return false;
+            }
         }
         return true;
     }
@@ -222,6 +251,10 @@ public:
     HeadlessOS Os;
     std::filesystem::path Scratch;
     u32 WalkPeriod = 0;
+    // Looks at the world after every tick that RunTo runs; it must change nothing.
+    std::function<void()> AfterTick;
+    bool CheckEachTick = true;
+    std::string Broken;
 
 private:
     void SendIdleWalking() {
@@ -234,11 +267,18 @@ private:
         }
     }
 
-    // The terrain and map-element tables, as the game reads them before its world.
+    // The terrain and map-element tables, as the game reads them before its world, and
+    // the interface sprites.
     bool LoadTables() {
         // The game's own, which the game removes with its world.
         lpPATTERN = new X_PATTERN();
         lpPATTERN->Construct();
+        // The interface sprites with the shapes the world reads, when the data holds them.
+        if (int* f = ZephraFile::FileOpen("data/gfx/res/guih.rx", ZEPFILE_READ)) {
+            lpGUIBOBRESOURCE = new BOB_RESOURCE();
+            lpGUIBOBRESOURCE->ReadfromFile(f);
+            ZephraFile::FileClose(f);
+        }
         return L_GLOBALS_LoadDefinition("data/defines/pattern.dat",
                                         [](int* f) -> u32 { return lpPATTERN->Load(f) == X_PATTERN_FILE_SIZE; }) &&
                L_GLOBALS_LoadDefinition("data/defines/mapelem.dat", X_MAPELEMENT_LOAD);

@@ -10,7 +10,7 @@
 // Logs become boards and coal, grain becomes flour, bread, pigs and hides; ore and coal
 // become iron and coins; the food (bread, sausage, wine) feeds the mines and the inn;
 // coins are the school's training ware; the four workshops make the weapons, armour and
-// harness to order from boards, iron, coal and leather.
+// harness to order from boards, iron, coal and leather; the lookout tower throws stones.
 //
 // Sprites of the house resource, by house type t: 4t finished house, 4t + 1 stage-0
 // base, 4t + 2 and 4t + 3 the step masks; 120 + 5w + k the pile of ware w (amount k + 1,
@@ -59,7 +59,7 @@ const HouseType Types[29] = {
     {2, 2, W(None, None, None, None), W(1, None, None, None), 10, 5, 4, W(2, 0), 200, 6},    // 14 quarry
     {2, 2, W(4, 5, None, None), W(6, None, None, None), 12, 14, 5, W(2, 2), 350, 5},         // 15 smelter
     {3, 2, W(9, None, None, None), W(14, None, None, None), 3, 14, 6, W(3, 1), 350, 5},      // 16 pig farm
-    {2, 2, W(2, None, None, None), W(None, None, None, None), 13, 4, 3, W(2, 3), 500, 10},   // 17 lookout tower
+    {2, 2, W(1, None, None, None), W(None, None, None, None), 13, 4, 3, W(2, 3), 500, 10},   // 17 lookout tower
     {2, 2, W(11, None, None, None), W(8, None, None, None), 8, 12, 5, W(2, 1), 300, 5},      // 18 oven
     {3, 2, W(2, 6, None, None), W(20, 22, 24, 26), 5, 18, 6, W(3, 2), 400, 5},               // 19 wood workshop
     {3, 2, W(2, 12, None, None), W(16, 18, None, None), 5, 16, 6, W(3, 1), 350, 5},          // 20 leather workshop

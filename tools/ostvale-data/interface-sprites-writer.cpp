@@ -24,7 +24,7 @@ constexpr u32 ENEMY_VIEW = 50;
 constexpr u32 ARCHER_VIEW = 411;
 constexpr u32 CIRCLES = 420;
 constexpr s32 ENEMY_RANGE = 6;
-constexpr s32 ARCHER_RANGE = 9;
+constexpr s32 ARCHER_RANGE = 11;
 constexpr s32 LARGEST_CIRCLE = 16;
 constexpr s32 ALL_AROUND = 8;
 

@@ -1,6 +1,7 @@
 #include "tools/ostvale-data/map-tables.h"
 
 #include <filesystem>
+#include <initializer_list>
 #include <iterator>
 
 #include "framework/zephra-file.h"
@@ -17,13 +18,13 @@ struct SpriteCounter {
     }
 };
 
+// Trees block houses and diagonal steps, but a woodcutter reaches the trunk.
 void Species(X_MAPELEMENT_STRUCT (&table)[X_MAPELEMENT_COUNT], SpriteCounter& sprites, u8 first, u8 end) {
     const u8 grown = (u8)(end - 2);
     for (u8 e = first; e < end; e++) {
         X_MAPELEMENT_STRUCT& t = table[e];
         t.IsTree = 1;
         t.Blocking = 1;
-        t.NotWalkable = e >= grown;
         if (e < grown) {
             t.Growing = 1;
             t.Plantable = 0;
@@ -65,8 +66,8 @@ void SampleMapElements(X_MAPELEMENT_STRUCT (&table)[X_MAPELEMENT_COUNT]) {
     table[SampleElement::Crop].Growing = 1;
     sprites.Animate(table[SampleElement::Crop].Animation, 1);
     sprites.Animate(table[SampleElement::Crop + 1].Animation, 2);
-    // Stubble left on the fields.
-    for (u8 e = SampleElement::Crop + 2; e <= SampleElement::Crop + 3; e++) {
+    // Stubble left on the fields, and the trodden ground of a levelled house site.
+    for (u8 e : {SampleElement::Stubble, SampleElement::LevelledGround}) {
         table[e].Surfaced = 1;
         table[e].Plantable = 1;
         sprites.Animate(table[e].Animation, 1);

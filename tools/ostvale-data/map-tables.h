@@ -28,10 +28,13 @@ constexpr u8 FirstRoad = 248;    // 248..255 reserved for the road textures
 }  // namespace SampleTerrain
 
 // Map-element numbers of the sample table. A species is a run of saplings that grow
-// into the next number, a grown tree that can be felled, and the falling tree after it.
+// into the next number, a grown tree that can be felled, and the falling tree after it,
+// which leaves the stump.
 namespace SampleElement {
 constexpr u8 Vineyard = 54;      // 54..57, 57 ripe
-constexpr u8 Crop = 58;          // grows into 59, ripe grain; 60 and 61 stubble
+constexpr u8 Crop = 58;          // grows into 59, ripe grain
+constexpr u8 Stubble = 60;
+constexpr u8 LevelledGround = 61;  // left where a builder levelled a house site
 constexpr u8 FirstRubble = 68;   // 68..73
 constexpr u8 TreeStump = 126;    // left by a felled tree; rots away
 // First numbers of the species, then the number after the last species.

@@ -65,11 +65,11 @@ constexpr s32 STATISTIC = 0, TRAINING = 1, TICK = 2, NO_HOUSES = 3, NO_GROUPS = 
 constexpr s32 SAWMILL = 0, MILL = 1, BAKERY = 7, FIELD = 8, WOODCUTTER = 9, SCHOOL = 13, QUARRY = 14, PIGFARM = 16,
               TOWER = 17, BARRACKS = 21, BUTCHER = 22, MINT = 25, INN = 27;
 // Unit types.
-constexpr s32 SERF = 0, WOODMAN = 1, FARMER = 4, BUILDER = 9, STONEMASON = 10, MILITIA = 14, SWORDSMAN = 15,
-              BOWMAN = 17, PIKEMAN = 19, KNIGHT = 21, DEER = 26;
+constexpr s32 SERF = 0, WOODMAN = 1, FARMER = 4, SAWYER = 5, KEEPER = 8, BUILDER = 9, STONEMASON = 10, RECRUIT = 13,
+              MILITIA = 14, SWORDSMAN = 15, BOWMAN = 17, PIKEMAN = 19, KNIGHT = 21, DEER = 26;
 // Wares.
 constexpr s32 LOG = 0, STONE = 1, BOARD = 2, COAL = 5, IRON = 6, COIN = 7, BREAD = 8, GRAIN = 9, SAUSAGE = 10,
-              SWORD = 21, BOW = 24;
+              WINE = 13, FIRST_WEAPON = 16, SWORD = 21, BOW = 24, LAST_WEAPON = 26;
 
 const char* const SAMPLE_MAP = "data\\maps\\sample.map";
 const char* const BORDERLAND_MAP = "data\\maps\\borderland.map";
@@ -96,19 +96,24 @@ MissionScript TrainingCourse() {
     return s;
 }
 
+// The town's start, for its steward to build: the storehouse with its construction wares
+// and food and its high street by the woods, the stone and the meadow, its people, and
+// every house type released but the barracks.
 MissionScript TownOfOstvale() {
     MissionScript s("The Long Winter: the town of Ostvale must last until the spring");
     s.Key("SET_MAP", SAMPLE_MAP).Key("SET_MAX_PLAYER", {1}).Key("SET_HUMAN_PLAYER", {0}).Key("ENABLE_PLAYER", {0});
     s.Key("SET_CURR_PLAYER", {0}).Key("CLEAR_UP", {255});
-    Town(s, 30, 50);
-    s.Key("SET_HOUSE", {WOODCUTTER, 20, 50}).Key("SET_HOUSE", {QUARRY, 42, 55}).Key("SET_HOUSE", {SAWMILL, 30, 43});
-    s.Key("SET_HOUSE", {FIELD, 22, 58}).Key("SET_HOUSE", {MILL, 37, 43}).Key("SET_HOUSE", {BAKERY, 37, 49});
-    s.Key("SET_HOUSE", {INN, 30, 57}).Key("SET_HOUSE", {SCHOOL, 24, 45});
-    for (s32 x = 17; x <= 20; x++) s.Key("SET_FIELD", {x, 62});
-    for (s32 x = 31; x <= 36; x++) s.Key("SET_STREET", {x, 52});
-    for (s32 x = 24; x <= 28; x++) s.Key("SET_UNIT", {SERF, x, 54});
+    s.Key("SET_STOCK", {30, 50});
+    // The high street before the storehouse, with room for three houses' doors on either side.
+    for (s32 x = 23; x <= 36; x++)
+        if (x < 28 || x > 30) s.Key("SET_STREET", {x, 51});
+    for (auto [ware, amount] : {std::pair{BOARD, 40}, {STONE, 40}, {LOG, 10}, {BREAD, 20}, {SAUSAGE, 20}, {WINE, 10}})
+        s.Key("ADD_WARE", {ware, amount});
+    // Twelve serfs, four builders and the workers of the first houses, north of the store.
+    std::vector<s32> people(12, SERF);
+    people.insert(people.end(), {BUILDER, BUILDER, BUILDER, BUILDER, WOODMAN, STONEMASON, SAWYER, FARMER, FARMER});
+    for (u32 i = 0; i < people.size(); i++) s.Key("SET_UNIT", {people[i], 22 + 2 * (s32)(i % 11), 44 + 2 * (s32)(i / 11)});
     s.Key("SET_UNIT", {DEER, 60, 30}).Key("SET_UNIT", {DEER, 62, 31});
-    s.Key("ADD_WARE", {GRAIN, 10});
     s.Key("RELEASE_ALL_HOUSES").Key("BLOCK_HOUSE", {BARRACKS});
     s.Key("CENTER_SCREEN", {30, 50});
     s.Key("ADD_GOAL", {STATISTIC, 0, TEXT_GRANARIES});
@@ -147,23 +152,43 @@ MissionScript Harrowmere() {
     return s;
 }
 
+// One side of the ford: a storehouse with its people, a school, an armed barracks, an
+// inn and a lookout tower, their inhabitants by the storehouse, and a group of every
+// soldier class, fed full, facing the other side; the melee group attacks (ax, ay)
+// when given.
+void Camp(MissionScript& s, s32 x, const s32 (&houses)[4][2], s32 armyX, s32 facing, s32 ax = -1, s32 ay = -1) {
+    const s32 types[4] = {SCHOOL, BARRACKS, INN, TOWER};
+    for (u32 k = 0; k < 4; k++) s.Key("SET_HOUSE", {types[k], houses[k][0], houses[k][1]});
+    Town(s, x, 35);
+    for (s32 type : {RECRUIT, RECRUIT, RECRUIT, RECRUIT, KEEPER, KEEPER}) s.Key("SET_UNIT_BY_STOCK", {type});
+    s.Key("ADD_WARE", {WINE, 6}).Key("ADD_WARE", {COIN, 4});
+    for (s32 ware = FIRST_WEAPON; ware <= LAST_WEAPON; ware++) s.Key("ADD_WEAPON", {ware, 3});
+    const struct {
+        s32 Type, Width, Count;
+    } army[4] = {{MILITIA, 4, 8}, {PIKEMAN, 3, 6}, {BOWMAN, 3, 6}, {KNIGHT, 2, 4}};
+    for (u32 k = 0; k < 4; k++) {
+        s.Key("SET_GROUP", {army[k].Type, armyX, 42 + 5 * (s32)k, facing, army[k].Width, army[k].Count});
+        s.Key("SET_GROUP_FOOD");
+        if (k == 0 && ax >= 0) s.Key("ATTACK_POSITION", {ax, ay});
+    }
+}
+
+// The tactic mission: two lords' camps on either side of the ford, near enough that the
+// raiders' first attack starts a battle.
 MissionScript BattleOfTheFord() {
-    MissionScript s("The Ford of Brannock: hold the river crossing against the raiders");
+    MissionScript s("The Ford of Brannock: two lords' armies meet at the river crossing");
     s.Key("SET_MAP", SAMPLE_MAP).Key("SET_TACTIC").Key("SET_MAX_PLAYER", {2}).Key("SET_HUMAN_PLAYER", {0});
     s.Key("ENABLE_PLAYER", {0}).Key("ENABLE_PLAYER", {1});
     s.Key("SET_CURR_PLAYER", {0}).Key("CLEAR_UP", {255});
-    s.Key("SET_HOUSE", {TOWER, 20, 24});
-    s.Key("SET_GROUP", {MILITIA, 26, 20, 2, 4, 12}).Key("SET_GROUP_FOOD");
-    s.Key("SET_GROUP", {BOWMAN, 22, 28, 2, 3, 6}).Key("SEND_GROUP", {28, 30, 2});
-    s.Key("SET_GROUP", {KNIGHT, 18, 20, 2, 3, 6});
-    for (s32 y = 19; y <= 21; y++) s.Key("SET_UNIT", {PIKEMAN, 32, y});
-    s.Key("CENTER_SCREEN", {26, 24});
-    s.Key("SET_CURR_PLAYER", {1}).Key("SET_AI_PLAYER").Key("SET_AI_START_POSITION", {60, 20});
+    const s32 west[4][2] = {{15, 39}, {11, 50}, {14, 57}, {14, 64}};
+    Camp(s, 13, west, 44, 2);
+    s.Key("CENTER_SCREEN", {40, 46});
+    s.Key("SET_CURR_PLAYER", {1}).Key("SET_AI_PLAYER").Key("SET_AI_START_POSITION", {78, 34});
     s.Key("SET_NEW_REMAP", {32, 33, 34, 35, 36, 37, 38, 39}).Key("SET_MAP_COLOR", {36});
     s.Key("SET_AI_CHARACTER", "TOWN_DEFENSE", {0}).Key("SET_AI_NO_BUILD");
-    s.Key("SET_GROUP", {SWORDSMAN, 60, 18, 6, 4, 16}).Key("ATTACK_POSITION", {26, 22});
-    s.Key("SET_GROUP", {BOWMAN, 62, 24, 6, 3, 9}).Key("SEND_GROUP", {44, 24, 6});
-    for (s32 y = 17; y <= 19; y++) s.Key("SET_UNIT", {MILITIA, 58, y});
+    const s32 east[4][2] = {{80, 43}, {80, 50}, {80, 57}, {80, 64}};
+    // The raiders' militia goes for the leader of the other side's.
+    Camp(s, 78, east, 56, 6, 44, 42);
     s.Key("SET_CURR_PLAYER", {0});
     s.Key("ADD_GOAL", {NO_GROUPS, 1, TEXT_RAIDERS_BEATEN, 1});
     s.Key("ADD_LOST_GOAL", {NO_GROUPS, 0, TEXT_ARMY_LOST, 0});

@@ -1,0 +1,201 @@
+// Job and ware assignment: idle units take the open orders every tenth tick, and serfs
+// fetch and hand over the wares of their orders.
+#include "core/global_game_data.h"
+#include "core/l_cursor.h"
+#include "core/l_house_pool.h"
+#include "core/l_map.h"
+#include "core/l_order_pool.h"
+#include "core/l_unit_description.h"
+#include "core/l_unit_pool.h"
+#include "framework/zephra-app.h"
+
+namespace {
+
+// At most this many idle serfs of a player are matched with ware orders in one pass.
+constexpr u32 SERFS_PER_PASS = 59;
+constexpr u8 NO_WARE = 255;
+
+// The serf stands next to (px, py).
+bool NextTo(const L_UNIT* u, u8 px, u8 py) {
+    L_CURSOR walker;
+    walker.Construct(lpCURSOR->MaxX + 2, lpCURSOR->MaxY + 2, u->x, u->y);
+    return walker.IsNeighbour(px, py);
+}
+
+// The serf's order is finished; the record is packed, so through a copy.
+void FinishOrderOf(L_UNIT* serf) {
+    u16 order = serf->Serf.Order;
+    lpORDERPOOL->FinishOrder(order);
+    serf->Serf.Order = order;
+}
+
+}  // namespace
+
+void L_UNIT::WorkOnOrder(u16 house) {
+    if (Type != L_UNIT_TYPE_SERF || Serf.Order == L_ORDER_NONE) return;
+    L_ORDER* o = lpORDERPOOL->GetPtr(Serf.Order);
+    if (o->Kind == L_ORDER_KIND_JOB) return;
+    if (o->Kind == L_ORDER_KIND_FREE) {
+        ZephraApp::Abort("L_UNIT::WorkOnOrder: order %u is free", Serf.Order);
+        return;
+    }
+    L_HOUSE* h = lpHOUSEPOOL->GetPtr(house);
+    if (house == o->Source) {
+        if (h->DecrementGoods(o->Type)) {
+            h->DecOrderedGoods(o->Type);
+            Serf.Ware = o->Type;
+            o->State = L_ORDER_STATE_UNDER_WAY;
+            o->Source = L_ORDER_NONE;
+        } else {
+            FinishOrderOf(this);
+        }
+        return;
+    }
+    if (o->Kind != L_ORDER_KIND_WARE) {
+        ZephraApp::Abort("L_UNIT::WorkOnOrder: order %u of kind %u handed over in house %u", Serf.Order, o->Kind, house);
+        return;
+    }
+    if (!h->AddResource(o->Type)) ZephraApp::Abort("L_UNIT::WorkOnOrder: house %u refuses ware %u", house, o->Type);
+    Serf.Ware = NO_WARE;
+    FinishOrderOf(this);
+}
+
+u32 L_UNIT::CheckForDirectOrdering() {
+    if (Type != L_UNIT_TYPE_SERF || Serf.Order == L_ORDER_NONE) return 0;
+    const L_ORDER* o = lpORDERPOOL->GetPtr(Serf.Order);
+    if (o->State != L_ORDER_STATE_UNDER_WAY) return 0;
+    switch (o->Kind) {
+        case L_ORDER_KIND_POSITION: {
+            if (!NextTo(this, o->Position.X, o->Position.Y)) return 0;
+            // Only the builder waiting there holds the order; any other unit's bytes there mean something else.
+            const u16 there = lpMAP->GetMapPos(o->Position.X, o->Position.Y)->Unit;
+            L_UNIT* builder = there == L_UNIT_NONE ? nullptr : lpUNITPOOL->GetPtr(there);
+            if (builder && builder->Type == L_UNIT_TYPE_BUILDER && builder->Command == L_UNIT_COMMAND_WORK &&
+                builder->Builder.Job == Serf.Order) {
+                builder->ReleaseStreetOrder();
+                Serf.Order = L_ORDER_NONE;
+            } else {
+                FinishOrderOf(this);
+            }
+            return 1;
+        }
+        case L_ORDER_KIND_WARE: {
+            // Construction wares go in at the entrance of a site, north of the door the serf walks to.
+            if (o->Type != 1 && o->Type != 2) return 0;
+            if (lpHOUSEPOOL->GetPtr(o->Target)->IsFinished()) return 0;
+            if (Command != L_UNIT_COMMAND_WALK || Walk.DestY == 0 || !NextTo(this, Walk.DestX, (u8)(Walk.DestY - 1))) return 0;
+            WorkOnOrder(o->Target);
+            return 1;
+        }
+        case L_ORDER_KIND_FOOD: {
+            L_UNIT* fed = lpUNITPOOL->GetPtr(o->Target);
+            if (!NextTo(this, fed->x, fed->y)) return 0;
+            fed->StartEating(o->Type);
+            FinishOrderOf(this);
+            return 1;
+        }
+        default: return 0;
+    }
+}
+
+u32 L_UNIT::TryToSendToOrderer() {
+    if (Type != L_UNIT_TYPE_SERF || Serf.Order == L_ORDER_NONE) return 0;
+    L_ORDER* o = lpORDERPOOL->GetPtr(Serf.Order);
+    o->State = L_ORDER_STATE_UNDER_WAY;
+    switch (o->Kind) {
+        case L_ORDER_KIND_WARE:
+            if (!GotoHouse(o->Target)) return 0;
+            o->Source = L_ORDER_NONE;
+            return 1;
+        case L_ORDER_KIND_POSITION:
+            if (!Goto(o->Position.X, o->Position.Y, 0, 0)) return 0;
+            break;
+        case L_ORDER_KIND_FOOD: {
+            L_UNIT* fed = lpUNITPOOL->GetPtr(o->Target);
+            if (!Goto(fed->x, fed->y, 0, 0)) {
+                // The order ends here, once: the serf's reset then has nothing to report lost.
+                if (fed->IsSoldier()) fed->Soldier.FoodOrdered = 0;
+                FinishOrderOf(this);
+                return 0;
+            }
+            break;
+        }
+        default: return 1;
+    }
+    if (CheckForDirectOrdering()) {
+        ReleaseWaylist();
+        ResetToNothing();
+    }
+    return 1;
+}
+
+void L_UNIT_POOL::UpdateOrders() {
+    for (u8 p = 0; p < GLOBAL_GAME_DATA.PlayerAmount && p < GLOBAL_PLAYER_COUNT; p++)
+        if (GLOBAL_GAME_DATA.Player[p].TakesPart) AccessOrder(p);
+}
+
+void L_UNIT_POOL::AccessOrder(u8 player) {
+    // Jobs: the idle unit of each type with the lowest index takes that type's first order.
+    u16 candidate[L_UNIT_TYPE_COUNT];
+    for (u16& c : candidate) c = L_UNIT_NONE;
+    bool any = false;
+    for (u32 n = 0; n < Capacity && n <= HighestUsed; n++) {
+        const L_UNIT* u = (const L_UNIT*)GetElementPtr(n);
+        if (u->Type >= L_UNIT_TYPE_COUNT || u->Owner != player || u->Command != L_UNIT_COMMAND_IDLE) continue;
+        if (candidate[u->Type] == L_UNIT_NONE) {
+            candidate[u->Type] = (u16)n;
+            any = true;
+        }
+    }
+    if (any) {
+        u16 chosen[L_UNIT_TYPE_COUNT];
+        lpORDERPOOL->SortJobOrders(player, candidate, chosen);
+        for (u32 t = 0; t < L_UNIT_TYPE_COUNT; t++) {
+            if (chosen[t] == L_ORDER_NONE) continue;
+            L_ORDER* o = lpORDERPOOL->GetPtr(chosen[t]);
+            L_UNIT* u = GetPtr(candidate[t]);
+            o->Age = 0;
+            const u16 home = o->Target;
+            if (!u->GotoHouse(home)) continue;
+            u->Mode = L_UNIT_MODE_HOME;
+            u->SetMind(L_UNIT_MIND_GOING_HOME, 200);
+            u->HomeHouse = home;
+            lpORDERPOOL->FinishOrder(chosen[t]);
+        }
+    }
+
+    // Wares: the oldest orders first, each to the nearest idle serf.
+    u16 serf[SERFS_PER_PASS];
+    u32 serfs = 0;
+    for (u32 n = 0; n < Capacity && n <= HighestUsed && serfs < SERFS_PER_PASS; n++) {
+        const L_UNIT* u = (const L_UNIT*)GetElementPtr(n);
+        if (u->Type == L_UNIT_TYPE_SERF && u->Owner == player && u->Command == L_UNIT_COMMAND_IDLE) serf[serfs++] = (u16)n;
+    }
+    if (serfs == 0) return;
+    L_ORDER_POOL_LIST_ELEMENT list[SERFS_PER_PASS];
+    const u16 orders = lpORDERPOOL->SortWareOrders((u16)serfs, player, list);
+    bool sent[SERFS_PER_PASS] = {};
+    for (u32 e = 0; e < orders; e++) {
+        if (list[e].Order == L_ORDER_NONE) continue;
+        u32 nearest = SERFS_PER_PASS;
+        u32 best = 0;
+        for (u32 i = 0; i < serfs; i++) {
+            if (sent[i]) continue;
+            const L_UNIT* s = GetPtr(serf[i]);
+            const u32 d = L_MAP_Distance(list[e].DoorX, list[e].DoorY, s->x, s->y);
+            if (nearest == SERFS_PER_PASS || d < best) {
+                nearest = i;
+                best = d;
+            }
+        }
+        if (nearest == SERFS_PER_PASS) continue;
+        L_ORDER* o = lpORDERPOOL->GetPtr(list[e].Order);
+        L_UNIT* s = GetPtr(serf[nearest]);
+        o->Age = 0;
+        if (!s->GotoHouse(o->Source)) continue;
+        o->State = L_ORDER_STATE_ASSIGNED;
+        s->Mind = L_UNIT_MIND_NONE;
+        s->Serf.Order = list[e].Order;
+        sent[nearest] = true;
+    }
+}

@@ -1,3 +1,0 @@
-#include "core/standins_missiles.h"
-
-L_MISSILE_POOL* lpMISSILEPOOL = nullptr;

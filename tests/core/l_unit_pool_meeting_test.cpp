@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/unit-world.h"
+#include "tests/support/world-check.h"
+
+namespace {
+
+constexpr u8 Serf = L_UNIT_TYPE_SERF;
+
+// Walkers in corridors: the map is closed but for the tiles a test opens.
+class Meeting : public UnitWorld {
+protected:
+    void SetUp() override {
+        UnitWorld::SetUp();
+        for (u8 y = 0; y < Size; y++)
+            for (u8 x = 0; x < Size; x++) Block(x, y);
+    }
+    void Open(u8 x0, u8 y0, u8 x1, u8 y1) {
+        for (u8 y = y0; y <= y1; y++)
+            for (u8 x = x0; x <= x1; x++) Tile(x, y)->BuildFlags = UnitWorld::Open;
+    }
+    u16 Walker(u8 x, u8 y, u8 tx, u8 ty, u8 type = Worker) {
+        const u16 n = Add(type, x, y);
+        EXPECT_EQ(Unit(n)->Goto(tx, ty, 1, 0), 1u);
+        return n;
+    }
+    void Run(u32 n) {
+        for (u32 i = 0; i < n; i++) {
+            Tick();
+            const std::string broken = WorldDisagreement();
+            ASSERT_TRUE(broken.empty()) << broken << " at tick " << GLOBAL_GAME_DATA.Tick;
+        }
+    }
+    bool At(u16 n, u8 x, u8 y) { return Unit(n)->x == x && Unit(n)->y == y; }
+};
+
+TEST_F(Meeting, TwoWalkersHeadOnInACorridorSwapPlaces) {
+    Open(2, 10, 20, 10);
+    const u16 a = Walker(4, 10, 16, 10);
+    const u16 b = Walker(16, 10, 4, 10, Serf);
+    bool swapped = false;
+    for (u32 t = 0; t < 600 && !(Unit(a)->Command == 0 && Unit(b)->Command == 0); t++) {
+        Run(1);
+        swapped |= Unit(a)->ArcFlag && Unit(b)->ArcFlag;
+    }
+    EXPECT_TRUE(swapped);
+    EXPECT_TRUE(At(a, 16, 10));
+    EXPECT_TRUE(At(b, 4, 10));
+    EXPECT_EQ(lpWAYLISTPOOL->Used, 0u);
+}
+
+// A swap whose partner stands where something has since been built is refused before
+// either tile is given up.
+TEST_F(Meeting, NoSwapLeavesAUnitOffTheTileMap) {
+    Open(2, 10, 20, 10);
+    // Both blocked face to face; the one who waits long stands where a house went up.
+    const u16 a = Walker(6, 10, 16, 10);
+    const u16 b = Walker(7, 10, 2, 10);
+    Unit(a)->InitWaiting(2, 5);
+    Unit(b)->InitWaiting(6, 200);
+    Tile(7, 10)->BuildFlags = 0;
+    Run(40);  // ASSERTs the tile map after every tick
+    EXPECT_TRUE(At(a, 6, 10));
+    EXPECT_TRUE(At(b, 7, 10));
+}
+
+TEST_F(Meeting, AnIdlePersonInTheWayIsPushedAsideAndTheWalkerGoesOn) {
+    Open(2, 8, 20, 12);
+    const u16 walker = Walker(4, 10, 16, 10);
+    const u16 idle = Add(Worker, 9, 10);
+    u32 t = 0;
+    while (t < 200 && Unit(walker)->x < 8) Run(1), t++;
+    // Now it reaches (8, 10) and finds (9, 10) taken.
+    while (t < 300 && Unit(walker)->Walk.State != L_UNIT_WALK_BLOCKED) Run(1), t++;
+    while (t < 400 && At(idle, 9, 10)) Run(1), t++;
+    ASSERT_FALSE(At(idle, 9, 10));
+    EXPECT_EQ(+Unit(idle)->Command, L_UNIT_COMMAND_CHASED);
+    EXPECT_EQ(+Unit(walker)->Walk.Wait, 1);
+    Run(2);
+    EXPECT_TRUE(At(walker, 9, 10));
+}
+
+// A chain of idle persons in a corridor moves up one tile each, the same way every run.
+TEST_F(Meeting, IdlePersonsArePushedAlongAsAChain) {
+    Open(2, 10, 20, 10);
+    auto run = [&]() {
+        const u16 w = Walker(4, 10, 20, 10);
+        const u16 s[3] = {Add(Worker, 6, 10), Add(Worker, 7, 10), Add(Worker, 8, 10)};
+        for (u32 t = 0; t < 200 && Unit(w)->x < 6; t++) Run(1);
+        std::vector<u8> at;
+        for (u16 n : s) at.push_back(Unit(n)->x);
+        at.push_back(Unit(w)->x);
+        for (u16 n : {w, s[0], s[1], s[2]}) {
+            u16 k = n;
+            lpUNITPOOL->KillUnit(k);
+        }
+        return at;
+    };
+    const std::vector<u8> first = run();
+    EXPECT_EQ(first, (std::vector<u8>{7, 8, 9, 6}));
+    EXPECT_EQ(run(), first);
+}
+
+TEST_F(Meeting, ADiagonalWalkerDoesNotGoBesideAWorkingBuilder) {
+    Open(2, 2, 20, 20);
+    const u16 builder = Add(L_UNIT_TYPE_BUILDER, 8, 8);
+    Unit(builder)->Command = L_UNIT_COMMAND_WORK;
+    const u16 walker = Walker(5, 11, 11, 5);
+    for (u32 t = 0; t < 500 && Unit(walker)->Command == L_UNIT_COMMAND_WALK; t++) {
+        Run(1);
+        EXPECT_NE(+Unit(walker)->Walk.State, L_UNIT_WALK_BESIDE);
+        EXPECT_FALSE(Unit(walker)->Walk.Tried & 2);
+    }
+    EXPECT_TRUE(At(walker, 11, 5));
+}
+
+// After going around a blocker the walker waits with its blocked counter at 0.
+TEST_F(Meeting, GoingAroundLeavesTheBlockedCounterAt0) {
+    // Row 9, with a tile above and below the blocker to go around by.
+    Open(2, 9, 20, 9);
+    Open(10, 8, 10, 10);
+    // A blocker that neither steps aside nor swaps: a person eating where he stands.
+    const u16 eater = Add(Worker, 10, 9);
+    Unit(eater)->Command = L_UNIT_COMMAND_EAT;
+    const u16 walker = Walker(5, 9, 16, 9);  // along row 9, from x = 9 (9 mod 4 = 1) around
+    bool around = false, checked = false;
+    for (u32 t = 0; t < 600 && Unit(walker)->Command == L_UNIT_COMMAND_WALK; t++) {
+        Run(1);
+        const L_UNIT* u = Unit(walker);
+        if (u->Walk.State == L_UNIT_WALK_AROUND) around = true;
+        if (around && !checked && u->Walk.State == L_UNIT_WALK_BLOCKED) {
+            EXPECT_EQ(+u->Walk.Blocked, 0);
+            checked = true;
+        }
+    }
+    EXPECT_TRUE(around);
+    EXPECT_TRUE(checked);
+    EXPECT_TRUE(At(walker, 16, 9));
+}
+
+// A walker that cannot get past plans a way around the occupied tiles; where there is
+// none it waits 10 ticks and starts over with every manoeuvre allowed.
+TEST_F(Meeting, ALongBlockPlansAWayAroundOrWaits) {
+    Open(2, 10, 20, 10);
+    Open(8, 7, 8, 10);  // a detour from (8, 10) over row 7 to (12, 10)
+    Open(8, 7, 12, 7);
+    Open(12, 7, 12, 10);
+    const u16 builder = Add(L_UNIT_TYPE_BUILDER, 10, 10);
+    Unit(builder)->Command = L_UNIT_COMMAND_WORK;
+    const u16 walker = Walker(4, 10, 16, 10);
+    for (u32 t = 0; t < 1500 && Unit(walker)->Command == L_UNIT_COMMAND_WALK; t++) Run(1);
+    EXPECT_TRUE(At(walker, 16, 10));
+
+    Block(8, 9);  // the detour is shut
+    const u16 back = Walker(16, 10, 4, 10);
+    bool waited = false;
+    for (u32 t = 0; t < 1500 && !waited; t++) {
+        Run(1);
+        const L_UNIT* u = Unit(back);
+        waited = u->Walk.State == L_UNIT_WALK_BLOCKED && u->Walk.Wait == 10 && u->Walk.Tried == 0 && u->Walk.Blocked == 0;
+    }
+    EXPECT_TRUE(waited);
+    EXPECT_EQ(+Unit(back)->Command, L_UNIT_COMMAND_WALK);
+}
+
+TEST_F(Meeting, AnAvoiderOutOfPatienceReplansOrWaitsBesideItsGoal) {
+    Open(2, 2, 20, 20);
+    const u16 far = Walker(5, 5, 15, 5);
+    const u16 near = Walker(5, 10, 6, 10);
+    // The goal stays taken.
+    const u16 builder = Add(L_UNIT_TYPE_BUILDER, 6, 10);
+    Unit(builder)->Command = L_UNIT_COMMAND_WORK;
+    for (u16 n : {far, near}) {
+        L_UNIT* u = Unit(n);
+        u->Walk.State = L_UNIT_WALK_AVOIDING;
+        u->Walk.AvoidTimer = 140;
+        u->Walk.Blocked = 255;
+        u->Walk.Wait = 2;
+    }
+    Run(1);
+    EXPECT_EQ(+Unit(far)->Walk.State, L_UNIT_WALK_GOING);
+    EXPECT_EQ(+Unit(far)->Walk.AvoidTimer, 0);  // a new way
+    Run(5);  // the turn east, then the wait
+    EXPECT_EQ(+Unit(near)->Walk.State, L_UNIT_WALK_BLOCKED);
+    EXPECT_EQ(+Unit(near)->Direction, 2);
+    EXPECT_GT(Unit(near)->Walk.Wait, 5);
+}
+
+}  // namespace
