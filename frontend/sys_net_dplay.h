@@ -94,6 +94,8 @@ public:
     u32 WorkOnMessages(void (*callback)(u8* data, u32 length));
     // The sender of the package being delivered.
     u32 GetLastSenderId() const { return LastSender; }
+    // Keeps the session alive while nothing is taken: what arrives waits.
+    void Service() { Collect(); }
     // The next of what the game takes; the lobby's packages met on the way are dropped. 0
     // when nothing waits.
     u32 GetMessage(GAME_EVENT& event);

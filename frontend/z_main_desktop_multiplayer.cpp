@@ -105,8 +105,10 @@ void Z_MAIN_DESKTOP::ShowStatus(const char* text) {
 void Z_MAIN_DESKTOP::DeleteDPlay() {
     if (!Session) return;
     if (Session->HostFlag) SendMessage(1, nullptr, 0);
-    delete Session;
+    // Forgotten before it goes, which takes a while.
+    SYS_NET_DPLAY* gone = Session;
     Session = nullptr;
+    delete gone;
 }
 
 SYS_NET_DPLAY* Z_MAIN_DESKTOP::NewSession() {
