@@ -1,0 +1,270 @@
+// One machine of a network game for the tests: the game's own program (its state machine,
+// front end, session over ENet, lobby, exchange and world) on the headless platform,
+// driven by a script its arguments give, as a player would drive it. The host opens a
+// session on this computer and starts once the players it waits for are seated; a client
+// finds the session by its name, joins and takes the first free seat. In the game every
+// machine gives its own player a command now and then, and each tick's world checksum
+// goes to the log, one line "tick checksum" each; the driver compares the logs.
+//
+//   ostvale-peer --data SAMPLE --dir FOLDER --port PORT --session NAME --name PLAYER
+//                [--host PLAYERS --map MAP] [--ticks TICKS] [--die-at TICK] --log FILE
+//
+// Every wait is bounded: a peer that cannot go on says why on its standard error and
+// exits with 2. One that reaches its last tick, or whose host is gone, exits with 0.
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "ai/c_region_pool.h"
+#include "core/global_game_data.h"
+#include "core/l_command_pool.h"
+#include "core/l_globals.h"
+#include "core/main_game_setting.h"
+#include "core/ostvale-main.h"
+#include "core/z_main_desktop_multiplayer_struct.h"
+#include "core/z_services.h"
+#include "display/x_display_services.h"
+#include "framework/platform-headless-sound.h"
+#include "framework/platform-headless.h"
+#include "framework/platform-net.h"
+#include "framework/zephra-app.h"
+#include "framework/zephra-audio.h"
+#include "framework/zephra-net.h"
+#include "framework/zephra-os.h"
+#include "framework/zephra-string.h"
+#include "frontend/sys_net_dplay.h"
+#include "frontend/z_main_desktop.h"
+#include "frontend/z_main_input_window.h"
+#include "frontend/z_main_listbox_window.h"
+#include "frontend/z_main_session_services.h"
+#include "gui/gui_element.h"
+
+namespace {
+
+struct SCRIPT {
+    std::string Data, Dir, Session = "Peers", Name = "Peer", Log;
+    u16 Port = 0;
+    u32 Players = 0;  // the host waits for this many players, itself included; 0 on a client
+    u32 Map = 0;
+    u32 Ticks = 300;
+    u32 DieAt = 0;
+};
+
+SCRIPT Script;
+FILE* Log = nullptr;
+u32 Frame = 0;
+u32 LastTick = 0;
+bool InGame = false;
+std::chrono::steady_clock::time_point Began;
+
+// The virtual clock moves on by what a pause asks; the pause itself is short, so a peer
+// runs as fast as the others let it, and the network (whose own clock is real) has its time.
+class PeerOS : public HeadlessOS {
+public:
+    void Pause(u32 ms) override {
+        std::this_thread::sleep_for(std::chrono::microseconds(ms ? 200 : 0));
+        HeadlessOS::Pause(ms);
+    }
+};
+
+[[noreturn]] void Fail(const char* why) {
+    std::fprintf(stderr, "peer %s: %s\n", Script.Name.c_str(), why);
+    std::fflush(stderr);
+    if (Log) std::fclose(Log);
+    std::_Exit(2);
+}
+
+[[noreturn]] void Finish(const char* how) {
+    std::fprintf(Log, "end %s after %.1f s\n", how,
+                 std::chrono::duration<double>(std::chrono::steady_clock::now() - Began).count());
+    std::fclose(Log);
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+Z_MAIN_DESKTOP* Desktop() { return static_cast<Z_MAIN_DESKTOP*>(lpMAINDESKTOP); }
+
+bool Seated(const Z_MAIN_MULTIPLAYER_SLOT& s) { return s.Human() && s.Open(); }
+
+// One frame of the front end's script, before the frame runs.
+void FrontEnd() {
+    Z_MAIN_DESKTOP* d = Desktop();
+    if (!d) return;
+    const bool host = Script.Players != 0;
+    switch (d->GetCurrentScreen()) {
+        case Z_MAIN_SCREEN_MENU:
+        case Z_MAIN_SCREEN_NAME:
+            ZephraString::StringCopyZ(GLOBAL_GAME_SETTINGS.PlayerName, sizeof GLOBAL_GAME_SETTINGS.PlayerName,
+                                      Script.Name.c_str());
+            if (d->GetRequestedScreen() == d->GetCurrentScreen()) d->RequestScreen(Z_MAIN_SCREEN_PROVIDERS);
+            return;
+        case Z_MAIN_SCREEN_PROVIDERS:
+            // The provider list is filled in the screen's first frame: "This computer" first.
+            if (d->GetChosenProvider()) d->AccessCommand(host ? 50 : 49, GUI_EVENT_LEFT_CLICK, 0);
+            return;
+        case Z_MAIN_SCREEN_CREATE:
+            if (!d->GetInputWindow()) return;
+            d->GetInputWindow()->SetInputString(Script.Session.c_str());
+            d->AccessCommand(61, GUI_EVENT_LEFT_CLICK, 0);
+            return;
+        case Z_MAIN_SCREEN_SESSIONS: {
+            SYS_NET_DPLAY* s = d->GetSession();
+            Z_MAIN_LISTBOX_WINDOW* list = d->GetListBox();
+            if (!s || !list) return;
+            for (u16 i = 0; i < s->SessionCount; i++) {
+                const char* name = s->GetSessionName(i);
+                if (!name || std::strncmp(name, Script.Session.c_str(), Script.Session.size()) != 0) continue;
+                list->SetCurrentElement(i);
+                d->AccessCommand(58, GUI_EVENT_LEFT_CLICK, 0);
+                return;
+            }
+            if (Frame % 20 == 0) d->AccessCommand(62, GUI_EVENT_LEFT_CLICK, 0);
+            return;
+        }
+        case Z_MAIN_SCREEN_LOBBY: {
+            SYS_NET_DPLAY* s = d->GetSession();
+            if (!s) return;
+            const Z_MAIN_DESKTOP_MULTIPLAYER_STRUCT& r = Z_MAIN_MULTIPLAYER_DATA;
+            if (host) {
+                if (r.MapNumber() != Script.Map && d->GetMapList()) {
+                    Z_MAIN_LISTBOX_WINDOW* maps = d->GetMapList();
+                    for (u16 i = 0; i < maps->GetCount(); i++) {
+                        maps->SetCurrentElement(i);
+                        if (maps->GetCurrentElementNumber() == Script.Map) break;
+                    }
+                    d->AccessCommand(72, GUI_EVENT_LEFT_CLICK, 0);
+                }
+                u32 seated = 0;
+                for (const auto& slot : r.Slot) seated += Seated(slot);
+                if (seated == Script.Players) d->AccessCommand(59, GUI_EVENT_LEFT_CLICK, 0);
+                return;
+            }
+            // A client asks for the first free seat until it has one.
+            if (!r.Slot[0].Human() || r.GetPlayerFromID(s->OwnPlayerId) != 255 || Frame % 10) return;
+            for (u16 slot = 0; slot < Z_MAIN_MULTIPLAYER_SLOTS; slot++) {
+                if (!r.Slot[slot].Open() || r.Slot[slot].Human()) continue;
+                d->AccessCommand((u16)(63 + slot), GUI_EVENT_LEFT_CLICK, 0);
+                return;
+            }
+            return;
+        }
+        default: return;
+    }
+}
+
+// The game's script at each tick: the checksum logged, a command for this machine's player
+// now and then, which only the exchange brings to the others.
+void Game() {
+    const u32 tick = GLOBAL_GAME_DATA.Tick;
+    if (tick == LastTick) return;
+    LastTick = tick;
+    u64 sum = 0;
+    L_GLOBALS_Checksum(sum);
+    std::fprintf(Log, "%u %016llx\n", tick, (unsigned long long)sum);
+    if (Script.DieAt && tick >= Script.DieAt) {
+        std::fflush(Log);
+        raise(SIGKILL);
+    }
+    const u8 own = GLOBAL_GAME_DATA.ThisPlayer, amount = GLOBAL_GAME_DATA.PlayerAmount;
+    if (amount > 1 && tick % 37 == own + 1u) {
+        const u8 other = (u8)((own + 1 + tick / 37 % (amount - 1)) % amount);
+        lpCOMMANDPOOL->AddNewCommand(own, L_COMMAND_SET_ALLIANCE, other, (tick / 74) & 1 ? 0 : 1, 0, 0);
+    }
+    if (tick < Script.Ticks) return;
+    std::fflush(Log);
+    // The host stays until the clients have their last totals and have gone.
+    SYS_NET_DPLAY* session = GLOBAL_GAME_LIVE.Session;
+    if (session && !session->HostFlag) {
+        // Leaves as a player does: the host hears it at once.
+        GLOBAL_GAME_LIVE.Session = nullptr;
+        delete session;
+    } else if (session) {
+        for (u32 i = 0; i < 20000; i++) {
+            session->EnumPlayers();
+            if (session->PlayerCount <= 1) break;
+            session->Service();
+            ZephraOS::Pause(1);
+        }
+    }
+    Finish("ticks");
+}
+
+void PeerMain() {
+    Frame++;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - Began).count();
+    if (seconds > 600) Fail("took longer than ten minutes");
+    if (LoopState == LOOP_FRONTEND) {
+        if (InGame) Finish("game over");
+        FrontEnd();
+    } else if (LoopState == LOOP_GAME) {
+        if (!InGame)
+            std::fprintf(Log, "game %u after %.1f s\n", (u32)GLOBAL_GAME_DATA.ThisPlayer,
+                         std::chrono::duration<double>(std::chrono::steady_clock::now() - Began).count());
+        InGame = true;
+        Game();
+    } else if (LoopState == LOOP_RESULT) {
+        Finish("game over");
+    }
+    ZephraMain();
+}
+
+bool Arguments(int argc, char** argv) {
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string key = argv[i], value = argv[i + 1];
+        if (key == "--data") Script.Data = value;
+        else if (key == "--dir") Script.Dir = value;
+        else if (key == "--port") Script.Port = (u16)std::stoul(value);
+        else if (key == "--session") Script.Session = value;
+        else if (key == "--name") Script.Name = value;
+        else if (key == "--host") Script.Players = (u32)std::stoul(value);
+        else if (key == "--map") Script.Map = (u32)std::stoul(value);
+        else if (key == "--ticks") Script.Ticks = (u32)std::stoul(value);
+        else if (key == "--die-at") Script.DieAt = (u32)std::stoul(value);
+        else if (key == "--log") Script.Log = value;
+        else return false;
+    }
+    return !Script.Data.empty() && !Script.Dir.empty() && !Script.Log.empty() && Script.Port;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!Arguments(argc, argv)) {
+        std::fprintf(stderr, "usage: ostvale-peer --data SAMPLE --dir FOLDER --port PORT --log FILE ...\n");
+        return 2;
+    }
+    Began = std::chrono::steady_clock::now();
+    namespace fs = std::filesystem;
+    fs::create_directories(fs::path(Script.Dir) / "data" / "save");
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(Script.Data) / "data")) {
+        const fs::path link = fs::path(Script.Dir) / "data" / entry.path().filename();
+        if (entry.path().filename() != "save" && !fs::exists(link)) fs::create_symlink(entry.path(), link);
+    }
+    fs::current_path(Script.Dir);
+    Log = std::fopen(Script.Log.c_str(), "w");
+    if (!Log) Fail("cannot write its log");
+
+    C_REGION_POOL::InstallInMap();
+    X_DISPLAY_SERVICES displayServices(lpXSERVICES);
+    lpXSERVICES = &displayServices;
+    NetEnvironment net;
+    ZephraNet::Platform = &net;
+    ZephraNet::Settings.GamePort = Script.Port;
+    ZephraNet::Settings.PeerTimeout = 3000;
+    Z_MAIN_SESSION_SERVICES sessions;
+    lpZSERVICES = &sessions;
+    MAIN_NewFrontEnd = [](u8 result) -> Z_MAIN_FRONT_END* { return new Z_MAIN_DESKTOP(result); };
+    PeerOS os;
+    HeadlessDisplay display;
+    HeadlessSound sound;
+    ZephraAudio::Platform = &sound;
+    ZephraApp::Main(&os, &display, ZephraHooks{ZephraAppConfig, ZephraAppSetup, PeerMain});
+    Fail("the program ended before its game");
+}
