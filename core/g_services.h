@@ -47,6 +47,8 @@ public:
     virtual void RefreshAllMessages() = 0;
     // An open message window shows the new alliances.
     virtual void UpdatePlayerData() = 0;
+    // The desktop's corners are drawn again, as after a saved game was loaded.
+    virtual void SetCornerRedraw() = 0;
 
     // The control panel shows a player's objects, or one of its modes (0 main; 2 with a
     // house, its demolish confirmation).

@@ -19,6 +19,7 @@
 #include "core/main_game_setting.h"
 #include "core/ostvale-main.h"
 #include "core/standins.h"
+#include "core/sys_net_exchange.h"
 #include "core/text_lib.h"
 #include "core/x_mapelement.h"
 #include "core/x_pattern.h"
@@ -88,20 +89,6 @@ u32 LoadInterfaceSprites() {
     return 1;
 }
 
-// A goal whose type reads its index (or its waiting slot) as a table entry or a player
-// must keep them in range.
-bool ValidGoal(const GLOBAL_PLAYER_MISSION_STRUCT& goal) {
-    if (goal.Type == 255) return true;
-    if (goal.Owner >= GLOBAL_PLAYER_COUNT) return false;
-    switch (goal.Type) {
-        case 0: return goal.Index < 29;
-        case 1: return goal.Index < 12 && (goal.Count < GLOBAL_GOAL_COUNT || goal.Count == 255);
-        case 3:
-        case 4: return goal.Index < GLOBAL_PLAYER_COUNT;
-        default: return true;
-    }
-}
-
 // The minimap, the views and the walker follow a new world.
 void FollowNewMap() {
     lpXSERVICES->SetNewMap();
@@ -119,10 +106,7 @@ u32 ResumeSavedGame(GLOBAL_GAME_DATA_STRUCT& game, u8 local, int* file) {
     if (ZephraFile::FileRead(file, &saved, sizeof saved, 0) != (s32)sizeof saved)
         return Failed("is too short", RESUME_SAVE);
     EndianConvert_GLOBAL_GAME_DATA_STRUCT(&saved);
-    bool valid = saved.PlayerAmount <= GLOBAL_PLAYER_COUNT;
-    for (const GLOBAL_PLAYER_DATA_STRUCT& player : saved.Player)
-        for (const GLOBAL_PLAYER_MISSION_STRUCT& goal : player.Goal) valid = valid && ValidGoal(goal);
-    if (!valid) return Failed("holds a player count or goals out of range", RESUME_SAVE);
+    if (!saved.PlayersAndGoalsValid()) return Failed("holds a player count or goals out of range", RESUME_SAVE);
     game.Tick = saved.Tick;
     game.NextExchangeTick = FIRST_EXCHANGE_TICK + saved.Tick;
     std::memcpy((void*)game.Player, (const void*)saved.Player, sizeof game.Player);
@@ -178,6 +162,7 @@ u32 StartNetworkGame(GLOBAL_GAME_DATA_STRUCT& game) {
         game.ExchangeRole = EXCHANGE_ROLE_CLIENT;
     }
     if (!CreateNetworkThread(game)) return Failed("cannot be started", "the network exchange");
+    GLOBAL_StartNetExchange();
     lpMESSAGEPOOL->AddMessage(STANDIN::G_MISC_GetString(GT_NETWORK_MESSAGE_ALLIANCES), G_MESSAGE_ALLIANCES);
     lpMESSAGEPOOL->AddMessage(STANDIN::G_MISC_GetString(GT_NETWORK_MESSAGE_WRITE), G_MESSAGE_CHAT_WRITE);
     lpGSERVICES->RefreshAllMessages();
@@ -236,6 +221,8 @@ u32 GLOBAL_GAME_DATA_STRUCT::InitAllData(u8 mode, uintptr_t parameter) {
 
 void GLOBAL_GAME_DATA_STRUCT::RemoveAllData() {
     RemoveNetworkThread(*this);
+    GLOBAL_NET_EXCHANGE.Clear();
+    GLOBAL_NET_EXCHANGE.Session = nullptr;
     if (GLOBAL_GAME_LIVE.Session) {
         lpZSERVICES->DeleteSession(GLOBAL_GAME_LIVE.Session);
         GLOBAL_GAME_LIVE.Session = nullptr;

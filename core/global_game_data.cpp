@@ -1,7 +1,6 @@
 #include "core/global_game_data.h"
 
 #include "core/l_economy.h"
-#include "core/standins_computer.h"
 #include "core/x_pattern.h"
 
 GLOBAL_GAME_DATA_STRUCT GLOBAL_GAME_DATA;
@@ -53,18 +52,6 @@ void GLOBAL_GAME_DATA_STRUCT::ClearPointerSlots() {
 u32 GLOBAL_ComputerPlayerPresent(u8 player) {
     return player < GLOBAL_PLAYER_COUNT && GLOBAL_GAME_DATA.Player[player].Computer &&
            GLOBAL_GAME_LIVE.ComputerPlayer[player];
-}
-
-void GLOBAL_GAME_DATA_STRUCT::AddIrration(u8 player, u16 enemyGroup, u8 x, u8 y, u8) {
-    const u8 p = player < GLOBAL_PLAYER_COUNT ? player : 0;
-    if (!Player[p].TakesPart) return;
-    if (GLOBAL_ComputerPlayerPresent(p)) STANDIN::C_CENTRAL_AddIrration(p, enemyGroup, x, y);
-}
-
-void GLOBAL_GAME_DATA_STRUCT::CheckForLostIrration(u16 enemyGroup) {
-    for (u8 p = 0; p < GLOBAL_PLAYER_COUNT; p++) {
-        if (Player[p].TakesPart && GLOBAL_ComputerPlayerPresent(p)) STANDIN::C_CENTRAL_CheckForLostIrration(p, enemyGroup);
-    }
 }
 
 u32 GLOBAL_PLAYER_DATA_STRUCT::AddNewMissionGoal(const GLOBAL_PLAYER_MISSION_STRUCT* goal) {

@@ -33,6 +33,15 @@ struct GLOBAL_PLAYER_MISSION_STRUCT {
         };
         u32 Tick;  // type 2 only: the tick at which the goal is met
     };
+
+    // 1 when the goal was met, and it is then freed; a met goal of type 2, 3 or 4 tells
+    // its owner's text. Indexes and players out of range are never met.
+    u32 WorkOnGoal();
+    // One step of a training course; always 0.
+    u32 WorkOnTraining();
+    // Whether the indexes the goal's type reads (statistic word, course step and the goal
+    // it waits for, player examined) and its owner are in range.
+    bool IsValid() const;
 };
 
 struct GLOBAL_PLAYER_DATA_STRUCT {
@@ -116,15 +125,36 @@ struct GLOBAL_GAME_DATA_STRUCT {
     // One logic tick of the world, the tick counter already advanced: 0 while the game
     // goes on, 2 won, 3 lost (goals decide at tick mod 100 = 20).
     u32 WorkOnTick();
+    // The goals of a mission (outside network games) or the network game's rule: 1
+    // undecided, 2 won, 3 lost.
+    u32 WorkOnAllGoals();
+    // The text as a message of the local player's list (other players see nothing): 0
+    // when the text id is 0 or the list is full, 1 otherwise.
+    u32 SendGoalMessage(u8 player, u16 textId, u8 kind, u8 x, u8 y);
+    // The player's unit (kind 0 a soldier, 2 another person) or house (kind 1) is attacked
+    // by the enemy group standing at (x, y): a computer player hears of it, the local
+    // player may hear an alert.
+    void AddIrration(u8 player, u16 enemyGroup, u8 x, u8 y, u8 kind);
+    // The enemy group is gone as such: the computer players forget the attacks it made.
+    void CheckForLostIrration(u16 enemyGroup);
+    // The running game into the slot's file, replacing it only once written whole: 1
+    // saved, 0 not (the old file stays).
+    u32 SaveGame(u16 slot);
+    // The slot's saved game replaces the running one when the whole file is read and
+    // found sound: 1; 0 leaves the game, and the random generator, as they were.
+    u32 LoadGame(u16 slot);
+    // The chat of a network game, through the game's exchange (core/sys_net_exchange.h): a
+    // line sent to the players whose switch (one per lobby slot) is set, 1 sent or 0; and
+    // the oldest line received as shown, 1 with a text the caller frees, or 0.
+    u32 SendNewGameMessage(const char* text, const u32* switches);
+    u32 CheckForReceivedGameMessageAndRemove(char*& text);
+    // Whether the players and goals of a record read from a file can be taken: the player
+    // count, and every goal valid.
+    bool PlayersAndGoalsValid() const;
     void SetThisPlayer(u8 p) { ThisPlayer = p; }
     void SetPlayerAmount(u8 n) { PlayerAmount = n; }
     // A player number outside 0..7 picks player 0.
     GLOBAL_PLAYER_DATA_STRUCT& GetPlayer(u8 p) { return Player[p < GLOBAL_PLAYER_COUNT ? p : 0]; }
-    // The player's unit (kind 0 a soldier, 2 another person) or house (kind 1) is attacked
-    // by the enemy group standing at (x, y): a computer player hears of it.
-    void AddIrration(u8 player, u16 enemyGroup, u8 x, u8 y, u8 kind);
-    // The enemy group is gone as such: the computer players forget the attacks it made.
-    void CheckForLostIrration(u16 enemyGroup);
 };
 
 // The alert last announced to the local player; not part of the saved record.
@@ -137,6 +167,11 @@ struct GLOBAL_PLAYER_IRRATION_STRUCT {
         X = Y = 0;
         QuietUntilTick = 0;
     }
+    // An alert of a kind (0 soldiers, 1 a house, 2 other people attacked) at (x, y) is
+    // spoken when it lies away from the view and the last one is 300 ticks old.
+    void SetNewIrration(u8 kind, u8 x, u8 y);
+    // The view centred on the last alert: 1, or 0 without one on the map.
+    u32 JumpToIrration();
 };
 
 #pragma pack(pop)

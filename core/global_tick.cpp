@@ -13,6 +13,7 @@
 #include "core/main_game_setting.h"
 #include "core/ostvale-main.h"
 #include "core/standins.h"
+#include "core/sys_net_exchange.h"
 #include "core/x_services.h"
 #include "framework/zephra-os.h"
 
@@ -40,7 +41,9 @@ u32 GLOBAL_GAME_DATA_STRUCT::WorkOnTick() {
     lpUNITGROUPPOOL->WorkOnGroups();
     lpHOUSEPOOL->WorkOnAllHouseAnimCounter();
     if (IsNetworkGame()) {
-        STANDIN::SYS_NET_Exchange();
+        // A client whose host is gone, or a program closing while it waits, ends here.
+        GLOBAL_NET_EXCHANGE.Queue = lpCOMMANDPOOL;
+        if (GLOBAL_NET_EXCHANGE.Run()) return GOALS_LOST;
     } else {
         lpCOMMANDPOOL->WorkOnAllCommands();
     }
@@ -68,11 +71,11 @@ u32 GLOBAL_GAME_DATA_STRUCT::WorkOnTick() {
     if (Tick % 100 != 20) return 0;
     lpMAP->Regions->WorkOnRegionChecking();
     lpUNITPOOL->UpdateFoodCounter();
-    u32 goals = STANDIN::WorkOnAllGoals();
+    const u32 goals = WorkOnAllGoals();
     if (goals == GOALS_WON || goals == GOALS_LOST) return goals;
     // Inside the mod 100 = 20 block: every 12600 ticks from tick 2520 on.
     if (Tick % 2520 == 0 && GLOBAL_GAME_SETTINGS.AutoSave && (!IsNetworkGame() || IsNetworkHost()))
-        STANDIN::SaveGame(AUTOSAVE_SLOT);
+        SaveGame(AUTOSAVE_SLOT);
     return 0;
 }
 

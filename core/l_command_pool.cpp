@@ -1,6 +1,7 @@
 #include "core/l_command_pool.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <type_traits>
 
@@ -20,6 +21,10 @@
 #include "framework/zephra-mem.h"
 
 L_COMMAND_POOL* lpCOMMANDPOOL = nullptr;
+
+// Command packages hold the count and the records as they lie in memory, and every
+// machine reads them as little-endian.
+static_assert(std::endian::native == std::endian::little, "command packages are packed little-endian");
 
 using namespace STANDIN;
 

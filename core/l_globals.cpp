@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "core/endian_convert.h"
@@ -155,6 +156,29 @@ void Delete(T*& p) {
 
 }  // namespace
 
+L_GLOBALS_WORLD::~L_GLOBALS_WORLD() {
+    Swap();
+    L_GLOBALS_DestructAll();
+    Swap();
+}
+
+void L_GLOBALS_WORLD::Swap() {
+    std::swap(Map, lpMAP);
+    std::swap(MapCursor, lpMAPCURSOR);
+    std::swap(Units, lpUNITPOOL);
+    std::swap(Houses, lpHOUSEPOOL);
+    std::swap(Waylists, lpWAYLISTPOOL);
+    std::swap(Orders, lpORDERPOOL);
+    std::swap(Stores, lpSTOCKPOOL);
+    std::swap(Markings, lpMARKINGPOOL);
+    std::swap(Cursor, lpCURSOR);
+    std::swap(MapModify, lpMAPMODIFY);
+    std::swap(Statistic, lpSTATISTIC);
+    std::swap(Commands, lpCOMMANDPOOL);
+    std::swap(Groups, lpUNITGROUPPOOL);
+    std::swap(Missiles, lpMISSILEPOOL);
+}
+
 u32 L_GLOBALS_LoadDefinition(const char* path, u32 (*load)(int*)) {
     int* file = ZephraFile::FileOpen(path, ZEPFILE_READ);
     const u32 ok = file && load(file);
@@ -285,9 +309,7 @@ u32 L_GLOBALS_LoadAll(int* file) {
     const u32 ok = lpUNITPOOL->Load(file) && lpWAYLISTPOOL->Load(file) && lpORDERPOOL->Load(file) &&
                    lpSTOCKPOOL->Load(file) && lpCOMMANDPOOL->Load(file) && lpMARKINGPOOL->Load(file) &&
                    lpUNITGROUPPOOL->Load(file) && lpMISSILEPOOL->Load(file) && lpHOUSEPOOL->Load(file) &&
-                   lpSTATISTIC->Load(file) &&
-                   // Each block is sound by itself; the soldiers and their groups must also agree.
-                   lpUNITGROUPPOOL->CheckMembers();
+                   lpSTATISTIC->Load(file) && L_GLOBALS_CheckLinks();
     lpMAPCURSOR->SetNewMap();
     lpMAPCURSOR->SetPosition(10, 10);
     delete lpCURSOR;

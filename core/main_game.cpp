@@ -74,7 +74,7 @@ u32 BuildGame(u8 mode, uintptr_t param) {
         case GAME_MODE_LOAD: {
             char slot[16];
             ZephraString::StringPrint(slot, sizeof slot, "of slot %u", (u32)param);
-            if (!STANDIN::LoadGame((u8)param)) return Failed(slot, "the saved game");
+            if (!game.LoadGame((u16)param)) return Failed(slot, "the saved game");
             break;
         }
         case GAME_MODE_NETWORK: {

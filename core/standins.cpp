@@ -8,7 +8,6 @@ void ResetAll() {
     ResetWorld();
     ResetComputer();
     ResetDisplay();
-    ResetGame();
     ResetInterface();
     ResetSession();
 }

@@ -4,7 +4,6 @@
 #include "core/standins_computer.h"
 #include "core/standins_display.h"
 #include "core/standins_frontend.h"
-#include "core/standins_game.h"
 #include "core/standins_interface.h"
 
 namespace STANDIN {

@@ -181,18 +181,20 @@ void GLOBAL_GAME_DATA_PlayPositionSample(u16, u8, u8) { DisplayState.SoundsPlaye
 
 X_SERVICES* DisplayServices() { return &Services; }
 
-void X_SOUND_POOL_Play2DFileFromDisk(const char* name) {
+u32 X_SOUND_POOL_Play2DFileFromDisk(const char* name) {
     DisplayState.SpeechPlayed++;
     ZephraString::StringCopyZ(DisplayState.LastSpeech, sizeof DisplayState.LastSpeech, name ? name : "");
+    if (DisplayState.SpeechAnswer >= 0) return (u32)DisplayState.SpeechAnswer;
+    if (!ZephraAudio::SoundActiveStatus) return 0;
     char entry[sizeof DisplayState.LastSpeech + 4];
     ZephraString::StringPrint(entry, sizeof entry, "%s.wav", DisplayState.LastSpeech);
     // The slot after the movies' soundtrack.
     constexpr u32 SpeechSlot = 1;
     u8* wav = OstvaleLoadSpeech(entry);
-    if (!wav) return;
+    if (!wav) return 0;
     // The decoder takes the loaded bytes over and frees them.
-    if (ZephraAudio::DecodeWAV(SpeechSlot, wav, ZephraMemory::MemorySize(wav), 1))
-        ZephraAudio::PlaySound(SpeechSlot, 0, 100, 0, 0);
+    if (!ZephraAudio::DecodeWAV(SpeechSlot, wav, ZephraMemory::MemorySize(wav), 1)) return 0;
+    return ZephraAudio::PlaySound(SpeechSlot, 0, 100, 0, 0) ? 1 : 0;
 }
 
 void X_SOUND_POOL_StopAllBuffers() {

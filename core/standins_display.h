@@ -75,6 +75,7 @@ struct DISPLAY_STATE {
     // Speech played from the archive, and the stops of every sound.
     u32 SpeechPlayed = 0;
     char LastSpeech[64] = {};
+    s32 SpeechAnswer = -1;  // -1: whether the sample plays; 0 or 1: that answer
     u32 SoundStops = 0;
 };
 
@@ -90,8 +91,9 @@ void X_SOUND_POOL_Play2DObjectFromDisk(u8 type, u8 kind, u8 x, u8 y);
 // A sample at a map position, heard only where the local player has explored.
 void GLOBAL_GAME_DATA_PlayPositionSample(u16 sound, u8 x, u8 y);
 // The speech sample "<name>.wav" of the speech archive, played once without position in a
-// sound slot of its own; nothing when it is missing.
-void X_SOUND_POOL_Play2DFileFromDisk(const char* name);
+// sound slot of its own: 1 when it plays, 0 when it is missing or cannot be played, or
+// the answer a test has set.
+u32 X_SOUND_POOL_Play2DFileFromDisk(const char* name);
 // Every playing sound stops.
 void X_SOUND_POOL_StopAllBuffers();
 

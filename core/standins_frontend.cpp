@@ -21,6 +21,18 @@ public:
         delete Of(session);
         SessionCalls.Open--;
     }
+    // Nobody else is there: what is sent reaches no one, and that is all it has to do.
+    u32 SendMessageToServer(SYS_NET_DPLAY*, const u8*, u32, u32) override { return Sent(); }
+    u32 SendMessageToAll(SYS_NET_DPLAY*, const u8*, u32, u32) override { return Sent(); }
+    u32 SendMessageToSlot(SYS_NET_DPLAY*, u8, const u8*, u32, u32) override { return Sent(); }
+    u32 ReceiveMessage(SYS_NET_DPLAY*, Z_NET_EVENT&) override { return 0; }
+    void Disconnect(SYS_NET_DPLAY*) override { SessionCalls.Disconnects++; }
+
+private:
+    static u32 Sent() {
+        SessionCalls.Sent++;
+        return 1;
+    }
 };
 
 SESSION_SERVICES Services;

@@ -1,7 +1,6 @@
 // Stands in for the network session until the front end exists: the least form of the
-// session services (core/z_services.h), a session that knows this machine's player id
-// and whether it hosts. The session object itself is the front end's; the least form
-// hands out sessions of its own behind the same pointer, which only it looks into.
+// session services (core/z_services.h), a session alone that knows this machine's player
+// id and whether it hosts, counts what it is asked to send and receives nothing.
 #pragma once
 #include "core/z_services.h"
 #include "framework/zephra-types.h"
@@ -10,6 +9,8 @@ namespace STANDIN {
 
 struct SESSION_CALLS {
     u32 Open = 0;  // sessions made and not yet removed by the game
+    u32 Sent = 0;  // packages asked to be sent
+    u32 Disconnects = 0;
 };
 
 extern SESSION_CALLS SessionCalls;

@@ -54,6 +54,7 @@ public:
     void RedrawAllOverlays(GFX_VIEW*) override { InterfaceCalls.OverlayRedraws++; }
     void RefreshAllMessages() override { InterfaceCalls.MessageRefreshes++; }
     void UpdatePlayerData() override { InterfaceCalls.PlayerDataUpdates++; }
+    void SetCornerRedraw() override { InterfaceCalls.CornerRedraw = 1; }
 
     void SetNewPlayer(u8 player) override { InterfaceCalls.PanelPlayer = player; }
     void SetNewMode(u8 mode, u32 object) override {

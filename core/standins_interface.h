@@ -39,6 +39,7 @@ struct INTERFACE_CALLS {
     u32 OverlayRedraws = 0;
     u32 MessageRefreshes = 0;
     u32 PlayerDataUpdates = 0;
+    u32 CornerRedraw = 0;  // the desktop's corner-redraw flag
     u8 PanelPlayer = 255;
     u8 PanelMode = 255;
     u32 PanelObject = 0;

@@ -14,3 +14,9 @@ void Z_MAIN_MULTIPLAYER_SLOT::SetName(const char* name) {
     std::memset(Name, 0, sizeof Name);
     if (name) std::strncpy(Name, name, 24);
 }
+
+u8 Z_MAIN_DESKTOP_MULTIPLAYER_STRUCT::GetHostSlot() const {
+    for (u8 s = 0; s < Z_MAIN_MULTIPLAYER_SLOTS; s++)
+        if (Slot[s].Human() && Slot[s].Host()) return s;
+    return 255;
+}

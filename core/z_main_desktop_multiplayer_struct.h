@@ -46,6 +46,8 @@ struct Z_MAIN_DESKTOP_MULTIPLAYER_STRUCT {
     void SetMapNumber(u32 v) { ZephraEndian::PutLongMSB(MapNumberWord, v); }
     // The slot 0..5 of a human player with that network id, or 255.
     u8 GetPlayerFromID(u32 id) const;
+    // The slot 0..5 of the human player who hosts, or 255.
+    u8 GetHostSlot() const;
 };
 #pragma pack(pop)
 

@@ -4,13 +4,33 @@
 // when the game ends. The lobby's agreement arrives separately, in the lobby record
 // (core/z_main_desktop_multiplayer_struct.h).
 //
-// lpZSERVICES starts as the least form of core/standins_frontend, a session that knows its
-// own player id and whether it hosts. The front end implements these services and the
-// program's entry (program/ostvale.cpp) installs them; tests install recorders.
+// While the game runs the session carries its packages (core/sys_net_exchange.h): the
+// machines form a star around the host, so a client reaches the host alone and the host
+// every client. A machine is named by its lobby slot (0..5), as the session layer knows
+// its connection; what a package says of its sender is never taken for it.
+//
+// lpZSERVICES starts as the least form of core/standins_frontend, a session alone: it
+// knows its own player id and whether it hosts, sends to nobody and receives nothing.
+// The front end implements these services and the program's entry (program/ostvale.cpp)
+// installs them; tests install recorders and an in-process loopback.
 #pragma once
+#include <vector>
+
 #include "framework/zephra-types.h"
 
 class SYS_NET_DPLAY;
+
+enum Z_NET_EVENT_KIND : u8 {
+    Z_NET_PACKAGE = 0,  // a package from the machine in the slot: header and data
+    Z_NET_JOINED = 1,   // the machine in the slot is connected
+    Z_NET_LEFT = 2,     // the machine in the slot is gone
+};
+
+struct Z_NET_EVENT {
+    u8 Kind = Z_NET_PACKAGE;
+    u8 Slot = 0;
+    std::vector<u8> Bytes;
+};
 
 class Z_SERVICES {
 public:
@@ -22,6 +42,18 @@ public:
     virtual u32 IsHost(SYS_NET_DPLAY* session) = 0;
     // Closes the session and frees it with its lists.
     virtual void DeleteSession(SYS_NET_DPLAY* session) = 0;
+
+    // A package (its bytes as they travel) to the host, to every machine this one reaches,
+    // or to the machine in one lobby slot; guaranteed packages arrive. 0 when not sent.
+    virtual u32 SendMessageToServer(SYS_NET_DPLAY* session, const u8* data, u32 length, u32 guaranteed) = 0;
+    virtual u32 SendMessageToAll(SYS_NET_DPLAY* session, const u8* data, u32 length, u32 guaranteed) = 0;
+    virtual u32 SendMessageToSlot(SYS_NET_DPLAY* session, u8 slot, const u8* data, u32 length, u32 guaranteed) = 0;
+    // Takes the next event that has arrived; 0 when none waits. Events of one machine
+    // come in the order it sent them only where the session layer keeps it.
+    virtual u32 ReceiveMessage(SYS_NET_DPLAY* session, Z_NET_EVENT& event) = 0;
+    // Ends this machine's connections: the others hear that it left. The session stays
+    // until DeleteSession.
+    virtual void Disconnect(SYS_NET_DPLAY* session) = 0;
 };
 
 extern Z_SERVICES* lpZSERVICES;

@@ -301,6 +301,10 @@ u32 SYS_NET_DPLAY::SendMessageToServer(const u8* data, u32 length, u32 guarantee
     return HostFlag ? 0 : Send(ZEPNET_HOST_ID, data, length, guaranteed);
 }
 
+void SYS_NET_DPLAY::RemovePlayer(u32 id) {
+    if (id && id == OwnPlayerId) Net.Close();
+}
+
 u32 SYS_NET_DPLAY::SendMessageToPlayer(const u8* data, u32 length, u32 guaranteed, u32 playerId) {
     return playerId == ZEPNET_ALL ? 0 : Send(playerId, data, length, guaranteed);
 }

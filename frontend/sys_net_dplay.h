@@ -77,6 +77,11 @@ public:
     u32 CreatePlayer(const char* name, void*, void*, u32, u32);
     // Host only: the session takes nobody more.
     u32 DisableJoining();
+    // Leaves the session (RemoveThisPlayer): the others hear it at once.
+    void DestroySession() { RemoveThisPlayer(); }
+    void RemoveThisPlayer() { RemovePlayer(OwnPlayerId); }
+    // Only this machine's own player can be removed from here: it leaves.
+    void RemovePlayer(u32 id);
 
     // Refills the player list from the session's roster; 0 when not in a session.
     u32 EnumPlayers();

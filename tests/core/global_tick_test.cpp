@@ -8,6 +8,10 @@
 #include "core/main_game_setting.h"
 #include "core/ostvale-main.h"
 #include "core/standins.h"
+#include "core/sys_net_exchange.h"
+#include "core/z_main_desktop_multiplayer_struct.h"
+#include "core/z_services.h"
+#include "framework/zephra-file.h"
 #include "framework/zephra-os.h"
 #include "tests/support/sample-data.h"
 #include "tests/support/world-runner.h"
@@ -24,6 +28,7 @@ protected:
     void TearDown() override {
         GLOBAL_GAME_SETTINGS.AutoSave = 0;
         GLOBAL_SERVER_QUIT = GLOBAL_SERVER_IS_FINISHED = 0;
+        Z_MAIN_MULTIPLAYER_DATA = {};
         for (C_CENTRAL*& c : GLOBAL_GAME_LIVE.ComputerPlayer) c = nullptr;
     }
     u32 RunFrame(u32 advance) {
@@ -33,6 +38,30 @@ protected:
     // Runs ticks one frame each until the tick counter reaches `tick`.
     void TickTo(u32 tick) {
         while (GLOBAL_GAME_DATA.Tick < tick) ASSERT_EQ(RunFrame(OSTVALE_LOGIC_SYNC), 0u);
+    }
+    // This machine in a network game of its own, as the host or as a client, with its
+    // next exchange six ticks away; the host exchanges with nobody and runs on.
+    static void AloneInANetworkGame(bool host) {
+        GLOBAL_GAME_DATA_STRUCT& game = GLOBAL_GAME_DATA;
+        Z_MAIN_MULTIPLAYER_DATA = {};
+        Z_MAIN_MULTIPLAYER_DATA.Slot[0].SetHuman(1);
+        Z_MAIN_MULTIPLAYER_DATA.Slot[0].SetHost(host);
+        if (GLOBAL_GAME_LIVE.Session) lpZSERVICES->DeleteSession(GLOBAL_GAME_LIVE.Session);
+        GLOBAL_GAME_LIVE.Session = STANDIN::NewSession(100, host);
+        game.GameType = 2;
+        game.ThisPlayer = 0;
+        game.ExchangeRole = host ? 0 : 2;
+        game.NextExchangeTick = game.Tick + 6;
+        game.PackageNumber = 1;
+        game.SendNext = !host;
+        game.TotalReady = 0;
+        GLOBAL_StartNetExchange();
+    }
+    // Whether the autosave has written slot 9's file since the last call.
+    static bool Autosaved() {
+        const bool saved = ZephraFile::FileExists("data/save/game009.sav", 0);
+        ZephraFile::FileDelete("data/save/game009.sav");
+        return saved;
     }
 
     WorldRunner World{SampleDataRoot()};
@@ -51,9 +80,9 @@ TEST_F(Frame, TicksComeOncePerPeriodOfTheGameSpeed) {
         RunFrame(1000);  // a tick now
         const u32 tick = GLOBAL_GAME_DATA.Tick;
         for (u32 ms = 1; ms < c.period; ms++) RunFrame(1);
-        EXPECT_EQ(GLOBAL_GAME_DATA.Tick, tick) << c.speed;
+        EXPECT_EQ(+GLOBAL_GAME_DATA.Tick, tick) << c.speed;
         RunFrame(1);
-        EXPECT_EQ(GLOBAL_GAME_DATA.Tick, tick + 1) << c.speed;
+        EXPECT_EQ(+GLOBAL_GAME_DATA.Tick, tick + 1) << c.speed;
     }
     SetGameSpeed(WorldRunner::Speed);
 }
@@ -62,9 +91,9 @@ TEST_F(Frame, ALateFrameRunsOneTick) {
     RunFrame(1000);
     const u32 tick = GLOBAL_GAME_DATA.Tick;
     RunFrame(10 * OSTVALE_LOGIC_SYNC);
-    EXPECT_EQ(GLOBAL_GAME_DATA.Tick, tick + 1);
+    EXPECT_EQ(+GLOBAL_GAME_DATA.Tick, tick + 1);
     RunFrame(OSTVALE_LOGIC_SYNC - 1);
-    EXPECT_EQ(GLOBAL_GAME_DATA.Tick, tick + 1);
+    EXPECT_EQ(+GLOBAL_GAME_DATA.Tick, tick + 1);
     EXPECT_EQ(STANDIN::InterfaceCalls.DesktopWorks, 3u);
 }
 
@@ -86,6 +115,11 @@ TEST_F(Frame, JobsFollowTheTickSchedule) {
     GLOBAL_GAME_DATA.Player[1].Computer = 1;
     int dummy = 0;
     GLOBAL_GAME_LIVE.ComputerPlayer[1] = reinterpret_cast<C_CENTRAL*>(&dummy);
+    // A goal met from tick 21 on is seen only where the goals are evaluated: mod 100 = 20.
+    GLOBAL_PLAYER_MISSION_STRUCT soon = {};
+    soon.Type = 2;
+    soon.Tick = 21;
+    const u32 slot = GLOBAL_GAME_DATA.Player[0].AddNewMissionGoal(&soon);
     // A waiting order and an idle serf: the serf is sent at tick mod 10 = 5.
     const u16 store = World.PlaceHouse(L_HOUSE_TYPE_STOREHOUSE, 0);
     const u16 sawmill = World.PlaceHouse(0, 0);
@@ -100,10 +134,10 @@ TEST_F(Frame, JobsFollowTheTickSchedule) {
     TickTo(100);
     EXPECT_EQ(STANDIN::DisplayState.SoundUpdates, 100u);
     EXPECT_EQ(STANDIN::ComputerCalls.Thinks, 10u);     // mod 10 = 3
-    EXPECT_EQ(STANDIN::GameCalls.GoalChecks, 1u);      // mod 100 = 20
+    EXPECT_EQ(+GLOBAL_GAME_DATA.Player[0].Goal[slot].Type, 2);
     TickTo(120);
-    EXPECT_EQ(STANDIN::GameCalls.GoalChecks, 2u);
-    GLOBAL_GAME_DATA.GameType = 2;  // network games leave the computer players out
+    EXPECT_EQ(+GLOBAL_GAME_DATA.Player[0].Goal[slot].Type, 255);
+    AloneInANetworkGame(true);  // network games leave the computer players out
     TickTo(200);
     EXPECT_EQ(STANDIN::ComputerCalls.Thinks, 12u);
     GLOBAL_GAME_DATA.GameType = 0;
@@ -118,12 +152,10 @@ TEST_F(Frame, AutosaveEvery12600TicksFrom2520) {
                  {12600, false}, {15120, true}, {27720, true}};
     for (auto c : cases) {
         GLOBAL_GAME_DATA.Tick = c.tick - 1;
-        const u32 saves = STANDIN::GameCalls.Saves;
         RunFrame(OSTVALE_LOGIC_SYNC);
-        ASSERT_EQ(GLOBAL_GAME_DATA.Tick, c.tick);
-        EXPECT_EQ(STANDIN::GameCalls.Saves - saves, c.saves ? 1u : 0u) << c.tick;
+        ASSERT_EQ(+GLOBAL_GAME_DATA.Tick, c.tick);
+        EXPECT_EQ(Autosaved(), c.saves) << c.tick;
     }
-    EXPECT_EQ(STANDIN::GameCalls.LastSaveSlot, 9);
     // Off, and on a network client: none; on a network host, and for any value but 0: saved.
     const struct {
         u32 autosave;
@@ -131,21 +163,27 @@ TEST_F(Frame, AutosaveEvery12600TicksFrom2520) {
         u16 role;
         bool saves;
     } who[] = {{0, 0, 0, false}, {1, 2, 2, false}, {1, 2, 0, true}, {2, 0, 0, true}};
+    // Two players with houses: a network game is not decided at the goals' tick.
+    GLOBAL_GAME_DATA.Player[1].TakesPart = 1;
+    ASSERT_GT(World.PlaceHouses(0, 1, 6, 6), 0u);
+    ASSERT_GT(World.PlaceHouses(1, 1, 50, 50), 0u);
     for (auto c : who) {
         GLOBAL_GAME_SETTINGS.AutoSave = c.autosave;
-        GLOBAL_GAME_DATA.GameType = c.type;
-        GLOBAL_GAME_DATA.ExchangeRole = c.role;
         GLOBAL_GAME_DATA.Tick = 2519;
-        const u32 saves = STANDIN::GameCalls.Saves;
+        GLOBAL_GAME_DATA.GameType = 0;
+        if (c.type == 2) AloneInANetworkGame(c.role == 0);
         RunFrame(OSTVALE_LOGIC_SYNC);
-        EXPECT_EQ(STANDIN::GameCalls.Saves - saves, c.saves ? 1u : 0u) << c.type << " " << c.role;
+        // A network game saves into the network slot's file.
+        const bool network = ZephraFile::FileDelete("data/save/gamem009.sav");
+        EXPECT_EQ(Autosaved() || network, c.saves) << +c.type << " " << c.role;
     }
     GLOBAL_GAME_DATA.GameType = 0;
 }
 
 TEST_F(Frame, DecidedGoalsEndTheGameBeforeTheDesktop) {
+    // Without a required goal the mission is won at the first evaluation.
+    GLOBAL_GAME_DATA.Player[0].Goal[0].Type = 255;
     GLOBAL_GAME_DATA.Tick = 19;
-    STANDIN::GameCalls.GoalResult = 2;
     const u32 works = STANDIN::InterfaceCalls.DesktopWorks;
     EXPECT_EQ(RunFrame(OSTVALE_LOGIC_SYNC), 2u);
     EXPECT_EQ(STANDIN::InterfaceCalls.DesktopWorks, works);
@@ -153,10 +191,9 @@ TEST_F(Frame, DecidedGoalsEndTheGameBeforeTheDesktop) {
 }
 
 TEST_F(Frame, ANetworkHostAsksToQuitInstead) {
-    GLOBAL_GAME_DATA.GameType = 2;
-    GLOBAL_GAME_DATA.ExchangeRole = 0;
+    // The host has neither houses nor soldiers: its network game is lost.
     GLOBAL_GAME_DATA.Tick = 19;
-    STANDIN::GameCalls.GoalResult = 3;
+    AloneInANetworkGame(true);
     EXPECT_EQ(RunFrame(OSTVALE_LOGIC_SYNC), 0u);
     EXPECT_EQ(GLOBAL_SERVER_QUIT, 1u);
     EXPECT_NE(lpMAP, nullptr);

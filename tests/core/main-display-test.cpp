@@ -10,6 +10,7 @@
 #include "core/ostvale-main.h"
 #include "core/standins.h"
 #include "core/x_services.h"
+#include "framework/zephra-app.h"
 #include "framework/zephra-gfx.h"
 #include "framework/zephra-os.h"
 #include "tests/support/gfx-fixture.h"
@@ -26,6 +27,8 @@ protected:
         Start(SCREEN_WIDTH, SCREEN_HEIGHT);
         ZephraOS::ResetState();
         STANDIN::ResetDisplay();
+        // Inside a running program, whatever a program before it left.
+        ZephraApp::AppContinue = 1;
         os.OnPause = [this](u32 ms) {
             if (ms == 20) FadePasses++;
         };

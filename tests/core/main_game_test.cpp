@@ -24,6 +24,8 @@
 #include "core/z_main_desktop_multiplayer_struct.h"
 #include "framework/zephra-file.h"
 #include "framework/zephra-mem.h"
+#include "tests/support/exchange-node.h"
+#include "tests/support/loopback-net.h"
 #include "tests/support/sample-data.h"
 #include "tests/support/scratch-dir.h"
 #include "tests/support/world-runner.h"
@@ -31,6 +33,7 @@
 namespace {
 
 using STANDIN::DisplayState;
+
 using STANDIN::InterfaceCalls;
 
 // A game built by the game's own start, in a folder of its own over the sample set.
@@ -73,14 +76,19 @@ protected:
         return testing::internal::GetCapturedStderr();
     }
 
-    // A network game's lobby: human players in the given slots, this machine in `own`.
-    SYS_NET_DPLAY* Lobby(u32 map, std::vector<u8> humans, u8 own) {
+    // A network game's lobby: human players in the given slots, the first of them hosting.
+    static void SetLobby(u32 map, std::vector<u8> humans) {
         Z_MAIN_MULTIPLAYER_DATA = {};
         Z_MAIN_MULTIPLAYER_DATA.SetMapNumber(map);
         for (u8 s : humans) {
             Z_MAIN_MULTIPLAYER_DATA.Slot[s].SetHuman(1);
             Z_MAIN_MULTIPLAYER_DATA.Slot[s].SetNetworkId(100 + s);
         }
+        Z_MAIN_MULTIPLAYER_DATA.Slot[humans[0]].SetHost(1);
+    }
+    // The lobby, and this machine's session in `own`.
+    SYS_NET_DPLAY* Lobby(u32 map, std::vector<u8> humans, u8 own) {
+        SetLobby(map, humans);
         return STANDIN::NewSession(100 + own, 0);
     }
 
@@ -93,7 +101,8 @@ TEST_F(GameBuild, TheSampleMissionsBuildAndRun) {
         u32 houses;   // at least
         u32 players;  // taking part
         bool computer;
-    } cases[] = {{0, 1, 1, false}, {1, 1, 1, false}, {2, 8, 2, true}, {3, 1, 2, true}};
+    } cases[] = {{0, 1, 1, false}, {1, 1, 1, false}, {2, 8, 2, true},
+                 {3, 1, 2, true},  {4, 1, 2, true},  {5, 1, 1, false}};
     for (const auto& c : cases) {
         ASSERT_TRUE(World.BuildGame(GAME_MODE_MISSION, c.mission)) << +c.mission;
         EXPECT_EQ(+GLOBAL_GAME_DATA.MissionNumber, +c.mission);
@@ -105,7 +114,7 @@ TEST_F(GameBuild, TheSampleMissionsBuildAndRun) {
         EXPECT_EQ(players, c.players) << +c.mission;
         EXPECT_EQ(GLOBAL_GAME_LIVE.ComputerPlayer[1] != nullptr, c.computer) << +c.mission;
         EXPECT_EQ(InterfaceCalls.PanelMode, 0);
-        EXPECT_EQ(InterfaceCalls.PanelPlayer, GLOBAL_GAME_DATA.ThisPlayer);
+        EXPECT_EQ(InterfaceCalls.PanelPlayer, +GLOBAL_GAME_DATA.ThisPlayer);
         ASSERT_TRUE(World.RunTo(300)) << +c.mission;
         GLOBAL_GAME_DATA.RemoveAllData();
     }
@@ -147,8 +156,8 @@ TEST_F(GameBuild, TheGameIsBuiltInItsOrderAndRemovedWhole) {
         EXPECT_EQ(InterfaceCalls.Handler, 1u);
         EXPECT_EQ(+GLOBAL_GAME_DATA.StoreSelection, 14);
         // The mission centred the view on its town.
-        EXPECT_EQ(DisplayState.Cursor.X, 30 - 10);
-        EXPECT_EQ(DisplayState.Cursor.Y, 50 - 9);
+        EXPECT_EQ(+DisplayState.Cursor.X, 30 - 10);
+        EXPECT_EQ(+DisplayState.Cursor.Y, 50 - 9);
         GLOBAL_GAME_DATA.RemoveAllData();
         ExpectNothingLeft(blocks);
     }
@@ -281,27 +290,42 @@ TEST_F(GameBuild, ANetworkGameResumesFromTheHostsSave) {
     ASSERT_TRUE(ZephraFile::FileClose(f));
     GLOBAL_GAME_DATA.RemoveAllData();
 
-    ASSERT_TRUE(World.BuildGame(GAME_MODE_NETWORK, (uintptr_t)Lobby(52, {0, 2, 3}, 3)));
-    EXPECT_EQ(+GLOBAL_GAME_DATA.Tick, 130u);
-    EXPECT_EQ(+GLOBAL_GAME_DATA.NextExchangeTick, 136u);
-    EXPECT_EQ(+GLOBAL_GAME_DATA.ThisPlayer, 3);
-    EXPECT_EQ(+GLOBAL_GAME_DATA.MissionNumber, 53);
-    EXPECT_EQ(+GLOBAL_GAME_DATA.PlayerAmount, 2);
-    EXPECT_EQ(+GLOBAL_GAME_DATA.ExchangeRole, 2);
-    EXPECT_EQ(+GLOBAL_GAME_DATA.SendNext, 1u);
-    EXPECT_EQ(+GLOBAL_GAME_DATA.NetworkThread, 1u);
-    EXPECT_EQ(+GLOBAL_GAME_DATA.Player[0].ComputerPlayerSlot, 0u);
-    EXPECT_EQ(+GLOBAL_GAME_DATA.SessionSlot, 0u);
-    EXPECT_NE(GLOBAL_GAME_LIVE.ComputerPlayer[1], nullptr);
-    EXPECT_EQ(GLOBAL_GAME_LIVE.ComputerPlayer[0], nullptr);
-    EXPECT_EQ(lpHOUSEPOOL->Used, houses);
-    EXPECT_EQ(lpUNITPOOL->Used, units);
-    // The alliance and chat messages, in this order.
-    ASSERT_EQ(lpMESSAGEPOOL->Used, 2u);
-    EXPECT_EQ(+lpMESSAGEPOOL->GetPtr(0)->Kind, G_MESSAGE_ALLIANCES);
-    EXPECT_EQ(+lpMESSAGEPOOL->GetPtr(1)->Kind, G_MESSAGE_CHAT_WRITE);
-    EXPECT_STREQ(lpMESSAGEPOOL->GetText(1), "Write a message");
-    ASSERT_TRUE(World.RunTo(140));
+    {
+        // This machine is a client in slot 3; the host in slot 0 resumes the same save.
+        LoopbackNet net;
+        const ScopedSessionServices loopback(&net);
+        SetLobby(52, {0, 2, 3});
+        ExchangeNode host(net, 0, true, 130);
+        GLOBAL_GAME_DATA_STRUCT hosts = saved;
+        EndianConvert_GLOBAL_GAME_DATA_STRUCT(&hosts);
+        std::memcpy((void*)host.Record.Player, (const void*)hosts.Player, sizeof hosts.Player);
+        World.Os.OnPause = [&](u32) { host.Advance(); };
+        ASSERT_TRUE(World.BuildGame(GAME_MODE_NETWORK, (uintptr_t)net.Join(3, false)));
+        EXPECT_EQ(+GLOBAL_GAME_DATA.Tick, 130u);
+        EXPECT_EQ(+GLOBAL_GAME_DATA.NextExchangeTick, 136u);
+        EXPECT_EQ(+GLOBAL_GAME_DATA.ThisPlayer, 3);
+        EXPECT_EQ(+GLOBAL_GAME_DATA.MissionNumber, 53);
+        EXPECT_EQ(+GLOBAL_GAME_DATA.PlayerAmount, 2);
+        EXPECT_EQ(+GLOBAL_GAME_DATA.ExchangeRole, 2);
+        EXPECT_EQ(+GLOBAL_GAME_DATA.SendNext, 1u);
+        EXPECT_EQ(+GLOBAL_GAME_DATA.NetworkThread, 1u);
+        EXPECT_EQ(+GLOBAL_GAME_DATA.Player[0].ComputerPlayerSlot, 0u);
+        EXPECT_EQ(+GLOBAL_GAME_DATA.SessionSlot, 0u);
+        EXPECT_NE(GLOBAL_GAME_LIVE.ComputerPlayer[1], nullptr);
+        EXPECT_EQ(GLOBAL_GAME_LIVE.ComputerPlayer[0], nullptr);
+        EXPECT_EQ(lpHOUSEPOOL->Used, houses);
+        EXPECT_EQ(lpUNITPOOL->Used, units);
+        // The alliance and chat messages, in this order.
+        ASSERT_EQ(lpMESSAGEPOOL->Used, 2u);
+        EXPECT_EQ(+lpMESSAGEPOOL->GetPtr(0)->Kind, G_MESSAGE_ALLIANCES);
+        EXPECT_EQ(+lpMESSAGEPOOL->GetPtr(1)->Kind, G_MESSAGE_CHAT_WRITE);
+        EXPECT_STREQ(lpMESSAGEPOOL->GetText(1), "Write a message");
+        ASSERT_TRUE(World.RunTo(140));
+        // The game executed the host's totals at its exchange ticks.
+        EXPECT_EQ(+GLOBAL_GAME_DATA.NextExchangeTick, 142u);
+        GLOBAL_GAME_DATA.RemoveAllData();
+        World.Os.OnPause = nullptr;
+    }
 
     // A goal of the save that points past the players fails the build.
     GLOBAL_GAME_DATA.RemoveAllData();

@@ -121,10 +121,12 @@ TEST_F(Program, AMissionFromTheMenuIsBriefedPlayedAndItsResultsShown) {
             case GAME:
                 if (LoopState != LOOP_GAME) break;
                 EXPECT_EQ(GLOBAL_GAME_DATA.MissionNumber, 4);
-                // A while of play, then the goals decide for the player.
+                // A while of play, then the goals decide for the player: without a goal
+                // left, the mission is won at the next evaluation.
                 if (++gameFrames == 200) {
                     GLOBAL_GAME_DATA.ResultCounter[4] = 17;
-                    STANDIN::GameCalls.GoalResult = 2;
+                    for (GLOBAL_PLAYER_DATA_STRUCT& p : GLOBAL_GAME_DATA.Player)
+                        for (GLOBAL_PLAYER_MISSION_STRUCT& g : p.Goal) g.Type = 255;
                     stage = RESULTS;
                 }
                 break;
@@ -143,7 +145,6 @@ TEST_F(Program, AMissionFromTheMenuIsBriefedPlayedAndItsResultsShown) {
                     EXPECT_EQ(values[8], expected);
                     EXPECT_GT(GLOBAL_GAME_DATA.Tick, 100u);
                 }
-                STANDIN::GameCalls.GoalResult = 0;
                 ZephraOS::KeyPressDown(ZEPKEY_RETURN);
                 stage = BACK;
                 break;
@@ -191,15 +192,20 @@ TEST_F(Program, ALostMissionIsTriedAgainAfterItsBriefing) {
                     stage = GAME;
                 }
                 break;
-            case GAME:
+            case GAME: {
                 if (LoopState != LOOP_GAME) break;
                 games++;
-                STANDIN::GameCalls.GoalResult = 3;
+                // A goal that loses the mission, met at the next evaluation.
+                GLOBAL_PLAYER_MISSION_STRUCT lost = {};
+                lost.Type = 2;
+                lost.Loses = 1;
+                lost.Owner = GLOBAL_GAME_DATA.ThisPlayer;
+                GLOBAL_GAME_DATA.GetPlayer(lost.Owner).AddNewMissionGoal(&lost);
                 stage = RESULTS;
                 break;
+            }
             case RESULTS:
                 if (!OnScreen(Z_MAIN_SCREEN_LOST) || !Find<Z_MAIN_TEXT_BUTTON>(46, area)) break;
-                STANDIN::GameCalls.GoalResult = 0;
                 Click(area);
                 stage = AGAIN;
                 break;

@@ -36,6 +36,7 @@ struct PeerLog {
     std::map<u32, std::string> Sums;
     std::string End;
     int Player = -1;
+    std::map<std::string, std::string> Allies;  // "alliesP": whom player P is allied with
 };
 
 PeerLog Read(const fs::path& path) {
@@ -50,6 +51,8 @@ PeerLog Read(const fs::path& path) {
             log.End = second;
         else if (first == "game")
             log.Player = std::stoi(second);
+        else if (first.rfind("allies", 0) == 0)
+            log.Allies[first] = second;
         else if (!first.empty() && !second.empty())
             log.Sums[(u32)std::stoul(first)] = second;
     }
@@ -149,19 +152,21 @@ protected:
 TEST_F(NetGame, ThreePlayersStayInLockStep) {
     Play(3, 1, 240);
     ASSERT_TRUE(WaitAll(std::chrono::seconds(240)));
-    const PeerLog host = Read(peers[0].Log);
+    PeerLog host = Read(peers[0].Log);
     std::set<int> players;
     for (const Peer& p : peers) {
         EXPECT_TRUE(EndedWell(p)) << p.Name << " status " << p.Status;
         const PeerLog log = Read(p.Log);
         EXPECT_EQ(log.End, "ticks") << p.Name;
-        EXPECT_GE(log.Sums.size(), 240u) << p.Name;
+        EXPECT_GE(log.Sums.size(), 240u / 3 - 1) << p.Name;
         players.insert(log.Player);
         if (&p != &peers[0]) {
-            EXPECT_GE(Agree(host, log, "Host and " + p.Name), 240u);
+            EXPECT_GE(Agree(host, log, "Host and " + p.Name), 240u / 3 - 1);
         }
     }
     EXPECT_EQ(players.size(), 3u) << "each machine plays a player of its own";
+    // Each machine's commands for its own player took effect on the host.
+    for (int player : players) EXPECT_NE(host.Allies["allies" + std::to_string(player)], "0") << player;
 }
 
 }  // namespace

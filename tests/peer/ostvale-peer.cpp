@@ -4,7 +4,8 @@
 // session on this computer and starts once the players it waits for are seated; a client
 // finds the session by its name, joins and takes the first free seat. In the game every
 // machine gives its own player a command now and then, and each tick's world checksum
-// goes to the log, one line "tick checksum" each; the driver compares the logs.
+// at every exchange goes to the log, one line "tick checksum" each; the driver compares
+// the logs.
 //
 //   ostvale-peer --data SAMPLE --dir FOLDER --port PORT --session NAME --name PLAYER
 //                [--host PLAYERS --map MAP] [--ticks TICKS] [--die-at TICK] --log FILE
@@ -165,9 +166,13 @@ void Game() {
     const u32 tick = GLOBAL_GAME_DATA.Tick;
     if (tick == LastTick) return;
     LastTick = tick;
-    u64 sum = 0;
-    L_GLOBALS_Checksum(sum);
-    std::fprintf(Log, "%u %016llx\n", tick, (unsigned long long)sum);
+    // At an exchange tick every machine holds the same world; between them each holds
+    // commands and packages of its own.
+    if (tick >= 6 && tick % 3 == 0) {
+        u64 sum = 0;
+        L_GLOBALS_Checksum(sum);
+        std::fprintf(Log, "%u %016llx\n", tick, (unsigned long long)sum);
+    }
     if (Script.DieAt && tick >= Script.DieAt) {
         std::fflush(Log);
         raise(SIGKILL);
@@ -175,9 +180,15 @@ void Game() {
     const u8 own = GLOBAL_GAME_DATA.ThisPlayer, amount = GLOBAL_GAME_DATA.PlayerAmount;
     if (amount > 1 && tick % 37 == own + 1u) {
         const u8 other = (u8)((own + 1 + tick / 37 % (amount - 1)) % amount);
-        lpCOMMANDPOOL->AddNewCommand(own, L_COMMAND_SET_ALLIANCE, other, (tick / 74) & 1 ? 0 : 1, 0, 0);
+        lpCOMMANDPOOL->AddNewCommand(own, L_COMMAND_SET_ALLIANCE, other, 1, 0, 0);
     }
     if (tick < Script.Ticks) return;
+    // Whom each player has allied itself with: what the commands did, here.
+    for (u8 p = 0; p < amount; p++) {
+        u32 allies = 0;
+        for (u8 o = 0; o < amount; o++) allies |= (GLOBAL_GAME_DATA.Player[p].Alliance[o] ? 1u : 0u) << o;
+        std::fprintf(Log, "allies%u %u\n", (u32)p, allies);
+    }
     std::fflush(Log);
     // The host stays until the clients have their last totals and have gone.
     SYS_NET_DPLAY* session = GLOBAL_GAME_LIVE.Session;
@@ -187,6 +198,7 @@ void Game() {
         delete session;
     } else if (session) {
         for (u32 i = 0; i < 20000; i++) {
+            session->DeleteAllPlayers();
             session->EnumPlayers();
             if (session->PlayerCount <= 1) break;
             session->Service();

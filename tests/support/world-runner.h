@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/bob_resource.h"
+#include "core/g_message_pool.h"
 #include "core/global_game_data.h"
 #include "core/global_prefs.h"
 #include "core/l_command_pool.h"
@@ -61,6 +62,9 @@ public:
         OldElements.assign(X_MAPELEMENTS, X_MAPELEMENTS + X_MAPELEMENT_COUNT);
         OldSpeed = OSTVALE_FPS;
         SetGameSpeed(Speed);
+        // The game runs inside a running program, whatever a program before it left.
+        OldContinue = ZephraApp::AppContinue;
+        ZephraApp::AppContinue = 1;
     }
     ~WorldRunner() {
         GLOBAL_GAME_DATA.RemoveAllData();
@@ -72,14 +76,16 @@ public:
         lpPATTERN = OldPattern;
         ZephraOS::OS = OldOS;
         SetGameSpeed(OldSpeed);
+        ZephraApp::AppContinue = OldContinue;
         std::filesystem::current_path(OldDir);
         std::filesystem::remove_all(Scratch);
     }
     WorldRunner(const WorldRunner&) = delete;
     WorldRunner& operator=(const WorldRunner&) = delete;
 
-    // A new world on the sample map with two human players taking part and the game's
-    // tables; false when something of it could not be had.
+    // A new world on the sample map with two human players taking part, the game's
+    // tables and a message list; false when something of it could not be had. It runs
+    // until a test ends it: player 0 has a required goal that is never met.
     bool Build() {
         // What a world built before left goes first, as a game is removed before the next.
         GLOBAL_GAME_DATA.RemoveAllData();
@@ -88,6 +94,13 @@ public:
         GLOBAL_GAME_DATA.ClearAllData();
         GLOBAL_GAME_DATA.PlayerAmount = 2;
         GLOBAL_GAME_DATA.Player[0].TakesPart = GLOBAL_GAME_DATA.Player[1].TakesPart = 1;
+        GLOBAL_PLAYER_MISSION_STRUCT never = {};
+        never.Type = 2;
+        never.Required = 1;
+        never.Tick = 0xFFFFFFFF;
+        GLOBAL_GAME_DATA.Player[0].AddNewMissionGoal(&never);
+        lpMESSAGEPOOL = new G_MESSAGE_POOL();
+        lpMESSAGEPOOL->Construct(G_MESSAGE_POOL_CAPACITY);
         if (!LoadTables() || !L_GLOBALS_InitAll(nullptr)) return false;
         int* f = ZephraFile::FileOpen("data/maps/sample.map", ZEPFILE_READ);
         if (!f) return false;
@@ -289,5 +302,6 @@ private:
     X_PATTERN* OldPattern = nullptr;
     std::vector<X_MAPELEMENT_STRUCT> OldElements;
     u16 OldSpeed = 0;
+    s32 OldContinue = 1;
     std::multimap<u32, L_COMMAND_POOL_COMMANDO> Commands;
 };

@@ -33,6 +33,12 @@ bool WriteArchives(const std::string& root) {
         std::snprintf(name, sizeof name, "briefings\\miss%02u.wav", m);
         speech.push_back({name, MakePcmWav(ComposeHeraldCall(rate, m - 1), rate, 16)});
     }
+    // The alarm calls of attacks far from the view: soldiers, a house, other people.
+    const char* alarms[3] = {"units", "town", "citiz"};
+    for (u32 kind = 0; kind < 3; kind++)
+        for (u32 variant = 0; variant < 2; variant++)
+            speech.push_back({std::string(alarms[kind]) + "0" + std::to_string(variant) + ".wav",
+                              MakePcmWav(ComposeAlarmCall(rate, kind, variant), rate, 16)});
     std::vector<ArchiveEntry> missions = {{"data\\maps\\sample.map", SampleMapBytes()},
                                           {"data\\maps\\borderland.map", BorderlandMapBytes()}};
     const std::vector<u8> houses = HouseDescriptionsFile();

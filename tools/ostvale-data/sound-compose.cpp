@@ -105,7 +105,59 @@ void AddDrumStroke(std::vector<double>& out, u32 rate, size_t start, double gain
     }
 }
 
+// A bronze bell: partials at the bell's uneven ratios, the high ones dying first.
+void AddBell(std::vector<double>& out, u32 rate, size_t start, double hz, double gain, double seconds) {
+    static const double Ratio[] = {0.5, 1.0, 1.19, 1.5, 2.0, 2.5, 3.0, 4.07};
+    static const double Level[] = {0.45, 1.0, 0.55, 0.35, 0.4, 0.25, 0.2, 0.12};
+    const size_t end = std::min(out.size(), start + (size_t)(seconds * rate));
+    for (size_t i = start; i < end; ++i) {
+        const double t = (double)(i - start) / rate;
+        const double strike = std::min({1.0, t / 0.002, (double)(end - i) / (0.05 * rate)});
+        double v = 0.0;
+        for (size_t k = 0; k < std::size(Ratio); ++k)
+            v += Level[k] * std::sin(2.0 * Pi * hz * Ratio[k] * t) * std::exp(-t * (0.9 + 1.1 * Ratio[k]));
+        out[i] += gain * strike * v;
+    }
+}
+
+// Scales the mix so that its loudest moment reaches the given share of full level.
+std::vector<s16> Normalised(const std::vector<double>& mix, double level) {
+    double peak = 0.0;
+    for (double v : mix) peak = std::max(peak, std::fabs(v));
+    std::vector<s16> samples(mix.size());
+    const double scale = peak > 0.0 ? level * 32767.0 / peak : 0.0;
+    for (size_t i = 0; i < mix.size(); ++i) samples[i] = (s16)std::lround(mix[i] * scale);
+    return samples;
+}
+
 }  // namespace
+
+std::vector<s16> ComposeAlarmCall(u32 rate, u32 kind, u32 variant) {
+    std::vector<double> mix((size_t)(2.2 * rate), 0.0);
+    const auto at = [rate](double seconds) { return (size_t)(seconds * rate); };
+    if (kind == 0) {
+        // Two short blasts and a long one on the fifth, or a call falling back to the root.
+        const double root = MidiToHz(variant ? 45 : 43);
+        const double fifth = root * 1.5;
+        AddHorn(mix, rate, at(0.0), at(0.28), root);
+        AddHorn(mix, rate, at(0.36), at(0.28), root);
+        AddHorn(mix, rate, at(0.72), at(variant ? 0.5 : 1.2), fifth);
+        if (variant) AddHorn(mix, rate, at(1.28), at(0.8), root);
+    } else if (kind == 1) {
+        // The town bell struck four times, the last strokes answered by a smaller bell.
+        const double big = MidiToHz(variant ? 62 : 60);
+        for (u32 n = 0; n < 4; n++) AddBell(mix, rate, at(0.45 * n), big, 1.0, 1.8);
+        if (variant) AddBell(mix, rate, at(0.9 + 0.22), big * 1.5, 0.5, 1.2);
+    } else {
+        // A hand bell shaken: quick strokes, nearer and quicker in the second call.
+        const double hz = MidiToHz(variant ? 81 : 79);
+        const double gap = variant ? 0.11 : 0.14;
+        for (u32 n = 0; n < 12; n++) AddBell(mix, rate, at(gap * n), hz * (n % 2 ? 1.02 : 1.0), 0.6, 0.5);
+    }
+    const size_t fade = at(0.15);
+    for (size_t i = 0; i < fade; ++i) mix[mix.size() - 1 - i] *= (double)i / fade;
+    return Normalised(mix, 0.75);
+}
 
 std::vector<s16> ComposeHeraldCall(u32 rate, u32 variant) {
     // Calls of the horn's open notes (partials of the tube), in eighths.
@@ -137,12 +189,7 @@ std::vector<s16> ComposeHeraldCall(u32 rate, u32 variant) {
         at += call[n].eighths * eighth;
     }
     AddDrumStroke(mix, rate, (size_t)(at * rate), 0.6, noise);
-    double peak = 0.0;
-    for (double v : mix) peak = std::max(peak, std::fabs(v));
-    std::vector<s16> samples(total);
-    const double scale = peak > 0.0 ? 0.8 * 32767.0 / peak : 0.0;
-    for (size_t i = 0; i < total; ++i) samples[i] = (s16)std::lround(mix[i] * scale);
-    return samples;
+    return Normalised(mix, 0.8);
 }
 
 std::vector<s16> ComposeIntroTheme(u32 rate, u32 milliseconds) {
@@ -169,22 +216,14 @@ std::vector<s16> ComposeIntroTheme(u32 rate, u32 milliseconds) {
 
     // Fade in and out, then scale the loudest moment to a comfortable level.
     const double fade_in = 0.25 * rate, fade_out = 0.6 * rate;
-    double peak = 0.0;
-    for (size_t i = 0; i < total; ++i) {
-        mix[i] *= std::min({1.0, i / fade_in, (total - i) / fade_out});
-        peak = std::max(peak, std::fabs(mix[i]));
-    }
-    std::vector<s16> samples(total);
-    double scale = peak > 0.0 ? 0.8 * 32767.0 / peak : 0.0;
-    for (size_t i = 0; i < total; ++i) samples[i] = (s16)std::lround(mix[i] * scale);
-    return samples;
+    for (size_t i = 0; i < total; ++i) mix[i] *= std::min({1.0, i / fade_in, (total - i) / fade_out});
+    return Normalised(mix, 0.8);
 }
 
 std::vector<s16> ComposeWoodClick(u32 rate, double hz, u32 milliseconds) {
     const size_t total = (size_t)((u64)rate * milliseconds / 1000);
     std::vector<double> mix(total, 0.0);
     u32 noise = 0x2545F491u;
-    double peak = 0.0;
     for (size_t i = 0; i < total; ++i) {
         const double t = (double)i / rate;
         noise = noise * 1664525u + 1013904223u;
@@ -193,12 +232,8 @@ std::vector<s16> ComposeWoodClick(u32 rate, double hz, u32 milliseconds) {
         const double knock = std::sin(2.0 * Pi * hz * t) * std::exp(-t / 0.012) +
                              0.45 * std::sin(2.0 * Pi * hz * 2.76 * t) * std::exp(-t / 0.005);
         mix[i] = (0.55 * hiss + knock) * std::min(1.0, (double)(total - i) / (0.004 * rate));
-        peak = std::max(peak, std::fabs(mix[i]));
     }
-    std::vector<s16> samples(total);
-    const double scale = peak > 0.0 ? 0.6 * 32767.0 / peak : 0.0;
-    for (size_t i = 0; i < total; ++i) samples[i] = (s16)std::lround(mix[i] * scale);
-    return samples;
+    return Normalised(mix, 0.6);
 }
 
 std::vector<u8> MakePcmWav(const std::vector<s16>& samples, u32 rate, u8 bits) {
