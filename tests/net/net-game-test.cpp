@@ -1,16 +1,20 @@
 // Network games between processes on this computer, over ENet: the peer program (the
 // game's own program, scripted) started once per machine, each in a folder of its own
 // with a port of its own; the worlds' checksums of every tick compared between the logs.
+#include <enet/enet.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -35,6 +39,7 @@ struct Peer {
 struct PeerLog {
     std::map<u32, std::string> Sums;
     std::string End;
+    std::string Box;  // the network error box's text, when one came up
     int Player = -1;
     std::map<std::string, std::string> Allies;  // "alliesP": whom player P is allied with
 };
@@ -49,11 +54,13 @@ PeerLog Read(const fs::path& path) {
         words >> first >> second;
         if (first == "end")
             log.End = second;
+        else if (first == "box")
+            log.Box = line.substr(4);
         else if (first == "game")
             log.Player = std::stoi(second);
         else if (first.rfind("allies", 0) == 0)
             log.Allies[first] = second;
-        else if (!first.empty() && !second.empty())
+        else if (!first.empty() && std::isdigit((unsigned char)first[0]) && !second.empty())
             log.Sums[(u32)std::stoul(first)] = second;
     }
     return log;
@@ -167,6 +174,115 @@ TEST_F(NetGame, ThreePlayersStayInLockStep) {
     EXPECT_EQ(players.size(), 3u) << "each machine plays a player of its own";
     // Each machine's commands for its own player took effect on the host.
     for (int player : players) EXPECT_NE(host.Allies["allies" + std::to_string(player)], "0") << player;
+}
+
+TEST_F(NetGame, SixPlayersStayInLockStepAndTheHostGoesOnWithoutAKilledClient) {
+    Play(6, 2, 300, {{"Client3", "120"}});
+    ASSERT_TRUE(WaitAll(std::chrono::seconds(300)));
+    PeerLog host = Read(peers[0].Log);
+    for (const Peer& p : peers) {
+        const PeerLog log = Read(p.Log);
+        if (p.Name == "Client3") {
+            EXPECT_TRUE(Killed(p)) << p.Status;
+            EXPECT_GE(Agree(host, log, "Host and " + p.Name), 120u / 3 - 2);
+            continue;
+        }
+        EXPECT_TRUE(EndedWell(p)) << p.Name << " status " << p.Status;
+        EXPECT_EQ(log.End, "ticks") << p.Name;
+        if (&p != &peers[0]) {
+            EXPECT_GE(Agree(host, log, "Host and " + p.Name), 300u / 3 - 1) << p.Name;
+        }
+    }
+}
+
+TEST_F(NetGame, TheClientsEndCleanlyWhenTheHostIsKilled) {
+    Play(3, 1, 300, {{"Host", "120"}});
+    ASSERT_TRUE(WaitAll(std::chrono::seconds(120)));
+    EXPECT_TRUE(Killed(peers[0]));
+    const PeerLog host = Read(peers[0].Log);
+    for (size_t i = 1; i < peers.size(); i++) {
+        const PeerLog log = Read(peers[i].Log);
+        EXPECT_TRUE(EndedWell(peers[i])) << peers[i].Name << " status " << peers[i].Status;
+        EXPECT_EQ(log.End, "game") << peers[i].Name << ": its game ends, as the box said";
+        EXPECT_FALSE(log.Box.empty()) << peers[i].Name;
+        EXPECT_GE(Agree(host, log, "Host and " + peers[i].Name), 120u / 3 - 2);
+        EXPECT_LT(log.Sums.rbegin()->first, 300u);
+    }
+}
+
+// A machine that speaks ENet but not the session's protocol: whatever it sends to the host,
+// before and during the game, is dropped and the game goes on.
+TEST_F(NetGame, ARawPeersMalformedPackagesAreDropped) {
+    Play(2, 0, 240);
+    ASSERT_EQ(enet_initialize(), 0);
+    ENetHost* raw = enet_host_create(nullptr, 1, 2, 0, 0);
+    ASSERT_NE(raw, nullptr);
+    std::mt19937 random(7);
+    u32 sent = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    ENetPeer* peer = nullptr;
+    for (u32 round = 0; std::chrono::steady_clock::now() < until && round < 400; round++) {
+        if (!peer) {
+            ENetAddress address{};
+            enet_address_set_host(&address, "127.0.0.1");
+            address.port = port;
+            // Now and then with the session's own greeting, so that it is let in and
+            // heard; else with a wrong one, and refused.
+            peer = enet_host_connect(raw, &address, 2, round % 4 ? 0x4F535631u : (u32)random());
+        }
+        ENetEvent e;
+        while (peer && enet_host_service(raw, &e, 20) > 0) {
+            if (e.type == ENET_EVENT_TYPE_DISCONNECT) peer = nullptr;
+            if (e.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(e.packet);
+        }
+        if (!peer || peer->state != ENET_PEER_STATE_CONNECTED) continue;
+        std::vector<u8> bytes(random() % 300);
+        for (u8& b : bytes) b = (u8)random();
+        if (bytes.size() >= 4 && round % 3 == 0) bytes[0] = (u8)(19 + random() % 3);  // a game package's type
+        enet_peer_send(peer, (u8)(random() % 2),
+                       enet_packet_create(bytes.data(), bytes.size(), round % 2 ? ENET_PACKET_FLAG_RELIABLE : 0));
+        sent++;
+    }
+    enet_host_destroy(raw);
+    enet_deinitialize();
+    EXPECT_GT(sent, 0u);
+    ASSERT_TRUE(WaitAll(std::chrono::seconds(120)));
+    const PeerLog host = Read(peers[0].Log), client = Read(peers[1].Log);
+    for (const Peer& p : peers) EXPECT_TRUE(EndedWell(p)) << p.Name << " status " << p.Status;
+    EXPECT_EQ(host.End, "ticks");
+    EXPECT_EQ(client.End, "ticks");
+    EXPECT_GE(Agree(host, client, "Host and Client1"), 240u / 3 - 1);
+}
+
+// A network game saved by its host, then resumed: the host's save travels to the client,
+// which writes the same temp.sav, and both go on alike from the saved tick.
+TEST_F(NetGame, ASavedGameIsTransferredAndResumedAlike) {
+    // The first game saves at tick 60 and ends at 90.
+    Start("Host", {"--host", "2", "--map", "0", "--ticks", "90", "--save-at", "60"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Start("Client1", {"--ticks", "90"});
+    ASSERT_TRUE(WaitAll(std::chrono::seconds(120)));
+    ASSERT_TRUE(fs::exists("Host/data/save/gamem000.sav"));
+    peers.clear();
+    session += "b";
+    Start("Host", {"--host", "2", "--map", "50", "--ticks", "150"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Start("Resumer", {"--ticks", "150"});
+    ASSERT_TRUE(WaitAll(std::chrono::seconds(120)));
+    const PeerLog host = Read(peers[0].Log), client = Read(peers[1].Log);
+    for (const Peer& p : peers) EXPECT_TRUE(EndedWell(p)) << p.Name << " status " << p.Status;
+    EXPECT_EQ(host.End, "ticks");
+    EXPECT_EQ(client.End, "ticks");
+    const auto read = [](const char* path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::vector<char> sent = read("Host/data/save/temp.sav");
+    EXPECT_FALSE(sent.empty());
+    EXPECT_EQ(read("Resumer/data/save/temp.sav"), sent);
+    ASSERT_FALSE(host.Sums.empty());
+    EXPECT_GE(host.Sums.begin()->first, 60u) << "the game goes on from the saved tick";
+    EXPECT_GE(Agree(host, client, "Host and Resumer"), (150u - 66) / 3);
 }
 
 }  // namespace

@@ -8,7 +8,8 @@
 // the logs.
 //
 //   ostvale-peer --data SAMPLE --dir FOLDER --port PORT --session NAME --name PLAYER
-//                [--host PLAYERS --map MAP] [--ticks TICKS] [--die-at TICK] --log FILE
+//                [--host PLAYERS --map MAP] [--ticks TICKS] [--die-at TICK] [--save-at TICK]
+//                --log FILE
 //
 // Every wait is bounded: a peer that cannot go on says why on its standard error and
 // exits with 2. One that reaches its last tick, or whose host is gone, exits with 0.
@@ -40,6 +41,7 @@
 #include "framework/zephra-net.h"
 #include "framework/zephra-os.h"
 #include "framework/zephra-string.h"
+#include "frontend/global_network_exception_handler.h"
 #include "frontend/sys_net_dplay.h"
 #include "frontend/z_main_desktop.h"
 #include "frontend/z_main_input_window.h"
@@ -56,6 +58,7 @@ struct SCRIPT {
     u32 Map = 0;
     u32 Ticks = 300;
     u32 DieAt = 0;
+    u32 SaveAt = 0;  // the host saves the network game in slot 0 at this tick
 };
 
 SCRIPT Script;
@@ -67,10 +70,16 @@ std::chrono::steady_clock::time_point Began;
 
 // The virtual clock moves on by what a pause asks; the pause itself is short, so a peer
 // runs as fast as the others let it, and the network (whose own clock is real) has its time.
+// A network error box is answered with SPACE, as the player would.
 class PeerOS : public HeadlessOS {
 public:
     void Pause(u32 ms) override {
         std::this_thread::sleep_for(std::chrono::microseconds(ms ? 200 : 0));
+        if (GLOBAL_EXCEPTION_REMAP_FLAG && Pending() == 0) {
+            std::fprintf(Log, "box %s\n", GLOBAL_EXCEPTION_TEXT_STRING ? GLOBAL_EXCEPTION_TEXT_STRING : "");
+            PushKey(ZEPKEY_SPACE, true, Now);
+            PushKey(ZEPKEY_SPACE, false, Now);
+        }
         HeadlessOS::Pause(ms);
     }
 };
@@ -144,11 +153,14 @@ void FrontEnd() {
                 }
                 u32 seated = 0;
                 for (const auto& slot : r.Slot) seated += Seated(slot);
-                if (seated == Script.Players) d->AccessCommand(59, GUI_EVENT_LEFT_CLICK, 0);
-                return;
+                if (seated == Script.Players && r.GetPlayerFromID(s->OwnPlayerId) != 255)
+                    d->AccessCommand(59, GUI_EVENT_LEFT_CLICK, 0);
             }
-            // A client asks for the first free seat until it has one.
-            if (!r.Slot[0].Human() || r.GetPlayerFromID(s->OwnPlayerId) != 255 || Frame % 10) return;
+            // A player without a seat (a client, or a host resuming a saved game) asks for
+            // the first free one until it has one.
+            if (r.MapNumber() != Script.Map && host) return;
+            if (!host && !r.Slot[0].Open()) return;
+            if (r.GetPlayerFromID(s->OwnPlayerId) != 255 || Frame % 10) return;
             for (u16 slot = 0; slot < Z_MAIN_MULTIPLAYER_SLOTS; slot++) {
                 if (!r.Slot[slot].Open() || r.Slot[slot].Human()) continue;
                 d->AccessCommand((u16)(63 + slot), GUI_EVENT_LEFT_CLICK, 0);
@@ -173,6 +185,7 @@ void Game() {
         L_GLOBALS_Checksum(sum);
         std::fprintf(Log, "%u %016llx\n", tick, (unsigned long long)sum);
     }
+    if (Script.SaveAt && tick == Script.SaveAt) std::fprintf(Log, "saved %u\n", GLOBAL_GAME_DATA.SaveGame(0));
     if (Script.DieAt && tick >= Script.DieAt) {
         std::fflush(Log);
         raise(SIGKILL);
@@ -239,6 +252,7 @@ bool Arguments(int argc, char** argv) {
         else if (key == "--map") Script.Map = (u32)std::stoul(value);
         else if (key == "--ticks") Script.Ticks = (u32)std::stoul(value);
         else if (key == "--die-at") Script.DieAt = (u32)std::stoul(value);
+        else if (key == "--save-at") Script.SaveAt = (u32)std::stoul(value);
         else if (key == "--log") Script.Log = value;
         else return false;
     }
