@@ -1,158 +1,46 @@
 // Network games between processes on this computer, over ENet: the peer program (the
 // game's own program, scripted) started once per machine, each in a folder of its own
-// with a port of its own; the worlds' checksums of every tick compared between the logs.
+// with a port of its own; the worlds' checksums at every exchange compared between the logs.
 #include <enet/enet.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cctype>
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <random>
 #include <set>
-#include <sstream>
-#include <string>
-#include <thread>
-#include <vector>
 
+#include "tests/support/net-peers.h"
 #include "tests/support/sample-data.h"
 #include "tests/support/scratch-dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using Peer = NetPeer;
 
-struct Peer {
-    std::string Name;
-    pid_t Pid = -1;
-    fs::path Log;
-    int Status = -1;
-};
-
-// A log: the checksum of each tick, and how the peer ended.
-struct PeerLog {
-    std::map<u32, std::string> Sums;
-    std::string End;
-    std::string Box;  // the network error box's text, when one came up
-    int Player = -1;
-    std::map<std::string, std::string> Allies;  // "alliesP": whom player P is allied with
-};
-
-PeerLog Read(const fs::path& path) {
-    PeerLog log;
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream words(line);
-        std::string first, second;
-        words >> first >> second;
-        if (first == "end")
-            log.End = second;
-        else if (first == "box")
-            log.Box = line.substr(4);
-        else if (first == "game")
-            log.Player = std::stoi(second);
-        else if (first.rfind("allies", 0) == 0)
-            log.Allies[first] = second;
-        else if (!first.empty() && std::isdigit((unsigned char)first[0]) && !second.empty())
-            log.Sums[(u32)std::stoul(first)] = second;
-    }
-    return log;
-}
+PeerLog Read(const fs::path& path) { return ReadPeerLog(path); }
 
 class NetGame : public testing::Test {
 protected:
     ScratchDir scratch;
-    std::vector<Peer> peers;
-    u16 port = 0;
-    std::string session;
+    NetPeers net{OSTVALE_PEER, SampleDataRoot()};
+    std::vector<NetPeer>& peers = net.Peers;
+    u16& port = net.Port;
+    std::string& session = net.Session;
 
-    void SetUp() override {
-        // A port range and a session name of this test's own, so tests running at the
-        // same time meet only their own machines.
-        port = (u16)(31000 + (getpid() % 400) * 8 * 4);
-        session = "Peers" + std::to_string(getpid());
+    NetPeer& Start(const std::string& name, std::vector<std::string> extra) { return net.Start(name, extra); }
+    bool WaitAll(std::chrono::seconds limit) { return net.WaitAll(limit); }
+    static bool EndedWell(const NetPeer& p) { return NetPeers::EndedWell(p); }
+    static bool Killed(const NetPeer& p) { return NetPeers::Killed(p); }
+    void Play(u32 players, u32 map, u32 ticks, const std::map<std::string, std::string>& dieAt = {}) {
+        net.Play(players, map, ticks, dieAt);
     }
-    void TearDown() override {
-        for (Peer& p : peers)
-            if (p.Pid > 0 && p.Status == -1) {
-                kill(p.Pid, SIGKILL);
-                waitpid(p.Pid, &p.Status, 0);
-            }
-    }
-
-    Peer& Start(const std::string& name, std::vector<std::string> extra) {
-        const fs::path dir = fs::current_path() / name;
-        Peer p;
-        p.Name = name;
-        p.Log = dir.string() + ".log";
-        std::vector<std::string> args = {OSTVALE_PEER, "--data",    SampleDataRoot(), "--dir",  dir.string(),
-                                         "--port",     std::to_string(port), "--session", session, "--name", name,
-                                         "--log",      p.Log.string()};
-        args.insert(args.end(), extra.begin(), extra.end());
-        p.Pid = fork();
-        if (p.Pid == 0) {
-            std::vector<char*> argv;
-            for (std::string& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            std::_Exit(127);
-        }
-        peers.push_back(p);
-        return peers.back();
-    }
-    // Waits for every peer to end, at most that long; false when one is still running.
-    bool WaitAll(std::chrono::seconds limit) {
-        const auto until = std::chrono::steady_clock::now() + limit;
-        for (Peer& p : peers) {
-            while (p.Status == -1) {
-                const pid_t r = waitpid(p.Pid, &p.Status, WNOHANG);
-                if (r == p.Pid) break;
-                p.Status = -1;
-                if (std::chrono::steady_clock::now() > until) return false;
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            }
-        }
-        return true;
-    }
-    static bool EndedWell(const Peer& p) { return WIFEXITED(p.Status) && WEXITSTATUS(p.Status) == 0; }
-    static bool Killed(const Peer& p) { return WIFSIGNALED(p.Status) && WTERMSIG(p.Status) == SIGKILL; }
-
     // Every tick two logs both hold has the same checksum; the ticks compared.
     static u32 Agree(const PeerLog& a, const PeerLog& b, const std::string& names) {
         u32 compared = 0;
-        for (const auto& [tick, sum] : a.Sums) {
-            auto other = b.Sums.find(tick);
-            if (other == b.Sums.end()) continue;
-            compared++;
-            if (other->second != sum) {
-                ADD_FAILURE() << names << " differ at tick " << tick;
-                return compared;
-            }
-        }
+        const u32 tick = NetPeers::FirstDifference(a, b, compared);
+        EXPECT_EQ(tick, 0u) << names << " differ at this tick";
         return compared;
-    }
-
-    // A game of that many players on the map, each client started after the host.
-    void Play(u32 players, u32 map, u32 ticks, const std::map<std::string, std::string>& dieAt = {}) {
-        auto with = [&](const std::string& name, std::vector<std::string> args) {
-            args.push_back("--ticks");
-            args.push_back(std::to_string(ticks));
-            if (dieAt.count(name)) {
-                args.push_back("--die-at");
-                args.push_back(dieAt.at(name));
-            }
-            Start(name, args);
-        };
-        with("Host", {"--host", std::to_string(players), "--map", std::to_string(map)});
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        for (u32 i = 1; i < players; i++) with("Client" + std::to_string(i), {});
     }
 };
 
@@ -283,6 +171,37 @@ TEST_F(NetGame, ASavedGameIsTransferredAndResumedAlike) {
     ASSERT_FALSE(host.Sums.empty());
     EXPECT_GE(host.Sums.begin()->first, 60u) << "the game goes on from the saved tick";
     EXPECT_GE(Agree(host, client, "Host and Resumer"), (150u - 66) / 3);
+}
+
+// Six machines in lock-step for a long game, every exchange compared: with a client
+// killed halfway, the others go on to the end; with the host killed halfway, the clients
+// end their games cleanly.
+TEST_F(NetGame, SixMachinesPlayALongGameWithoutADesyncAndAClientKilledHalfway) {
+    constexpr u32 TICKS = 36000;
+    Play(6, 2, TICKS, {{"Client2", std::to_string(TICKS / 2)}});
+    ASSERT_TRUE(WaitAll(std::chrono::seconds(580)));
+    PeerLog host = Read(peers[0].Log);
+    EXPECT_EQ(host.End, "ticks");
+    for (size_t i = 1; i < peers.size(); i++) {
+        const PeerLog log = Read(peers[i].Log);
+        const bool killed = peers[i].Name == "Client2";
+        EXPECT_TRUE(killed ? Killed(peers[i]) : EndedWell(peers[i])) << peers[i].Name << " " << peers[i].Status;
+        EXPECT_GE(Agree(host, log, "Host and " + peers[i].Name), (killed ? TICKS / 2 : TICKS) / 3 - 2) << peers[i].Name;
+    }
+}
+
+TEST_F(NetGame, SixMachinesPlayALongGameWithoutADesyncAndTheHostKilledHalfway) {
+    constexpr u32 TICKS = 36000;
+    Play(6, 2, TICKS, {{"Host", std::to_string(TICKS / 2)}});
+    ASSERT_TRUE(WaitAll(std::chrono::seconds(580)));
+    EXPECT_TRUE(Killed(peers[0]));
+    PeerLog host = Read(peers[0].Log);
+    for (size_t i = 1; i < peers.size(); i++) {
+        const PeerLog log = Read(peers[i].Log);
+        EXPECT_TRUE(EndedWell(peers[i])) << peers[i].Name << " " << peers[i].Status;
+        EXPECT_EQ(log.End, "game") << peers[i].Name;
+        EXPECT_GE(Agree(host, log, "Host and " + peers[i].Name), TICKS / 2 / 3 - 2) << peers[i].Name;
+    }
 }
 
 }  // namespace

@@ -174,16 +174,24 @@ void FrontEnd() {
 
 // The game's script at each tick: the checksum logged, a command for this machine's player
 // now and then, which only the exchange brings to the others.
-void Game() {
+u64 Micros() {
+    return (u64)std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The game's script after the frame that ran a tick: at an exchange tick the world's
+// checksum and when the frame began and ended (every machine holds the same world then;
+// between exchanges each holds commands and packages of its own); a command for this
+// machine's player now and then, which only the exchange brings to the others.
+void Game(u64 began, u64 ended) {
     const u32 tick = GLOBAL_GAME_DATA.Tick;
     if (tick == LastTick) return;
     LastTick = tick;
-    // At an exchange tick every machine holds the same world; between them each holds
-    // commands and packages of its own.
     if (tick >= 6 && tick % 3 == 0) {
         u64 sum = 0;
         L_GLOBALS_Checksum(sum);
-        std::fprintf(Log, "%u %016llx\n", tick, (unsigned long long)sum);
+        std::fprintf(Log, "%u %016llx %llu %llu\n", tick, (unsigned long long)sum, (unsigned long long)began,
+                     (unsigned long long)ended);
     }
     if (Script.SaveAt && tick == Script.SaveAt) std::fprintf(Log, "saved %u\n", GLOBAL_GAME_DATA.SaveGame(0));
     if (Script.DieAt && tick >= Script.DieAt) {
@@ -228,16 +236,22 @@ void PeerMain() {
     if (LoopState == LOOP_FRONTEND) {
         if (InGame) Finish("game over");
         FrontEnd();
-    } else if (LoopState == LOOP_GAME) {
-        if (!InGame)
-            std::fprintf(Log, "game %u after %.1f s\n", (u32)GLOBAL_GAME_DATA.ThisPlayer,
-                         std::chrono::duration<double>(std::chrono::steady_clock::now() - Began).count());
-        InGame = true;
-        Game();
     } else if (LoopState == LOOP_RESULT) {
         Finish("game over");
     }
+    if (LoopState != LOOP_GAME) {
+        ZephraMain();
+        return;
+    }
+    if (!InGame)
+        std::fprintf(Log, "game %u after %.1f s\n", (u32)GLOBAL_GAME_DATA.ThisPlayer,
+                     std::chrono::duration<double>(std::chrono::steady_clock::now() - Began).count());
+    InGame = true;
+    // One tick a frame: the clock moves on by a tick's period.
+    static_cast<HeadlessOS*>(ZephraOS::OS)->Advance(OSTVALE_LOGIC_SYNC);
+    const u64 began = Micros();
     ZephraMain();
+    if (LoopState == LOOP_GAME) Game(began, Micros());
 }
 
 bool Arguments(int argc, char** argv) {
