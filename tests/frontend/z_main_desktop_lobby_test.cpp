@@ -544,9 +544,9 @@ TEST_F(Lobby, AHostSendsItsSavedGameAndDropsTheEmptySeats) {
     GLOBAL_GAME_DATA_STRUCT resumed;
     std::memcpy(&resumed, written.data(), sizeof resumed);
     EndianConvert_GLOBAL_GAME_DATA_STRUCT(&resumed);
-    EXPECT_EQ(resumed.Player[0].TakesPart, 1u);
-    EXPECT_EQ(resumed.Player[1].TakesPart, 1u);
-    EXPECT_EQ(resumed.Player[2].TakesPart, 0u) << "nobody sat in the third seat";
+    EXPECT_EQ((u32)resumed.Player[0].TakesPart, 1u);
+    EXPECT_EQ((u32)resumed.Player[1].TakesPart, 1u);
+    EXPECT_EQ((u32)resumed.Player[2].TakesPart, 0u) << "nobody sat in the third seat";
     EXPECT_TRUE(std::equal(written.begin() + sizeof resumed, written.end(), save.begin() + sizeof resumed));
 }
 

@@ -101,15 +101,16 @@ TEST_F(NetGame, TheClientsEndCleanlyWhenTheHostIsKilled) {
 // A machine that speaks ENet but not the session's protocol: whatever it sends to the host,
 // before and during the game, is dropped and the game goes on.
 TEST_F(NetGame, ARawPeersMalformedPackagesAreDropped) {
-    Play(2, 0, 240);
+    Play(2, 0, 2400);
     ASSERT_EQ(enet_initialize(), 0);
     ENetHost* raw = enet_host_create(nullptr, 1, 2, 0, 0);
     ASSERT_NE(raw, nullptr);
     std::mt19937 random(7);
     u32 sent = 0;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    // Until it has sent a few hundred, as long as the host's session takes to open.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(90);
     ENetPeer* peer = nullptr;
-    for (u32 round = 0; std::chrono::steady_clock::now() < until && round < 400; round++) {
+    for (u32 round = 0; std::chrono::steady_clock::now() < until && sent < 300 && round < 20000; round++) {
         if (!peer) {
             ENetAddress address{};
             enet_address_set_host(&address, "127.0.0.1");
@@ -139,7 +140,7 @@ TEST_F(NetGame, ARawPeersMalformedPackagesAreDropped) {
     for (const Peer& p : peers) EXPECT_TRUE(EndedWell(p)) << p.Name << " status " << p.Status;
     EXPECT_EQ(host.End, "ticks");
     EXPECT_EQ(client.End, "ticks");
-    EXPECT_GE(Agree(host, client, "Host and Client1"), 240u / 3 - 1);
+    EXPECT_GE(Agree(host, client, "Host and Client1"), 2400u / 3 - 1);
 }
 
 // A network game saved by its host, then resumed: the host's save travels to the client,
@@ -177,7 +178,7 @@ TEST_F(NetGame, ASavedGameIsTransferredAndResumedAlike) {
 // killed halfway, the others go on to the end; with the host killed halfway, the clients
 // end their games cleanly.
 TEST_F(NetGame, SixMachinesPlayALongGameWithoutADesyncAndAClientKilledHalfway) {
-    constexpr u32 TICKS = 36000;
+    constexpr u32 TICKS = OSTVALE_LONG_GAME_TICKS;
     Play(6, 2, TICKS, {{"Client2", std::to_string(TICKS / 2)}});
     ASSERT_TRUE(WaitAll(std::chrono::seconds(580)));
     PeerLog host = Read(peers[0].Log);
@@ -191,7 +192,7 @@ TEST_F(NetGame, SixMachinesPlayALongGameWithoutADesyncAndAClientKilledHalfway) {
 }
 
 TEST_F(NetGame, SixMachinesPlayALongGameWithoutADesyncAndTheHostKilledHalfway) {
-    constexpr u32 TICKS = 36000;
+    constexpr u32 TICKS = OSTVALE_LONG_GAME_TICKS;
     Play(6, 2, TICKS, {{"Host", std::to_string(TICKS / 2)}});
     ASSERT_TRUE(WaitAll(std::chrono::seconds(580)));
     EXPECT_TRUE(Killed(peers[0]));

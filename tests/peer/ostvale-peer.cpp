@@ -68,11 +68,17 @@ u32 LastTick = 0;
 bool InGame = false;
 std::chrono::steady_clock::time_point Began;
 
-// The virtual clock moves on by what a pause asks; the pause itself is short, so a peer
-// runs as fast as the others let it, and the network (whose own clock is real) has its time.
-// A network error box is answered with SPACE, as the player would.
+// The clock runs as a real one does and moves on besides by what a pause asks; the pause
+// itself is short, so a peer runs as fast as the others let it, and the network (whose
+// own clock is real) has its time. A network error box is answered with SPACE, as the
+// player would.
 class PeerOS : public HeadlessOS {
 public:
+    const std::chrono::steady_clock::time_point Start = std::chrono::steady_clock::now();
+    u32 Time() override {
+        return Now + (u32)std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - Start)
+                         .count();
+    }
     void Pause(u32 ms) override {
         std::this_thread::sleep_for(std::chrono::microseconds(ms ? 200 : 0));
         if (GLOBAL_EXCEPTION_REMAP_FLAG && Pending() == 0) {
@@ -233,6 +239,8 @@ void PeerMain() {
     Frame++;
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - Began).count();
     if (seconds > 600) Fail("took longer than ten minutes");
+    // The intro is skipped, as a player clicking through it would.
+    if (LoopState == LOOP_INTRO) SetGameState(LOOP_FRONTEND);
     if (LoopState == LOOP_FRONTEND) {
         if (InGame) Finish("game over");
         FrontEnd();
@@ -297,7 +305,6 @@ int main(int argc, char** argv) {
     NetEnvironment net;
     ZephraNet::Platform = &net;
     ZephraNet::Settings.GamePort = Script.Port;
-    ZephraNet::Settings.PeerTimeout = 3000;
     Z_MAIN_SESSION_SERVICES sessions;
     lpZSERVICES = &sessions;
     MAIN_NewFrontEnd = [](u8 result) -> Z_MAIN_FRONT_END* { return new Z_MAIN_DESKTOP(result); };
