@@ -38,6 +38,7 @@
 #include "framework/platform-net.h"
 #include "framework/zephra-app.h"
 #include "framework/zephra-audio.h"
+#include "framework/zephra-gfx.h"
 #include "framework/zephra-net.h"
 #include "framework/zephra-os.h"
 #include "framework/zephra-string.h"
@@ -310,6 +311,8 @@ int main(int argc, char** argv) {
     MAIN_NewFrontEnd = [](u8 result) -> Z_MAIN_FRONT_END* { return new Z_MAIN_DESKTOP(result); };
     PeerOS os;
     HeadlessDisplay display;
+    // Nobody looks at the picture: it is kept in the game's own 8 bits, which costs a copy.
+    display.Format = ZEPPIX_LUT8;
     HeadlessSound sound;
     ZephraAudio::Platform = &sound;
     ZephraApp::Main(&os, &display, ZephraHooks{ZephraAppConfig, ZephraAppSetup, PeerMain});
