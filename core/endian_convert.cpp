@@ -10,6 +10,7 @@
 #include "core/l_unit_description.h"
 #include "core/l_waylist.h"
 #include "core/sys_rect.h"
+#include "core/sys_sound_object.h"
 #include "core/x_animation.h"
 #include "core/x_mapelement.h"
 #include "core/x_sound_set.h"
@@ -110,6 +111,17 @@ void EndianConvert_L_MAPPOS(L_MAPPOS* t, const ENDIAN_SWAPS& swaps) {
     swaps.Word(&t->House);
     swaps.Word(&t->TempCalc);
     swaps.Long(&t->Markings);
+}
+
+void EndianConvert_SYS_SOUND_OBJECT(SYS_SOUND_OBJECT* o, const ENDIAN_SWAPS& swaps) {
+    swaps.Long(&o->Reserved0);
+    swaps.Long(&o->Volume);
+    swaps.Long(&o->Reserved8);
+    swaps.Long(&o->RandomVolume);
+    swaps.Word(&o->Reserved16);
+    swaps.Word(&o->RandomSpread);
+    swaps.Long(&o->Reserved20);
+    swaps.Word(&o->Wave);
 }
 
 void EndianConvert_X_MAPELEMENT_STRUCT(X_MAPELEMENT_STRUCT* e, const ENDIAN_SWAPS& swaps) {

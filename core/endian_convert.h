@@ -16,6 +16,7 @@ struct L_COMMAND_POOL_COMMANDO;
 struct L_MAPPOS;
 struct X_MAPELEMENT_STRUCT;
 struct L_WAYLIST;
+struct SYS_SOUND_OBJECT;
 struct L_STATISTIC_STRUCT;
 struct L_ORDER;
 struct L_STOCK;
@@ -57,6 +58,8 @@ void EndianConvert_L_HOUSE_GENERAL_DESCRIPTION_STRUCT(L_HOUSE_GENERAL_DESCRIPTIO
                                                       const ENDIAN_SWAPS& swaps = ENDIAN_FILE_ORDER);
 // The direction and step bytes are stored as they are.
 void EndianConvert_L_WAYLIST(L_WAYLIST* w, const ENDIAN_SWAPS& swaps = ENDIAN_FILE_ORDER);
+// The u32 at 0, 4, 8, 12, 20 and the u16 at 16, 18, 24.
+void EndianConvert_SYS_SOUND_OBJECT(SYS_SOUND_OBJECT* o, const ENDIAN_SWAPS& swaps = ENDIAN_FILE_ORDER);
 // The unit counts of types 29..34 are stored big-endian, every other word little-endian.
 void EndianConvert_L_STATISTIC_STRUCT(L_STATISTIC_STRUCT* s, const ENDIAN_SWAPS& swaps = ENDIAN_FILE_ORDER);
 // Source and age; the target too, except the two position bytes of a position order.

@@ -147,6 +147,8 @@ u32 G_MESSAGE_POOL::Load(int* file) {
         G_MESSAGE* m = (G_MESSAGE*)loaded.GetElementPtr(i);
         if (!G_MESSAGE_InUse(m)) continue;
         m->TextSlot = 1;
+        // The kind picks the message's picture: one read from a file that names none is a goal.
+        if (m->Kind > G_MESSAGE_ALLIANCES) m->Kind = G_MESSAGE_GOAL;
         texts[i] = ReadText(file);
         if (texts[i]) continue;
         FreeTextTable(texts, loaded.Capacity);

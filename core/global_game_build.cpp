@@ -163,8 +163,8 @@ u32 StartNetworkGame(GLOBAL_GAME_DATA_STRUCT& game) {
     }
     if (!CreateNetworkThread(game)) return Failed("cannot be started", "the network exchange");
     GLOBAL_StartNetExchange();
-    lpMESSAGEPOOL->AddMessage(STANDIN::G_MISC_GetString(GT_NETWORK_MESSAGE_ALLIANCES), G_MESSAGE_ALLIANCES);
-    lpMESSAGEPOOL->AddMessage(STANDIN::G_MISC_GetString(GT_NETWORK_MESSAGE_WRITE), G_MESSAGE_CHAT_WRITE);
+    lpMESSAGEPOOL->AddMessage(lpGSERVICES->GetString(GT_NETWORK_MESSAGE_ALLIANCES), G_MESSAGE_ALLIANCES);
+    lpMESSAGEPOOL->AddMessage(lpGSERVICES->GetString(GT_NETWORK_MESSAGE_WRITE), G_MESSAGE_CHAT_WRITE);
     lpGSERVICES->RefreshAllMessages();
     return 1;
 }

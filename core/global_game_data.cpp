@@ -1,7 +1,9 @@
 #include "core/global_game_data.h"
 
 #include "core/l_economy.h"
+#include "core/l_map.h"
 #include "core/x_pattern.h"
+#include "core/x_services.h"
 
 GLOBAL_GAME_DATA_STRUCT GLOBAL_GAME_DATA;
 GLOBAL_GAME_OBJECTS GLOBAL_GAME_LIVE;
@@ -47,6 +49,11 @@ void GLOBAL_GAME_DATA_STRUCT::ClearPointerSlots() {
     SessionSlot = 0;
     for (SYS_NET_PACKAGE_HEADER& package : Package) package.DataSlot = 0;
     for (GLOBAL_PLAYER_DATA_STRUCT& player : Player) player.ComputerPlayerSlot = 0;
+}
+
+void GLOBAL_GAME_DATA_STRUCT::PlayPositionSample(u16 sound, u8 x, u8 y) {
+    if (!lpMAP || !lpMAP->CheckValidPosition(x, y)) return;
+    if (lpMAP->GetMapPos(x, y)->Explored & (1u << (ThisPlayer & 7))) lpXSERVICES->Play2DObject(sound, x, y);
 }
 
 u32 GLOBAL_ComputerPlayerPresent(u8 player) {

@@ -125,6 +125,8 @@ struct GLOBAL_GAME_DATA_STRUCT {
     // One logic tick of the world, the tick counter already advanced: 0 while the game
     // goes on, 2 won, 3 lost (goals decide at tick mod 100 = 20).
     u32 WorkOnTick();
+    // A sound of the world at a tile, heard only where this machine's player has explored.
+    void PlayPositionSample(u16 sound, u8 x, u8 y);
     // The goals of a mission (outside network games) or the network game's rule: 1
     // undecided, 2 won, 3 lost.
     u32 WorkOnAllGoals();

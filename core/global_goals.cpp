@@ -203,11 +203,11 @@ u32 GLOBAL_GAME_DATA_STRUCT::SendGoalMessage(u8 player, u16 textId, u8 kind, u8 
     if (textId == 0) return 0;
     if (player != ThisPlayer) return 1;
     // A text the library lacks, or a game without a message list, shows nothing.
-    const char* text = STANDIN::G_MISC_GetString(textId);
+    const char* text = lpGSERVICES->GetString(textId);
     if (!text || !lpMESSAGEPOOL) return 1;
     if (lpMESSAGEPOOL->AddMessage(text, kind, x, y) == G_MESSAGE_NONE) return 0;
     lpGSERVICES->RefreshAllMessages();
-    STANDIN::X_SOUND_POOL_PlayObject(SOUND_MESSAGE);
+    lpXSERVICES->PlayObject(SOUND_MESSAGE);
     return 1;
 }
 
@@ -238,7 +238,7 @@ void GLOBAL_PLAYER_IRRATION_STRUCT::SetNewIrration(u8 kind, u8 x, u8 y) {
     // This machine's own choice, never the world's generator: the alert is not part of the
     // world, which every machine keeps alike.
     const char* name = GLOBAL_VARS_IRRATION_SPEECH_FILES[2 * kind + std::rand() % 2];
-    if (!STANDIN::X_SOUND_POOL_Play2DFileFromDisk(name)) return;
+    if (!lpXSERVICES->Play2DFileFromDisk(name)) return;
     X = x;
     Y = y;
     QuietUntilTick = game.Tick + ALERT_QUIET_TICKS;

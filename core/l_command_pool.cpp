@@ -16,6 +16,7 @@
 #include "core/l_unit_group_pool.h"
 #include "core/l_unit_pool.h"
 #include "core/standins.h"
+#include "core/x_services.h"
 #include "framework/zephra-endian.h"
 #include "framework/zephra-file.h"
 #include "framework/zephra-mem.h"
@@ -79,7 +80,7 @@ L_UNIT_GROUP* OwnGroup(u16 group, u8 player) {
 u32 UsablePlace(u8 x, u8 y) { return lpMAP->CheckValidPosition(x, y); }
 
 void PlayForLocalPlayer(u8 player, u16 sound) {
-    if (player == GLOBAL_GAME_DATA.ThisPlayer) X_SOUND_POOL_PlayObject(sound);
+    if (player == GLOBAL_GAME_DATA.ThisPlayer) lpXSERVICES->PlayObject(sound);
 }
 
 }  // namespace

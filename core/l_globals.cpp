@@ -84,6 +84,7 @@ constexpr LEFT_OUT L_GLOBALS_LEFT_OUT[] = {
     {IN_PLAYER, FIELD(PLAYER, ExchangeWord), "set by the host alone"},
     {IN_PLAYER, FIELD(PLAYER, ComputerPlayerSlot), "a pointer slot"},
     {IN_UNIT, FIELD(L_UNIT, LastFrame), "the sprite this machine's display last drew"},
+    {IN_TILE, FIELD(L_MAPPOS, Changed), "cleared by this machine's display when it draws the tile"},
     {IN_TILE, FIELD(L_MAPPOS, MarkingHouseType), "the house markings of this machine's player, which no rule reads"},
 };
 

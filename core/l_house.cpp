@@ -16,6 +16,7 @@
 #include "core/l_statistic.h"
 #include "core/l_stock_pool.h"
 #include "core/standins.h"
+#include "core/x_services.h"
 #include "framework/zephra-app.h"
 #include "framework/zephra-mem.h"
 
@@ -45,11 +46,11 @@ namespace {
 u32 LocalOwner(u8 player) { return player == GLOBAL_GAME_DATA.ThisPlayer; }
 
 void PostMessage(u16 id, u8 x, u8 y) {
-    const char* text = G_MISC_GetString(id);
+    const char* text = lpGSERVICES->GetString(id);
     // A library without the text posts nothing rather than an empty message.
     if (!text || lpMESSAGEPOOL->AddMessage(text, G_MESSAGE_HOUSE, x, y) == G_MESSAGE_NONE) return;
     lpGSERVICES->RefreshAllMessages();
-    X_SOUND_POOL_PlayObject(32);
+    lpXSERVICES->PlayObject(32);
 }
 
 // The next production animation after a finished one.
@@ -108,7 +109,7 @@ void L_HOUSE::StartConstruction() {
     Delay = d.ConstructionDelay;
     PictureSlot = 0;
     GFX_BOB* picture = new GFX_BOB();
-    const GFX_BOB* finished = BOB_RESOURCE_GetHouseBob(d.Sprite);
+    const GFX_BOB* finished = lpXSERVICES->GetHouseBob(d.Sprite);
     if (finished) {
         picture->Construct(finished->Width, finished->Height, nullptr);
         picture->HotX = finished->HotX;
@@ -183,9 +184,9 @@ u32 L_HOUSE::WorkOnConstruction() {
 void L_HOUSE::SetConstructionGrafix(u16 step) {
     const L_HOUSE_DESCRIPTION_STRUCT& d = Desc();
     if (Stage > 1 || d.StageMaskSprite[Stage] == L_HOUSE_NO_SPRITE) return;
-    const GFX_BOB* m = BOB_RESOURCE_GetHouseBob(d.StageMaskSprite[Stage]);
-    const GFX_BOB* p = BOB_RESOURCE_GetHouseBob(Stage == 1 ? d.Sprite : d.StageBaseSprite);
-    const GFX_BOB* h = BOB_RESOURCE_GetHouseBob(d.Sprite);
+    const GFX_BOB* m = lpXSERVICES->GetHouseBob(d.StageMaskSprite[Stage]);
+    const GFX_BOB* p = lpXSERVICES->GetHouseBob(Stage == 1 ? d.Sprite : d.StageBaseSprite);
+    const GFX_BOB* h = lpXSERVICES->GetHouseBob(d.Sprite);
     GFX_BOB* c = GetConstructionPicture();
     if (!m || !p || !h || !c || !m->Pixels || !p->Pixels || !c->Pixels) return;
     s32 dyC = p->HotY - h->HotY > 0 ? p->HotY - h->HotY : 0;
@@ -442,7 +443,7 @@ void L_HOUSE::SetProductionAnim(u8 animation) {
     const X_ANIMATION& a = Desc().Animation[animation];
     if (!a.FrameCount) return;
     u8 sound = Desc().Sounds.CheckForValidFrame(a.Sprite[0]);
-    if (sound != 255) GLOBAL_GAME_DATA_PlayPositionSample(sound, x, y);
+    if (sound != 255) GLOBAL_GAME_DATA.PlayPositionSample(sound, x, y);
 }
 
 void L_HOUSE::WorkOnAnimation() {
@@ -462,7 +463,7 @@ void L_HOUSE::WorkOnAnimation() {
     u32 frame = AnimCounter % a.FrameCount;
     if (frame >= X_ANIMATION_MAX_FRAMES) return;
     u8 sound = d.Sounds.CheckForValidFrame(a.Sprite[frame]);
-    if (sound != 255) GLOBAL_GAME_DATA_PlayPositionSample(sound, x, y);
+    if (sound != 255) GLOBAL_GAME_DATA.PlayPositionSample(sound, x, y);
 }
 
 void L_HOUSE::WorkOnProducing() {

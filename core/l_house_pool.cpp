@@ -18,6 +18,7 @@
 #include "core/l_whattobuild.h"
 #include "core/sys_rect.h"
 #include "core/standins.h"
+#include "core/x_services.h"
 #include "framework/zephra-app.h"
 #include "framework/zephra-endian.h"
 #include "framework/zephra-file.h"
@@ -209,7 +210,7 @@ void L_HOUSE_POOL::DestroyHouse(u16 index) {
     SYS_RECT area;
     area.Assign(x - 5, y - 5, 11, 11);
     if (lpMAP->CheckArea(area)) L_WHATTOBUILD_Update(area);
-    GLOBAL_GAME_DATA_PlayPositionSample(70, x, y);
+    GLOBAL_GAME_DATA.PlayPositionSample(70, x, y);
     RemoveHouse(index);
 }
 
@@ -279,7 +280,7 @@ void L_HOUSE_POOL::WorkOnAllHouseAnimCounter() {
             // More animals, more noise.
             u32 r = ZephraApp::RandomValue((h->Type == L_HOUSE_TYPE_PIGFARM ? 140 : 170) - s);
             if (r > 7) continue;
-            GLOBAL_GAME_DATA_PlayPositionSample(h->Type == L_HOUSE_TYPE_PIGFARM ? PigfarmSounds[r] : StableSounds[r], h->x,
+            GLOBAL_GAME_DATA.PlayPositionSample(h->Type == L_HOUSE_TYPE_PIGFARM ? PigfarmSounds[r] : StableSounds[r], h->x,
                                              h->y);
         }
     }
@@ -566,7 +567,7 @@ u32 L_HOUSE_POOL::Load(int* file) {
         if (!L_HOUSE_InUse(h) || h->Mode != L_HOUSE_MODE_CONSTRUCTION) continue;
         h->PictureSlot = 0;
         // A picture must be the size of the finished house it fills in.
-        const GFX_BOB* finished = BOB_RESOURCE_GetHouseBob(h->Desc().Sprite);
+        const GFX_BOB* finished = lpXSERVICES->GetHouseBob(h->Desc().Sprite);
         u32 maxBytes = finished ? (u32)finished->Width * finished->Height : 0;
         GFX_BOB* picture = new GFX_BOB();
         if (!picture->ReadfromFile(file, maxBytes)) {

@@ -11,6 +11,7 @@
 #include "core/l_unit_group_pool.h"
 #include "core/l_unit_pool.h"
 #include "core/standins.h"
+#include "core/x_services.h"
 
 using namespace STANDIN;
 
@@ -134,7 +135,7 @@ void L_HOUSE::SchoolFinishProduction() {
                          : L_UNIT_NONE;
     if (unit != L_UNIT_NONE) {
         lpUNITPOOL->AddUnitToHouse(Index, unit);
-        GLOBAL_GAME_DATA_PlayPositionSample(SOUND_TRAINED, x, y);
+        GLOBAL_GAME_DATA.PlayPositionSample(SOUND_TRAINED, x, y);
         if (IsLocal(Owner)) GLOBAL_GAME_DATA.ResultCounter[RESULT_TRAINED]++;
     }
     Training = 0;
@@ -310,7 +311,7 @@ u32 L_HOUSE::WorkOnAttacking() {
     const L_UNIT* target = lpUNITPOOL->GetPtr(TowerTarget);
     if (!target->CanAttackUnit(Owner)) return 0;
     if (lpMISSILEPOOL->AddMissile(x, y, target->x, target->y, L_MISSILE_TOWER_STONE, Owner) == 0xFFFF) return 0;
-    GLOBAL_GAME_DATA_PlayPositionSample(SOUND_THROW, x, y);
+    GLOBAL_GAME_DATA.PlayPositionSample(SOUND_THROW, x, y);
     return 1;
 }
 

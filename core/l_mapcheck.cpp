@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/standins_interface.h"
+#include "core/g_services.h"
 #include "core/gfx_bob.h"
 #include "core/global_game_data.h"
 #include "core/l_cursor.h"
@@ -215,7 +215,7 @@ struct VIEW_BOX {
     // 0 for an empty box: an unknown direction, a missing sprite or a box off the map.
     u32 Place(u16 firstId, u8 x, u8 y, u8 d) {
         if (d > 8) return 0;
-        Shape = STANDIN::G_MISC_GetIconBob((u16)(firstId + d));
+        Shape = lpGSERVICES->GetIconBob((u16)(firstId + d));
         if (!Shape || !Shape->Pixels) return 0;
         const s32 w = Shape->Width;
         const s32 h = Shape->Height;

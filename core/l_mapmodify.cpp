@@ -1,5 +1,6 @@
 #include "core/l_mapmodify.h"
 
+#include "core/g_services.h"
 #include "core/gfx_bob.h"
 #include "core/l_cursor.h"
 #include "core/l_house_pool.h"
@@ -7,7 +8,6 @@
 #include "core/l_unit.h"
 #include "core/l_unit_description.h"
 #include "core/l_whattobuild.h"
-#include "core/standins_interface.h"
 #include "core/sys_rect.h"
 #include "core/x_mapelement.h"
 #include "core/x_pattern.h"
@@ -213,7 +213,7 @@ void L_MAPMODIFY::SetNewStreet(u8 x, u8 y, u8 owner) {
 void L_MAPMODIFY::CreateCircle(u8 x, u8 y, u16 radius, u8 player) {
     if (player >= 8) return;
     const u16 r = radius == 0 ? 1 : radius > L_MAPMODIFY_LARGEST_CIRCLE ? L_MAPMODIFY_LARGEST_CIRCLE : radius;
-    const GFX_BOB* shape = STANDIN::G_MISC_GetIconBob((u16)(L_MAPMODIFY_FIRST_CIRCLE + r));
+    const GFX_BOB* shape = lpGSERVICES->GetIconBob((u16)(L_MAPMODIFY_FIRST_CIRCLE + r));
     if (!shape || !shape->Pixels) return;
     const s32 left = x - shape->Width / 2, top = y - shape->Height / 2;
     SYS_RECT box;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "core/global_game_data.h"
 #include "core/l_house_pool.h"
@@ -10,6 +11,7 @@
 #include "core/l_unit_description.h"
 #include "core/l_unit_pool.h"
 #include "core/standins.h"
+#include "core/x_services.h"
 #include "framework/zephra-app.h"
 #include "framework/zephra-endian.h"
 
@@ -106,7 +108,7 @@ void L_MISSILE_POOL::WorkOnAllMissiles() {
         if (m->Type == L_MISSILE_FREE) continue;
         const u32 remaining = (u32)(m->Steps - m->Step);
         if (remaining != 0) {
-            if (remaining == 5) GLOBAL_GAME_DATA_PlayPositionSample(SOUND_ARRIVING, m->TargetX, m->TargetY);
+            if (remaining == 5) GLOBAL_GAME_DATA.PlayPositionSample(SOUND_ARRIVING, m->TargetX, m->TargetY);
             m->WorkOnMissile();
             continue;
         }

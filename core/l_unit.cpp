@@ -13,6 +13,7 @@
 #include "core/l_unit_pool.h"
 #include "core/standins.h"
 #include "core/l_waylist_pool.h"
+#include "core/x_services.h"
 #include "framework/zephra-app.h"
 
 using namespace STANDIN;
@@ -344,7 +345,7 @@ void L_UNIT::StartDying() {
     u16 frames = L_UNIT_DESCRIPTION[Type].Animation[3][Direction & 7].FrameCount;
     // A row without frames ends at once instead of lasting 65535 ticks.
     Dying.FramesLeft = (u16)(frames ? frames - 1 : 0);
-    X_SOUND_POOL_Play2DObjectFromDisk(Type, 10, x, y);
+    lpXSERVICES->Play2DObjectFromDisk(Type, 10, x, y);
 }
 
 void L_UNIT::StartEating(u8) {

@@ -16,6 +16,7 @@
 #include "core/l_unit_pool.h"
 #include "core/l_waylist_pool.h"
 #include "core/standins.h"
+#include "core/x_services.h"
 #include "framework/zephra-app.h"
 
 using namespace STANDIN;
@@ -159,7 +160,7 @@ void L_UNIT_GROUP::WorkOnGroup() {
                 StartBerserking();
                 {
                     const L_UNIT* leader = lpUNITPOOL->GetPtr(Leader);
-                    X_SOUND_POOL_Play2DObjectFromDisk(leader->Type, STORM_SPEECH, leader->x, leader->y);
+                    lpXSERVICES->Play2DObjectFromDisk(leader->Type, STORM_SPEECH, leader->x, leader->y);
                 }
                 break;
             case L_UNIT_GROUP_COMMAND_FOOD: StartFoodOrdering(); break;

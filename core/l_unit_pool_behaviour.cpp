@@ -11,6 +11,7 @@
 #include "core/l_unit_pool.h"
 #include "core/standins.h"
 #include "core/l_waylist_pool.h"
+#include "core/x_services.h"
 #include "framework/zephra-app.h"
 
 using namespace STANDIN;
@@ -31,11 +32,11 @@ void Starve(L_UNIT* u) {
 }
 
 void PostHungerMessage(const L_UNIT* u) {
-    const char* text = G_MISC_GetString(GT_MESSAGE_UNIT_HAVE_TO_EAT);
+    const char* text = lpGSERVICES->GetString(GT_MESSAGE_UNIT_HAVE_TO_EAT);
     // A library without the text posts nothing rather than an empty message.
     if (!text || lpMESSAGEPOOL->AddMessage(text, G_MESSAGE_UNIT, u->x, u->y) == G_MESSAGE_NONE) return;
     lpGSERVICES->RefreshAllMessages();
-    X_SOUND_POOL_PlayObject(32);
+    lpXSERVICES->PlayObject(32);
 }
 
 }  // namespace

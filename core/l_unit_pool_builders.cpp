@@ -12,7 +12,6 @@
 #include "core/l_unit_pool.h"
 #include "core/l_whattobuild.h"
 #include "core/standins_computer.h"
-#include "core/standins_display.h"
 #include "core/x_mapelement.h"
 #include "framework/zephra-app.h"
 
@@ -59,7 +58,7 @@ struct WORK_TICK {
         const X_ANIMATION& a = d.Animation[u->WorkAnimation][u->Direction & 7];
         if (a.FrameCount == 0) return;
         const u8 sound = d.FrameSounds.CheckForValidFrame(a.Sprite[u->StepCounter % a.FrameCount]);
-        if (sound != 255) STANDIN::GLOBAL_GAME_DATA_PlayPositionSample(sound, u->x, u->y);
+        if (sound != 255) GLOBAL_GAME_DATA.PlayPositionSample(sound, u->x, u->y);
     }
 };
 
@@ -426,7 +425,7 @@ void L_UNIT_POOL::WorkOnWorkingUnit(u16 index, L_UNIT* u) {
                 const u32 variant = (tree->Bits & L_MAPPOS_BITS_ELEMENT_VARIANT) >> 2;
                 if (((GLOBAL_GAME_DATA.Tick & 0xFFFF) + variant) % frames == 0) {
                     if (fall) tree->MapElement++;
-                    STANDIN::GLOBAL_GAME_DATA_PlayPositionSample(FALL_SOUND, u->x, u->y);
+                    GLOBAL_GAME_DATA.PlayPositionSample(FALL_SOUND, u->x, u->y);
                 } else {
                     u->Outdoor.Timer++;
                 }

@@ -9,6 +9,7 @@
 #include "core/l_unit_pool.h"
 #include "core/standins.h"
 #include "core/x_pattern.h"
+#include "core/x_services.h"
 #include "framework/zephra-app.h"
 
 using namespace STANDIN;
@@ -77,7 +78,7 @@ void L_UNIT_POOL::WorkOnAttackingUnit(u16, L_UNIT* u) {
     if (u->Attack.Delay != 0) {
         u->Attack.Delay--;
         if (u->Soldier.Leader && u->Attack.Delay == 2 && ZephraApp::RandomValue(3) == 0)
-            X_SOUND_POOL_Play2DObjectFromDisk(u->Type, BATTLE_CRY, u->x, u->y);
+            lpXSERVICES->Play2DObjectFromDisk(u->Type, BATTLE_CRY, u->x, u->y);
         return;
     }
     const u32 cycle = Cycle(u);
@@ -97,9 +98,9 @@ void L_UNIT_POOL::WorkOnAttackingUnit(u16, L_UNIT* u) {
             }
             if (turned) return;
             Alert(u, target->Owner, alert);
-            GLOBAL_GAME_DATA_PlayPositionSample(ShotSound(u), u->x, u->y);
+            GLOBAL_GAME_DATA.PlayPositionSample(ShotSound(u), u->x, u->y);
         } else if (f == (bowman ? 14u : 19u)) {
-            GLOBAL_GAME_DATA_PlayPositionSample(bowman ? 57 : 60, u->x, u->y);
+            GLOBAL_GAME_DATA.PlayPositionSample(bowman ? 57 : 60, u->x, u->y);
         } else if (f == cycle - 1) {
             u->StepCounter = 0;
             u->Attack.Delay = (u16)(ZephraApp::RandomValue(10) + 5);
@@ -107,7 +108,7 @@ void L_UNIT_POOL::WorkOnAttackingUnit(u16, L_UNIT* u) {
         return;
     }
     if (f == NOISE_FRAME) {
-        GLOBAL_GAME_DATA_PlayPositionSample(TEMP_RANDOM_VALUES[ZephraApp::RandomValue(51)], u->x, u->y);
+        GLOBAL_GAME_DATA.PlayPositionSample(TEMP_RANDOM_VALUES[ZephraApp::RandomValue(51)], u->x, u->y);
     } else if (f == Blow(u)) {
         const L_MAPPOS* ahead = TileAhead(u);
         if (!target->CanAttackUnit(u->Owner) || (ahead && ahead->IsBuilding())) {
@@ -152,12 +153,12 @@ void L_UNIT_POOL::WorkOnHouseAttackingUnit(u16, L_UNIT* u) {
         }
         if (turned) return;
         Alert(u, h->Owner, ALERT_HOUSE);
-        GLOBAL_GAME_DATA_PlayPositionSample(ShotSound(u), u->x, u->y);
+        GLOBAL_GAME_DATA.PlayPositionSample(ShotSound(u), u->x, u->y);
         return;
     }
     u->StepCounter++;
     if (f == NOISE_FRAME) {
-        GLOBAL_GAME_DATA_PlayPositionSample(TEMP_RANDOM_VALUES[ZephraApp::RandomValue(40)], u->x, u->y);
+        GLOBAL_GAME_DATA.PlayPositionSample(TEMP_RANDOM_VALUES[ZephraApp::RandomValue(40)], u->x, u->y);
     } else if (f == Blow(u)) {
         const u8 owner = h->Owner;
         if (h->DecrementHitPoints(2)) {

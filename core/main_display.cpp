@@ -80,7 +80,7 @@ void MAIN_DisplayPause(GFX_VIEW* view) {
     SYS_RECT screen;
     screen.Assign(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
     if (const u8* table = lpXSERVICES->PauseRemap()) lpXSERVICES->BarRemap(view, screen, table);
-    const char* text = STANDIN::G_MISC_GetString(GT_PAUSE);
+    const char* text = lpGSERVICES->GetString(GT_PAUSE);
     if (!text) return;
     const s32 width = lpXSERVICES->GetTextWidth(X_FONT_LARGE, text);
     lpXSERVICES->Print(X_FONT_LARGE, view, (SCREEN_WIDTH - width) / 2, SCREEN_HEIGHT / 2 - 6, text);

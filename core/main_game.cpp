@@ -43,30 +43,10 @@ u32 RunScript(const char* format, u32 number) {
 u32 BuildGame(u8 mode, uintptr_t param) {
     GLOBAL_GAME_DATA_STRUCT& game = GLOBAL_GAME_DATA;
     if (!game.InitAllData(mode, param)) return 0;
-    SYS_RECT area;
-    area.Assign(0, 368, MAPDISPLAY_X, 448);
-    lpGSERVICES->AddControlPanel(area, 0);
-    lpGSERVICES->AddMinimapElement(ID_MINIMAP);
-    lpGSERVICES->AddMapElement(ID_MAP);
-    area.Assign(0, 0, 0, 0);
-    lpGSERVICES->AddVirtualButton(area, COMMAND_ATTACK_ALERT, ZEPKEY_SPACE, 0);
+    MAIN_AddGameInterface();
     lpMAP->RebuildAllLights();
     lpXSERVICES->DrawAllLines();
     lpXSERVICES->SetMapDisplayRedraw();
-    // The border-scroll strips and corners in the order they are made, then the inner area.
-    const s32 W = SCREEN_WIDTH, H = SCREEN_HEIGHT;
-    const struct {
-        u16 Command;
-        s32 X, Y, Width, Height;
-    } hotAreas[] = {
-        {19, 0, 5, 5, H - 23},       {20, W - 18, 5, 13, H - 20},      {21, 5, 0, W - 23, 5},
-        {22, 5, H - 18, W - 23, 13}, {23, 0, 0, 5, 5},                 {24, W - 18, 0, 18, 5},
-        {25, 0, H - 18, 5, 18},      {26, W - 18, H - 18, 18, 18},     {COMMAND_INNER_AREA, 5, 5, W - 23, H - 23},
-    };
-    for (const auto& h : hotAreas) {
-        area.Assign(h.X, h.Y, h.Width, h.Height);
-        lpGSERVICES->AddVirtualButton(area, h.Command, G_SERVICES::NoKey, G_SERVICES::NotifyInside);
-    }
     switch (mode) {
         case GAME_MODE_MISSION:
             if (!RunScript("data/mission/mission%u.dat", (u32)param)) return 0;
@@ -92,6 +72,30 @@ u32 BuildGame(u8 mode, uintptr_t param) {
 }
 
 }  // namespace
+
+void MAIN_AddGameInterface() {
+    SYS_RECT area;
+    area.Assign(0, 368, MAPDISPLAY_X, 448);
+    lpGSERVICES->AddControlPanel(area, 0);
+    lpGSERVICES->AddMinimapElement(ID_MINIMAP);
+    lpGSERVICES->AddMapElement(ID_MAP);
+    area.Assign(0, 0, 0, 0);
+    lpGSERVICES->AddVirtualButton(area, COMMAND_ATTACK_ALERT, ZEPKEY_SPACE, 0);
+    // The border-scroll strips and corners in the order they are made, then the inner area.
+    const s32 W = SCREEN_WIDTH, H = SCREEN_HEIGHT;
+    const struct {
+        u16 Command;
+        s32 X, Y, Width, Height;
+    } hotAreas[] = {
+        {19, 0, 5, 5, H - 23},       {20, W - 18, 5, 13, H - 20},      {21, 5, 0, W - 23, 5},
+        {22, 5, H - 18, W - 23, 13}, {23, 0, 0, 5, 5},                 {24, W - 18, 0, 18, 5},
+        {25, 0, H - 18, 5, 18},      {26, W - 18, H - 18, 18, 18},     {COMMAND_INNER_AREA, 5, 5, W - 23, H - 23},
+    };
+    for (const auto& h : hotAreas) {
+        area.Assign(h.X, h.Y, h.Width, h.Height);
+        lpGSERVICES->AddVirtualButton(area, h.Command, G_SERVICES::NoKey, G_SERVICES::HotArea);
+    }
+}
 
 bool MAIN_InitGlobalObjects() {
     GLOBAL_GAME_SETTINGS.Load();

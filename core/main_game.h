@@ -14,5 +14,9 @@ void MAIN_RemoveGlobalObjects();
 // parameter is. false, with everything built released and one line on stderr naming
 // what failed, when the game cannot be had.
 bool MAIN_InitializeGame(u8 mode, uintptr_t param);
+// Adds to the desktop of a game being built its control panel for player 0, the
+// minimap and map elements, the key of the attack-alert jump and the hot areas of the
+// screen's edges and inner area.
+void MAIN_AddGameInterface();
 // Removes the running game with everything it owns.
 void MAIN_DestroyGame();

@@ -2,6 +2,7 @@
 
 #include "core/global_prefs.h"
 #include "core/main_display.h"
+#include "core/x_services.h"
 #include "framework/zephra-app.h"
 #include "framework/zephra-audio.h"
 #include "framework/zephra-file.h"
@@ -31,6 +32,7 @@ s32 SoundTrack(const char* name) {
 u32 OstvalePlayMovie(const char* name) {
     char path[256];
     const bool fits = ZephraString::StringPrint(path, sizeof path, "data/%s.zpa", name) < (s32)sizeof path - 1;
+    lpXSERVICES->StopAllBuffers();
     ZephraAudio::StopAllSounds();
     ClearZephraDisplay();
     if (fits && ZephraFile::FileExists(path, ZEPFILE_READ)) {

@@ -7,8 +7,6 @@ void ResetWorld() {}
 void ResetAll() {
     ResetWorld();
     ResetComputer();
-    ResetDisplay();
-    ResetInterface();
     ResetSession();
 }
 

@@ -2,15 +2,13 @@
 // A part that arrives replaces its file, and its callers call it instead.
 #pragma once
 #include "core/standins_computer.h"
-#include "core/standins_display.h"
 #include "core/standins_frontend.h"
-#include "core/standins_interface.h"
 
 namespace STANDIN {
 
 // Every world starts from here; no stand-in holds world state any more, so it is empty.
 void ResetWorld();
-// ResetWorld, and every other stand-in's call records and installed sprites.
+// ResetWorld, and every other stand-in's call records.
 void ResetAll();
 
 }  // namespace STANDIN

@@ -10,6 +10,7 @@
 #include "core/l_command_pool.h"
 #include "core/ostvale-main.h"
 #include "core/standins.h"
+#include "core/x_services.h"
 #include "core/z_main_desktop_multiplayer_struct.h"
 #include "framework/zephra-app.h"
 #include "framework/zephra-mem.h"
@@ -128,7 +129,7 @@ u32 SYS_NET_EXCHANGE::Run() {
     while (CheckForReceivedGameMessageAndRemove(text)) {
         if (lpMESSAGEPOOL && lpMESSAGEPOOL->AddMessage(text, G_MESSAGE_CHAT_RECEIVED) != G_MESSAGE_NONE) {
             lpGSERVICES->RefreshAllMessages();
-            STANDIN::X_SOUND_POOL_PlayObject(SOUND_MESSAGE);
+            lpXSERVICES->PlayObject(SOUND_MESSAGE);
         }
         ZephraMemory::FreeMemory(text);
     }
@@ -407,7 +408,7 @@ u32 SYS_NET_EXCHANGE::CheckForReceivedGameMessageAndRemove(char*& text) {
             char name[NAME_SIZE + 1] = {};
             if (header.Sender < SYS_NET_PLAYERS)
                 std::memcpy(name, Z_MAIN_MULTIPLAYER_DATA.Slot[header.Sender].Name, NAME_SIZE);
-            const char* format = STANDIN::G_MISC_GetString(GT_NETWORK_MESSAGE_RECEIVE);
+            const char* format = lpGSERVICES->GetString(GT_NETWORK_MESSAGE_RECEIVE);
             FormatReceived(made, size, format ? format : "%s: %s", name,
                            (const char*)PackageData[slot] + 4 * SYS_NET_CHAT_WORDS);
         }

@@ -6,9 +6,10 @@
 // neighbours read (lpMouse, lpSOUND_POOL, lpDISPLAY, lpMAPOVERVIEW, lpFONT_LARGE, ...). The
 // core never includes that library: a GFX_VIEW reaches it only as a pointer it hands back.
 //
-// lpXSERVICES starts as the least form of core/standins_display, which draws nothing and
-// records what it is asked. The display library implements these services and the
-// program's entry (program/ostvale.cpp) installs them; tests install recorders.
+// The display library implements these services and the program's entry
+// (program/ostvale.cpp) installs them; tests install recorders. Until then lpXSERVICES is
+// a world without a display, as the data tool and headless runs have it: nothing is drawn
+// or heard, there are no house sprites and the view cursor stays at 0, 0.
 #pragma once
 #include "core/sys_rect.h"
 #include "framework/zephra-types.h"
@@ -61,6 +62,18 @@ public:
     virtual void DeleteSoundPool() = 0;
     // Once per logic tick.
     virtual void UpdateSoundPool() = 0;
+    // A sound object by number without position.
+    virtual void PlayObject(u16 sound) = 0;
+    // A sound object at a map tile, quieter with the distance from the view's centre.
+    virtual void Play2DObject(u16 sound, s32 x, s32 y) = 0;
+    // A unit's speech, of a kind (0 select, 10 death, 11 the storm cry, 12 the battle
+    // cry), at a map tile.
+    virtual void Play2DObjectFromDisk(u8 type, u8 kind, s32 x, s32 y) = 0;
+    // The speech-archive entry name + ".wav", without position; 0 when it did not play
+    // (sound off, every slot busy, the entry missing).
+    virtual u32 Play2DFileFromDisk(const char* name) = 0;
+    // Every sound the pool plays stops (before movies).
+    virtual void StopAllBuffers() = 0;
 
     // The display resources of a game for a brightness level.
     virtual void CreateDisplay(u8 brightness) = 0;
@@ -105,6 +118,9 @@ public:
     virtual void CreateBobDisplay(const SYS_RECT& area) = 0;
     virtual void DeleteBobDisplay() = 0;
     virtual void DrawBobDisplay(GFX_VIEW* view, u32 x, u32 y) = 0;
+    // A sprite of the sprite display's house resource; null without it or for a slot it
+    // does not hold.
+    virtual GFX_BOB* GetHouseBob(u16 sprite) = 0;
 
     // A game font from its file (empty when the file is missing).
     virtual void CreateFont(X_FONT font, const char* path) = 0;

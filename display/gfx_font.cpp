@@ -4,6 +4,13 @@
 #include "framework/zephra-endian.h"
 #include "framework/zephra-file.h"
 
+GFX_FONT* lpFONT_NORMAL = nullptr;
+GFX_FONT* lpFONT_SMALL = nullptr;
+GFX_FONT* lpFONT_LARGE = nullptr;
+GFX_FONT* lpFONT_NORMAL_OUTLINE = nullptr;
+GFX_FONT* lpFONT_GREY = nullptr;
+GFX_FONT* lpFONT_METAL = nullptr;
+
 namespace {
 
 constexpr u32 HeaderSize = 8 + 256;

@@ -62,3 +62,11 @@ private:
     // The advance of one character of the measure: the space width, nothing for '~', else glyph and spacing.
     s32 Advance(u8 character) const;
 };
+
+// The six fonts of a running game, made and removed with it; null otherwise.
+extern GFX_FONT* lpFONT_NORMAL;
+extern GFX_FONT* lpFONT_SMALL;
+extern GFX_FONT* lpFONT_LARGE;
+extern GFX_FONT* lpFONT_NORMAL_OUTLINE;
+extern GFX_FONT* lpFONT_GREY;
+extern GFX_FONT* lpFONT_METAL;

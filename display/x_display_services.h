@@ -1,7 +1,8 @@
-// The display services that the graphics objects already give the core: the screen view over
-// the framework's render buffer, remaps into it, and the software pointer behind lpMouse,
-// which lives across games. The world display, its fonts and the sound pool are handed on to
-// the core's least form until they exist. The program's entry installs it as lpXSERVICES.
+// What the game core asks of the graphics objects, the world display and the sound
+// (core/x_services.h), carried out by the real objects behind their global pointers: the
+// pointer and the sound pool across games, and per game the display resources, the
+// minimap, the landscape, the sprite layer and the six fonts. The program's entry
+// installs it as lpXSERVICES.
 #pragma once
 #include "core/x_services.h"
 #include "display/gfx_view.h"
@@ -9,8 +10,10 @@
 
 class X_DISPLAY_SERVICES : public X_SERVICES {
 public:
-    explicit X_DISPLAY_SERVICES(X_SERVICES* rest) : Rest(rest) {}
+    X_DISPLAY_SERVICES() = default;
     ~X_DISPLAY_SERVICES() override;
+    X_DISPLAY_SERVICES(const X_DISPLAY_SERVICES&) = delete;
+    X_DISPLAY_SERVICES& operator=(const X_DISPLAY_SERVICES&) = delete;
 
     // Null while render buffer 0 is not an 8-bit picture.
     GFX_VIEW* ScreenView() override;
@@ -24,39 +27,49 @@ public:
     void SaveMouse(GFX_VIEW* view) override;
     void DisplayMouse(GFX_VIEW* view) override;
 
-    void CreateSoundPool(const char* bank, u32 hearingDistance) override { Rest->CreateSoundPool(bank, hearingDistance); }
-    void DeleteSoundPool() override { Rest->DeleteSoundPool(); }
-    void UpdateSoundPool() override { Rest->UpdateSoundPool(); }
-    void CreateDisplay(u8 brightness) override { Rest->CreateDisplay(brightness); }
-    void DeleteDisplay() override { Rest->DeleteDisplay(); }
-    const u8* Palette() override { return Rest->Palette(); }
-    const u8* PauseRemap() override { return Rest->PauseRemap(); }
-    void ChangeGamma(u8 level) override { Rest->ChangeGamma(level); }
-    void UpdatePlayerRemap() override { Rest->UpdatePlayerRemap(); }
-    void UpdatePlayerMapColors() override { Rest->UpdatePlayerMapColors(); }
-    u32 UpdateAllColorCycles() override { return Rest->UpdateAllColorCycles(); }
-    void CreateMapOverview(const SYS_RECT& screen) override { Rest->CreateMapOverview(screen); }
-    void DeleteMapOverview() override { Rest->DeleteMapOverview(); }
-    void SetNewMap() override { Rest->SetNewMap(); }
-    void SetCursorSize(u16 width, u16 height) override { Rest->SetCursorSize(width, height); }
-    void SetCursorPosition(s32 x, s32 y) override { Rest->SetCursorPosition(x, y); }
-    X_VIEW_CURSOR GetCursor() override { return Rest->GetCursor(); }
-    void UpdateMapOverview(GFX_VIEW* view) override { Rest->UpdateMapOverview(view); }
-    void DrawAllLines() override { Rest->DrawAllLines(); }
-    void CreateMapDisplay(const SYS_RECT& area) override { Rest->CreateMapDisplay(area); }
-    void DeleteMapDisplay() override { Rest->DeleteMapDisplay(); }
-    void SetMapDisplayRedraw() override { Rest->SetMapDisplayRedraw(); }
-    u32 DisplayMap(GFX_VIEW* view, u8 x, u8 y, u8& redraw) override { return Rest->DisplayMap(view, x, y, redraw); }
-    void CreateBobDisplay(const SYS_RECT& area) override { Rest->CreateBobDisplay(area); }
-    void DeleteBobDisplay() override { Rest->DeleteBobDisplay(); }
-    void DrawBobDisplay(GFX_VIEW* view, u32 x, u32 y) override { Rest->DrawBobDisplay(view, x, y); }
-    void CreateFont(X_FONT font, const char* path) override { Rest->CreateFont(font, path); }
-    void DeleteFont(X_FONT font) override { Rest->DeleteFont(font); }
-    u16 GetTextWidth(X_FONT font, const char* text) override { return Rest->GetTextWidth(font, text); }
-    void Print(X_FONT font, GFX_VIEW* view, s32 x, s32 y, const char* text) override { Rest->Print(font, view, x, y, text); }
+    void CreateSoundPool(const char* bank, u32 hearingDistance) override;
+    void DeleteSoundPool() override;
+    void UpdateSoundPool() override;
+    void PlayObject(u16 sound) override;
+    void Play2DObject(u16 sound, s32 x, s32 y) override;
+    void Play2DObjectFromDisk(u8 type, u8 kind, s32 x, s32 y) override;
+    u32 Play2DFileFromDisk(const char* name) override;
+    void StopAllBuffers() override;
+
+    void CreateDisplay(u8 brightness) override;
+    void DeleteDisplay() override;
+    const u8* Palette() override;
+    const u8* PauseRemap() override;
+    void ChangeGamma(u8 level) override;
+    void UpdatePlayerRemap() override;
+    void UpdatePlayerMapColors() override;
+    u32 UpdateAllColorCycles() override;
+
+    void CreateMapOverview(const SYS_RECT& screen) override;
+    void DeleteMapOverview() override;
+    void SetNewMap() override;
+    void SetCursorSize(u16 width, u16 height) override;
+    void SetCursorPosition(s32 x, s32 y) override;
+    X_VIEW_CURSOR GetCursor() override;
+    void UpdateMapOverview(GFX_VIEW* view) override;
+    void DrawAllLines() override;
+
+    void CreateMapDisplay(const SYS_RECT& area) override;
+    void DeleteMapDisplay() override;
+    void SetMapDisplayRedraw() override;
+    u32 DisplayMap(GFX_VIEW* view, u8 x, u8 y, u8& redraw) override;
+
+    void CreateBobDisplay(const SYS_RECT& area) override;
+    void DeleteBobDisplay() override;
+    void DrawBobDisplay(GFX_VIEW* view, u32 x, u32 y) override;
+    GFX_BOB* GetHouseBob(u16 sprite) override;
+
+    void CreateFont(X_FONT font, const char* path) override;
+    void DeleteFont(X_FONT font) override;
+    u16 GetTextWidth(X_FONT font, const char* text) override;
+    void Print(X_FONT font, GFX_VIEW* view, s32 x, s32 y, const char* text) override;
 
 private:
-    X_SERVICES* Rest;
     GFX_VIEW Screen = {};
     SYS_MOUSE Mouse;
     bool MouseMade = false;

@@ -1,7 +1,7 @@
 // The briefing: the campaign map with a flag for every mission, those before the briefed one
 // reached, the route to it in dots, the paper with the briefing text and the start button,
 // and the spoken briefing.
-#include "core/standins_display.h"
+#include "core/x_services.h"
 #include "framework/zephra-string.h"
 #include "frontend/z_main_desktop.h"
 #include "frontend/z_main_text_paper_button.h"
@@ -92,5 +92,5 @@ void Z_MAIN_DESKTOP::InitMissionBriefing() {
                                      GUI_NO_ACCESS_KEY));
     char speech[32];
     ZephraString::StringPrint(speech, sizeof speech, "briefings/miss%2.2u", (u32)mission);
-    STANDIN::X_SOUND_POOL_Play2DFileFromDisk(speech);
+    lpXSERVICES->Play2DFileFromDisk(speech);
 }

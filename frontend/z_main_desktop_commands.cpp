@@ -4,7 +4,7 @@
 #include "core/global_prefs.h"
 #include "core/main_game_setting.h"
 #include "core/ostvale-main.h"
-#include "core/standins_display.h"
+#include "core/x_services.h"
 #include "framework/zephra-file.h"
 #include "framework/zephra-mem.h"
 #include "framework/zephra-string.h"
@@ -109,7 +109,7 @@ u32 Z_MAIN_DESKTOP::AccessCommand(u16 command, u16 event, u32) {
             return 1;
         }
         case CMD_BRIEFING_START:
-            STANDIN::X_SOUND_POOL_StopAllBuffers();
+            lpXSERVICES->StopAllBuffers();
             Running = 0;
             return 1;
         case CMD_RETRY:

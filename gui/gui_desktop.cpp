@@ -91,6 +91,13 @@ u32 GUI_DESKTOP::Update(SYS_MOUSE* mouse) {
     return Root ? Root->Update(mouse) : 0;
 }
 
+bool GUI_DESKTOP::TakesKeys(const GUI_WINDOW* window) const {
+    if (!Focus) return true;
+    const GUI_WINDOW* top = Focus;
+    while (top->GetOwner() && top->GetOwner() != Root) top = top->GetOwner();
+    return top != Root && Within(window, top);
+}
+
 void GUI_DESKTOP::Forget(const GUI_ELEMENT* removed) {
     if (Controlling == removed) Controlling = nullptr;
 }

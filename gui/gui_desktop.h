@@ -70,6 +70,10 @@ public:
     void SetControllingElement(GUI_ELEMENT* element) { Controlling = element; }
     GUI_WINDOW* GetKeyboardFocus() const { return Focus; }
     void SetKeyboardFocus(GUI_WINDOW* window) { Focus = window; }
+    // Whether the elements of a window take their access keys: always without a keyboard
+    // focus; with one, only inside the window of the root that holds the focus window, so
+    // that the keys typed there reach it first.
+    bool TakesKeys(const GUI_WINDOW* window) const;
 
     // Called by the windows as they take something out of the tree: the references that
     // point into it are cleared.

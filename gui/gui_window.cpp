@@ -317,6 +317,7 @@ u32 GUI_WINDOW::WalkElements(GUI_DESKTOP* desktop, SYS_MOUSE* mouse) {
     u32 left = mouse->LeftButton;
     const u32 right = mouse->RightButton;
     lPoint point{mouse->X, mouse->Y};
+    const bool keys = desktop->TakesKeys(this);
     for (SYS_LIST_NODE* node = Elements.FirstNode(); node; node = node->Next) {
         GUI_ELEMENT* element = (GUI_ELEMENT*)node->Data;
         if (!element) continue;
@@ -337,7 +338,7 @@ u32 GUI_WINDOW::WalkElements(GUI_DESKTOP* desktop, SYS_MOUSE* mouse) {
             if (Send(element, GUI_EVENT_ACCESS_KEY)) return 1;
             continue;
         }
-        if (key != 0 && ZephraOS::KeyState(key, true)) {
+        if (key != 0 && keys && ZephraOS::KeyState(key, true)) {
             element->SetState(GUI_STATE_KEY_PRESSED | GUI_STATE_LEFT_PRESSED | GUI_STATE_RIGHT_PRESSED);
             element->SetChanged();
             if (element->CheckState(GUI_STATE_KEY_ON_PRESS)) AccessCommand(element->GetCommand(), GUI_EVENT_ACCESS_KEY, 0);

@@ -1,6 +1,7 @@
 // The program's entry: the game's hooks on the SDL2 platform.
 #include "ai/c_region_pool.h"
 #include "core/ostvale-main.h"
+#include "core/g_services.h"
 #include "core/x_services.h"
 #include "display/x_display_services.h"
 #include "core/z_services.h"
@@ -11,6 +12,7 @@
 #include "framework/zephra-net.h"
 #include "frontend/z_main_desktop.h"
 #include "frontend/z_main_session_services.h"
+#include "ingame/g_interface_services.h"
 
 int main() {
     // Maps keep the computer players' resource regions.
@@ -18,10 +20,13 @@ int main() {
     // The core reaches the display and sound, the in-game interface, the computer players
     // and the network session through lpXSERVICES, lpGSERVICES, lpCSERVICES and
     // lpZSERVICES; each starts as the core's least form until its library installs its
-    // own here. The graphics objects give the screen and the pointer; the front end is made
-    // through its factory and gives the network session, over ENet.
-    X_DISPLAY_SERVICES display_services(lpXSERVICES);
+    // own here. The world is drawn and heard; the front end is made through its factory
+    // and gives the network session, over ENet.
+    X_DISPLAY_SERVICES display_services;
     lpXSERVICES = &display_services;
+    // A running game is played through its interface.
+    G_INTERFACE_SERVICES interface_services;
+    lpGSERVICES = &interface_services;
     NetEnvironment net;
     ZephraNet::Platform = &net;
     Z_MAIN_SESSION_SERVICES sessions;

@@ -116,6 +116,9 @@ TEST_F(Messages, ABadBlockLeavesTheListAsItWas) {
     ASSERT_EQ(Loaded(Pool, marked), 1u);
     EXPECT_EQ(+Pool.GetPtr(0)->TextSlot, 1u);
     EXPECT_STREQ(Pool.GetText(0), "first");
+    // A kind past the six the game posts is read as a goal.
+    ASSERT_EQ(Loaded(Pool, changed(records + 11 + 4, 200)), 1u);
+    EXPECT_EQ(+Pool.GetPtr(1)->Kind, G_MESSAGE_GOAL);
 }
 
 }  // namespace

@@ -18,12 +18,13 @@
 #include "framework/zephra-app.h"
 #include "framework/zephra-mem.h"
 #include "framework/zephra-wav.h"
+#include "tests/support/display-recorder.h"
+#include "tests/support/interface-recorder.h"
 #include "tests/support/sample-data.h"
 #include "tests/support/world-runner.h"
 
 namespace {
 
-using STANDIN::DisplayState;
 
 constexpr u8 FREE = 255;
 
@@ -48,6 +49,8 @@ class Goals : public testing::Test {
 protected:
     void SetUp() override {
         STANDIN::ResetAll();
+        DISPLAY_RECORDER::Reset();
+        InterfaceRecord = {};
         OstvalePrefs.SetLanguage();
         Rebuild();
         World.Os.Now = 100000;
@@ -105,13 +108,13 @@ TEST_F(Goals, ARequiredTickGoalIsMetAtTheNextEvaluationAndWonOneLater) {
     Add(0, Goal(2, 1, 0, 400, 500));
     EXPECT_EQ(FramesTo(519), 0u);
     EXPECT_TRUE(Messages().empty());
-    const u32 sounds = DisplayState.SoundsPlayed;
+    const u32 sounds = DisplayRecord.SoundsPlayed;
     EXPECT_EQ(FramesTo(520), 0u);
     EXPECT_EQ(+Player(0).Goal[0].Type, FREE);
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages()[0], "Spring has come, and the town of Ostvale has come through the long winter.");
     EXPECT_EQ(+lpMESSAGEPOOL->GetPtr(0)->Kind, G_MESSAGE_GOAL);
-    EXPECT_EQ(DisplayState.SoundsPlayed, sounds + 1);
+    EXPECT_EQ(DisplayRecord.SoundsPlayed, sounds + 1);
     EXPECT_EQ(FramesTo(619), 0u);
     EXPECT_EQ(FramesTo(620), 2u);
     EXPECT_EQ(+GLOBAL_GAME_DATA.Tick, 620u);
@@ -267,8 +270,8 @@ TEST_F(Goals, TheTrainingCourseLeadsFromHouseToHouse) {
 TEST_F(Goals, AttackAlerts) {
     GLOBAL_GAME_DATA_STRUCT& game = GLOBAL_GAME_DATA;
     GLOBAL_PLAYER_IRRATION.Init();
-    DisplayState.Cursor = X_VIEW_CURSOR{20, 20, 20, 19};  // its centre is (30, 29)
-    DisplayState.SpeechAnswer = 1;
+    DisplayRecord.Cursor = X_VIEW_CURSOR{20, 20, 20, 19};  // its centre is (30, 29)
+    DisplayRecord.SpeechAnswer = 1;
     const u32 tick = game.Tick;
     const std::string world = WorldRunner::Checksum();
     ZephraApp::Randomize(5);
@@ -276,32 +279,32 @@ TEST_F(Goals, AttackAlerts) {
     ZephraApp::Randomize(5);
     auto heard = [&](u32 tick, u8 kind, u8 x, u8 y) {
         game.Tick = tick;
-        const u32 before = DisplayState.SpeechPlayed;
+        const u32 before = DisplayRecord.SpeechPlayed;
         game.AddIrration(0, 7, x, y, kind);
-        return DisplayState.SpeechPlayed > before;
+        return DisplayRecord.SpeechPlayed > before;
     };
     // 40 steps away is 28 by the measure, 42 is 29.
     EXPECT_FALSE(heard(1000, 1, 70, 29));
     EXPECT_TRUE(heard(1000, 1, 72, 29));
     EXPECT_EQ(+GLOBAL_PLAYER_IRRATION.X, 72);
-    const std::string town = DisplayState.LastSpeech;
+    const std::string town = DisplayRecord.LastSpeech;
     EXPECT_TRUE(town == "TOWN00" || town == "TOWN01") << town;
     EXPECT_FALSE(heard(1100, 2, 80, 80));
     EXPECT_FALSE(heard(1300, 2, 80, 80));
     EXPECT_TRUE(heard(1301, 2, 80, 80));
-    EXPECT_EQ(std::string(DisplayState.LastSpeech).substr(0, 5), "CITIZ");
+    EXPECT_EQ(std::string(DisplayRecord.LastSpeech).substr(0, 5), "CITIZ");
     // Soldiers attacked in a tactic mission are not announced; houses and people are.
     game.TacticMission = 1;
     EXPECT_FALSE(heard(2000, 0, 80, 80));
     EXPECT_TRUE(heard(2000, 1, 80, 80));
     game.TacticMission = 0;
     EXPECT_TRUE(heard(2301, 0, 70, 70));
-    EXPECT_EQ(std::string(DisplayState.LastSpeech).substr(0, 5), "UNITS");
+    EXPECT_EQ(std::string(DisplayRecord.LastSpeech).substr(0, 5), "UNITS");
     // A call that could not be played leaves the memory: the next attack is announced.
-    DisplayState.SpeechAnswer = 0;
+    DisplayRecord.SpeechAnswer = 0;
     EXPECT_TRUE(heard(2700, 1, 10, 80));
     EXPECT_EQ(+GLOBAL_PLAYER_IRRATION.X, 70);
-    DisplayState.SpeechAnswer = 1;
+    DisplayRecord.SpeechAnswer = 1;
     EXPECT_TRUE(heard(2700, 1, 10, 80));
     EXPECT_EQ(+GLOBAL_PLAYER_IRRATION.X, 10);
     // Another human player, and a player not taking part, hear nothing here; player 9
@@ -317,14 +320,14 @@ TEST_F(Goals, AttackAlerts) {
     int computer = 0;
     game.Player[1].Computer = 1;
     GLOBAL_GAME_LIVE.ComputerPlayer[1] = reinterpret_cast<C_CENTRAL*>(&computer);
-    const u32 spoken = DisplayState.SpeechPlayed;
+    const u32 spoken = DisplayRecord.SpeechPlayed;
     game.AddIrration(1, 12, 31, 29, 0);
     game.AddIrration(1, 13, 31, 29, 0);
     EXPECT_EQ(STANDIN::ComputerCalls.Irrations, 2u);
     EXPECT_EQ(STANDIN::ComputerCalls.LastIrrationGroup, 13);
     game.CheckForLostIrration(13);
     EXPECT_EQ(STANDIN::ComputerCalls.LostIrrations, 1u);
-    EXPECT_EQ(DisplayState.SpeechPlayed, spoken);
+    EXPECT_EQ(DisplayRecord.SpeechPlayed, spoken);
     GLOBAL_GAME_LIVE.ComputerPlayer[1] = nullptr;
     game.Player[1].Computer = 0;
     // The world and its generator are as they were.
@@ -334,8 +337,8 @@ TEST_F(Goals, AttackAlerts) {
 
     // The alert button centres the view on the last alert.
     EXPECT_EQ(GLOBAL_PLAYER_IRRATION.JumpToIrration(), 1u);
-    EXPECT_EQ(+DisplayState.Cursor.X, 80 - 10);
-    EXPECT_EQ(+DisplayState.Cursor.Y, 10 - 9);
+    EXPECT_EQ(+DisplayRecord.Cursor.X, 80 - 10);
+    EXPECT_EQ(+DisplayRecord.Cursor.Y, 10 - 9);
     GLOBAL_PLAYER_IRRATION.Init();
     EXPECT_EQ(GLOBAL_PLAYER_IRRATION.JumpToIrration(), 0u);
     GLOBAL_PLAYER_IRRATION.X = 200;
@@ -380,12 +383,12 @@ TEST(Alerts, TheLocalPlayerLeavesTheWorldAlike) {
         GLOBAL_PLAYER_IRRATION.Init();
         // The view far from both camps, so that every attack is announced.
         lpXSERVICES->SetCursorPosition(lpMAP->Width, lpMAP->Height);
-        DisplayState.SpeechAnswer = 1;
-        DisplayState.SpeechPlayed = 0;
+        DisplayRecord.SpeechAnswer = 1;
+        DisplayRecord.SpeechPlayed = 0;
         ASSERT_TRUE(w.RunTo(1500));
-        spoken[local] = DisplayState.SpeechPlayed;
+        spoken[local] = DisplayRecord.SpeechPlayed;
         world[local] = WorldRunner::Checksum();
-        DisplayState.SpeechAnswer = -1;
+        DisplayRecord.SpeechAnswer = -1;
     }
     EXPECT_GT(spoken[0], 0u);
     EXPECT_GT(spoken[1], 0u);

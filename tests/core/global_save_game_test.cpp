@@ -30,8 +30,11 @@
 #include "core/z_main_desktop_multiplayer_struct.h"
 #include "framework/zephra-app.h"
 #include "framework/zephra-file.h"
+#include "tests/support/display-recorder.h"
 #include "tests/support/exchange-node.h"
 #include "tests/support/loopback-net.h"
+#include "tests/support/display-recorder.h"
+#include "tests/support/interface-recorder.h"
 #include "tests/support/sample-data.h"
 #include "tests/support/world-runner.h"
 
@@ -68,6 +71,8 @@ class SaveGames : public testing::Test {
 protected:
     void SetUp() override {
         STANDIN::ResetAll();
+        DISPLAY_RECORDER::Reset();
+        InterfaceRecord = {};
         ASSERT_TRUE(World.BuildGame(GAME_MODE_MISSION, 2));
         World.WalkPeriod = 50;
         ASSERT_TRUE(World.RunTo(300));
@@ -203,10 +208,10 @@ TEST_F(SaveGames, LoadAndSaveAgainGiveTheSameFile) {
         EXPECT_EQ(Read(name), again) << slot;
     }
     // The view, the panel, the handler and the messages follow the loaded game.
-    EXPECT_EQ(STANDIN::InterfaceCalls.PanelPlayer, +GLOBAL_GAME_DATA.ThisPlayer);
-    EXPECT_EQ(STANDIN::InterfaceCalls.Handler, 1u);
-    EXPECT_EQ(STANDIN::InterfaceCalls.CornerRedraw, 1u);
-    EXPECT_EQ(STANDIN::DisplayState.Cursor.X, +GLOBAL_GAME_DATA.ViewX);
+    EXPECT_EQ(InterfaceRecord.PanelPlayer, +GLOBAL_GAME_DATA.ThisPlayer);
+    EXPECT_EQ(InterfaceRecord.Handler, 1u);
+    EXPECT_EQ(InterfaceRecord.CornerRedraw, 1u);
+    EXPECT_EQ(DisplayRecord.Cursor.X, +GLOBAL_GAME_DATA.ViewX);
 }
 
 // A write that fails anywhere leaves the old save whole and no temporary file.

@@ -14,6 +14,7 @@
 #include "framework/zephra-file.h"
 #include "framework/zephra-os.h"
 #include "tests/support/sample-data.h"
+#include "tests/support/interface-recorder.h"
 #include "tests/support/world-runner.h"
 
 namespace {
@@ -94,7 +95,7 @@ TEST_F(Frame, ALateFrameRunsOneTick) {
     EXPECT_EQ(+GLOBAL_GAME_DATA.Tick, tick + 1);
     RunFrame(OSTVALE_LOGIC_SYNC - 1);
     EXPECT_EQ(+GLOBAL_GAME_DATA.Tick, tick + 1);
-    EXPECT_EQ(STANDIN::InterfaceCalls.DesktopWorks, 3u);
+    EXPECT_EQ(InterfaceRecord.DesktopWorks, 3u);
 }
 
 TEST_F(Frame, AnimationAndMinimapTimers) {
@@ -132,7 +133,7 @@ TEST_F(Frame, JobsFollowTheTickSchedule) {
     TickTo(5);
     EXPECT_EQ(lpORDERPOOL->GetPtr(order)->State, L_ORDER_STATE_ASSIGNED);
     TickTo(100);
-    EXPECT_EQ(STANDIN::DisplayState.SoundUpdates, 100u);
+    EXPECT_EQ(DisplayRecord.SoundUpdates, 100u);
     EXPECT_EQ(STANDIN::ComputerCalls.Thinks, 10u);     // mod 10 = 3
     EXPECT_EQ(+GLOBAL_GAME_DATA.Player[0].Goal[slot].Type, 2);
     TickTo(120);
@@ -184,9 +185,9 @@ TEST_F(Frame, DecidedGoalsEndTheGameBeforeTheDesktop) {
     // Without a required goal the mission is won at the first evaluation.
     GLOBAL_GAME_DATA.Player[0].Goal[0].Type = 255;
     GLOBAL_GAME_DATA.Tick = 19;
-    const u32 works = STANDIN::InterfaceCalls.DesktopWorks;
+    const u32 works = InterfaceRecord.DesktopWorks;
     EXPECT_EQ(RunFrame(OSTVALE_LOGIC_SYNC), 2u);
-    EXPECT_EQ(STANDIN::InterfaceCalls.DesktopWorks, works);
+    EXPECT_EQ(InterfaceRecord.DesktopWorks, works);
     EXPECT_EQ(lpMAP, nullptr);
 }
 
@@ -207,9 +208,9 @@ TEST_F(Frame, LeavingTheGameDestroysIt) {
     SYS_RECT screen;
     screen.Assign(0, 0, 1024, 768);
     lpGSERVICES->CreateDesktop(screen);
-    STANDIN::InterfaceCalls.EndFlag = 1;
+    InterfaceRecord.EndFlag = 1;
     EXPECT_EQ(RunFrame(1), 1u);
-    EXPECT_EQ(STANDIN::InterfaceCalls.DesktopsRemoved, 1u);
+    EXPECT_EQ(InterfaceRecord.DesktopsRemoved, 1u);
     EXPECT_EQ(lpMAP, nullptr);
 }
 

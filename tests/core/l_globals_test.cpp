@@ -250,6 +250,7 @@ TEST(World, ChecksumCoversTheWorldAndLeavesOutWhatMachinesKeepApart) {
         bool covered;
     } blocks[] = {
         {"map tile", (u8*)lpMAP->Tiles + 23 * 1234 + 5, true},
+        {"map tile's changed bits", &lpMAP->Tiles[1234].Changed, false},
         {"map region", (u8*)lpMAP->Regions->Pool.GetElementPtr(1), true},
         {"unit", (u8*)&unit->FoodCounter, true},
         {"unit's last drawn frame", (u8*)&unit->LastFrame, false},

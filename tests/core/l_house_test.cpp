@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/bob_resource.h"
 #include "core/gfx_bob.h"
 #include "core/global_game_data.h"
 #include "core/l_house_pool.h"
@@ -17,6 +18,7 @@
 #include "framework/zephra-app.h"
 #include "framework/zephra-file.h"
 #include "tests/support/abort-expect.h"
+#include "tests/support/display-recorder.h"
 #include "tests/support/economy-pools.h"
 #include "tests/support/map-world.h"
 #include "tests/support/message-list.h"
@@ -45,8 +47,7 @@ protected:
     L_MAP& map = world.Map;
     L_WAYLIST_POOL ways;
     L_HOUSE_POOL pool;
-    GFX_BOB sprites[120] = {};
-    GFX_BOB* spriteTable[120] = {};
+    BOB_RESOURCE houseSprites;
     MessageList messages;
 
     void SetUp() override {
@@ -71,23 +72,26 @@ protected:
         const u8 mask0[8] = {1, 2, 3, 4, 1, 2, 3, 4};
         const u8 mask1[8] = {5, 5, 5, 5, 1, 1, 1, 1};
         const u8* pixels[4] = {finished, base, mask0, mask1};
+        houseSprites.Construct(120);
         for (u32 k = 0; k < 4; k++) {
-            GFX_BOB& b = sprites[4 * BAKERY + k];
+            GFX_BOB b;
             b.Construct(4, 2, pixels[k]);
             b.HotX = 2;
             b.HotY = 1;
-            spriteTable[4 * BAKERY + k] = &b;
+            houseSprites.AddBob(4 * BAKERY + k, &b);
+            b.Destruct();
         }
-        DisplayState.HouseSprites = spriteTable;
-        DisplayState.HouseSpriteCount = 120;
+        DISPLAY_RECORDER::Reset();
+        DisplayRecord.HouseSprites = &houseSprites;
     }
 
     void TearDown() override {
         pool.Destruct();
         lpHOUSEPOOL = nullptr;
         lpWAYLISTPOOL = nullptr;
-        for (GFX_BOB& b : sprites) b.Destruct();
+        houseSprites.Destruct();
         ResetAll();
+        DISPLAY_RECORDER::Reset();
         L_HOUSE_DESCRIPTION_RESET();
         memset((void*)&GLOBAL_GAME_DATA, 0, sizeof(GLOBAL_GAME_DATA));
     }
@@ -319,7 +323,7 @@ TEST_F(HouseWorld, MessagesWithoutTheirTextAreNotPosted) {
     mine->CreateNoResourceMessage();
     mine->CreateNoInhabitentMessage();
     EXPECT_EQ(messages.Count(), 0u);
-    EXPECT_EQ(DisplayState.SoundsPlayed, 0u);
+    EXPECT_EQ(DisplayRecord.SoundsPlayed, 0u);
     messages.TextsMissing(false);
     mine->CreateNoInhabitentMessage();
     EXPECT_EQ(messages.Count(), 1u);
@@ -607,7 +611,7 @@ namespace {
 TEST_F(HouseWorld, ConstructionPictureCopiesStayInsideBothPictures) {
     // A mask larger than the picture and the base, reaching past them to the right.
     std::vector<u8> ones(6 * 3, 1);
-    GFX_BOB& mask = sprites[4 * BAKERY + 2];
+    GFX_BOB& mask = *houseSprites.GetBob(4 * BAKERY + 2);
     mask.Destruct();
     mask.Construct(6, 3, ones.data());
     mask.HotX = 3;  // one column right of the others' hot spot

@@ -119,15 +119,15 @@ TEST_F(Markings, ErasingOnTheLocalPlayersHouseOpensTheDemolishPanelAndRemovesNot
     EXPECT_EQ(pool().CanMark(0, 0, 7, 5, 0), 1u);
     EXPECT_EQ(pool().CanMark(0, 0, 12, 6, 0), 0u);
     pool().RemoveMarking(0, 7, 5);
-    EXPECT_EQ(STANDIN::InterfaceCalls.PanelMode, 2);
-    EXPECT_EQ(STANDIN::InterfaceCalls.PanelObject, mine);
-    EXPECT_EQ(STANDIN::InterfaceCalls.ModeResets, 1u);
+    EXPECT_EQ(InterfaceRecord.PanelMode, 2);
+    EXPECT_EQ(InterfaceRecord.PanelObject, mine);
+    EXPECT_EQ(InterfaceRecord.ModeResets, 1u);
     // Player 1 is on another machine; a house of another player opens nothing.
-    STANDIN::InterfaceCalls.PanelMode = 0;
+    InterfaceRecord.PanelMode = 0;
     pool().RemoveMarking(1, 12, 6);
     pool().RemoveMarking(0, 12, 6);
-    EXPECT_EQ(STANDIN::InterfaceCalls.PanelMode, 0);
-    EXPECT_EQ(STANDIN::InterfaceCalls.ModeResets, 1u);
+    EXPECT_EQ(InterfaceRecord.PanelMode, 0);
+    EXPECT_EQ(InterfaceRecord.ModeResets, 1u);
     EXPECT_EQ(lpHOUSEPOOL->Used, 2u);
     (void)theirs;
 }

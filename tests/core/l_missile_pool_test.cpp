@@ -8,6 +8,7 @@
 
 #include "framework/zephra-endian.h"
 #include "framework/zephra-file.h"
+#include "tests/support/display-recorder.h"
 #include "tests/support/group-world.h"
 #include "tests/support/scratch-dir.h"
 
@@ -84,15 +85,17 @@ TEST_F(Missiles, FlightsFollowTheirArcStepByStep) {
 TEST_F(Missiles, TheArrivalSoundPlaysFiveStepsBeforeTheEnd) {
     const u16 near = lpMISSILEPOOL->AddMissile(5, 5, 10, 5, Bowman, 1);  // 5 steps
     ASSERT_EQ(+Missile(near)->Steps, 5);
-    const u32 before = DisplayState.SoundsPlayed;
+    const u32 before = DisplayRecord.SoundsPlayed;
     for (u32 t = 0; t < 6; t++) lpMISSILEPOOL->WorkOnAllMissiles();
-    EXPECT_EQ(DisplayState.SoundsPlayed, before);
+    EXPECT_EQ(DisplayRecord.SoundsPlayed, before);
+    // Heard where this machine's player has looked.
+    lpMAP->GetMapPos(15, 15)->Explored |= (u8)(1 << GLOBAL_GAME_DATA.ThisPlayer);
     const u16 far = lpMISSILEPOOL->AddMissile(5, 5, 15, 15, Bowman, 1);
     for (u32 t = 0; lpMISSILEPOOL->InUse(Missile(far)); t++) {
         const u32 remaining = Missile(far)->Steps - Missile(far)->Step;
-        const u32 sounds = DisplayState.SoundsPlayed;
+        const u32 sounds = DisplayRecord.SoundsPlayed;
         lpMISSILEPOOL->WorkOnAllMissiles();
-        EXPECT_EQ(DisplayState.SoundsPlayed - sounds, remaining == 5 ? 1u : 0u) << "remaining " << remaining;
+        EXPECT_EQ(DisplayRecord.SoundsPlayed - sounds, remaining == 5 ? 1u : 0u) << "remaining " << remaining;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "core/l_mapcheck.h"
 #include "core/l_order_pool.h"
 #include "core/l_unit_group_pool.h"
+#include "tests/support/display-recorder.h"
 #include "tests/support/group-world.h"
 
 using namespace STANDIN;
@@ -210,7 +211,7 @@ TEST_F(SoldierGroup, AStormSendsOneRankEveryThirdTurnThenStops) {
     }
     for (u32 k = 0; k < 9; k++) EXPECT_EQ(started[k], 1 + 3 * (k / 3)) << "member " << k;
     EXPECT_EQ(+group->Command, L_UNIT_GROUP_COMMAND_IDLE);
-    EXPECT_LE(1u, DisplayState.DeathSounds);  // the leader's storm speech
+    EXPECT_LE(1u, DisplayRecord.DeathSounds);  // the leader's storm speech
 
     // A width of 0 sends rank 0 all the same.
     const u16 z = Squad(Militia, 0, 30, 40, 2, 1, 0);

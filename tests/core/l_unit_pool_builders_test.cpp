@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/l_marking_pool.h"
-#include "core/standins_display.h"
 #include "core/x_mapelement.h"
+#include "tests/support/display-recorder.h"
 #include "tests/support/economy-world.h"
 
 namespace {
@@ -243,12 +243,12 @@ TEST_F(OutdoorWork, ATreeFallsWhenTheTickMeetsItsAnimationAndLeavesItsStump) {
     EXPECT_EQ(+u->Outdoor.Timer, 160);
     EXPECT_EQ(+u->WorkAnimation, 1);
     ASSERT_LE(RunUntil([&] { return u->Outdoor.Timer == 14; }), 200u);
-    const u32 sounds = STANDIN::DisplayState.SoundsPlayed;
+    const u32 sounds = DisplayRecord.SoundsPlayed;
     const u32 fallen = RunUntil([&] { return Tile(12, 12)->MapElement == FALL; }, 10);
     ASSERT_LE(fallen, 6u);
     EXPECT_EQ(((GLOBAL_GAME_DATA.Tick & 0xFFFF) + 2) % 6, 0u);
     EXPECT_EQ(+u->Outdoor.Timer, 13);
-    EXPECT_EQ(STANDIN::DisplayState.SoundsPlayed, sounds + 1);
+    EXPECT_EQ(DisplayRecord.SoundsPlayed, sounds + 1);
     EXPECT_EQ(UntilHomeward(n), 14u);
     EXPECT_EQ(Tile(12, 12)->MapElement, STUMP);
     EXPECT_EQ(+u->Outdoor.Product, 1u);

@@ -181,7 +181,7 @@ TEST_F(UnitRecord, DyingPlaysTheDeathAndCountsItsFrames) {
     EXPECT_EQ(+u->Command, L_UNIT_COMMAND_DIE);
     EXPECT_EQ(+u->Dying.FramesLeft, DyingFrames - 1);
     EXPECT_EQ(+lpWAYLISTPOOL->Used, 0u);
-    EXPECT_EQ(DisplayState.DeathSounds, 1u);
+    EXPECT_EQ(DisplayRecord.DeathSounds, 1u);
 
     // A row without frames ends at once.
     L_UNIT_DESCRIPTION[Worker].Animation[3][u->Direction].FrameCount = 0;

@@ -13,6 +13,7 @@
 #include "framework/zephra-app.h"
 #include "framework/zephra-gfx.h"
 #include "framework/zephra-os.h"
+#include "tests/support/display-recorder.h"
 #include "tests/support/gfx-fixture.h"
 #include "tests/support/message-list.h"
 
@@ -26,7 +27,7 @@ protected:
         MAIN_SetScreenLayout();
         Start(SCREEN_WIDTH, SCREEN_HEIGHT);
         ZephraOS::ResetState();
-        STANDIN::ResetDisplay();
+        DISPLAY_RECORDER::Reset();
         // Inside a running program, whatever a program before it left.
         ZephraApp::AppContinue = 1;
         os.OnPause = [this](u32 ms) {
@@ -126,7 +127,7 @@ TEST_F(DisplayGlue, EveryQueuedKeyCostsAFrame) {
         keys.push_back(MAIN_GetAccessKey());
     }
     EXPECT_EQ(keys, (std::vector<u32>{0, ZEPKEY_A, 0, ZEPKEY_SPACE, 0}));
-    EXPECT_EQ(STANDIN::DisplayState.MouseUpdates, 5u);
+    EXPECT_EQ(DisplayRecord.MouseUpdates, 5u);
 }
 
 TEST_F(DisplayGlue, APausedFrameIsDarkenedOnlyWhenSomethingWasDrawn) {
@@ -135,24 +136,24 @@ TEST_F(DisplayGlue, APausedFrameIsDarkenedOnlyWhenSomethingWasDrawn) {
     GLOBAL_GAME_DATA_STRUCT& game = GLOBAL_GAME_DATA;
     game.Redraw = game.MinimapRedraw = 0;
     MAIN_DisplayPause(nullptr);
-    EXPECT_EQ(STANDIN::DisplayState.Remaps, 0u);
-    EXPECT_TRUE(STANDIN::DisplayState.Printed.empty());
+    EXPECT_EQ(DisplayRecord.Remaps, 0u);
+    EXPECT_TRUE(DisplayRecord.Printed.empty());
     game.Redraw = 1;
     MAIN_DisplayPause(nullptr);
-    EXPECT_EQ(STANDIN::DisplayState.Remaps, 1u);
-    EXPECT_EQ(+STANDIN::DisplayState.LastRemapArea.right, 1024);
-    EXPECT_EQ(+STANDIN::DisplayState.LastRemapArea.bottom, 768);
-    EXPECT_EQ(STANDIN::DisplayState.LastRemapTable, lpXSERVICES->PauseRemap());
-    EXPECT_EQ(STANDIN::DisplayState.Printed, std::vector<std::string>{"Paused"});
+    EXPECT_EQ(DisplayRecord.Remaps, 1u);
+    EXPECT_EQ(+DisplayRecord.LastRemapArea.right, 1024);
+    EXPECT_EQ(+DisplayRecord.LastRemapArea.bottom, 768);
+    EXPECT_EQ(DisplayRecord.LastRemapTable, lpXSERVICES->PauseRemap());
+    EXPECT_EQ(DisplayRecord.Printed, std::vector<std::string>{"Paused"});
     // The landscape took the redraw; the next paused frame leaves the screen alone.
     MAIN_DisplayPause(nullptr);
-    EXPECT_EQ(STANDIN::DisplayState.Remaps, 1u);
+    EXPECT_EQ(DisplayRecord.Remaps, 1u);
     // Without its text the pause is still darkened, and nothing is printed.
     texts.TextsMissing(true);
     game.MinimapRedraw = 1;
     MAIN_DisplayPause(nullptr);
-    EXPECT_EQ(STANDIN::DisplayState.Remaps, 2u);
-    EXPECT_EQ(STANDIN::DisplayState.Printed.size(), 1u);
+    EXPECT_EQ(DisplayRecord.Remaps, 2u);
+    EXPECT_EQ(DisplayRecord.Printed.size(), 1u);
     lpXSERVICES->DeleteDisplay();
 }
 

@@ -24,23 +24,24 @@
 #include "core/z_main_desktop_multiplayer_struct.h"
 #include "framework/zephra-file.h"
 #include "framework/zephra-mem.h"
+#include "tests/support/display-recorder.h"
 #include "tests/support/exchange-node.h"
 #include "tests/support/loopback-net.h"
 #include "tests/support/sample-data.h"
 #include "tests/support/scratch-dir.h"
+#include "tests/support/interface-recorder.h"
 #include "tests/support/world-runner.h"
 
 namespace {
 
-using STANDIN::DisplayState;
-
-using STANDIN::InterfaceCalls;
 
 // A game built by the game's own start, in a folder of its own over the sample set.
 class GameBuild : public testing::Test {
 protected:
     void SetUp() override {
         STANDIN::ResetAll();
+        InterfaceRecord = {};
+        DISPLAY_RECORDER::Reset();
         MAIN_SetScreenLayout();
         Z_MAIN_MULTIPLAYER_DATA = {};
     }
@@ -48,6 +49,8 @@ protected:
         GLOBAL_GAME_DATA.RemoveAllData();
         Z_MAIN_MULTIPLAYER_DATA = {};
         STANDIN::ResetAll();
+        InterfaceRecord = {};
+        DISPLAY_RECORDER::Reset();
     }
 
     // Everything a game made is released: no pointer left, no block left over.
@@ -61,10 +64,10 @@ protected:
         EXPECT_EQ(lpMOUSE_BOB[0], nullptr);
         EXPECT_EQ(GLOBAL_GAME_LIVE.Session, nullptr);
         for (C_CENTRAL* c : GLOBAL_GAME_LIVE.ComputerPlayer) EXPECT_EQ(c, nullptr);
-        EXPECT_EQ(DisplayState.Display + DisplayState.MapOverview + DisplayState.MapDisplay + DisplayState.BobDisplay,
+        EXPECT_EQ(DisplayRecord.Display + DisplayRecord.MapOverview + DisplayRecord.MapDisplay + DisplayRecord.BobDisplay,
                   0u);
-        for (const std::string& font : DisplayState.Font) EXPECT_TRUE(font.empty());
-        EXPECT_EQ(InterfaceCalls.Desktop + InterfaceCalls.Handler, 0u);
+        for (const std::string& font : DisplayRecord.Font) EXPECT_TRUE(font.empty());
+        EXPECT_EQ(InterfaceRecord.Desktop + InterfaceRecord.Handler, 0u);
         EXPECT_EQ(STANDIN::ComputerCalls.Made, 0u);
         EXPECT_EQ(STANDIN::SessionCalls.Open, 0u);
     }
@@ -101,7 +104,7 @@ TEST_F(GameBuild, TheSampleMissionsBuildAndRun) {
         u32 houses;   // at least
         u32 players;  // taking part
         bool computer;
-    } cases[] = {{0, 1, 1, false}, {1, 1, 1, false}, {2, 8, 2, true},
+    } cases[] = {{0, 1, 1, false}, {1, 2, 2, false}, {2, 8, 2, true},
                  {3, 1, 2, true},  {4, 1, 2, true},  {5, 1, 1, false}};
     for (const auto& c : cases) {
         ASSERT_TRUE(World.BuildGame(GAME_MODE_MISSION, c.mission)) << +c.mission;
@@ -113,8 +116,8 @@ TEST_F(GameBuild, TheSampleMissionsBuildAndRun) {
         for (const GLOBAL_PLAYER_DATA_STRUCT& p : GLOBAL_GAME_DATA.Player) players += p.TakesPart;
         EXPECT_EQ(players, c.players) << +c.mission;
         EXPECT_EQ(GLOBAL_GAME_LIVE.ComputerPlayer[1] != nullptr, c.computer) << +c.mission;
-        EXPECT_EQ(InterfaceCalls.PanelMode, 0);
-        EXPECT_EQ(InterfaceCalls.PanelPlayer, +GLOBAL_GAME_DATA.ThisPlayer);
+        EXPECT_EQ(InterfaceRecord.PanelMode, 0);
+        EXPECT_EQ(InterfaceRecord.PanelPlayer, +GLOBAL_GAME_DATA.ThisPlayer);
         ASSERT_TRUE(World.RunTo(300)) << +c.mission;
         GLOBAL_GAME_DATA.RemoveAllData();
     }
@@ -138,26 +141,26 @@ TEST_F(GameBuild, TheGameIsBuiltInItsOrderAndRemovedWhole) {
     const u32 blocks = ZephraMemory::MallocsUsed;
     for (u32 round = 0; round < 2; round++) {
         ASSERT_TRUE(World.BuildGame(GAME_MODE_MISSION, 1));
-        EXPECT_EQ(DisplayState.Display, 1u);
-        EXPECT_EQ(+DisplayState.MapOverviewScreen.left, 12);
-        EXPECT_EQ(+DisplayState.MapOverviewScreen.right, 140);
-        EXPECT_EQ(DisplayState.Cursor.Width, 20);
-        EXPECT_EQ(DisplayState.Cursor.Height, 19);
-        EXPECT_EQ(+DisplayState.MapDisplayArea.left, 224);
-        EXPECT_EQ(DisplayState.MapDisplayArea.Width(), 20);
-        EXPECT_EQ(DisplayState.MapDisplayArea.Height(), 19);
-        EXPECT_EQ(DisplayState.Font[X_FONT_NORMAL], "data/gfx/fonts/game.fnt");
-        EXPECT_EQ(DisplayState.Font[X_FONT_LARGE], "data/gfx/fonts/antiqua.fnt");
-        EXPECT_EQ(DisplayState.Font[X_FONT_METAL], "data/gfx/fonts/metal.fnt");
-        EXPECT_EQ(DisplayState.MouseShape, lpMOUSE_BOB[0]);
+        EXPECT_EQ(DisplayRecord.Display, 1u);
+        EXPECT_EQ(+DisplayRecord.MapOverviewScreen.left, 12);
+        EXPECT_EQ(+DisplayRecord.MapOverviewScreen.right, 140);
+        EXPECT_EQ(DisplayRecord.Cursor.Width, 20);
+        EXPECT_EQ(DisplayRecord.Cursor.Height, 19);
+        EXPECT_EQ(+DisplayRecord.MapDisplayArea.left, 224);
+        EXPECT_EQ(DisplayRecord.MapDisplayArea.Width(), 20);
+        EXPECT_EQ(DisplayRecord.MapDisplayArea.Height(), 19);
+        EXPECT_EQ(DisplayRecord.Font[X_FONT_NORMAL], "data/gfx/fonts/game.fnt");
+        EXPECT_EQ(DisplayRecord.Font[X_FONT_LARGE], "data/gfx/fonts/antiqua.fnt");
+        EXPECT_EQ(DisplayRecord.Font[X_FONT_METAL], "data/gfx/fonts/metal.fnt");
+        EXPECT_EQ(DisplayRecord.MouseShape, lpMOUSE_BOB[0]);
         EXPECT_EQ(lpMOUSE_BOB[8], lpGUIBOBRESOURCE->GetBob(8));
         EXPECT_EQ(lpMESSAGEPOOL->Capacity, G_MESSAGE_POOL_CAPACITY);
-        EXPECT_EQ(+InterfaceCalls.DesktopArea.right, 1024);
-        EXPECT_EQ(InterfaceCalls.Handler, 1u);
+        EXPECT_EQ(+InterfaceRecord.DesktopArea.right, 1024);
+        EXPECT_EQ(InterfaceRecord.Handler, 1u);
         EXPECT_EQ(+GLOBAL_GAME_DATA.StoreSelection, 14);
         // The mission centred the view on its town.
-        EXPECT_EQ(+DisplayState.Cursor.X, 30 - 10);
-        EXPECT_EQ(+DisplayState.Cursor.Y, 50 - 9);
+        EXPECT_EQ(+DisplayRecord.Cursor.X, 30 - 10);
+        EXPECT_EQ(+DisplayRecord.Cursor.Y, 50 - 9);
         GLOBAL_GAME_DATA.RemoveAllData();
         ExpectNothingLeft(blocks);
     }
@@ -167,17 +170,16 @@ TEST_F(GameBuild, TheGameIsBuiltInItsOrderAndRemovedWhole) {
 
 TEST_F(GameBuild, TheHotAreasOfTheDesktop) {
     ASSERT_TRUE(World.BuildGame(GAME_MODE_MISSION, 1));
-    using STANDIN::DESKTOP_ELEMENT;
-    const std::vector<DESKTOP_ELEMENT>& e = InterfaceCalls.Elements;
+    const std::vector<DESKTOP_ELEMENT>& e = InterfaceRecord.Elements;
     ASSERT_EQ(e.size(), 13u);
-    EXPECT_EQ(e[0].Kind, STANDIN::ELEMENT_PANEL);
+    EXPECT_EQ(e[0].Kind, ELEMENT_PANEL);
     EXPECT_EQ(+e[0].Area.left, 0);
     EXPECT_EQ(+e[0].Area.top, 368);
     EXPECT_EQ(e[0].Area.Width(), 224);
     EXPECT_EQ(e[0].Area.Height(), 448);
-    EXPECT_EQ(e[1].Kind, STANDIN::ELEMENT_MINIMAP);
+    EXPECT_EQ(e[1].Kind, ELEMENT_MINIMAP);
     EXPECT_EQ(e[1].Id, 1);
-    EXPECT_EQ(e[2].Kind, STANDIN::ELEMENT_MAP);
+    EXPECT_EQ(e[2].Kind, ELEMENT_MAP);
     EXPECT_EQ(e[2].Id, 2);
     EXPECT_EQ(e[3].Id, 6);
     EXPECT_EQ(e[3].Key, (u32)ZEPKEY_SPACE);
@@ -191,32 +193,32 @@ TEST_F(GameBuild, TheHotAreasOfTheDesktop) {
                  {25, 0, 750, 5, 18},    {26, 1006, 750, 18, 18}, {18, 5, 5, 1001, 745}};
     for (u32 i = 0; i < 9; i++) {
         const DESKTOP_ELEMENT& b = e[4 + i];
-        EXPECT_EQ(b.Kind, STANDIN::ELEMENT_VIRTUAL_BUTTON);
+        EXPECT_EQ(b.Kind, ELEMENT_VIRTUAL_BUTTON);
         EXPECT_EQ(b.Id, areas[i].command);
         EXPECT_EQ(+b.Area.left, areas[i].x) << b.Id;
         EXPECT_EQ(+b.Area.top, areas[i].y) << b.Id;
         EXPECT_EQ(b.Area.Width(), areas[i].w) << b.Id;
         EXPECT_EQ(b.Area.Height(), areas[i].h) << b.Id;
         EXPECT_EQ(b.Key, G_SERVICES::NoKey);
-        EXPECT_EQ(b.State, G_SERVICES::NotifyInside);
+        EXPECT_EQ(b.State, G_SERVICES::HotArea);
     }
 }
 
 TEST_F(GameBuild, TheGlobalObjectsOutliveAGame) {
     MAIN_InitGlobalObjects();
-    EXPECT_EQ(DisplayState.MiceMade, 1u);
-    EXPECT_EQ(+DisplayState.MouseArea.right, 1024);
-    EXPECT_EQ(DisplayState.SoundBank, "data/sfx/sounds.dat");
-    EXPECT_EQ(DisplayState.HearingDistance, 60u);
+    EXPECT_EQ(DisplayRecord.MiceMade, 1u);
+    EXPECT_EQ(+DisplayRecord.MouseArea.right, 1024);
+    EXPECT_EQ(DisplayRecord.SoundBank, "data/sfx/sounds.dat");
+    EXPECT_EQ(DisplayRecord.HearingDistance, 60u);
     const MAIN_GAME_SETTING_STRUCT settings = GLOBAL_GAME_SETTINGS;
     ASSERT_TRUE(World.BuildGame(GAME_MODE_MISSION, 0));
     MAIN_DestroyGame();
-    EXPECT_EQ(DisplayState.MiceMade, 1u);
-    EXPECT_EQ(DisplayState.SoundPoolsMade, 1u);
-    EXPECT_EQ(DisplayState.SoundPool, 1u);
+    EXPECT_EQ(DisplayRecord.MiceMade, 1u);
+    EXPECT_EQ(DisplayRecord.SoundPoolsMade, 1u);
+    EXPECT_EQ(DisplayRecord.SoundPool, 1u);
     EXPECT_EQ(std::memcmp(&settings, &GLOBAL_GAME_SETTINGS, sizeof settings), 0);
     MAIN_RemoveGlobalObjects();
-    EXPECT_EQ(DisplayState.SoundPool, 0u);
+    EXPECT_EQ(DisplayRecord.SoundPool, 0u);
 }
 
 TEST_F(GameBuild, WhatCannotBeHadFailsTheBuildAndLeavesNothing) {

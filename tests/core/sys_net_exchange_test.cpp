@@ -18,9 +18,12 @@
 #include "core/z_main_desktop_multiplayer_struct.h"
 #include "framework/zephra-app.h"
 #include "framework/zephra-mem.h"
+#include "tests/support/display-recorder.h"
 #include "tests/support/exchange-node.h"
 #include "tests/support/loopback-net.h"
 #include "tests/support/message-list.h"
+#include "tests/support/display-recorder.h"
+#include "tests/support/interface-recorder.h"
 #include "tests/support/sample-data.h"
 #include "tests/support/scoped-platform.h"
 #include "tests/support/scratch-dir.h"
@@ -85,6 +88,8 @@ class Exchange : public testing::Test {
 protected:
     void SetUp() override {
         STANDIN::ResetAll();
+        DISPLAY_RECORDER::Reset();
+        InterfaceRecord = {};
         ThreeInTheLobby();
         // The English texts: the chat's format is text 302.
         OstvalePrefs.Language = LANGUAGE_ENGLISH;
@@ -395,6 +400,8 @@ class NetworkGame : public testing::Test {
 protected:
     void SetUp() override {
         STANDIN::ResetAll();
+        DISPLAY_RECORDER::Reset();
+        InterfaceRecord = {};
         ThreeInTheLobby(2);
         World.Os.OnPause = [this](u32) { Others(); };
     }
@@ -441,7 +448,7 @@ TEST_F(NetworkGame, TheHostsWorldRunsTheCommandsAtTheClientsTicks) {
     ASSERT_EQ(lpCOMMANDPOOL->AddNewCommand(0, L_COMMAND_SET_ECONOMY, 4, 6, 8, 0), 1u);
     const u32 toHost[6] = {1, 0, 0, 0, 0, 0};
     ASSERT_EQ(brynja.Exchange.SendNewGameMessage("Well met", toHost), 1u);
-    const u32 sounds = STANDIN::DisplayState.SoundsPlayed;
+    const u32 sounds = DisplayRecord.SoundsPlayed;
     ASSERT_TRUE(Frames(40, [&] {
         const u32 tick = GLOBAL_GAME_DATA.Tick;
         u32 ran = 0;
@@ -461,7 +468,7 @@ TEST_F(NetworkGame, TheHostsWorldRunsTheCommandsAtTheClientsTicks) {
             shown = lpMESSAGEPOOL->GetPtr(i)->Kind == G_MESSAGE_CHAT_RECEIVED;
     }
     EXPECT_TRUE(shown);
-    EXPECT_GT(STANDIN::DisplayState.SoundsPlayed, sounds);
+    EXPECT_GT(DisplayRecord.SoundsPlayed, sounds);
     EXPECT_EQ(GLOBAL_NET_EXCHANGE.Dropped, 0u);
 }
 

@@ -35,7 +35,7 @@ TEST(TextLib, SampleLibraries) {
     EXPECT_STREQ(game.GetString(GT_PAUSE), "Paused");
     EXPECT_STREQ(game.GetString(GT_NETWORK_MESSAGE_RECEIVE), "%s: %s");
     for (u16 id = GT_MESSAGE_SET_ALLIANCE; id <= GT_PAUSE; id++) EXPECT_NE(game.GetString(id), nullptr) << id;
-    EXPECT_EQ(game.GetString(272), nullptr);           // no text
+    EXPECT_EQ(game.GetString(163), nullptr);           // no text
     EXPECT_EQ(game.GetString(GT_PAUSE + 1), nullptr);  // beyond the table
     EXPECT_EQ(game.GetString(0xFFFF), nullptr);
 

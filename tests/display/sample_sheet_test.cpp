@@ -16,9 +16,8 @@
 #include "display/lbm.h"
 #include "display/sys_mouse.h"
 #include "tests/support/sample-data.h"
+#include "tests/support/screen-shot.h"
 #include "tools/ostvale-data/game-palette.h"
-#include "tools/ostvale-data/picture-files.h"
-#include "tools/ostvale-data/byte-image.h"
 #include "tools/ostvale-data/pointer-sprites.h"
 
 namespace {
@@ -44,21 +43,7 @@ GFX_BOB Shield() {
     return b;
 }
 
-void WriteShot(const std::string& name, const std::vector<u8>& pixels, u16 w, u16 h, const GFX_PALETTE& pal,
-               bool screen) {
-    IndexedPicture picture;
-    picture.Width = w;
-    picture.Height = h;
-    picture.Pixels = pixels;
-    for (u32 i = 0; i < 256; i++) {
-        const GFX_RGB& c = pal.Entry[i];
-        // The display compresses every colour into its brightness range.
-        picture.Palette[3 * i] = screen ? (u8)(c.Red / 1.2 + 12) : c.Red;
-        picture.Palette[3 * i + 1] = screen ? (u8)(c.Green / 1.4 + 20) : c.Green;
-        picture.Palette[3 * i + 2] = screen ? (u8)(c.Blue / 1.2 + 12) : c.Blue;
-    }
-    WriteDataFile(std::getenv("OSTVALE_SHOTS"), name, TgaImage(picture));
-}
+}  // namespace
 
 TEST(SampleSheet, EveryFontPaletteAndSpriteDrawsOnOneScreen) {
     const std::string gfx = SampleDataRoot() + "/data/gfx/";
@@ -153,5 +138,3 @@ TEST(SampleSheet, EveryFontPaletteAndSpriteDrawsOnOneScreen) {
         WriteShot("sample-sheet-screen.tga", pixels, w, h, palette, true);
     }
 }
-
-}  // namespace

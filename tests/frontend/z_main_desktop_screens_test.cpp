@@ -9,6 +9,7 @@
 #include "frontend/z_main_text_paper_button.h"
 #include "frontend/z_main_text_view.h"
 #include "gui/gui_bob_view.h"
+#include "tests/support/display-recorder.h"
 #include "tests/support/frontend-fixture.h"
 
 namespace {
@@ -143,7 +144,7 @@ TEST_F(Screens, Briefing) {
         ASSERT_EQ(All<Z_MAIN_TEXT_PAPER_BUTTON>().size(), 1u);
         EXPECT_EQ(All<Z_MAIN_TEXT_PAPER_BUTTON>()[0]->Size().left, c.BoxX + 260) << what;
         EXPECT_EQ(All<Z_MAIN_TEXT_PAPER_BUTTON>()[0]->Size().top, c.BoxY + 360) << what;
-        EXPECT_STREQ(STANDIN::DisplayState.LastSpeech, c.Speech) << what;
+        EXPECT_STREQ(DisplayRecord.LastSpeech, c.Speech) << what;
         // The campaign's opening plays before the first mission's briefing.
         EXPECT_EQ(std::count(pauses.begin(), pauses.end(), 1000u), c.Mission == 1 ? 1 : 0) << what;
     }
@@ -154,12 +155,12 @@ TEST_F(Screens, BriefingStartStopsTheSpeechAndStartsTheMission) {
     desktop->AccessCommand(22 + 3, 1, 0);
     Frame();
     ASSERT_EQ(desktop->GetCurrentScreen(), Z_MAIN_SCREEN_BRIEFING);
-    EXPECT_EQ(STANDIN::DisplayState.SpeechPlayed, 1u);
+    EXPECT_EQ(DisplayRecord.SpeechPlayed, 1u);
     Click(All<Z_MAIN_TEXT_PAPER_BUTTON>()[0]->GetScreenArea());
     EXPECT_EQ(desktop->IsRunning(), 0u);
     EXPECT_EQ(desktop->GetGameMode(), 0);
     EXPECT_EQ(desktop->GetGameParam(), 3u);
-    EXPECT_EQ(STANDIN::DisplayState.SoundStops, 1u);
+    EXPECT_EQ(DisplayRecord.SoundStops, 1u);
 }
 
 TEST_F(Screens, ResultsShowTheGamesCounters) {

@@ -18,6 +18,7 @@
 #include "frontend/z_main_scroll_view.h"
 #include "frontend/z_main_text_button.h"
 #include "frontend/z_main_text_view.h"
+#include "tests/support/display-recorder.h"
 #include "tests/support/frontend-fixture.h"
 
 namespace {
@@ -220,7 +221,7 @@ TEST_F(Desktop, Commands) {
     }
     // Quitting writes the settings; the briefing's start stops every sound.
     EXPECT_TRUE(std::filesystem::exists("setup.cfg"));
-    EXPECT_EQ(STANDIN::DisplayState.SoundStops, 1u);
+    EXPECT_EQ(DisplayRecord.SoundStops, 1u);
 }
 
 TEST_F(Desktop, ThePlayerNameTakesTwentyFourCharactersAndNothingOfTheOldOne) {

@@ -16,6 +16,7 @@
 #include "frontend/z_main_text_button.h"
 #include "frontend/z_main_text_paper_button.h"
 #include "frontend/z_main_text_view.h"
+#include "tests/support/display-recorder.h"
 #include "tests/support/frontend-fixture.h"
 #include "tests/support/headless-app.h"
 #include "tests/support/sample-data.h"
@@ -28,7 +29,14 @@ protected:
     HeadlessApp app;
     ScratchDir scratch;
     X_SERVICES* savedServices = nullptr;
-    X_DISPLAY_SERVICES* services = nullptr;
+    // The real display and sound, noting the speech they are asked for.
+    struct LISTENING : X_DISPLAY_SERVICES {
+        u32 Play2DFileFromDisk(const char* name) override {
+            std::snprintf(DisplayRecord.LastSpeech, sizeof DisplayRecord.LastSpeech, "%s", name);
+            return X_DISPLAY_SERVICES::Play2DFileFromDisk(name);
+        }
+    };
+    LISTENING* services = nullptr;
     Z_MAIN_FRONT_END* (*savedFrontEnd)(u8) = nullptr;
     // Called after every frame; returns when the next step may come.
     std::function<void()> step;
@@ -42,7 +50,7 @@ protected:
         STANDIN::ResetAll();
         GLOBAL_GAME_DATA = {};
         savedServices = lpXSERVICES;
-        services = new X_DISPLAY_SERVICES(lpXSERVICES);
+        services = new LISTENING();
         lpXSERVICES = services;
         savedFrontEnd = MAIN_NewFrontEnd;
         MAIN_NewFrontEnd = [](u8 result) -> Z_MAIN_FRONT_END* { return new Z_MAIN_DESKTOP(result); };
@@ -113,7 +121,7 @@ TEST_F(Program, AMissionFromTheMenuIsBriefedPlayedAndItsResultsShown) {
                 break;
             case BRIEFING:
                 if (OnScreen(Z_MAIN_SCREEN_BRIEFING) && Find<Z_MAIN_TEXT_PAPER_BUTTON>(45, area)) {
-                    EXPECT_STREQ(STANDIN::DisplayState.LastSpeech, "briefings/miss04");
+                    EXPECT_STREQ(DisplayRecord.LastSpeech, "briefings/miss04");
                     Click(area);
                     stage = GAME;
                 }

@@ -200,6 +200,33 @@ TEST_F(GuiInput, TheFirstElementVisitedTakesAKey) {
     EXPECT_EQ(TakeEvents(), (std::vector<Event>{{1, GUI_EVENT_ACCESS_KEY}}));
 }
 
+TEST_F(GuiInput, WithAKeyboardFocusOnlyItsWindowTakesKeys) {
+    RecordingElement* outside = AddRecorder(Root(), Rect(10, 10, 20, 20), 1);
+    RecordingWindow* paper = AddWindow(Root(), Rect(0, 100, 200, 100));
+    RecordingElement* close = AddRecorder(paper, Rect(10, 10, 20, 20), 2);
+    RecordingWindow* line = AddWindow(paper, Rect(0, 150, 200, 20));
+    outside->SetAccessKey(ZEPKEY_SPACE);
+    close->SetAccessKey(ZEPKEY_ESCAPE);
+    desktop.SetKeyboardFocus(line);
+    KeyDown(ZEPKEY_SPACE);
+    Frame();
+    EXPECT_EQ(outside->CheckState(GUI_STATE_KEY_PRESSED), 0);
+    EXPECT_EQ(ZephraOS::KeyState(ZEPKEY_SPACE, true), 1u);  // left for the window with the focus
+    KeyUp(ZEPKEY_SPACE);
+    KeyDown(ZEPKEY_ESCAPE);
+    Frame();
+    EXPECT_NE(close->CheckState(GUI_STATE_KEY_PRESSED), 0);
+    KeyUp(ZEPKEY_ESCAPE);
+    Frame();
+    desktop.SetKeyboardFocus(nullptr);
+    KeyDown(ZEPKEY_SPACE);
+    Frame();
+    EXPECT_NE(outside->CheckState(GUI_STATE_KEY_PRESSED), 0);
+    KeyUp(ZEPKEY_SPACE);
+    Frame();
+    EXPECT_EQ(TakeEvents(), (std::vector<Event>{{2, GUI_EVENT_ACCESS_KEY}, {1, GUI_EVENT_ACCESS_KEY}}));
+}
+
 // A window that handles command 40 itself and passes the rest on.
 class HandlingWindow : public RecordingWindow {
 public:

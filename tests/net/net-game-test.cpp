@@ -178,7 +178,7 @@ TEST_F(NetGame, ASavedGameIsTransferredAndResumedAlike) {
 // killed halfway, the others go on to the end; with the host killed halfway, the clients
 // end their games cleanly.
 TEST_F(NetGame, SixMachinesPlayALongGameWithoutADesyncAndAClientKilledHalfway) {
-    constexpr u32 TICKS = 36000;
+    constexpr u32 TICKS = OSTVALE_LONG_GAME_TICKS;
     Play(6, 2, TICKS, {{"Client2", std::to_string(TICKS / 2)}});
     ASSERT_TRUE(WaitAll(std::chrono::seconds(580)));
     PeerLog host = Read(peers[0].Log);
@@ -192,7 +192,7 @@ TEST_F(NetGame, SixMachinesPlayALongGameWithoutADesyncAndAClientKilledHalfway) {
 }
 
 TEST_F(NetGame, SixMachinesPlayALongGameWithoutADesyncAndTheHostKilledHalfway) {
-    constexpr u32 TICKS = 36000;
+    constexpr u32 TICKS = OSTVALE_LONG_GAME_TICKS;
     Play(6, 2, TICKS, {{"Host", std::to_string(TICKS / 2)}});
     ASSERT_TRUE(WaitAll(std::chrono::seconds(580)));
     EXPECT_TRUE(Killed(peers[0]));

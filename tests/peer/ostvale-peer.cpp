@@ -25,6 +25,7 @@
 #include <thread>
 
 #include "ai/c_region_pool.h"
+#include "core/g_services.h"
 #include "core/global_game_data.h"
 #include "core/l_command_pool.h"
 #include "core/l_globals.h"
@@ -49,6 +50,7 @@
 #include "frontend/z_main_listbox_window.h"
 #include "frontend/z_main_session_services.h"
 #include "gui/gui_element.h"
+#include "ingame/g_interface_services.h"
 
 namespace {
 
@@ -301,8 +303,10 @@ int main(int argc, char** argv) {
     if (!Log) Fail("cannot write its log");
 
     C_REGION_POOL::InstallInMap();
-    X_DISPLAY_SERVICES displayServices(lpXSERVICES);
+    X_DISPLAY_SERVICES displayServices;
     lpXSERVICES = &displayServices;
+    G_INTERFACE_SERVICES interfaceServices;
+    lpGSERVICES = &interfaceServices;
     NetEnvironment net;
     ZephraNet::Platform = &net;
     ZephraNet::Settings.GamePort = Script.Port;

@@ -18,7 +18,6 @@
 #include "core/global_prefs.h"
 #include "core/main_display.h"
 #include "core/ostvale-main.h"
-#include "core/standins_display.h"
 #include "display/gfx_font.h"
 #include "display/sys_mouse.h"
 #include "framework/zephra-os.h"
@@ -27,6 +26,7 @@
 #include "gui/gui_element.h"
 #include "gui/gui_style.h"
 #include "gui/gui_window.h"
+#include "tests/support/display-recorder.h"
 #include "tests/support/graphics-fixture.h"
 #include "tests/support/gui-fixture.h"
 #include "tests/support/sample-data.h"
@@ -64,7 +64,7 @@ protected:
         savedMouse = lpMouse;
         lpMouse = &mouse;
         GLOBAL_GAME_DATA = {};
-        STANDIN::ResetDisplay();
+        DISPLAY_RECORDER::Reset();
         std::srand(1);
         OstvalePrefs.SetLanguage();
     }

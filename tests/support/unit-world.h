@@ -25,8 +25,10 @@
 #include "framework/zephra-app.h"
 #include "framework/zephra-file.h"
 #include "tests/support/economy-pools.h"
+#include "tests/support/interface-recorder.h"
 #include "tests/support/message-list.h"
 #include "tests/support/sample-data.h"
+#include "tests/support/display-recorder.h"
 
 class UnitWorld : public testing::Test {
 public:
@@ -62,6 +64,8 @@ protected:
         ASSERT_EQ(L_HOUSE_DESCRIPTION_LOAD(f), 1u);
         ZephraFile::FileClose(f);
         STANDIN::ResetAll();
+        InterfaceRecord = {};
+        DISPLAY_RECORDER::Reset();
         std::memset((void*)&GLOBAL_GAME_DATA, 0, sizeof(GLOBAL_GAME_DATA));
         GLOBAL_GAME_DATA.PlayerAmount = 2;
         GLOBAL_GAME_DATA.ThisPlayer = 0;
@@ -119,6 +123,7 @@ protected:
         lpPATTERN = SavedPattern;
         std::copy(SavedElements.begin(), SavedElements.end(), X_MAPELEMENTS);
         STANDIN::ResetAll();
+        DISPLAY_RECORDER::Reset();
         std::memcpy((void*)L_UNIT_DESCRIPTION, SavedUnits.data(), SavedUnits.size());
         L_HOUSE_DESCRIPTION_RESET();
     }

@@ -38,6 +38,8 @@
 #include "framework/zephra-app.h"
 #include "framework/zephra-file.h"
 #include "framework/zephra-os.h"
+#include "tests/support/display-recorder.h"
+#include "tests/support/interface-recorder.h"
 #include "tests/support/world-check.h"
 
 class WorldRunner {
@@ -51,6 +53,8 @@ public:
         OldDir = std::filesystem::current_path();
         Scratch = std::filesystem::temp_directory_path() /
                   ("ostvale-world-" + std::to_string(getpid()) + "-" + std::to_string(serial++));
+        // A folder of this name is left from a finished process that had this one's id.
+        std::filesystem::remove_all(Scratch);
         std::filesystem::create_directories(Scratch / "data" / "save");
         for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(root) / "data"))
             if (entry.path().filename() != "save")
@@ -71,6 +75,8 @@ public:
         // The next user of the state record finds it as a program starts it.
         std::memset((void*)&GLOBAL_GAME_DATA, 0, sizeof(GLOBAL_GAME_DATA));
         STANDIN::ResetAll();
+        InterfaceRecord = {};
+        DISPLAY_RECORDER::Reset();
         L_HOUSE_DESCRIPTION_RESET();
         std::copy(OldElements.begin(), OldElements.end(), X_MAPELEMENTS);
         lpPATTERN = OldPattern;

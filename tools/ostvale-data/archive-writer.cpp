@@ -1,4 +1,5 @@
-// The English speech archive "data/sfx/speech-eng.wav" and the English mission
+// The English speech archive "data/sfx/speech-eng.wav" (the intro's soundtrack and the
+// units' speech) and the English mission
 // archive "data/missions-eng.dat"; entry names are lower case with '\' separators.
 // The mission archive holds the sample missions and multiplayer maps, their scripts
 // scrambled, and the two maps they are played on.
@@ -12,6 +13,7 @@
 #include "tools/ostvale-data/mission-scripts.h"
 #include "tools/ostvale-data/sample-map.h"
 #include "tools/ostvale-data/sound-compose.h"
+#include "tools/ostvale-data/unit-speech.h"
 
 namespace {
 
@@ -27,6 +29,7 @@ std::vector<u8> Scrambled(const std::string& script) {
 bool WriteArchives(const std::string& root) {
     constexpr u32 rate = 22050;
     std::vector<ArchiveEntry> speech = {{"intro.wav", MakePcmWav(ComposeIntroTheme(rate, 20000), rate, 16)}};
+    for (ArchiveEntry& e : UnitSpeech()) speech.push_back(std::move(e));
     // A herald's call before each briefed mission's briefing.
     for (u32 m = 1; m <= 5; m++) {
         char name[32];

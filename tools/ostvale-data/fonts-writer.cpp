@@ -35,7 +35,7 @@ const FontLook Looks[] = {
     {"outline", {GlyphPen::Book, 1}, {Linen[3], Linen[3], Linen[2], Linen[1]}, 1, Ink[0], false, 0},
     {"grey", {GlyphPen::Book, 1}, {Grey[10], Grey[9], Grey[8], Grey[7]}, 0, 0, false, 1},
     {"metal", {GlyphPen::Book, 1}, {Steel[7], Steel[6], Steel[4], Steel[2], Steel[3], Steel[5]}, 1, Grey[0], false, 0},
-    {"antiqua", {GlyphPen::Broad, 2}, {Gold[7], Gold[6], Gold[5], Gold[4], Gold[3], Gold[2]}, 1, Ink[0], false, 1},
+    {"antiqua", {GlyphPen::Broad, 1.4f}, {Gold[7], Gold[6], Gold[5], Gold[4], Gold[3], Gold[2]}, 1, Ink[0], false, 1},
     // The front end's: gilt letters that fit its 26-pixel rows, a plain small hand that its
     // views print in one colour, in lines 12 pixels apart (its 11 rows, accents and
     // descenders included, fit them), so that the lobby's lists and chat fit the screen, the

@@ -12,17 +12,15 @@
 // coins are the school's training ware; the four workshops make the weapons, armour and
 // harness to order from boards, iron, coal and leather; the lookout tower throws stones.
 //
-// Sprites of the house resource, by house type t: 4t finished house, 4t + 1 stage-0
-// base, 4t + 2 and 4t + 3 the step masks; 120 + 5w + k the pile of ware w (amount k + 1,
-// or the workshop place k); 260 + 12t onwards the production animations and the
-// finished-house animation; 620 + 4k onwards the fire of damage level k + 1; 660 + i
-// the animal places.
+// Sprites of the house resource are laid out as tools/ostvale-data/house-sprite-plan.h
+// plans them.
 #include <string>
 #include <vector>
 
 #include "tools/ostvale-data/byte-image.h"
 #include "tools/ostvale-data/data-writer.h"
 #include "tools/ostvale-data/house-descriptions.h"
+#include "tools/ostvale-data/house-sprite-plan.h"
 
 namespace {
 
@@ -133,32 +131,35 @@ u32 WritePlan(Record& r, const HouseType& t, u32& builders, u32& archers) {
 std::vector<u8> Description(u32 type) {
     const HouseType& t = Types[type];
     Record r(RecordSize);
-    u16 base = (u16)(4 * type);
+    const u16 base = (u16)HouseSprites::Picture(type);
     r.U16(0, base);
-    r.U16(2, (u16)(base + 1));
-    r.U16(4, (u16)(base + 2));
-    r.U16(6, (u16)(base + 3));
+    r.U16(2, (u16)(base + HouseSprites::STAGE_BASE));
+    r.U16(4, (u16)(base + HouseSprites::STAGE_MASK));
+    r.U16(6, (u16)(base + HouseSprites::STAGE_MASK + 1));
     for (u32 slot = 0; slot < 4; slot++) {
         for (u32 k = 0; k < 5; k++) {
-            r.U16(8 + 10 * slot + 2 * k, t.Input[slot] == None ? 0xFFFF : (u16)(120 + 5 * t.Input[slot] + k));
-            r.U16(48 + 10 * slot + 2 * k, t.Output[slot] == None ? 0xFFFF : (u16)(120 + 5 * t.Output[slot] + k));
+            r.U16(8 + 10 * slot + 2 * k, t.Input[slot] == None ? 0xFFFF : (u16)HouseSprites::Pile(t.Input[slot], k));
+            r.U16(48 + 10 * slot + 2 * k, t.Output[slot] == None ? 0xFFFF : (u16)HouseSprites::Pile(t.Output[slot], k));
         }
     }
-    // Animations: 0 start, 1 loop, 4 end of a production; 6 on the finished house;
-    // 11..17 fire. Houses that never produce have no production animations.
-    u16 anim = (u16)(260 + 12 * type);
+    // Animations: 0 start, 1 loop, 4 end of a production; 7 while the inhabitant is at
+    // home; 8 the owner's pennant on the roof; 11..17 fire. Houses that never produce
+    // have no production animations.
+    const u16 anim = (u16)HouseSprites::Animations(type);
     bool produces = t.Inhabitant != None && type != 21;
+    const HouseSprites::Point flag = HouseSprites::FlagPoint(type);
     for (u32 a = 0; a < 19; a++) {
         u32 at = 88 + AnimationSize * a;
-        if (produces && a == 0) r.Animation(at, anim, 2, 0, -10);
-        else if (produces && a == 1) r.Animation(at, (u16)(anim + 2), 4, 0, -10);
-        else if (produces && a == 4) r.Animation(at, (u16)(anim + 6), 2, 0, -10);
-        else if (a == 6) r.Animation(at, (u16)(anim + 8), 4, 8, -30);
-        else if (a >= 11 && a <= 17) r.Animation(at, (u16)(620 + 4 * (a - 11)), 4, 0, -20);
+        if (produces && a == 0) r.Animation(at, (u16)(anim + HouseSprites::START), 2, 0, 0);
+        else if (produces && a == 1) r.Animation(at, (u16)(anim + HouseSprites::LOOP), 4, 0, 0);
+        else if (produces && a == 4) r.Animation(at, (u16)(anim + HouseSprites::END), 2, 0, 0);
+        else if (a == 7 && t.Inhabitant != None) r.Animation(at, (u16)(anim + HouseSprites::AT_HOME), 4, 0, 0);
+        else if (a == 8) r.Animation(at, HouseSprites::FLAG, 4, flag.X, flag.Y);
+        else if (a >= 11 && a <= 17) r.Animation(at, (u16)HouseSprites::Fire(a - 11), 4, 0, 0);
         else r.Animation(at, 0, 0, 0, 0);
     }
     // Steps: the masks hold the step numbers 1 .. steps - 1.
-    u16 steps[2] = {(u16)(2 * t.Wares[0] + 2), (u16)(2 * t.Wares[1] + 4)};
+    const u16 steps[2] = {(u16)HouseSprites::ConstructionSteps(type, 0), (u16)HouseSprites::ConstructionSteps(type, 1)};
     r.U16(1418, steps[0]);
     r.U16(1420, steps[1]);
     r.U16(1422, 4);
@@ -172,9 +173,10 @@ std::vector<u8> Description(u32 type) {
     r.U8(1529, t.Wares[1]);
     for (u32 stage = 0; stage < 2; stage++) {
         for (u32 n = 1; n <= 6; n++) {
+            // Boards and stones stacked in front of the site, each kind in its place.
             u32 at = 1530 + 48 * stage + 8 * (n - 1);
-            r.S32(at, -24 + 8 * (s32)n);
-            r.S32(at + 4, 24 + 4 * (s32)stage);
+            r.S32(at, 4 + 22 * (s32)stage);
+            r.S32(at + 4, 34);
         }
     }
     r.U16(1626, (u16)builders);
@@ -196,22 +198,27 @@ std::vector<u8> Description(u32 type) {
         r.U16(sounds + 12 + 2 * i, 0xFFFF);
     }
     if (produces) {
-        r.U8(sounds, (u8)(40 + type % 8));
-        r.U16(sounds + 12, (u16)(anim + 2));
-        r.U8(sounds + 1, 48);
-        r.U16(sounds + 14, (u16)(anim + 6));
+        r.U8(sounds, (u8)(84 + type));  // the bank's production sound of the type
+        r.U16(sounds + 12, (u16)(anim + HouseSprites::LOOP));
+        r.U8(sounds + 1, 113);
+        r.U16(sounds + 14, (u16)(anim + HouseSprites::END));
     }
     return r.Bytes;
 }
 
 }  // namespace
 
+u32 HouseSprites::ConstructionSteps(u32 type, u32 stage) {
+    const HouseType& t = Types[type < 29 ? type : 0];
+    return stage == 0 ? 2u * t.Wares[0] + 2 : 2u * t.Wares[1] + 4;
+}
+
 std::vector<u8> HouseDescriptionsFile() {
     ByteImage file;
     // The animal places: one picture per growth stage, slightly apart per place.
     Record general(30 * AnimationSize);
     for (u32 i = 0; i < 30; i++)
-        general.Animation(AnimationSize * i, (u16)(660 + i), 1, (s32)(i / 3 % 5) * 12 - 24, 16);
+        general.Animation(AnimationSize * i, (u16)HouseSprites::Animal(i), 1, (s32)(i / 3 % 5) * 12 - 24, 16);
     file.Append(general.Bytes);
     for (u32 t = 0; t < 29; t++) file.Append(Description(t));
     return file.Bytes;

@@ -1,9 +1,11 @@
 // "data/gfx/res/guih.rx", the interface sprites of a running game: a table with room for
-// every slot the interface names, holding so far the nine pointer shapes in slots 0..8
-// and the shapes the world reads as rules, one pixel per tile (a non-zero pixel puts the
+// every slot the interface names, holding the nine pointer shapes in slots 0..8, the
+// pictures of the in-game interface (tools/ostvale-data/interface-icons.h) and the shapes
+// the world reads as rules, one pixel per tile (a non-zero pixel puts the
 // tile inside): the soldiers' view of enemies in slots 50..58 and the archers' in
 // 411..419 (directions 0 north to 7 north-west clockwise, then all around), and the
-// vision circles of radius 1 to 16 in 420..435.
+// vision circles of radius 1 to 16 in 420..435; and what the world display draws over
+// the landscape (tools/ostvale-data/map-mark-sprites.h).
 //
 // A view shape of direction d lies beside the viewer's tile as the world places it: its
 // box reaches away from the viewer, wholly west (or north) of the tile where the
@@ -14,6 +16,8 @@
 #include "tools/ostvale-data/byte-image.h"
 #include "tools/ostvale-data/data-writer.h"
 #include "tools/ostvale-data/game-palette.h"
+#include "tools/ostvale-data/interface-icons.h"
+#include "tools/ostvale-data/map-mark-sprites.h"
 #include "tools/ostvale-data/pointer-sprites.h"
 #include "tools/ostvale-data/sprite-files.h"
 
@@ -79,6 +83,8 @@ bool WriteInterfaceSprites(const std::string& root) {
         ok = ok && resource.Set(ARCHER_VIEW + d, ViewShape(ARCHER_RANGE, d, GamePal::Straw[3]));
     }
     for (s32 r = 1; r <= LARGEST_CIRCLE; r++) ok = ok && resource.Set(CIRCLES + r - 1, Circle(r));
+    ok = ok && AddInterfacePictures(resource);
+    MapMarkSprites(resource);
     return ok && WriteDataFile(root, "data/gfx/res/guih.rx", resource.Bytes());
 }
 

@@ -6,6 +6,7 @@
 
 #include "framework/zephra-file.h"
 #include "tools/ostvale-data/data-writer.h"
+#include "tools/ostvale-data/terrain-textures.h"
 
 namespace {
 
@@ -101,32 +102,34 @@ SampleTables::~SampleTables() {
 
 void SamplePatterns(X_PATTERN& pattern) {
     pattern.Construct();
-    auto set = [&](u32 first, u32 last, u8 color, u8 walkable, u8 street, u8 kind) {
-        for (u32 p = first; p <= last; p++) pattern.Description[p] = {color, walkable, street, 0, 0, kind};
+    // The minimap shows each terrain in the mean colour of its texture.
+    auto set = [&](u32 first, u32 last, u8 walkable, u8 street, u8 kind) {
+        for (u32 p = first; p <= last; p++)
+            pattern.Description[p] = {TerrainMapColour((u8)p), walkable, street, 0, 0, kind};
     };
     using namespace SampleTerrain;
-    set(Meadow, Meadow + 15, 100, 1, 1, 0);
-    set(Forest, Forest + 7, 104, 1, 1, 2);
-    set(Prairie, Prairie + 7, 140, 1, 1, 8);
-    set(Soil, Soil + 7, 120, 1, 1, 3);
-    set(Sand, Sand + 7, 150, 1, 1, 9);
-    set(Water, Water + 5, 200, 0, 0, 7);
-    set(54, 58, 100, 1, 1, 0);
-    set(Vineyard, Vineyard, 125, 1, 0, 1);
-    set(59, 63, 130, 1, 0, 1);  // field stages and ploughed ground
-    set(Hill, Hill + 15, 101, 1, 1, 0);
-    set(Mountain, Mountain + 15, 90, 1, 0, 6);
-    set(96, 127, 110, 1, 1, 3);
-    set(Stone, Stone + 9, 92, 1, 0, 4);
-    set(StoneEdge, StoneEdge + 3, 94, 1, 1, 4);
-    set(142, 143, 100, 1, 1, 0);
-    set(Gold, Coal + 3, 88, 1, 0, 6);
-    set(156, 165, 90, 1, 0, 6);  // used-up gold and iron
-    set(IronRock, GoldRock + 4, 86, 1, 1, 6);
-    set(176, 191, 90, 1, 0, 6);
-    set(192, RoadWork - 1, 121, 1, 1, 3);
+    set(Meadow, Meadow + 15, 1, 1, 0);
+    set(Forest, Forest + 7, 1, 1, 2);
+    set(Prairie, Prairie + 7, 1, 1, 8);
+    set(Soil, Soil + 7, 1, 1, 3);
+    set(Sand, Sand + 7, 1, 1, 9);
+    set(Water, Water + 5, 0, 0, 7);
+    set(54, 58, 1, 1, 0);
+    set(Vineyard, Vineyard, 1, 0, 1);
+    set(59, 63, 1, 0, 1);  // field stages and ploughed ground
+    set(Hill, Hill + 15, 1, 1, 0);
+    set(Mountain, Mountain + 15, 1, 0, 6);
+    set(96, 127, 1, 1, 3);
+    set(Stone, Stone + 9, 1, 0, 4);
+    set(StoneEdge, StoneEdge + 3, 1, 1, 4);
+    set(142, 143, 1, 1, 0);
+    set(Gold, Coal + 3, 1, 0, 6);
+    set(156, 165, 1, 0, 6);  // used-up gold and iron
+    set(IronRock, GoldRock + 4, 1, 1, 6);
+    set(176, 191, 1, 0, 6);
+    set(192, RoadWork - 1, 1, 1, 3);
     // The road textures are no terrain.
-    set(RoadWork, 255, 0, 0, 0, 255);
+    set(RoadWork, 255, 0, 0, 255);
 }
 
 namespace {

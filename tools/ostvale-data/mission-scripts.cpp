@@ -54,6 +54,7 @@ constexpr s32 TEXT_RELIEF = 407;
 constexpr s32 TEXT_VILLAGE_BURNT = 408;
 constexpr s32 TEXT_OATH = 409;
 constexpr s32 TEXT_SUMMER_OVER = 410;
+constexpr s32 TEXT_WATCH_REPORT = 411;
 
 // Logic ticks of a game minute.
 constexpr s32 MINUTE = 600;
@@ -101,7 +102,8 @@ MissionScript TrainingCourse() {
 // every house type released but the barracks.
 MissionScript TownOfOstvale() {
     MissionScript s("The Long Winter: the town of Ostvale must last until the spring");
-    s.Key("SET_MAP", SAMPLE_MAP).Key("SET_MAX_PLAYER", {1}).Key("SET_HUMAN_PLAYER", {0}).Key("ENABLE_PLAYER", {0});
+    s.Key("SET_MAP", SAMPLE_MAP).Key("SET_MAX_PLAYER", {2}).Key("SET_HUMAN_PLAYER", {0});
+    s.Key("ENABLE_PLAYER", {0}).Key("ENABLE_PLAYER", {1});
     s.Key("SET_CURR_PLAYER", {0}).Key("CLEAR_UP", {255});
     s.Key("SET_STOCK", {30, 50});
     // The high street before the storehouse, with room for three houses' doors on either side.
@@ -115,7 +117,16 @@ MissionScript TownOfOstvale() {
     for (u32 i = 0; i < people.size(); i++) s.Key("SET_UNIT", {people[i], 22 + 2 * (s32)(i % 11), 44 + 2 * (s32)(i / 11)});
     s.Key("SET_UNIT", {DEER, 60, 30}).Key("SET_UNIT", {DEER, 62, 31});
     s.Key("RELEASE_ALL_HOUSES").Key("BLOCK_HOUSE", {BARRACKS});
+    // The town watch north of the people, fed.
+    s.Key("SET_GROUP", {MILITIA, 33, 42, 4, 3, 6}).Key("SET_GROUP_FOOD");
+    // A stranger's hut and its guard in the eastern woods, in sight but far beyond the
+    // watch.
+    s.Key("SET_CURR_PLAYER", {1}).Key("CLEAR_UP", {255}).Key("SET_MAP_COLOR", {106});
+    s.Key("SET_NEW_REMAP", {104, 105, 106, 107, 108, 109, 110, 111});
+    s.Key("SET_HOUSE", {WOODCUTTER, 85, 54}).Key("SET_UNIT", {SWORDSMAN, 83, 56});
+    s.Key("SET_CURR_PLAYER", {0});
     s.Key("CENTER_SCREEN", {30, 50});
+    s.Key("ADD_GOAL", {TICK, 1, TEXT_WATCH_REPORT, 480});
     s.Key("ADD_GOAL", {STATISTIC, 0, TEXT_GRANARIES});
     s.Key("ADD_GOAL", {TICK, 1, TEXT_SPRING, 6000});
     s.Key("ADD_LOST_GOAL", {NO_HOUSES, 0, TEXT_TOWN_LOST, 0});

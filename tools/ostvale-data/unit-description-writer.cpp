@@ -1,15 +1,8 @@
 // "data/defines/unit.dat": the general block of carried-ware animations (27 wares ×
 // 8 directions), then the descriptions of unit types 0..34, little-endian, no header.
 //
-// Sprite plan of the units resource "data/gfx/res/units.rx", which its writer draws:
-//   unit type t, direction d: 20 sprites from t × 160 + d × 20: 0..7 walking,
-//     8..15 the action (fighting, working, eating), 16..19 dying;
-//   ware w carried over a serf, direction d: 5600 + w × 8 + d;
-//   missiles, direction d: 5820 + d the lookout tower's stone (the missile kind of unit
-//     type 13), 5828 + d the bowman's arrow, 5836 + d the crossbowman's bolt;
-//   the load that citizen t (1..12) carries out of doors, direction d: 5900 + t × 8 + d;
-//   the group banner of soldier t (14..23), direction d: 6100 + (t − 14) × 8 + d.
-// 6250 and above belong to the display's thought bubbles.
+// The sprites named lie in the units resource as tools/ostvale-data/unit-sprite-plan.h
+// plans them; the tower's stone is the missile kind of unit type 13.
 // Sound plan of the sound bank "data/sfx/sounds.dat": 72 + t − 1 is the work sound of
 // citizen t (1..12), started by the fourth action frame.
 #include <string>
@@ -17,6 +10,7 @@
 
 #include "tools/ostvale-data/byte-image.h"
 #include "tools/ostvale-data/data-writer.h"
+#include "tools/ostvale-data/unit-sprite-plan.h"
 
 namespace {
 
@@ -93,7 +87,7 @@ std::vector<u16> Frames(u32 first, u32 span, u32 n) {
     return frames;
 }
 
-u32 TypeSprites(u32 t, u32 d) { return t * 160 + d * 20; }
+u32 TypeSprites(u32 t, u32 d) { return UnitSprites::First(t, d); }
 
 void UnitRow(ByteImage& file, u32 t, u32 row, u32 d) {
     const u32 base = TypeSprites(t, d);
@@ -104,7 +98,7 @@ void UnitRow(ByteImage& file, u32 t, u32 row, u32 d) {
             return Animation(file, Frames(base + 8, 8, TYPES[t].AttackFrames), 0, 0);
         case 2:  // the running storm; the missile of the shooters
             if (t == 13 || t == 17 || t == 18) {
-                const u32 missile = t == 13 ? 5820 : t == 17 ? 5828 : 5836;
+                const u32 missile = t == 13 ? UnitSprites::TOWER_STONE : t == 17 ? UnitSprites::ARROW : UnitSprites::BOLT;
                 return Animation(file, {(u16)(missile + d)}, 0, -12);
             }
             return Animation(file, walking, 0, 0);
@@ -122,14 +116,14 @@ void UnitRow(ByteImage& file, u32 t, u32 row, u32 d) {
             return Animation(file, back, 0, 0);
         }
         case 8:  // the layer over the body: the banner of soldiers, nothing for citizens
-            if (Soldier(t)) return Animation(file, {(u16)(6100 + (t - 14) * 8 + d)}, 0, -34);
+            if (Soldier(t)) return Animation(file, {(u16)(UnitSprites::BANNERS + (t - 14) * 8 + d)}, 0, -34);
             if (Citizen(t)) return Animation(file, emptyLayer, 0, 0);
             return Animation(file, walking, 0, 0);
         case 9:
         case 10:
         case 11:
         case 12:  // the load of outdoor workers
-            if (OutdoorWorker(t)) return Animation(file, {(u16)(5900 + t * 8 + d)}, 0, -10);
+            if (OutdoorWorker(t)) return Animation(file, {(u16)(UnitSprites::LOADS + t * 8 + d)}, 0, -10);
             if (Citizen(t)) return Animation(file, emptyLayer, 0, 0);
             return Animation(file, walking, 0, 0);
         default:  // walking, and what only the display draws
@@ -162,7 +156,7 @@ void UnitRecord(ByteImage& file, u32 t) {
 bool WriteUnitDescriptions(const std::string& root) {
     ByteImage file;
     for (u32 w = 0; w < 27; w++) {
-        for (u32 d = 0; d < DIRECTIONS; d++) Animation(file, {(u16)(5600 + w * 8 + d)}, 0, -22);
+        for (u32 d = 0; d < DIRECTIONS; d++) Animation(file, {(u16)(UnitSprites::WARES + w * 8 + d)}, 0, -22);
     }
     for (u32 t = 0; t < 35; t++) UnitRecord(file, t);
     return WriteDataFile(root, "data/defines/unit.dat", file.Bytes);

@@ -1,0 +1,84 @@
+#include "tools/ostvale-data/map-mark-sprites.h"
+
+#include <cmath>
+
+#include "tools/ostvale-data/game-palette.h"
+#include "tools/ostvale-data/house-sprite-plan.h"
+
+namespace {
+
+namespace G = GamePal;
+
+// A strip of the given thickness (across) and length (along), coloured at each point
+// along it by paint(across, along); horizontal strips are stored thickness wide and
+// length high, as the display turns them.
+template <class F>
+SpriteImage Strip(u16 thickness, u16 length, F paint) {
+    SpriteImage s(thickness, length);
+    for (s32 a = 0; a < length; a++)
+        for (s32 t = 0; t < thickness; t++) s.Plot(t, a, paint(t, a));
+    return s;
+}
+
+// Marking lines: pegs and a cord, in the marking type's colour.
+u8 MarkingPixel(u32 kind, s32 across, s32 along) {
+    static const u8 cord[5] = {0, G::Earth[8], G::Highlight, G::SelectGreen, G::Wine[2]};
+    const bool peg = along % 10 < 2;
+    if (across == 1) return peg ? G::Timber[6] : cord[kind];
+    return peg ? G::Timber[2] : (along % 10 < 6 ? G::Ink[0] : 0);
+}
+
+// Fences: posts and two rails of a field, stakes of a vineyard, the red and white cord of a site.
+u8 FencePixel(u32 kind, s32 across, s32 along) {
+    switch (kind) {
+        case 1: return along % 8 < 2 ? G::Timber[across == 1 ? 7 : 3] : (across == 1 ? G::Timber[5] : 0);
+        case 2: return along % 6 < 2 ? G::Bark[across == 1 ? 3 : 1] : (across == 1 && along % 3 == 0 ? G::Grass[8] : 0);
+        default: return across == 1 ? (along % 8 < 4 ? G::RefuseRed : G::Grey[14]) : (along % 16 < 2 ? G::Timber[2] : 0);
+    }
+}
+
+// A cross in red, for a place that is refused.
+SpriteImage Cross(u16 size, u8 colour) {
+    SpriteImage s(size, size, -size / 2, -size / 2);
+    for (s32 i = 0; i < size; i++) {
+        for (s32 w = -1; w <= 1; w++) {
+            s.Plot(i + w, i, w ? G::Ink[0] : colour);
+            s.Plot(size - 1 - i + w, i, w ? G::Ink[0] : colour);
+        }
+    }
+    for (s32 i = 1; i < size - 1; i++) s.Plot(i, i, colour), s.Plot(size - 1 - i, i, colour);
+    return s;
+}
+
+// A round mark with a dark rim.
+SpriteImage Dot(u16 size, u8 colour) {
+    SpriteImage s(size, size, -size / 2, -size / 2);
+    const f32 r = size / 2.0f;
+    for (s32 y = 0; y < size; y++)
+        for (s32 x = 0; x < size; x++) {
+            const f32 dx = x + 0.5f - r, dy = y + 0.5f - r, d = std::sqrt(dx * dx + dy * dy);
+            if (d <= r) s.Plot(x, y, d > r - 1.2f ? G::Ink[0] : colour);
+        }
+    return s;
+}
+
+}  // namespace
+
+void MapMarkSprites(SpriteResourceImage& resource) {
+    for (u32 kind = 1; kind <= 4; kind++) {
+        resource.Set(103 + kind, Strip(3, 40, [kind](s32 t, s32 a) { return MarkingPixel(kind, t, a); }));
+        resource.Set(115 + kind, Strip(3, 140, [kind](s32 t, s32 a) { return MarkingPixel(kind, t, a); }));
+    }
+    for (u32 kind = 1; kind <= 3; kind++) {
+        resource.Set(459 + kind, Strip(3, 40, [kind](s32 t, s32 a) { return FencePixel(kind, t, a); }));
+        resource.Set(463 + kind, Strip(3, 140, [kind](s32 t, s32 a) { return FencePixel(kind, t, a); }));
+    }
+    auto outline = [](s32 t, s32) -> u8 { return t == 0 ? G::SelectGreen : G::Ink[1]; };
+    resource.Set(476, Strip(2, 40, outline));
+    resource.Set(477, Strip(2, 140, outline));
+    resource.Set(478, Cross(11, G::RefuseRed));
+    resource.Set(479, Dot(8, G::Fire[2]));
+    resource.Set(480, Dot(8, G::SelectGreen));
+    resource.Set(481, Dot(8, G::RefuseRed));
+    for (u32 type = 0; type < 29; type++) resource.Set(250 + type, HouseSprites::Icon(type));
+}
