@@ -5,9 +5,9 @@
 // each computer player only as a C_CENTRAL pointer beside its player record
 // (GLOBAL_GAME_LIVE) and never looks inside: every operation goes through these services.
 //
-// lpCSERVICES starts as the least form of core/standins_computer, a C_CENTRAL that is
-// its save block and nothing more. The computer players implement these services and
-// the program's entry (program/ostvale.cpp) installs them; tests install recorders.
+// lpCSERVICES is null until the computer players' library installs its services (the
+// program's entry, program/ostvale.cpp, does); without them no computer player is made
+// and a save that holds one cannot be read. Tests install recorders.
 #pragma once
 #include <cstddef>
 
@@ -71,9 +71,9 @@ public:
 
     // A new computer player of the default character; null when it cannot be had.
     virtual C_CENTRAL* Create(u8 player) = 0;
-    // One read from its block of a save game; null, with the file wherever the reading
-    // stopped, when the block cannot be read.
-    virtual C_CENTRAL* Load(int* file) = 0;
+    // One read for the player slot from its block of a save game; null, with the file
+    // wherever the reading stopped, when the block cannot be read or is not sound.
+    virtual C_CENTRAL* Load(int* file, u8 player) = 0;
     // 0 when the block was not written whole.
     virtual u32 Save(C_CENTRAL* computer, int* file) = 0;
     virtual void Delete(C_CENTRAL* computer) = 0;
@@ -92,6 +92,26 @@ public:
     virtual void SetAttackSubPosition(C_CENTRAL* computer, u8 main, u8 sub, u8 x, u8 y) = 0;
     // One military turn.
     virtual void WorkOnMilitary(C_CENTRAL* computer) = 0;
+
+    // One turn of thinking, in the tick.
+    virtual void WorkOnAI(C_CENTRAL* computer) = 0;
+    // The world's reports to a computer player.
+    // An attack on the player by the enemy group at (x, y).
+    virtual void AddIrration(C_CENTRAL* computer, u16 enemyGroup, u8 x, u8 y) = 0;
+    // The enemy group no longer exists as such.
+    virtual void CheckForLostIrration(C_CENTRAL* computer, u16 enemyGroup) = 0;
+    // How the player's command 29 ended; the marking is meaningful on success only.
+    virtual void SetMarkingResult(C_CENTRAL* computer, u8 type, u8 x, u8 y, u32 success, u16 marking) = 0;
+    // A builder has started the player's site from its marking.
+    virtual void HouseAdjusting(C_CENTRAL* computer, u16 house) = 0;
+    // A house of the player was finished or placed finished at (x, y).
+    virtual void HouseIsFinished(C_CENTRAL* computer, u8 x, u8 y) = 0;
+    // A site or house marking of the player was destroyed or found unbuildable.
+    virtual void HouseIsRemoved(C_CENTRAL* computer) = 0;
+    // A finished house of the player is being destroyed, its record still intact.
+    virtual void InformAboutHouseRemoving(C_CENTRAL* computer, u16 house) = 0;
+    // The player raised a workshop's order of the ware by count.
+    virtual void InformAboutOrdering(C_CENTRAL* computer, u8 ware, u16 count) = 0;
 };
 
 extern C_SERVICES* lpCSERVICES;

@@ -115,7 +115,7 @@ u32 ResumeSavedGame(GLOBAL_GAME_DATA_STRUCT& game, u8 local, int* file) {
     game.SetThisPlayer(local);
     for (u8 p = 0; p < GLOBAL_PLAYER_COUNT; p++) {
         if (!game.Player[p].Computer) continue;
-        GLOBAL_GAME_LIVE.ComputerPlayer[p] = lpCSERVICES->Load(file);
+        GLOBAL_GAME_LIVE.ComputerPlayer[p] = lpCSERVICES ? lpCSERVICES->Load(file, p) : nullptr;
         if (!GLOBAL_GAME_LIVE.ComputerPlayer[p]) return Failed("holds a damaged computer player", RESUME_SAVE);
     }
     if (!L_GLOBALS_LoadAll(file)) return Failed("holds a damaged world", RESUME_SAVE);

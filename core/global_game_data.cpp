@@ -1,6 +1,7 @@
 #include "core/global_game_data.h"
 
 #include "core/l_economy.h"
+#include "core/c_services.h"
 #include "core/l_map.h"
 #include "core/x_pattern.h"
 #include "core/x_services.h"
@@ -56,9 +57,9 @@ void GLOBAL_GAME_DATA_STRUCT::PlayPositionSample(u16 sound, u8 x, u8 y) {
     if (lpMAP->GetMapPos(x, y)->Explored & (1u << (ThisPlayer & 7))) lpXSERVICES->Play2DObject(sound, x, y);
 }
 
-u32 GLOBAL_ComputerPlayerPresent(u8 player) {
-    return player < GLOBAL_PLAYER_COUNT && GLOBAL_GAME_DATA.Player[player].Computer &&
-           GLOBAL_GAME_LIVE.ComputerPlayer[player];
+C_CENTRAL* GLOBAL_ComputerPlayerPresent(u8 player) {
+    if (player >= GLOBAL_PLAYER_COUNT || !GLOBAL_GAME_DATA.Player[player].Computer || !lpCSERVICES) return nullptr;
+    return GLOBAL_GAME_LIVE.ComputerPlayer[player];
 }
 
 u32 GLOBAL_PLAYER_DATA_STRUCT::AddNewMissionGoal(const GLOBAL_PLAYER_MISSION_STRUCT* goal) {

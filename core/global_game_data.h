@@ -242,5 +242,6 @@ extern TEXT_LIB* lpNAME_LIBRARY;
 extern BOB_RESOURCE* lpGUIBOBRESOURCE;
 extern GFX_BOB* lpMOUSE_BOB[GLOBAL_MOUSE_BOBS];
 
-// The player is computer-controlled and its computer player is there to be told.
-u32 GLOBAL_ComputerPlayerPresent(u8 player);
+// The player's computer player when the player is computer-controlled and it is there
+// to be told (the computer players' services installed); else null.
+C_CENTRAL* GLOBAL_ComputerPlayerPresent(u8 player);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/g_message_pool.h"
+#include "core/c_services.h"
 #include "core/g_services.h"
 #include "core/global_game_data.h"
 #include "core/l_map.h"
@@ -215,7 +216,7 @@ void GLOBAL_GAME_DATA_STRUCT::AddIrration(u8 player, u16 enemyGroup, u8 x, u8 y,
     const u8 p = PlayerOrZero(player);
     if (!Player[p].TakesPart) return;
     if (Player[p].Computer) {
-        if (GLOBAL_ComputerPlayerPresent(p)) STANDIN::C_CENTRAL_AddIrration(p, enemyGroup, x, y);
+        if (C_CENTRAL* computer = GLOBAL_ComputerPlayerPresent(p)) lpCSERVICES->AddIrration(computer, enemyGroup, x, y);
         return;
     }
     // Other human players of a network game hear of it on their own machines.
@@ -223,9 +224,10 @@ void GLOBAL_GAME_DATA_STRUCT::AddIrration(u8 player, u16 enemyGroup, u8 x, u8 y,
 }
 
 void GLOBAL_GAME_DATA_STRUCT::CheckForLostIrration(u16 enemyGroup) {
-    for (u8 p = 0; p < GLOBAL_PLAYER_COUNT; p++)
-        if (Player[p].TakesPart && GLOBAL_ComputerPlayerPresent(p))
-            STANDIN::C_CENTRAL_CheckForLostIrration(p, enemyGroup);
+    for (u8 p = 0; p < GLOBAL_PLAYER_COUNT; p++) {
+        C_CENTRAL* computer = Player[p].TakesPart ? GLOBAL_ComputerPlayerPresent(p) : nullptr;
+        if (computer) lpCSERVICES->CheckForLostIrration(computer, enemyGroup);
+    }
 }
 
 void GLOBAL_PLAYER_IRRATION_STRUCT::SetNewIrration(u8 kind, u8 x, u8 y) {

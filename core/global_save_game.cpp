@@ -87,7 +87,7 @@ public:
         if (!PointerSlotsEmpty(Record) || !Record.PlayersAndGoalsValid() || Record.ThisPlayer >= GLOBAL_PLAYER_COUNT)
             return false;
         for (u8 p = 0; p < GLOBAL_PLAYER_COUNT; p++)
-            if (Record.Player[p].Computer && !(Computer[p] = lpCSERVICES->Load(file))) return false;
+            if (Record.Player[p].Computer && !(Computer[p] = lpCSERVICES ? lpCSERVICES->Load(file, p) : nullptr)) return false;
         Running.Swap();
         Apart = true;
         if (!L_GLOBALS_InitAll(nullptr) || !L_GLOBALS_LoadAll(file)) return false;

@@ -1,5 +1,6 @@
 // The frame of a running game and the logic tick with its jobs in their fixed order.
 #include "core/g_services.h"
+#include "core/c_services.h"
 #include "core/global_game_data.h"
 #include "core/l_command_pool.h"
 #include "core/l_house_pool.h"
@@ -54,7 +55,7 @@ u32 GLOBAL_GAME_DATA_STRUCT::WorkOnTick() {
         case 3:
             if (!IsNetworkGame()) {
                 for (u8 p = 0; p < PlayerAmount && p < GLOBAL_PLAYER_COUNT; p++) {
-                    if (Player[p].Computer && GLOBAL_GAME_LIVE.ComputerPlayer[p]) STANDIN::C_CENTRAL_WorkOnAI(p);
+                    if (C_CENTRAL* c = GLOBAL_ComputerPlayerPresent(p)) lpCSERVICES->WorkOnAI(c);
                 }
             }
             break;

@@ -7,6 +7,7 @@
 
 #include "core/endian_convert.h"
 #include "core/g_services.h"
+#include "core/c_services.h"
 #include "core/global_game_data.h"
 #include "core/l_house_pool.h"
 #include "core/l_map.h"
@@ -284,8 +285,8 @@ void L_COMMAND_POOL::Execute(const L_COMMAND_POOL_COMMANDO& command) {
                 PlayForLocalPlayer(player, SOUND_MARKED);
             }
             // A computer player hears the result either way, so that its job goes on.
-            if (GLOBAL_ComputerPlayerPresent(player))
-                C_BUILDING_SetMarkingResult(player, third, x, second, marking != NONE, marking);
+            if (C_CENTRAL* computer = GLOBAL_ComputerPlayerPresent(player))
+                lpCSERVICES->SetMarkingResult(computer, third, x, second, marking != NONE, marking);
             break;
         }
         case L_COMMAND_REMOVE_MARKING:

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/c_services.h"
 #include "core/endian_convert.h"
 #include "core/global_game_data.h"
 #include "core/l_command_pool.h"
@@ -333,6 +334,9 @@ u32 L_GLOBALS_Checksum(u64& checksum) {
         std::memset(bytes, 0, size);
     });
     u32 ok = ZephraFile::FileWrite(file, stateBytes, sizeof(state)) == (s32)sizeof(state);
+    // The computer players' blocks, as a save game holds them after the state record.
+    for (u8 p = 0; p < GLOBAL_PLAYER_COUNT; p++)
+        if (C_CENTRAL* computer = GLOBAL_ComputerPlayerPresent(p)) ok &= lpCSERVICES->Save(computer, file);
     ok &= L_GLOBALS_SaveAll(file);
     ok &= ZephraFile::FileClose(file);
     const u8* from = kept.data();

@@ -75,7 +75,7 @@ u32 L_GLOBALS_LoadAll(int* file);
 // named on stderr, at the first disagreement.
 u32 L_GLOBALS_CheckLinks();
 // The world's checksum, which machines in lock-step compare: a 64-bit digest of the
-// state record (little-endian, as saved) and the world block as SaveAll writes it,
-// both written into memory, with the bytes that may differ between machines in one
+// state record (little-endian, as saved), the computer players' blocks and the world
+// block as SaveAll writes it, all written into memory, with the bytes that may differ between machines in one
 // game taken as 0. 0 when the image could not be written.
 u32 L_GLOBALS_Checksum(u64& checksum);

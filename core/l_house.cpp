@@ -3,6 +3,7 @@
 #include "core/g_message_pool.h"
 #include "core/g_services.h"
 #include "core/gfx_bob.h"
+#include "core/c_services.h"
 #include "core/global_game_data.h"
 #include "core/global_prefs.h"
 #include "core/l_house_pool.h"
@@ -227,10 +228,7 @@ void L_HOUSE::FinishConstruction() {
     lpMARKINGPOOL->SetHouseMarkings((u8)(x + d.EntranceDx), (u8)(y + d.EntranceDy), Type, Owner, 0);
     lpSTATISTIC->RemoveConstruction(Owner, Type);
     lpSTATISTIC->AddHouse(Owner, Type);
-    if (GLOBAL_ComputerPlayerPresent(Owner)) {
-        C_BUILDING_HouseIsFinished(Owner);
-        C_MILITARY_CheckInfluenceRegion(Owner, x, y);
-    }
+    if (C_CENTRAL* computer = GLOBAL_ComputerPlayerPresent(Owner)) lpCSERVICES->HouseIsFinished(computer, x, y);
     if (LocalOwner(Owner)) GLOBAL_GAME_DATA.ResultCounter[4]++;
 }
 

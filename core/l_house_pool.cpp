@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "core/gfx_bob.h"
+#include "core/c_services.h"
 #include "core/global_game_data.h"
 #include "core/l_cursor.h"
 #include "core/l_map.h"
@@ -144,10 +145,7 @@ u16 L_HOUSE_POOL::AddFinishedHouse(u8 x, u8 y, u8 type, u8 owner) {
     lpMAP->UpdateArea(area, owner);
     lpSTATISTIC->AddHouse(owner, type);
     lpSTATISTIC->RemoveConstruction(owner, type);
-    if (GLOBAL_ComputerPlayerPresent(owner)) {
-        C_BUILDING_HouseIsFinished(owner);
-        C_MILITARY_CheckInfluenceRegion(owner, x, y);
-    }
+    if (C_CENTRAL* computer = GLOBAL_ComputerPlayerPresent(owner)) lpCSERVICES->HouseIsFinished(computer, x, y);
     lpMAPMODIFY->SetNewStreet((u8)(x + d.EntranceDx), (u8)(y + d.EntranceDy), owner);
     return n;
 }
@@ -195,14 +193,14 @@ void L_HOUSE_POOL::DestroyHouse(u16 index) {
         lpUNITPOOL->ResetAllUnitsEnteringHouse(index);
         if (type == L_HOUSE_TYPE_INN) lpUNITPOOL->ResetAllUnitsGoingToInn(index);
         lpMAPMODIFY->SetHouseRubble(x, y, type);
-        if (GLOBAL_ComputerPlayerPresent(owner)) C_MILITARY_InformAboutHouseRemoving(owner, index);
+        if (C_CENTRAL* computer = GLOBAL_ComputerPlayerPresent(owner)) lpCSERVICES->InformAboutHouseRemoving(computer, index);
         if (type == L_HOUSE_TYPE_STOREHOUSE) {
             u16 stock = h->StockIndex;
             lpSTOCKPOOL->RemoveStock(stock);
             h->StockIndex = stock;
         }
     } else {
-        if (GLOBAL_ComputerPlayerPresent(owner)) C_BUILDING_HouseIsRemoved(owner, 0, 0, 0);
+        if (C_CENTRAL* computer = GLOBAL_ComputerPlayerPresent(owner)) lpCSERVICES->HouseIsRemoved(computer);
         SetPicture(index, nullptr);
         lpMAPMODIFY->SetConstructionBorder(type, owner, x, y, 0);
     }
@@ -446,7 +444,8 @@ void L_HOUSE_POOL::ModifyWareOrders(u16 house, u8 player, u32 slot, u32 up) {
     }
     if (h->ItemsOrdered[slot] >= 255) return;
     h->ItemsOrdered[slot]++;
-    if (GLOBAL_ComputerPlayerPresent(player)) C_MILITARY_InformAboutOrdering(player, h->Desc().OutputWare[slot], 1);
+    if (C_CENTRAL* computer = GLOBAL_ComputerPlayerPresent(player))
+        lpCSERVICES->InformAboutOrdering(computer, h->Desc().OutputWare[slot], 1);
 }
 
 void L_HOUSE_POOL::ModifyMoreWareOrders(u16 house, u8 player, u32 slot, u32 up) {
@@ -458,7 +457,8 @@ void L_HOUSE_POOL::ModifyMoreWareOrders(u16 house, u8 player, u32 slot, u32 up) 
     }
     if (h->ItemsOrdered[slot] >= 245) return;
     h->ItemsOrdered[slot] += 10;
-    if (GLOBAL_ComputerPlayerPresent(player)) C_MILITARY_InformAboutOrdering(player, h->Desc().OutputWare[slot], 10);
+    if (C_CENTRAL* computer = GLOBAL_ComputerPlayerPresent(player))
+        lpCSERVICES->InformAboutOrdering(computer, h->Desc().OutputWare[slot], 10);
 }
 
 u32 L_HOUSE_POOL::CheckForValidHouse(u32 house, u8 player) {

@@ -180,8 +180,7 @@ private:
     GLOBAL_PLAYER_DATA_STRUCT& Record() { return GLOBAL_GAME_DATA.GetPlayer(Player()); }
     // The current player's computer player, or null for a human player.
     C_CENTRAL* Computer() {
-        return PlayerValid() && GLOBAL_ComputerPlayerPresent(Player()) ? GLOBAL_GAME_LIVE.ComputerPlayer[Player()]
-                                                                        : nullptr;
+        return PlayerValid() ? GLOBAL_ComputerPlayerPresent(Player()) : nullptr;
     }
     static bool ValidPosition(s32 x, s32 y) { return lpMAP->CheckValidLongPosition(x, y); }
 
@@ -229,7 +228,7 @@ void MISSION_RUN::Execute(u16 code, bool afterIf) {
             p.TakesPart = 1;
             p.Computer = 1;
             C_CENTRAL*& computer = GLOBAL_GAME_LIVE.ComputerPlayer[Player()];
-            if (!computer) computer = lpCSERVICES->Create(Player());
+            if (!computer && lpCSERVICES) computer = lpCSERVICES->Create(Player());
             lpMAP->ClearUpAll(Player());
             break;
         }
@@ -558,8 +557,8 @@ u32 L_MISSION::AccessOnFile(char* name) {
     if (!ran) return 0;
     GLOBAL_GAME_DATA_STRUCT& game = GLOBAL_GAME_DATA;
     for (u8 p = 0; p < GLOBAL_PLAYER_COUNT; p++) {
-        if (!game.Player[p].TakesPart || !GLOBAL_ComputerPlayerPresent(p)) continue;
-        for (u32 turn = 0; turn < 3; turn++) lpCSERVICES->WorkOnMilitary(GLOBAL_GAME_LIVE.ComputerPlayer[p]);
+        C_CENTRAL* computer = game.Player[p].TakesPart ? GLOBAL_ComputerPlayerPresent(p) : nullptr;
+        for (u32 turn = 0; computer && turn < 3; turn++) lpCSERVICES->WorkOnMilitary(computer);
     }
     lpXSERVICES->UpdatePlayerMapColors();
     lpXSERVICES->UpdatePlayerRemap();

@@ -1,6 +1,7 @@
 // What every unit does in one logic tick, by its command.
 #include "core/g_message_pool.h"
 #include "core/g_services.h"
+#include "core/c_services.h"
 #include "core/global_game_data.h"
 #include "core/global_prefs.h"
 #include "core/l_cursor.h"
@@ -116,9 +117,8 @@ void L_UNIT_POOL::WorkOnWaitingUnit(u16 index, L_UNIT* u) {
                 u->SetMind(L_UNIT_MIND_GOING_TO_BUILD, 60);
                 return;
             }
-            if (m->Type == L_MAPPOS_MARKING_HOUSE && GLOBAL_GAME_DATA.GetPlayer(m->Player).Computer) {
-                C_BUILDING_HouseIsRemoved(m->Player, m->HouseType, m->x, m->y);
-            }
+            C_CENTRAL* computer = m->Type == L_MAPPOS_MARKING_HOUSE ? GLOBAL_ComputerPlayerPresent(m->Player) : nullptr;
+            if (computer) lpCSERVICES->HouseIsRemoved(computer);
             lpMARKINGPOOL->RemoveMarking(marking);
         }
         u16 house = lpHOUSEPOOL->SearchForHouseInConstruction(u->Owner, u->x, u->y);

@@ -1,5 +1,6 @@
 // Command 8, a unit working in place: builders on roads, fields, vineyards and houses,
 // and the woodcutters, field workers and stone workers at their outdoor jobs.
+#include "core/c_services.h"
 #include "core/global_game_data.h"
 #include "core/l_cursor.h"
 #include "core/l_house_pool.h"
@@ -11,7 +12,6 @@
 #include "core/l_unit_description.h"
 #include "core/l_unit_pool.h"
 #include "core/l_whattobuild.h"
-#include "core/standins_computer.h"
 #include "core/x_mapelement.h"
 #include "framework/zephra-app.h"
 
@@ -152,7 +152,7 @@ void L_UNIT_POOL::StartConstructor(u16 index, L_UNIT* u) {
             u->Builder.HouseType = m.HouseType;
             useUp();
             if (!L_MAPCHECK_CanBuildHouseMarking(m.x, m.y, m.HouseType, u->Owner, nullptr)) {
-                if (GLOBAL_ComputerPlayerPresent(u->Owner)) STANDIN::C_BUILDING_HouseIsRemoved(u->Owner, 0, 0, 0);
+                if (C_CENTRAL* computer = GLOBAL_ComputerPlayerPresent(u->Owner)) lpCSERVICES->HouseIsRemoved(computer);
                 u->ResetToNothing();
                 return;
             }
@@ -165,11 +165,14 @@ void L_UNIT_POOL::StartConstructor(u16 index, L_UNIT* u) {
             u->Builder.JobTimer = 0;
             const u16 site = lpHOUSEPOOL->AddHouse((u8)(m.x - d.EntranceDx), (u8)(m.y - d.EntranceDy), m.HouseType, u->Owner);
             u->Builder.Job = site;
+            C_CENTRAL* computer = GLOBAL_ComputerPlayerPresent(u->Owner);
             if (site == L_HOUSE_NONE) {
+                // The marking is gone with no site made: the computer player's job starts again.
+                if (computer) lpCSERVICES->HouseIsRemoved(computer);
                 u->ResetToNothing();
                 return;
             }
-            if (GLOBAL_ComputerPlayerPresent(u->Owner)) STANDIN::C_BUILDING_HouseAdjusting(u->Owner, site);
+            if (computer) lpCSERVICES->HouseAdjusting(computer, site);
             const L_HOUSE* h = lpHOUSEPOOL->GetPtr(site);
             lpMAPMODIFY->SetConstructionBorder(m.HouseType, u->Owner, h->x, h->y, 1);
             break;

@@ -6,7 +6,6 @@ void ResetWorld() {}
 
 void ResetAll() {
     ResetWorld();
-    ResetComputer();
     ResetSession();
 }
 

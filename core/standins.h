@@ -1,7 +1,6 @@
 // Every stand-in for a part of the program that is not there yet, one file per part.
 // A part that arrives replaces its file, and its callers call it instead.
 #pragma once
-#include "core/standins_computer.h"
 #include "core/standins_frontend.h"
 
 namespace STANDIN {

@@ -1,4 +1,5 @@
 // The program's entry: the game's hooks on the SDL2 platform.
+#include "ai/c_central_services.h"
 #include "ai/c_region_pool.h"
 #include "core/ostvale-main.h"
 #include "core/g_services.h"
@@ -17,6 +18,7 @@
 int main() {
     // Maps keep the computer players' resource regions.
     C_REGION_POOL::InstallInMap();
+    C_CENTRAL_SERVICES::Install();
     // The core reaches the display and sound, the in-game interface, the computer players
     // and the network session through lpXSERVICES, lpGSERVICES, lpCSERVICES and
     // lpZSERVICES; each starts as the core's least form until its library installs its

@@ -18,6 +18,7 @@
 #include "framework/zephra-app.h"
 #include "framework/zephra-mem.h"
 #include "framework/zephra-wav.h"
+#include "tests/support/computer-recorder.h"
 #include "tests/support/display-recorder.h"
 #include "tests/support/interface-recorder.h"
 #include "tests/support/sample-data.h"
@@ -323,10 +324,10 @@ TEST_F(Goals, AttackAlerts) {
     const u32 spoken = DisplayRecord.SpeechPlayed;
     game.AddIrration(1, 12, 31, 29, 0);
     game.AddIrration(1, 13, 31, 29, 0);
-    EXPECT_EQ(STANDIN::ComputerCalls.Irrations, 2u);
-    EXPECT_EQ(STANDIN::ComputerCalls.LastIrrationGroup, 13);
+    EXPECT_EQ(ComputerCalls.Irrations, 2u);
+    EXPECT_EQ(ComputerCalls.LastIrrationGroup, 13);
     game.CheckForLostIrration(13);
-    EXPECT_EQ(STANDIN::ComputerCalls.LostIrrations, 1u);
+    EXPECT_EQ(ComputerCalls.LostIrrations, 1u);
     EXPECT_EQ(DisplayRecord.SpeechPlayed, spoken);
     GLOBAL_GAME_LIVE.ComputerPlayer[1] = nullptr;
     game.Player[1].Computer = 0;

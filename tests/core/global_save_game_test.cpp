@@ -30,6 +30,7 @@
 #include "core/z_main_desktop_multiplayer_struct.h"
 #include "framework/zephra-app.h"
 #include "framework/zephra-file.h"
+#include "tests/support/computer-recorder.h"
 #include "tests/support/display-recorder.h"
 #include "tests/support/exchange-node.h"
 #include "tests/support/loopback-net.h"
@@ -174,8 +175,8 @@ TEST_F(SaveGames, EachComputerPlayerHasItsBlockInPlayerOrder) {
             EXPECT_NE(GLOBAL_GAME_LIVE.ComputerPlayer[p], before[p]);
         }
     }
-    EXPECT_EQ(STANDIN::ComputerCalls.Made, 2u);
-    EXPECT_EQ(std::memcmp(GLOBAL_GAME_LIVE.ComputerPlayer[3]->Block, file.data() + RECORD + COMPUTER_BLOCK,
+    EXPECT_EQ(ComputerCalls.Made, 2u);
+    EXPECT_EQ(std::memcmp(Recorded(GLOBAL_GAME_LIVE.ComputerPlayer[3])->Block, file.data() + RECORD + COMPUTER_BLOCK,
                           COMPUTER_BLOCK),
               0);
 }

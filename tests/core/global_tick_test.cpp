@@ -13,6 +13,7 @@
 #include "core/z_services.h"
 #include "framework/zephra-file.h"
 #include "framework/zephra-os.h"
+#include "tests/support/computer-recorder.h"
 #include "tests/support/sample-data.h"
 #include "tests/support/interface-recorder.h"
 #include "tests/support/world-runner.h"
@@ -134,13 +135,13 @@ TEST_F(Frame, JobsFollowTheTickSchedule) {
     EXPECT_EQ(lpORDERPOOL->GetPtr(order)->State, L_ORDER_STATE_ASSIGNED);
     TickTo(100);
     EXPECT_EQ(DisplayRecord.SoundUpdates, 100u);
-    EXPECT_EQ(STANDIN::ComputerCalls.Thinks, 10u);     // mod 10 = 3
+    EXPECT_EQ(ComputerCalls.Thinks, 10u);     // mod 10 = 3
     EXPECT_EQ(+GLOBAL_GAME_DATA.Player[0].Goal[slot].Type, 2);
     TickTo(120);
     EXPECT_EQ(+GLOBAL_GAME_DATA.Player[0].Goal[slot].Type, 255);
     AloneInANetworkGame(true);  // network games leave the computer players out
     TickTo(200);
-    EXPECT_EQ(STANDIN::ComputerCalls.Thinks, 12u);
+    EXPECT_EQ(ComputerCalls.Thinks, 12u);
     GLOBAL_GAME_DATA.GameType = 0;
 }
 

@@ -18,6 +18,7 @@
 #include "core/standins.h"
 #include "core/z_main_desktop_multiplayer_struct.h"
 #include "framework/zephra-file.h"
+#include "tests/support/computer-recorder.h"
 #include "tests/support/abort-expect.h"
 #include "tests/support/sample-data.h"
 #include "tests/support/scratch-dir.h"
@@ -297,21 +298,21 @@ TEST_F(Mission, AComputerPlayerTakesItsCharacterAttacksAndTurns) {
     EXPECT_EQ(+ch.TroopRows[2], 4);
     EXPECT_EQ(+ch.RecruitTick, 100000u);
     EXPECT_EQ(+ch.BuildTurns, 9);
-    EXPECT_EQ(c->BuildingAllowed, 0u);
-    EXPECT_EQ(c->MilitaryTurns, 3u);
+    EXPECT_EQ(Recorded(c)->BuildingAllowed, 0u);
+    EXPECT_EQ(Recorded(c)->MilitaryTurns, 3u);
     // The block keeps what was written where the save block has it.
-    const u8* attack = c->Block + 109 + 874 + 4 * 18;
+    const u8* attack = Recorded(c)->Block + 109 + 874 + 4 * 18;
     EXPECT_EQ(attack[0], 0);     // the type was not set
     EXPECT_EQ(attack[5], 20);    // the position, for target 3
     EXPECT_EQ(attack[8], 2);     // groups of class 1
     for (u32 i = 11; i < 15; i++) EXPECT_EQ(attack[i], 0);  // no class 4 to spill into the total
     EXPECT_EQ(attack[15], 3);
     EXPECT_EQ(attack[16], 200);  // the range it started with
-    const u8* defence = c->Block + 109 + 669;
+    const u8* defence = Recorded(c)->Block + 109 + 669;
     EXPECT_EQ(defence[2], 0);    // a direction past 7 is north
     EXPECT_EQ(defence[3], 0);    // a class past 3 is class 0
     EXPECT_EQ(defence[4], 12);   // the smallest radius
-    EXPECT_EQ(c->Block[1], 60);
+    EXPECT_EQ(Recorded(c)->Block[1], 60);
     // Saved and read back whole: the character goes into its place in the block.
     std::vector<u8> saved;
     int* f = ZephraFile::MemoryOpen(saved);
@@ -321,10 +322,10 @@ TEST_F(Mission, AComputerPlayerTakesItsCharacterAttacksAndTurns) {
     EXPECT_EQ(saved[1496 + 26], 70);
     ScratchDir::Write("data/save/computer.sav", saved);
     f = ZephraFile::FileOpen("data/save/computer.sav", ZEPFILE_READ);
-    C_CENTRAL* loaded = lpCSERVICES->Load(f);
+    C_CENTRAL* loaded = lpCSERVICES->Load(f, 1);
     ZephraFile::FileClose(f);
     ASSERT_NE(loaded, nullptr);
-    EXPECT_EQ(std::memcmp(loaded->Block, c->Block, sizeof c->Block), 0);
+    EXPECT_EQ(std::memcmp(Recorded(loaded)->Block, Recorded(c)->Block, RECORDED_COMPUTER::BlockSize), 0);
     EXPECT_EQ(std::memcmp(lpCSERVICES->GetCharacter(loaded), &ch, sizeof ch), 0);
     lpCSERVICES->Delete(loaded);
     GLOBAL_GAME_DATA.RemoveAllData();
@@ -338,7 +339,7 @@ TEST_F(Mission, OutOfRangeValuesDoNothing) {
     ASSERT_EQ(lpHOUSEPOOL->Used, 1u);
     C_CENTRAL* ai = GLOBAL_GAME_LIVE.ComputerPlayer[1];
     ASSERT_NE(ai, nullptr);
-    std::vector<u8> block(ai->Block, ai->Block + sizeof ai->Block);
+    std::vector<u8> block(Recorded(ai)->Block, Recorded(ai)->Block + RECORDED_COMPUTER::BlockSize);
     const C_CENTRAL_CHARACTER_STRUCT character = *lpCSERVICES->GetCharacter(ai);
     const u32 units = lpUNITPOOL->Used, streets = Streets();
     const std::vector<u8> statistics((u8*)lpSTATISTIC->Records, (u8*)lpSTATISTIC->Records + 8 * sizeof(L_STATISTIC_STRUCT));
@@ -372,7 +373,7 @@ TEST_F(Mission, OutOfRangeValuesDoNothing) {
         EXPECT_EQ(lpSTOCKPOOL->Used, 0u) << row;
         EXPECT_EQ(std::vector<u8>((u8*)lpSTATISTIC->Records, (u8*)lpSTATISTIC->Records + statistics.size()), statistics)
             << row;
-        EXPECT_EQ(std::memcmp(block.data(), ai->Block, block.size()), 0) << row;
+        EXPECT_EQ(std::memcmp(block.data(), Recorded(ai)->Block, block.size()), 0) << row;
         EXPECT_EQ(std::memcmp(&character, lpCSERVICES->GetCharacter(ai), sizeof character), 0) << row;
         for (u8 w = 0; w < 11; w++) EXPECT_EQ(+House(0)->Armament[w], 0) << row;
     }

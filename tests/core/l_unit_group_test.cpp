@@ -8,6 +8,7 @@
 #include "core/l_mapcheck.h"
 #include "core/l_order_pool.h"
 #include "core/l_unit_group_pool.h"
+#include "tests/support/computer-recorder.h"
 #include "tests/support/display-recorder.h"
 #include "tests/support/group-world.h"
 

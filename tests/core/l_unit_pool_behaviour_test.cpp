@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "tests/support/computer-recorder.h"
 #include "tests/support/unit-world.h"
 
 using namespace STANDIN;
@@ -198,6 +199,7 @@ TEST_F(UnitBehaviour, IdleBuildersTakeAReachableMarking) {
 
 TEST_F(UnitBehaviour, AnUnreachableMarkingIsGivenUpAndTheComputerTold) {
     GLOBAL_GAME_DATA.Player[1].Computer = 1;
+    GLOBAL_GAME_LIVE.ComputerPlayer[1] = lpCSERVICES->Create(1);
     // House markings whose entrance became unwalkable after they were placed.
     u16 computers = lpMARKINGPOOL->AddMarking(1, 15, 15, L_MAPPOS_MARKING_HOUSE, WorkshopType);
     u16 humans = lpMARKINGPOOL->AddMarking(0, 18, 19, L_MAPPOS_MARKING_HOUSE, WorkshopType);
@@ -210,6 +212,8 @@ TEST_F(UnitBehaviour, AnUnreachableMarkingIsGivenUpAndTheComputerTold) {
     Tick(15);
     EXPECT_EQ(lpMARKINGPOOL->Used, 0u);
     EXPECT_EQ(ComputerCalls.HousesRemoved, 1u);
+    lpCSERVICES->Delete(GLOBAL_GAME_LIVE.ComputerPlayer[1]);
+    GLOBAL_GAME_LIVE.ComputerPlayer[1] = nullptr;
 }
 
 TEST_F(UnitBehaviour, ASerfAtItsSourceDoorTurnsNorthThenSteps) {

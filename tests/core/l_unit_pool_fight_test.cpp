@@ -4,6 +4,7 @@
 
 #include "core/l_missile_pool.h"
 #include "core/x_pattern.h"
+#include "tests/support/computer-recorder.h"
 #include "tests/support/group-world.h"
 
 using namespace STANDIN;

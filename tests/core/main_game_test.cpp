@@ -24,6 +24,7 @@
 #include "core/z_main_desktop_multiplayer_struct.h"
 #include "framework/zephra-file.h"
 #include "framework/zephra-mem.h"
+#include "tests/support/computer-recorder.h"
 #include "tests/support/display-recorder.h"
 #include "tests/support/exchange-node.h"
 #include "tests/support/loopback-net.h"
@@ -68,7 +69,7 @@ protected:
                   0u);
         for (const std::string& font : DisplayRecord.Font) EXPECT_TRUE(font.empty());
         EXPECT_EQ(InterfaceRecord.Desktop + InterfaceRecord.Handler, 0u);
-        EXPECT_EQ(STANDIN::ComputerCalls.Made, 0u);
+        EXPECT_EQ(ComputerCalls.Made, 0u);
         EXPECT_EQ(STANDIN::SessionCalls.Open, 0u);
     }
 

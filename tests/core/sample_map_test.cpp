@@ -54,7 +54,7 @@ TEST_F(SampleMap, KeepsTheMapInvariants) {
     ASSERT_EQ(Map.Height, 96u);
     L_MAP_REGIONS& regions = *Map.Regions;
     EXPECT_EQ(regions.Pool.Capacity, 192u);
-    EXPECT_EQ(regions.Pool.Used, 5u);
+    EXPECT_EQ(regions.Pool.Used, 6u);
     u32 resources[4] = {};
     for (u32 y = 0; y < 96; y++) {
         for (u32 x = 0; x < 96; x++) {

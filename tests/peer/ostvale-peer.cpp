@@ -24,6 +24,7 @@
 #include <string>
 #include <thread>
 
+#include "ai/c_central_services.h"
 #include "ai/c_region_pool.h"
 #include "core/g_services.h"
 #include "core/global_game_data.h"
@@ -303,6 +304,7 @@ int main(int argc, char** argv) {
     if (!Log) Fail("cannot write its log");
 
     C_REGION_POOL::InstallInMap();
+    C_CENTRAL_SERVICES::Install();
     X_DISPLAY_SERVICES displayServices;
     lpXSERVICES = &displayServices;
     G_INTERFACE_SERVICES interfaceServices;

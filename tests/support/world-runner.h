@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/bob_resource.h"
+#include "core/c_services.h"
 #include "core/g_message_pool.h"
 #include "core/global_game_data.h"
 #include "core/global_prefs.h"
@@ -204,12 +205,15 @@ public:
         return true;
     }
 
-    // The state record and the world block, as a save game holds them.
+    // The state record, the computer players' blocks and the world block, as a save game
+    // holds them.
     bool Save(const std::string& name) {
         const std::string path = (Scratch / name).string();
         int* f = ZephraFile::FileOpen(path.c_str(), ZEPFILE_WRITE);
         if (!f) return false;
         bool ok = ZephraFile::FileWrite(f, &GLOBAL_GAME_DATA, sizeof(GLOBAL_GAME_DATA)) == sizeof(GLOBAL_GAME_DATA);
+        for (u8 p = 0; p < GLOBAL_PLAYER_COUNT; p++)
+            if (C_CENTRAL* computer = GLOBAL_ComputerPlayerPresent(p)) ok &= lpCSERVICES->Save(computer, f) == 1;
         ok &= L_GLOBALS_SaveAll(f) == 1;
         return ZephraFile::FileClose(f) && ok;
     }
@@ -222,6 +226,14 @@ public:
         int* f = ZephraFile::FileOpen(path.c_str(), ZEPFILE_READ);
         if (!f) return false;
         bool ok = ZephraFile::FileRead(f, &GLOBAL_GAME_DATA, sizeof(GLOBAL_GAME_DATA), 0) == sizeof(GLOBAL_GAME_DATA);
+        for (u8 p = 0; p < GLOBAL_PLAYER_COUNT; p++) {
+            C_CENTRAL*& computer = GLOBAL_GAME_LIVE.ComputerPlayer[p];
+            if (computer) lpCSERVICES->Delete(computer);
+            computer = nullptr;
+            if (!ok || !GLOBAL_GAME_DATA.Player[p].Computer) continue;
+            computer = lpCSERVICES ? lpCSERVICES->Load(f, p) : nullptr;
+            ok = computer != nullptr;
+        }
         ok = ok && L_GLOBALS_LoadAll(f) == 1;
         ZephraFile::FileClose(f);
         GLOBAL_GAME_DATA.AnimationTimer = GLOBAL_GAME_DATA.LogicTimer = GLOBAL_GAME_DATA.MinimapTimer = Os.Now;

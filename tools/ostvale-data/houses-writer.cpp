@@ -10,7 +10,10 @@
 // Logs become boards and coal, grain becomes flour, bread, pigs and hides; ore and coal
 // become iron and coins; the food (bread, sausage, wine) feeds the mines and the inn;
 // coins are the school's training ware; the four workshops make the weapons, armour and
-// harness to order from boards, iron, coal and leather; the lookout tower throws stones.
+// harness to order from boards, iron, coal and leather (the leather workshop the wooden
+// shield and the leather armour, the armoury the iron shield and the mail, the wood
+// workshop the axe, the lance, the bow and the harness, the weaponsmith the sword, the
+// pike and the crossbow); the lookout tower throws stones.
 //
 // Sprites of the house resource are laid out as tools/ostvale-data/house-sprite-plan.h
 // plans them.
@@ -42,7 +45,7 @@ struct HouseType {
 const HouseType Types[29] = {
     {2, 2, W(0, None, None, None), W(2, None, None, None), 5, 12, 5, W(2, 1), 300, 5},       //  0 sawmill
     {2, 2, W(9, None, None, None), W(11, None, None, None), 12, 12, 5, W(2, 1), 300, 5},     //  1 mill
-    {3, 2, W(6, 5, None, None), W(17, 19, 21, 23), 11, 20, 6, W(3, 2), 400, 5},              //  2 weaponsmith
+    {3, 2, W(6, 5, None, None), W(21, 23, 25, None), 11, 20, 6, W(3, 2), 400, 5},            //  2 weaponsmith
     {2, 2, W(8, None, None, None), W(5, None, None, None), 2, 16, 6, W(2, 2), 300, 4},       //  3 coal mine
     {2, 2, W(10, None, None, None), W(4, None, None, None), 2, 16, 6, W(2, 2), 300, 4},      //  4 iron mine
     {2, 2, W(13, None, None, None), W(3, None, None, None), 2, 18, 6, W(2, 2), 300, 4},      //  5 gold mine
@@ -50,7 +53,7 @@ const HouseType Types[29] = {
     {2, 2, W(11, None, None, None), W(8, None, None, None), 6, 10, 5, W(2, 1), 300, 5},      //  7 bakery
     {2, 2, W(None, None, None, None), W(9, None, None, None), 4, 6, 4, W(2, 0), 200, 6},     //  8 field house
     {2, 2, W(None, None, None, None), W(0, None, None, None), 1, 5, 4, W(2, 0), 200, 6},     //  9 woodcutter
-    {3, 2, W(6, 5, 2, None), W(25, 26, None, None), 11, 20, 6, W(3, 2), 400, 5},             // 10 armoury
+    {3, 2, W(6, 5, None, None), W(17, 19, None, None), 11, 20, 6, W(3, 2), 400, 5},          // 10 armoury
     {3, 3, W(None, None, None, None), W(None, None, None, None), None, 10, 5, W(4, 3), 600, 7}, // 11 storehouse
     {3, 2, W(9, None, None, None), W(15, None, None, None), 3, 14, 6, W(3, 1), 350, 5},      // 12 stable
     {3, 2, W(7, None, None, None), W(None, None, None, None), 8, 30, 8, W(3, 2), 400, 6},    // 13 school

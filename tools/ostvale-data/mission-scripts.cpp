@@ -55,6 +55,7 @@ constexpr s32 TEXT_VILLAGE_BURNT = 408;
 constexpr s32 TEXT_OATH = 409;
 constexpr s32 TEXT_SUMMER_OVER = 410;
 constexpr s32 TEXT_WATCH_REPORT = 411;
+constexpr s32 TEXT_LORD_FALLEN = 412;
 
 // Logic ticks of a game minute.
 constexpr s32 MINUTE = 600;
@@ -70,7 +71,7 @@ constexpr s32 SERF = 0, WOODMAN = 1, FARMER = 4, SAWYER = 5, KEEPER = 8, BUILDER
               MILITIA = 14, SWORDSMAN = 15, BOWMAN = 17, PIKEMAN = 19, KNIGHT = 21, DEER = 26;
 // Wares.
 constexpr s32 LOG = 0, STONE = 1, BOARD = 2, COAL = 5, IRON = 6, COIN = 7, BREAD = 8, GRAIN = 9, SAUSAGE = 10,
-              WINE = 13, FIRST_WEAPON = 16, SWORD = 21, BOW = 24, LAST_WEAPON = 26;
+              WINE = 13, FIRST_WEAPON = 16, IRON_SHIELD = 17, MAIL = 19, AXE = 20, SWORD = 21, BOW = 24, LAST_WEAPON = 26;
 
 const char* const SAMPLE_MAP = "data\\maps\\sample.map";
 const char* const BORDERLAND_MAP = "data\\maps\\borderland.map";
@@ -141,12 +142,28 @@ MissionScript Harrowmere() {
     Town(s, 30, 50);
     s.Key("SET_HOUSE", {WOODCUTTER, 20, 50}).Key("SET_HOUSE", {SCHOOL, 24, 45}).Key("SET_HOUSE", {BARRACKS, 37, 43});
     s.Key("ADD_WEAPON", {SWORD, 5}).Key("ADD_WEAPON", {BOW, 3});
+    // Two groups keep watch on the road to Harrowmere.
+    s.Key("SET_GROUP", {MILITIA, 62, 46, 2, 3, 6}).Key("SET_GROUP_FOOD");
+    s.Key("SET_GROUP", {BOWMAN, 62, 52, 2, 3, 6}).Key("SET_GROUP_FOOD");
     s.Key("RELEASE_ALL_HOUSES").Key("CENTER_SCREEN", {30, 50});
     s.Key("SET_CURR_PLAYER", {1}).Key("SET_AI_PLAYER").Key("SET_AI_START_POSITION", {86, 44});
     s.Key("SET_MAP_COLOR", {106}).Key("SET_NEW_REMAP", {104, 105, 106, 107, 108, 109, 110, 111});
     Town(s, 86, 44);
+    // The keepers of the school and the inn, a sawyer, more hands and the coin to train with.
+    for (s32 type : {KEEPER, KEEPER, SAWYER, SERF, SERF, SERF, SERF, BUILDER, RECRUIT, RECRUIT})
+        s.Key("SET_UNIT_BY_STOCK", {type});
+    s.Key("ADD_WARE", {COIN, 20}).Key("ADD_WARE", {BOARD, 30}).Key("ADD_WARE", {STONE, 60});
+    s.Key("ADD_WARE", {BREAD, 60}).Key("ADD_WARE", {SAUSAGE, 60}).Key("ADD_WARE", {WINE, 30});
     s.Key("SET_HOUSE", {BARRACKS, 80, 50}).Key("SET_HOUSE", {TOWER, 78, 40}).Key("SET_HOUSE", {WOODCUTTER, 85, 54});
-    s.Key("ADD_WEAPON", {SWORD, 8});
+    // The streets from the storehouse to the tower, the barracks and the woodcutter.
+    for (s32 x = 78; x <= 90; x++) s.Key("SET_STREET", {x, 45});
+    for (s32 y = 41; y < 45; y++) s.Key("SET_STREET", {78, y});
+    for (s32 y = 46; y <= 51; y++) s.Key("SET_STREET", {83, y});
+    for (s32 x = 80; x < 83; x++) s.Key("SET_STREET", {x, 51});
+    for (s32 y = 52; y <= 55; y++) s.Key("SET_STREET", {84, y});
+    s.Key("ADD_WEAPON", {SWORD, 8}).Key("ADD_WEAPON", {AXE, 12}).Key("ADD_WEAPON", {MAIL, 4}).Key("ADD_WEAPON", {IRON_SHIELD, 4});
+    s.Key("SET_GROUP", {MILITIA, 88, 50, 6, 4, 12}).Key("SET_GROUP_FOOD");
+    s.Key("SET_GROUP", {BOWMAN, 90, 40, 6, 3, 6}).Key("SET_GROUP_FOOD");
     s.Key("RELEASE_ALL_HOUSES");
     s.Key("SET_AI_CHARACTER", "TOWN_DEFENSE", {60}).Key("SET_AI_CHARACTER", "CONSTRUCTORS", {4});
     s.Key("SET_AI_CHARACTER", "RECRUTS", {8}).Key("SET_AI_CHARACTER", "ATTACK_FACTOR", {200});
@@ -156,6 +173,10 @@ MissionScript Harrowmere() {
     s.Key("SET_AI_ATTACK", "COUNTER", {4000}).Key("SET_AI_ATTACK", "TOTAL_AMOUNT", {12});
     s.Key("SET_AI_ATTACK", "TROUP_AMOUNT", {0, 1}).Key("SET_AI_ATTACK", "RANGE", {120});
     s.Key("COPY_AI_ATTACK", {0});
+    // And again whenever two groups of twenty are ready, against the nearest of the enemy.
+    s.Key("SET_AI_ATTACK", "TYPE", {2}).Key("SET_AI_ATTACK", "TARGET", {2}).Key("SET_AI_ATTACK", "TOTAL_AMOUNT", {20});
+    s.Key("SET_AI_ATTACK", "TROUP_AMOUNT", {0, 2});
+    s.Key("COPY_AI_ATTACK", {1});
     s.Key("ADD_ATTACK_MAIN_POS", {0, 56, 48}).Key("ADD_ATTACK_SUB_POS", {0, 0, 50, 44});
     s.Key("SET_CURR_PLAYER", {0});
     s.Key("ADD_GOAL", {NO_HOUSES, 1, TEXT_HARROWMERE_FALLEN, 1});
@@ -268,6 +289,52 @@ MissionScript Borderland(u32 players) {
     return s;
 }
 
+// A rival lord of the borderland at (x, y): his storehouse with its street, a barracks
+// by it (barracks tiles east or west), people, wares and arms, two guarded points, a raid when his army is ready and
+// another whenever it is again; the character makes each lord his own.
+void Rival(MissionScript& s, s32 player, s32 x, s32 y, s32 barracks, s32 defense, s32 attackFactor, s32 builders,
+           s32 tick) {
+    s.Key("SET_CURR_PLAYER", {player}).Key("SET_AI_PLAYER").Key("SET_AI_START_POSITION", {x, y});
+    Town(s, x, y);
+    for (s32 type : {KEEPER, KEEPER, SAWYER, SERF, SERF, SERF, SERF, BUILDER, RECRUIT, RECRUIT})
+        s.Key("SET_UNIT_BY_STOCK", {type});
+    for (auto [ware, amount] : {std::pair{COIN, 20}, {BOARD, 30}, {STONE, 60}, {BREAD, 60}, {SAUSAGE, 60}, {WINE, 30}})
+        s.Key("ADD_WARE", {ware, amount});
+    for (s32 sx = x - 6; sx <= x + 7; sx++) s.Key("SET_STREET", {sx, y + 1});
+    s.Key("SET_HOUSE", {BARRACKS, x + barracks, y});
+    s.Key("ADD_WEAPON", {SWORD, 8}).Key("ADD_WEAPON", {AXE, 12}).Key("ADD_WEAPON", {MAIL, 4});
+    s.Key("RELEASE_ALL_HOUSES");
+    s.Key("SET_AI_CHARACTER", "TOWN_DEFENSE", {defense}).Key("SET_AI_CHARACTER", "ATTACK_FACTOR", {attackFactor});
+    s.Key("SET_AI_CHARACTER", "CONSTRUCTORS", {builders}).Key("SET_AI_CHARACTER", "RECRUT_COUNT", {1500});
+    s.Key("SET_AI_DEFENSE", {x - 4, y + 4, 4, 0, 14, 1}).Key("SET_AI_DEFENSE", {x + 4, y - 4, 0, 2, 10, 0});
+    s.Key("SET_AI_ATTACK", "TYPE", {1}).Key("SET_AI_ATTACK", "TARGET", {1}).Key("SET_AI_ATTACK", "COUNTER", {tick});
+    s.Key("SET_AI_ATTACK", "TOTAL_AMOUNT", {12}).Key("SET_AI_ATTACK", "TROUP_AMOUNT", {0, 1});
+    s.Key("SET_AI_ATTACK", "RANGE", {150}).Key("COPY_AI_ATTACK", {0});
+    s.Key("SET_AI_ATTACK", "TYPE", {2}).Key("SET_AI_ATTACK", "TARGET", {2}).Key("SET_AI_ATTACK", "TOTAL_AMOUNT", {20});
+    s.Key("SET_AI_ATTACK", "TROUP_AMOUNT", {0, 2}).Key("COPY_AI_ATTACK", {1});
+}
+
+// The skirmish: the steward at the first start of the borderland, five rival lords at
+// the others; won when no house of theirs is left.
+MissionScript SixBanners() {
+    MissionScript s("The Six Banners: five rival lords around the mountain");
+    s.Key("SET_MAP", BORDERLAND_MAP).Key("SET_MAX_PLAYER", {6}).Key("SET_HUMAN_PLAYER", {0});
+    for (s32 p = 0; p < 6; p++) s.Key("ENABLE_PLAYER", {p});
+    s.Key("SET_CURR_PLAYER", {0}).Key("CLEAR_UP", {255});
+    Town(s, START[0][0], START[0][1]);
+    s.Key("RELEASE_ALL_HOUSES").Key("CENTER_SCREEN", {START[0][0], START[0][1]});
+    // The barracks side, town defence, attack factor, builders and the first raid's tick.
+    const s32 lord[5][5] = {{6, 50, 250, 6, 6000}, {6, 70, 200, 4, 8000}, {6, 30, 300, 6, 5000},
+                            {-6, 60, 150, 5, 9000}, {6, 40, 250, 7, 7000}};
+    for (s32 p = 1; p < 6; p++) {
+        const s32* l = lord[p - 1];
+        Rival(s, p, START[p][0], START[p][1], l[0], l[1], l[2], l[3], l[4]);
+    }
+    s.Key("SET_CURR_PLAYER", {0});
+    for (s32 p = 1; p < 6; p++) s.Key("ADD_GOAL", {NO_HOUSES, 1, TEXT_LORD_FALLEN, p});
+    return s;
+}
+
 // A world of the map, with the pools, as a mission builds it; removed with the object.
 class PlacementWorld {
 public:
@@ -323,6 +390,7 @@ std::vector<SampleMission> SampleMissions() {
         {"data\\mission\\mission3.dat", BattleOfTheFord(), BuildSampleMap},
         {"data\\mission\\mission4.dat", LongWatch(), BuildSampleMap},
         {"data\\mission\\mission5.dat", BuildersOath(), BuildSampleMap},
+        {"data\\mission\\mission6.dat", SixBanners(), BuildBorderlandMap},
     };
     for (u32 map = 0; map < 3; map++)
         missions.push_back({"data\\mission\\mmission" + std::to_string(map) + ".dat", Borderland(2 + 2 * map),

@@ -84,8 +84,9 @@ bool AnyHolds(const std::vector<T>& parts, s32 x, s32 y) {
     return false;
 }
 
-// Hills and water, meadow, forest and prairie; stone (two kinds), coal, iron and gold;
-// the regions enclose the deposits exactly.
+// Hills and water, meadow, forest and prairie; stone (two kinds, and a third deposit by
+// the eastern town), coal, iron and gold; the regions enclose the deposits exactly, and
+// the mine sites lie directly south of the iron and the gold.
 const MapPlan SamplePlan = {
     96,
     {{78, 14, 20, 55}, {20, 72, 14, 30}, {50, 48, 10, 15}, {30, 30, 12, -14}, {88, 70, 6, -12}},
@@ -99,8 +100,9 @@ const MapPlan SamplePlan = {
         {8, 8, 6, 5, SampleTerrain::Coal, L_MAP_REGION_COAL},
         {64, 11, 9, 6, SampleTerrain::Iron, L_MAP_REGION_IRON},
         {84, 26, 7, 5, SampleTerrain::Gold, L_MAP_REGION_GOLD},
+        {91, 47, 4, 4, SampleTerrain::Stone + 9, L_MAP_REGION_STONE},
     },
-    {{65, 18, 7, 5, SampleTerrain::IronRock}, {84, 32, 7, 4, SampleTerrain::GoldRock}},
+    {{65, 17, 7, 5, SampleTerrain::IronRock}, {84, 31, 7, 4, SampleTerrain::GoldRock}},
 };
 
 // Six towns around a mountain with iron and gold, each with forest and stone near it.
