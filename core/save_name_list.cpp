@@ -18,3 +18,11 @@ u32 SAVE_NAME_LIST::Read(const char* path) {
     for (char* name : Name) name[SAVE_NAME_SIZE - 1] = 0;
     return 1;
 }
+
+u32 SAVE_NAME_LIST::Write(const char* path) const {
+    int* file = ZephraFile::FileOpen(path, ZEPFILE_WRITE);
+    if (!file) return 0;
+    const s32 written = ZephraFile::FileWrite(file, Name, sizeof Name);
+    ZephraFile::FileClose(file);
+    return written == (s32)sizeof Name ? 1 : 0;
+}

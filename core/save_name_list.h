@@ -17,4 +17,6 @@ struct SAVE_NAME_LIST {
     // The file read over the names as they stand (a short file leaves the rest), every name
     // then ended at byte 119 at the latest: 1 when the file opened.
     u32 Read(const char* path);
+    // The 1200 bytes into the file, created or truncated: 1 when all were written.
+    u32 Write(const char* path) const;
 };

@@ -34,6 +34,7 @@ public:
     void DisableBar();
     u32 GetValue() const { return Value; }
     s32 GetAmount() const { return Amount; }
+    u32 GetStockBlock() const { return StockBlock; }
     GFX_BOB* GetBob() const { return Icon; }
 
 private:

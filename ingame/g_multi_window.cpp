@@ -13,11 +13,21 @@
 #include "core/l_unit_group.h"
 #include "core/l_unit_pool.h"
 #include "core/x_services.h"
+#include "display/x_display.h"
+#include "gui/gui_bob_view.h"
+#include "gui/gui_option_button.h"
 #include "gui/gui_style.h"
 #include "gui/gui_text_view.h"
+#include "ingame/g_icon_group_button.h"
 #include "ingame/g_icon_remap_button.h"
+#include "ingame/g_icon_shadow_button.h"
+#include "ingame/g_icon_ware_view.h"
 #include "ingame/g_misc.h"
+#include "ingame/g_panel_entry.h"
 #include "ingame/g_panel_look.h"
+#include "ingame/g_remap_percent_bar.h"
+#include "ingame/g_slide_control.h"
+#include "ingame/g_text_remap_button.h"
 #include "ingame/game_handler.h"
 
 G_MULTI_WINDOW* lpMULTIWINDOW = nullptr;
@@ -30,7 +40,8 @@ namespace {
 
 constexpr u8 WINDOW_STYLE = 2;
 constexpr u16 TEXT_TITLE_BUILD = 166, TEXT_TITLE_ECONOMY = 167, TEXT_TITLE_STATISTICS = 168, TEXT_TITLE_MENU = 170,
-              TEXT_TITLE_LOAD = 172, TEXT_TITLE_SAVE = 173, TEXT_TITLE_SETTINGS = 179;
+              TEXT_TITLE_LOAD = 172, TEXT_TITLE_SAVE = 173;
+constexpr u16 SAVE_COMMAND = 79, LOAD_COMMAND = 89;
 constexpr u32 SLOT_CANCEL = 5, SLOT_TITLE = 6;
 constexpr u8 SPEECH_SELECT = 0;
 
@@ -45,15 +56,6 @@ constexpr MAIN_BUTTON MAIN_BUTTONS[4] = {
 constexpr u16 CANCEL_COMMAND = 72, CANCEL_SPRITE = 442, CANCEL_HELP = 165;
 constexpr u32 KEY_ESCAPE = 13;
 
-// The build menu's tools: selection, marking type.
-struct TOOL {
-    u16 Selection;
-    u8 Marking;
-};
-constexpr TOOL TOOLS[4] = {{37, 1}, {38, 3}, {39, 4}, {42, 0}};
-constexpr u16 FIRST_HOUSE_SELECTION = 12;
-constexpr u8 SCHOOL = 13, BARRACKS = 21;
-constexpr u8 FIRST_SOLDIER = 14, LAST_CHOSEN_SOLDIER = 22, LAST_SCHOOL_ENTRY = 12;
 
 SYS_RECT Rect(s32 x, s32 y, s32 w, s32 h) {
     SYS_RECT r;
@@ -61,17 +63,18 @@ SYS_RECT Rect(s32 x, s32 y, s32 w, s32 h) {
     return r;
 }
 
-const L_STATISTIC_STRUCT* Statistics(u8 player) {
-    return lpSTATISTIC && lpSTATISTIC->Records && player < lpSTATISTIC->Count ? &lpSTATISTIC->Records[player] : nullptr;
-}
-
 }  // namespace
+
+const L_STATISTIC_STRUCT* G_MULTI_WINDOW::Statistics() const {
+    return lpSTATISTIC && lpSTATISTIC->Records && Player < lpSTATISTIC->Count ? &lpSTATISTIC->Records[Player] : nullptr;
+}
 
 void G_MULTI_WINDOW::Clear() {
     Mode = GMW_MODE_MAIN;
     std::fill(std::begin(Slots), std::end(Slots), nullptr);
     ObjectId = G_MULTI_WINDOW_NO_OBJECT;
-    ChangeValue = ReleasedChecksum = 0;
+    ChangeValue = HouseChecksum = ReleasedChecksum = CountChecksum = 0;
+    UnitType = UnitOwner = 255;
     Choice = 0;
 }
 
@@ -120,7 +123,7 @@ void G_MULTI_WINDOW::SetNewMode(u8 mode, u32 parameter) {
             break;
         case GMW_MODE_BUILD:
             AddTitleString(TEXT_TITLE_BUILD);
-            ChangeConstructionSelection(SELECTION_ROAD);
+            AddConstructionsElements();
             AddCancelButton();
             break;
         case 10:
@@ -129,28 +132,39 @@ void G_MULTI_WINDOW::SetNewMode(u8 mode, u32 parameter) {
         case 13:
             AddTitleString(TEXT_TITLE_ECONOMY);
             AddCancelButton();
+            AddEconomyElements();
             break;
         case GMW_MODE_STATISTICS:
             AddTitleString(TEXT_TITLE_STATISTICS);
             AddCancelButton();
+            AddStatisticElements();
             break;
         case GMW_MODE_MENU:
+            AddTitleString(TEXT_TITLE_MENU);
+            AddCancelButton();
+            AddMenuButtons();
+            break;
+        case GMW_MODE_LOAD:
+            InitSaveGames();
+            AddCancelButton();
+            AddTitleString(TEXT_TITLE_LOAD);
+            AddSaveButtons(LOAD_COMMAND, SAVE_NAME_SLOTS, 12, 170, 6);
+            break;
+        case GMW_MODE_SAVE:
+            InitSaveGames();
+            AddCancelButton();
+            AddTitleString(TEXT_TITLE_SAVE);
+            // The automatic save's slot is the game's own.
+            AddSaveButtons(SAVE_COMMAND, SAVE_NAME_AUTOMATIC_SLOT, 9, 180, 6);
+            break;
+        case GMW_MODE_SETTINGS:
+            InitSettings();
+            UpdateWindow();
+            break;
         case GMW_MODE_QUIT:
             AddTitleString(TEXT_TITLE_MENU);
             AddCancelButton();
-            break;
-        case GMW_MODE_LOAD:
-            AddCancelButton();
-            AddTitleString(TEXT_TITLE_LOAD);
-            break;
-        case GMW_MODE_SAVE:
-            AddCancelButton();
-            AddTitleString(TEXT_TITLE_SAVE);
-            break;
-        case GMW_MODE_SETTINGS:
-            AddCancelButton();
-            AddTitleString(TEXT_TITLE_SETTINGS);
-            UpdateWindow();
+            AddQuitQuestion();
             break;
         default: break;
     }
@@ -182,47 +196,130 @@ void G_MULTI_WINDOW::AddTitleString(u16 text) {
     Slots[SLOT_TITLE] = title;
 }
 
-void G_MULTI_WINDOW::AddName(const char* name) {
-    auto* view = new GUI_TEXT_VIEW();
-    view->Construct(Rect(9, Mode <= GMW_MODE_DEMOLISH ? 46 : 62, 180, 30), name, 4, GUI_TEXT_CENTRED);
-    AddElement(view);
-}
-
 u32 G_MULTI_WINDOW::CalcCheckSum(const u8* bytes, u32 count) {
     u32 sum = 0;
     for (u32 i = 0; i < count; i++) sum += (u32)bytes[i] * (count - i);
     return sum;
 }
 
-void G_MULTI_WINDOW::InitHouseElements() {
-    if (!lpHOUSEPOOL || ObjectId >= lpHOUSEPOOL->Capacity) return;
-    const L_HOUSE* house = lpHOUSEPOOL->GetPtr(ObjectId);
-    // The last choice of the game, kept in range: it may come from a save.
-    if (house->Type == SCHOOL) Choice = std::min<u8>(GLOBAL_GAME_DATA.SchoolSelection, LAST_SCHOOL_ENTRY);
-    if (house->Type == BARRACKS)
-        Choice = std::clamp<u8>(GLOBAL_GAME_DATA.StoreSelection, FIRST_SOLDIER, LAST_CHOSEN_SOLDIER);
-    AddName(G_MISC_GetHouseName(house->Type));
-}
-
-void G_MULTI_WINDOW::InitUnitElements() {
-    if (!lpUNITPOOL || ObjectId >= lpUNITPOOL->Capacity) return;
-    AddName(G_MISC_GetUnitName(lpUNITPOOL->GetPtr(ObjectId)->Type));
-}
-
 void G_MULTI_WINDOW::Speak(u8 kind) {
     // Speech without a place on the map.
-    if (lpUNITPOOL && ObjectId < lpUNITPOOL->Capacity) lpXSERVICES->Play2DObjectFromDisk(lpUNITPOOL->GetPtr(ObjectId)->Type, kind, -1, -1);
+    if (const L_UNIT* unit = ShownUnit()) lpXSERVICES->Play2DObjectFromDisk(unit->Type, kind, -1, -1);
 }
 
-void G_MULTI_WINDOW::ChangeConstructionSelection(u16 selection) {
-    ObjectId = selection;
-    if (!lpGAME_HANDLER) return;
-    if (selection >= FIRST_HOUSE_SELECTION && selection < FIRST_HOUSE_SELECTION + 25) {
-        lpGAME_HANDLER->InitMarkingMode(L_MAPPOS_MARKING_HOUSE, G_MULTI_WINDOW_HOUSE_PERIOD[selection - FIRST_HOUSE_SELECTION]);
-        return;
+L_HOUSE* G_MULTI_WINDOW::ShownHouse() const {
+    return lpHOUSEPOOL && ObjectId < lpHOUSEPOOL->Capacity ? lpHOUSEPOOL->GetPtr(ObjectId) : nullptr;
+}
+
+L_UNIT* G_MULTI_WINDOW::ShownUnit() const {
+    return lpUNITPOOL && ObjectId < lpUNITPOOL->Capacity ? lpUNITPOOL->GetPtr(ObjectId) : nullptr;
+}
+
+const u8* G_MULTI_WINDOW::PlayerColours() const {
+    return lpDISPLAY && Player < X_DISPLAY_PLAYERS ? lpDISPLAY->PlayerRemap[Player] : nullptr;
+}
+
+GUI_ELEMENT* G_MULTI_WINDOW::AddEntries(const G_PANEL_ENTRY* entries, u32 count, const ENTRY_CONTEXT& context) {
+    const G_PANEL_ENTRY* entry = nullptr;
+    auto text = [&](u16 id) -> const char* {
+        if (entry->Label) return entry->Label;
+        switch (id) {
+            case G_PANEL_NO_TEXT: return "";
+            case G_PANEL_HOUSE_NAME: return G_MISC_GetHouseName(context.HouseType);
+            case G_PANEL_UNIT_NAME: return G_MISC_GetUnitName(context.UnitType);
+            default: return G_MISC_GetString(id);
+        }
+    };
+    auto sprite = [&](u16 id) -> GFX_BOB* {
+        switch (id) {
+            case G_PANEL_NO_SPRITE: return nullptr;
+            case G_PANEL_HOUSE_ICON: return G_MISC_GetHouseIcon(context.HouseType);
+            case G_PANEL_LARGE_UNIT: return G_MISC_GetLargeUnitIcon(context.UnitType);
+            case G_PANEL_INHABITANT_ICON: return G_MISC_GetUnitIcon(context.Inhabitant);
+            default: return G_MISC_GetIconBob(id);
+        }
+    };
+    auto remap = [&](u8 kind) -> const u8* {
+        return kind == G_PANEL_PLAYER_COLOURS ? PlayerColours() : kind == G_PANEL_DARKENED ? G_MISC_GetGuiRemapTable(0) : nullptr;
+    };
+    GUI_ELEMENT* element = nullptr;
+    for (u32 i = 0; i < count; i++) {
+        const G_PANEL_ENTRY& e = entries[i];
+        entry = &e;
+        const SYS_RECT area = Rect(e.X, e.Y, e.Width, e.Height);
+        const u16 help = e.Help == G_PANEL_INHABITANT_NAME ? (u16)(70 + context.Inhabitant) : e.Help;
+        switch (e.Kind) {
+            case G_PANEL_TEXT: {
+                auto* v = new GUI_TEXT_VIEW();
+                v->Construct(area, text(e.Text), e.Style, e.Mode);
+                element = v;
+                break;
+            }
+            case G_PANEL_BOB: {
+                auto* v = new GUI_BOB_VIEW();
+                v->Construct(area, sprite(e.Sprite), remap(e.Remap), e.Mode);
+                v->SetHelpText(help);
+                element = v;
+                break;
+            }
+            case G_PANEL_ICON_BUTTON: {
+                auto* b = new G_ICON_REMAP_BUTTON();
+                b->Construct(area, e.Id, sprite(e.Sprite), e.Style, help, e.Key);
+                b->SetRemap(remap(e.Remap));
+                element = b;
+                break;
+            }
+            case G_PANEL_SHADOW_BUTTON: {
+                auto* b = new G_ICON_SHADOW_BUTTON();
+                b->Construct(area, e.Id, sprite(e.Sprite), help, remap(e.Remap), e.Key);
+                b->SetStyleID(e.Style);
+                element = b;
+                break;
+            }
+            case G_PANEL_TEXT_BUTTON: {
+                auto* b = new G_TEXT_REMAP_BUTTON();
+                b->Construct(area, e.Id, text(e.Text), e.Style, help, e.Key);
+                element = b;
+                break;
+            }
+            case G_PANEL_BAR: {
+                auto* b = new G_REMAP_PERCENT_BAR();
+                b->Construct(area, e.Maximum, 0, e.Mode, e.Style);
+                element = b;
+                break;
+            }
+            case G_PANEL_WARE_VIEW: {
+                auto* v = new G_ICON_WARE_VIEW();
+                v->Construct(area, sprite(e.Sprite), 0, e.Text == G_PANEL_NO_TEXT ? 0 : e.Text, e.Mode, e.Id);
+                v->SetRemap(remap(e.Remap));
+                element = v;
+                break;
+            }
+            case G_PANEL_GROUP: {
+                auto* g = new G_ICON_GROUP_BUTTON();
+                g->Construct(area, e.Sprite);
+                element = g;
+                break;
+            }
+            case G_PANEL_OPTION: {
+                auto* o = new GUI_OPTION_BUTTON();
+                o->Construct(area, text(e.Text), e.Id, e.Style, 0, e.Key);
+                element = o;
+                break;
+            }
+            case G_PANEL_SLIDER: {
+                auto* s = new G_SLIDE_CONTROL();
+                s->Construct(area, e.Id, nullptr, nullptr, text(e.Text), e.Style);
+                s->SetMaxAmount((u32)e.Maximum);
+                s->SetHelpText(help);
+                element = s;
+                break;
+            }
+        }
+        AddElement(element);
+        if (e.Slot != G_PANEL_NO_SLOT) Slots[e.Slot] = element;
     }
-    for (const TOOL& t : TOOLS)
-        if (t.Selection == selection) lpGAME_HANDLER->InitMarkingMode(t.Marking, 0);
+    return element;
 }
 
 void G_MULTI_WINDOW::UpdateWindow() {
@@ -236,7 +333,7 @@ void G_MULTI_WINDOW::UpdateWindow() {
         case 7:
         case GMW_MODE_UNIT_ATTACK: UpdateUnitData(); break;
         case GMW_MODE_BUILD: {
-            const L_STATISTIC_STRUCT* s = Statistics(Player);
+            const L_STATISTIC_STRUCT* s = Statistics();
             if (!s) break;
             const u32 sum = CalcCheckSum(s->Released, L_STATISTIC_HOUSE_TYPES);
             if (sum == ReleasedChecksum) break;
@@ -244,49 +341,20 @@ void G_MULTI_WINDOW::UpdateWindow() {
             ReleasedChecksum = sum;
             break;
         }
+        case GMW_MODE_STATISTICS: {
+            const L_STATISTIC_STRUCT* s = Statistics();
+            if (!s) break;
+            // The counts as the record holds them, byte by byte.
+            const u32 sum = CalcCheckSum(reinterpret_cast<const u8*>(s->Houses), sizeof s->Houses) +
+                            CalcCheckSum(reinterpret_cast<const u8*>(s->Units), sizeof s->Units);
+            if (sum == CountChecksum) break;
+            UpdateStatisticElements();
+            CountChecksum = sum;
+            break;
+        }
+        case GMW_MODE_SETTINGS: UpdateSettings(); break;
         default: break;
     }
-}
-
-void G_MULTI_WINDOW::UpdateHouseData() {
-    const L_HOUSE* house = lpHOUSEPOOL && ObjectId < lpHOUSEPOOL->Capacity ? lpHOUSEPOOL->GetPtr(ObjectId) : nullptr;
-    if (!house || house->Type == L_HOUSE_TYPE_NONE || house->Owner != Player) {
-        SetNewMode(GMW_MODE_MAIN, 0);
-        return;
-    }
-    if (Mode == GMW_MODE_DEMOLISH) return;
-    // A finished construction site shows its house.
-    const u32 finished = house->Mode > L_HOUSE_MODE_CONSTRUCTION ? 1 : 0;
-    if (ChangeValue != finished) {
-        SetNewMode(GMW_MODE_HOUSE, ObjectId);
-        ChangeValue = finished;
-    }
-}
-
-void G_MULTI_WINDOW::UpdateUnitData() {
-    const L_UNIT* unit = lpUNITPOOL && ObjectId < lpUNITPOOL->Capacity ? lpUNITPOOL->GetPtr(ObjectId) : nullptr;
-    if (!unit || unit->Type == L_UNIT_FREE || unit->Command == L_UNIT_COMMAND_DOOR || unit->Command == L_UNIT_COMMAND_DIE ||
-        unit->Command == L_UNIT_COMMAND_VISIT || unit->Command == L_UNIT_COMMAND_STAY) {
-        // The handler's choosing mode goes with the unit it chose for.
-        if (lpGAME_HANDLER) lpGAME_HANDLER->ResetMode();
-        SetNewMode(GMW_MODE_MAIN, 0);
-    }
-}
-
-u16 G_MULTI_WINDOW::ShownGroup() const {
-    if (!lpUNITPOOL || ObjectId >= lpUNITPOOL->Capacity) return L_UNIT_GROUP_NONE;
-    const L_UNIT* unit = lpUNITPOOL->GetPtr(ObjectId);
-    return unit->IsSoldier() ? unit->Soldier.Group : L_UNIT_GROUP_NONE;
-}
-
-u16 G_MULTI_WINDOW::GetChoosedGroup() const {
-    if (Mode < GMW_MODE_UNIT || Mode > GMW_MODE_UNIT_ATTACK || ObjectId == G_MULTI_WINDOW_NO_OBJECT) return L_UNIT_GROUP_NONE;
-    return ShownGroup();
-}
-
-u16 G_MULTI_WINDOW::GetCurrentUnitGroup() const {
-    if (Mode < GMW_MODE_UNIT || Mode > GMW_MODE_UNIT_ATTACK) return L_UNIT_GROUP_NONE;
-    return ShownGroup();
 }
 
 void G_MULTI_WINDOW::RedrawWindow(GFX_VIEW* view) {

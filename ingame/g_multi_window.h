@@ -5,13 +5,16 @@
 // builds the new mode from nothing; once per frame the mode's elements follow the world
 // when a weighted checksum of what they show has changed. Its elements' commands turn
 // into modes, the map handler's modes, settings and commands for the panel's player.
-//
-// The modes show so far: the main buttons, and the house's or unit's name in modes 1..8;
-// a title and the cancel button in modes 9..19, the build menu choosing the road.
 #pragma once
+#include "core/save_name_list.h"
 #include "gui/gui_window.h"
 
 class GUI_ELEMENT;
+struct GFX_BOB;
+struct L_HOUSE;
+struct L_STATISTIC_STRUCT;
+struct L_UNIT;
+struct G_PANEL_ENTRY;
 
 enum : u8 {
     GMW_MODE_MAIN = 0,
@@ -69,8 +72,11 @@ public:
     void AddTitleString(u16 text);
     // Sum of byte i x (n - i).
     static u32 CalcCheckSum(const u8* bytes, u32 count);
+    // The build menu: its elements, then the road chosen.
+    void AddConstructionsElements();
     // The build menu's entry (12 + house button, 37 road, 38 field, 39 vineyard, 42 erase)
-    // put into the map handler.
+    // marked, shown with its costs and put into the map handler; the house buttons follow
+    // the released flags.
     void ChangeConstructionSelection(u16 selection);
     void ResetConstruction() { ChangeConstructionSelection(SELECTION_ROAD); }
     // The group of the soldier the panel shows; 0xFFFF for any other mode or unit.
@@ -78,31 +84,93 @@ public:
     u16 GetCurrentUnitGroup() const;
     // The distribution slider of a row of modes 10..13 queues its amount.
     void SetNewEconomyValue(u8 mode, u8 row);
+    // Modes 10..13: the ware tabs, the ware and one slider per house type taking it, the
+    // sliders set from the player's distribution.
+    void AddEconomyElements();
+    void RecalcEconomyElements();
+    // Mode 14: a cell per house and unit type with the player's count.
+    void AddStatisticElements();
+    void UpdateStatisticElements();
+    // The ten slot names: the defaults, or those of the game type's list over them.
+    void ResetSaveGames();
+    void InitSaveGames();
+    // The game type's list written whole; 0 when it could not be.
+    u32 SaveSaveGames();
+    // The game into the slot; only a save written names its slot (sound 29 when not): 1 saved.
+    u32 SaveGame(u8 slot);
+    // The slot's game replaces the running one: 1, or 0 and nothing changed.
+    u32 LoadGame(u8 slot);
+    const char* GetSaveName(u8 slot) const { return slot < SAVE_NAME_SLOTS ? SaveNames.Name[slot] : nullptr; }
+    // The name a save gets: the mission and the time played, from the game's own format
+    // when it is one of three numbers.
+    static void FormatSaveName(char* name, u32 size, const char* format, u32 mission, u32 tick);
+    // Mode 18, and its brightness text.
+    void InitSettings();
+    void UpdateSettings();
+    // The house panel: built for the shown house, checked every frame, its contents set.
+    void InitHouseElements();
+    void UpdateHouseData();
+    void UpdateHouseElements();
+    // The school's and the barracks' sections from the house and the choice.
+    void UpdateSchoolData();
+    void UpdateBarrackData();
+    // The unit panel: built for the shown unit, refreshed every frame.
+    void InitUnitElements();
+    void UpdateUnitData();
     // The school's entry and the barracks' soldier type the panel offers.
     u16 GetChoice() const { return Choice; }
 
     static constexpr u16 SELECTION_ROAD = 37;
 
 private:
-    void InitHouseElements();
-    void InitUnitElements();
-    void UpdateHouseData();
-    void UpdateUnitData();
-    void AddName(const char* name);
+    // What the entries of a section table show where they name no fixed text or sprite.
+    struct ENTRY_CONTEXT {
+        u8 HouseType = 255;
+        u8 UnitType = 255;
+        u8 Inhabitant = 255;
+    };
+    // Each entry of a section's table built, added and put into its slot; the last one.
+    GUI_ELEMENT* AddEntries(const G_PANEL_ENTRY* entries, u32 count, const ENTRY_CONTEXT& context);
+    template <u32 N>
+    GUI_ELEMENT* AddEntries(const G_PANEL_ENTRY (&entries)[N], const ENTRY_CONTEXT& context) {
+        return AddEntries(entries, N, context);
+    }
+    void AddMenuButtons();
+    void AddQuitQuestion();
+    void AddSaveButtons(u16 firstCommand, u32 count, s32 x, s32 width, u8 style);
+    void AddWareColumns(const L_HOUSE& house);
+    void AddStorehouseSection();
+    void AddSchoolSection();
+    void AddBarrackSection();
+    void UpdateStorehouse(const L_HOUSE& house);
+    u32 HouseSum(const L_HOUSE& house) const;
+    // The shown house or unit; null when the index lies outside its pool.
+    L_HOUSE* ShownHouse() const;
+    L_UNIT* ShownUnit() const;
     void Speak(u8 kind);
     void Queue(u8 code, u32 p1, u32 p2 = 0, u32 p3 = 0, u32 p4 = 0);
     u16 ShownGroup() const;
     u32 StorehouseWare(u8 ware);
-    void SaveGame(u8 slot);
-    u32 LoadGame(u8 slot);
+    // The panel player's colours and statistics record.
+    const u8* PlayerColours() const;
+    const L_STATISTIC_STRUCT* Statistics() const;
 
     u8 Player = 0;
     u8 Mode = GMW_MODE_MAIN;
     GUI_ELEMENT* Slots[G_MULTI_WINDOW_SLOTS] = {};
+    // The mode's data: the object (house, unit or build selection), the sums of what it
+    // showed at the last refresh, the chooser's entry and the slot names.
     u16 ObjectId = G_MULTI_WINDOW_NO_OBJECT;
     u32 ChangeValue = 0;
+    u32 HouseChecksum = 0;
     u32 ReleasedChecksum = 0;
+    u32 CountChecksum = 0;
     u16 Choice = 0;
+    // The type and owner of the unit when its panel was built: a record reused under the
+    // panel shows another unit.
+    u8 UnitType = 255;
+    u8 UnitOwner = 255;
+    SAVE_NAME_LIST SaveNames;
 };
 
 extern G_MULTI_WINDOW* lpMULTIWINDOW;

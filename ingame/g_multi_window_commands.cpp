@@ -26,15 +26,7 @@ const u32 G_MULTI_WINDOW_CHEAT_FLAGS = OSTVALE_STOREHOUSE_PATTERN;
 
 namespace {
 
-// The rows of the ware distribution: the ware of each mode 10..13 and the house types
-// that take it.
-struct ECONOMY_ROWS {
-    u8 Ware;
-    u8 Count;
-    u8 HouseType[4];
-};
-constexpr ECONOMY_ROWS ECONOMY[4] = {{6, 2, {2, 10}}, {5, 4, {1, 15, 2, 10}}, {2, 2, {20, 19}}, {9, 3, {22, 16, 12}}};
-constexpr u32 SLOT_FIRST_SLIDER = 137, SLOT_VOLUME = 186, SLOT_AUTOSAVE = 189, SLOT_SCROLLING = 190;
+constexpr u32 SLOT_VOLUME = 186, SLOT_AUTOSAVE = 189, SLOT_SCROLLING = 190;
 constexpr u32 VOLUME_STEP = 3276;
 constexpr u8 BRIGHTEST = 5;
 constexpr u8 WARES = 27;
@@ -56,18 +48,6 @@ void SetBrightness(u8 level) {
 
 void G_MULTI_WINDOW::Queue(u8 code, u32 p1, u32 p2, u32 p3, u32 p4) {
     if (lpCOMMANDPOOL) lpCOMMANDPOOL->AddNewCommand(Player, code, p1, p2, p3, p4);
-}
-
-void G_MULTI_WINDOW::SaveGame(u8 slot) { GLOBAL_GAME_DATA.SaveGame(slot); }
-
-u32 G_MULTI_WINDOW::LoadGame(u8 slot) { return GLOBAL_GAME_DATA.LoadGame(slot); }
-
-void G_MULTI_WINDOW::SetNewEconomyValue(u8 mode, u8 row) {
-    if (mode < GMW_MODE_ECONOMY || mode >= GMW_MODE_ECONOMY + 4 || Mode != mode) return;
-    const ECONOMY_ROWS& rows = ECONOMY[mode - GMW_MODE_ECONOMY];
-    if (row >= rows.Count || !Slots[SLOT_FIRST_SLIDER + row]) return;
-    const auto* slider = static_cast<const G_SLIDE_CONTROL*>(Slots[SLOT_FIRST_SLIDER + row]);
-    Queue(L_COMMAND_SET_ECONOMY, rows.HouseType[row], rows.Ware, slider->GetAmount());
 }
 
 u32 G_MULTI_WINDOW::StorehouseWare(u8 ware) {
@@ -96,17 +76,26 @@ u32 G_MULTI_WINDOW::AccessCommand(u16 id, u16 event, u32) {
         return lpUNITPOOL && object < lpUNITPOOL->Capacity ? +lpUNITPOOL->GetPtr(object)->Soldier.Group : L_UNIT_GROUP_NONE;
     };
     auto handler = [] { return lpGAME_HANDLER; };
+    // A new choice is the game's and shown at once.
+    auto school = [&](u16 index) {
+        GLOBAL_GAME_DATA.SchoolSelection = (u8)(Choice = index);
+        UpdateSchoolData();
+    };
+    auto barracks = [&](u16 type) {
+        GLOBAL_GAME_DATA.StoreSelection = (u8)(Choice = type);
+        UpdateBarrackData();
+    };
     if (event == GUI_EVENT_RIGHT_CLICK) {
         if (InRange(id, 173, 176)) Queue(L_COMMAND_MORE_WARE_ORDER_DOWN, object, id - 173u);
         else if (InRange(id, 177, 180)) Queue(L_COMMAND_MORE_WARE_ORDER_UP, object, id - 177u);
         else if (id == 171) {
-            if (Choice != 0) GLOBAL_GAME_DATA.SchoolSelection = (u8)(Choice = 0);
+            if (Choice != 0) school(0);
         } else if (id == 170) {
-            if (Choice != LAST_SCHOOL_ENTRY) GLOBAL_GAME_DATA.SchoolSelection = (u8)(Choice = LAST_SCHOOL_ENTRY);
+            if (Choice != LAST_SCHOOL_ENTRY) school(LAST_SCHOOL_ENTRY);
         } else if (id == 181) {
-            if (Choice > FIRST_SOLDIER) GLOBAL_GAME_DATA.StoreSelection = (u8)(Choice = FIRST_SOLDIER);
+            if (Choice > FIRST_SOLDIER) barracks(FIRST_SOLDIER);
         } else if (id == 182) {
-            if (Choice <= LAST_CHOSEN_SOLDIER - 1) GLOBAL_GAME_DATA.StoreSelection = (u8)(Choice = LAST_CHOSEN_SOLDIER);
+            if (Choice <= LAST_CHOSEN_SOLDIER - 1) barracks(LAST_CHOSEN_SOLDIER);
         } else {
             return 0;
         }
@@ -233,17 +222,17 @@ u32 G_MULTI_WINDOW::AccessCommand(u16 id, u16 event, u32) {
         case 163: Queue(L_COMMAND_TOGGLE_REPAIR, object); return 1;
         case 169: Queue(L_COMMAND_TOGGLE_SCHOOL, object, G_MULTI_WINDOW_SCHOOL_UNIT_PERIOD[std::min<u16>(Choice, 12)]); return 1;
         case 170:
-            if (Choice <= LAST_SCHOOL_ENTRY - 1) GLOBAL_GAME_DATA.SchoolSelection = (u8)++Choice;
+            if (Choice <= LAST_SCHOOL_ENTRY - 1) school((u16)(Choice + 1));
             return 1;
         case 171:
-            if (Choice != 0) GLOBAL_GAME_DATA.SchoolSelection = (u8)--Choice;
+            if (Choice != 0) school((u16)(Choice - 1));
             return 1;
         case 172: Queue(L_COMMAND_ADD_JOB, object, G_MULTI_WINDOW_SCHOOL_UNIT_PERIOD[std::min<u16>(Choice, 12)]); return 1;
         case 181:
-            if (Choice > FIRST_SOLDIER) GLOBAL_GAME_DATA.StoreSelection = (u8)--Choice;
+            if (Choice > FIRST_SOLDIER) barracks((u16)(Choice - 1));
             return 1;
         case 182:
-            if (Choice <= LAST_CHOSEN_SOLDIER - 1) GLOBAL_GAME_DATA.StoreSelection = (u8)++Choice;
+            if (Choice <= LAST_CHOSEN_SOLDIER - 1) barracks((u16)(Choice + 1));
             return 1;
         case 183: Queue(L_COMMAND_TRAIN_UNIT, object, Choice); return 1;
         default: return 0;

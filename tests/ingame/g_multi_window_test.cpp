@@ -114,7 +114,7 @@ TEST_F(Panel, EveryIdInEveryEventItsCommandModeAndHandler) {
         {1, 180, K, 22, S, 3, 1, KEEP},       {1, 173, R, 25, S, 0, 1, KEEP},    {1, 177, R, 23, S, 0, 1, KEEP},
         {1, 184, L, 21, S, 0, 1, KEEP},       {1, 210, L, 21, S, 26, 1, KEEP},   {1, 169, L, 18, S, 0, 1, KEEP},
         {1, 183, L, 15, S, 0, 1, KEEP},
-        {18, 104, L, 0, 0, 0, 18, KEEP},      {18, 109, L, 0, 0, 0, 18, KEEP},   {10, 212, L, 0, 0, 0, 10, KEEP},
+        {18, 104, L, 0, 0, 0, 18, KEEP},      {18, 109, L, 0, 0, 0, 18, KEEP},   {10, 212, L, 27, 2, 6, 10, KEEP},
     };
     for (const ROW& r : rows) {
         SCOPED_TRACE(testing::Message() << "mode " << +r.mode << " id " << r.id << " event " << r.event);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 #include "core/global_game_data.h"
 #include "core/l_globals.h"
@@ -64,8 +65,8 @@ constexpr s32 MINUTE = 600;
 constexpr s32 STATISTIC = 0, TRAINING = 1, TICK = 2, NO_HOUSES = 3, NO_GROUPS = 4;
 
 // House types.
-constexpr s32 SAWMILL = 0, MILL = 1, BAKERY = 7, FIELD = 8, WOODCUTTER = 9, SCHOOL = 13, QUARRY = 14, PIGFARM = 16,
-              TOWER = 17, BARRACKS = 21, BUTCHER = 22, MINT = 25, INN = 27;
+constexpr s32 SAWMILL = 0, MILL = 1, WEAPONSMITH = 2, BAKERY = 7, FIELD = 8, WOODCUTTER = 9, SCHOOL = 13, QUARRY = 14,
+              PIGFARM = 16, TOWER = 17, BARRACKS = 21, BUTCHER = 22, MINT = 25, INN = 27;
 // Unit types.
 constexpr s32 SERF = 0, WOODMAN = 1, FARMER = 4, SAWYER = 5, KEEPER = 8, BUILDER = 9, STONEMASON = 10, RECRUIT = 13,
               MILITIA = 14, SWORDSMAN = 15, BOWMAN = 17, PIKEMAN = 19, KNIGHT = 21, DEER = 26;
@@ -118,6 +119,14 @@ MissionScript TownOfOstvale() {
     for (u32 i = 0; i < people.size(); i++) s.Key("SET_UNIT", {people[i], 22 + 2 * (s32)(i % 11), 44 + 2 * (s32)(i / 11)});
     s.Key("SET_UNIT", {DEER, 60, 30}).Key("SET_UNIT", {DEER, 62, 31});
     s.Key("RELEASE_ALL_HOUSES").Key("BLOCK_HOUSE", {BARRACKS});
+    // The older quarter south of the fields: a school, a bakery, a weaponsmith, a mill and
+    // the old barracks with arms and recruits.
+    for (auto [type, x, y] : {std::tuple{SCHOOL, 24, 66}, {BAKERY, 30, 66}, {WEAPONSMITH, 36, 66}, {MILL, 42, 66},
+                              {BARRACKS, 48, 66}})
+        s.Key("SET_HOUSE", {type, x, y});
+    for (auto [ware, amount] : {std::pair{SWORD, 3}, {FIRST_WEAPON + 4, 2}, {BOW, 2}, {FIRST_WEAPON, 4}})
+        s.Key("ADD_WEAPON", {ware, amount});
+    for (s32 i = 0; i < 3; i++) s.Key("SET_UNIT", {RECRUIT, 22 + 2 * i, 69});
     // The town watch north of the people, fed.
     s.Key("SET_GROUP", {MILITIA, 33, 42, 4, 3, 6}).Key("SET_GROUP_FOOD");
     // A stranger's hut and its guard in the eastern woods, in sight but far beyond the

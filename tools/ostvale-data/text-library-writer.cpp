@@ -143,7 +143,7 @@ const Texts GameTexts = {
     {262, "One man fewer in each rank"},
     {266, "Choose where the troop shall go."},
     {267, "Choose where the troop shall go."},
-    {268, "Click where the troop shall march, and drag to set its facing."},
+    {268, "Click where the troop shall march; drag to face."},
     {269, "Click a troop of the same arms to join."},
     {270, "Click what the troop shall attack."},
     {271, "Back"},
@@ -182,14 +182,14 @@ const Texts GameTexts = {
     {290, "The gold mine has no gold left."},
     {291, "A house stands ready but nobody lives in it."},
     {292, "Your soldiers are hungry and need food."},
-    {293, "Iron ore"},
-    {294, "Choose which houses receive iron ore first."},
-    {295, "Coal"},
-    {296, "Choose which houses receive coal first."},
-    {297, "Boards"},
-    {298, "Choose which houses receive boards first."},
-    {299, "Grain"},
-    {300, "Choose which houses receive grain first."},
+    {293, "Share out the iron ore"},
+    {294, "Iron ore goes to"},
+    {295, "Share out the coal"},
+    {296, "Coal goes to"},
+    {297, "Share out the boards"},
+    {298, "Boards go to"},
+    {299, "Share out the grain"},
+    {300, "Grain goes to"},
     {301, "Write a message"},
     {302, "%s: %s"},
     {303, "Alliances: choose your friends and your foes"},
@@ -301,6 +301,36 @@ const Texts FrontEndTexts = {
     {200, CreditsMarker},
 };
 
+// The panel's texts are shown in views 180 pixels wide, which break a line at the last
+// character that fits: they get a '|' at the last space before each line's end, at most
+// so many characters of the view's font to a line.
+struct PANEL_TEXTS {
+    u16 First, Last;
+    u32 Columns;
+};
+constexpr PANEL_TEXTS PANEL_TEXT_WIDTHS[] = {{100, 113, 21}, {176, 176, 20}, {230, 232, 21}, {266, 270, 20}};
+
+std::string Wrapped(const std::string& text, u32 columns) {
+    std::string out = text;
+    size_t lineStart = 0, lastSpace = std::string::npos;
+    for (size_t i = 0; i < out.size(); i++) {
+        if (out[i] == ' ') lastSpace = i;
+        if (i - lineStart >= columns && lastSpace != std::string::npos && lastSpace > lineStart) {
+            out[lastSpace] = '|';
+            lineStart = lastSpace + 1;
+            lastSpace = std::string::npos;
+        }
+    }
+    return out;
+}
+
+Texts WithPanelLines(Texts texts) {
+    for (const PANEL_TEXTS& p : PANEL_TEXT_WIDTHS)
+        for (u32 id = p.First; id <= p.Last; id++)
+            if (auto t = texts.find((u16)id); t != texts.end()) t->second = Wrapped(t->second, p.Columns);
+    return texts;
+}
+
 std::vector<u8> TextLibrary(const Texts& texts) {
     u16 count = texts.empty() ? 0 : (u16)(texts.rbegin()->first + 1);
     std::vector<u16> offsets(count, 0xFFFF);
@@ -318,7 +348,7 @@ std::vector<u8> TextLibrary(const Texts& texts) {
 }
 
 bool WriteTextLibraries(const std::string& root) {
-    return WriteDataFile(root, "data/misc/text.eng", TextLibrary(GameTexts)) &&
+    return WriteDataFile(root, "data/misc/text.eng", TextLibrary(WithPanelLines(GameTexts))) &&
            WriteDataFile(root, "data/misc/setup.eng", TextLibrary(FrontEndTexts));
 }
 
