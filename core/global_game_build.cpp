@@ -18,7 +18,6 @@
 #include "core/main_display.h"
 #include "core/main_game_setting.h"
 #include "core/ostvale-main.h"
-#include "core/standins.h"
 #include "core/sys_net_exchange.h"
 #include "core/text_lib.h"
 #include "core/x_mapelement.h"

@@ -12,7 +12,6 @@
 #include "core/l_map.h"
 #include "core/l_statistic.h"
 #include "core/l_unit_group_pool.h"
-#include "core/standins.h"
 #include "core/x_services.h"
 
 namespace {

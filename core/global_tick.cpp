@@ -13,7 +13,6 @@
 #include "core/main_game.h"
 #include "core/main_game_setting.h"
 #include "core/ostvale-main.h"
-#include "core/standins.h"
 #include "core/sys_net_exchange.h"
 #include "core/x_services.h"
 #include "framework/zephra-os.h"

@@ -16,7 +16,6 @@
 #include "core/l_unit_description.h"
 #include "core/l_unit_group_pool.h"
 #include "core/l_unit_pool.h"
-#include "core/standins.h"
 #include "core/x_services.h"
 #include "framework/zephra-endian.h"
 #include "framework/zephra-file.h"
@@ -28,7 +27,6 @@ L_COMMAND_POOL* lpCOMMANDPOOL = nullptr;
 // machine reads them as little-endian.
 static_assert(std::endian::native == std::endian::little, "command packages are packed little-endian");
 
-using namespace STANDIN;
 
 namespace {
 

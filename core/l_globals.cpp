@@ -27,7 +27,6 @@
 #include "core/l_unit_group_pool.h"
 #include "core/l_unit_pool.h"
 #include "core/l_waylist_pool.h"
-#include "core/standins.h"
 #include "framework/zephra-app.h"
 #include "framework/zephra-endian.h"
 #include "framework/zephra-file.h"
@@ -210,8 +209,6 @@ u32 L_GLOBALS_InitAll(char* name) {
 }
 
 void L_GLOBALS_InitGameData() {
-    // The table of the stand-in groups belongs to the world being made.
-    STANDIN::ResetWorld();
     lpMAPCURSOR = new L_MAPCURSOR();
     lpMAPCURSOR->Construct(1, 1);
     lpMAPCURSOR->SetPosition(10, 10);

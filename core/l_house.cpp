@@ -17,12 +17,10 @@
 #include "core/l_statistic.h"
 #include "core/l_stock_pool.h"
 #include "core/l_whattobuild.h"
-#include "core/standins.h"
 #include "core/x_services.h"
 #include "framework/zephra-app.h"
 #include "framework/zephra-mem.h"
 
-using namespace STANDIN;
 
 const u8 L_HOUSE_CONSTRUCTION_WARES[2] = {2, 1};
 

@@ -18,13 +18,11 @@
 #include "core/l_waylist_pool.h"
 #include "core/l_whattobuild.h"
 #include "core/sys_rect.h"
-#include "core/standins.h"
 #include "core/x_services.h"
 #include "framework/zephra-app.h"
 #include "framework/zephra-endian.h"
 #include "framework/zephra-file.h"
 
-using namespace STANDIN;
 
 L_HOUSE_POOL* lpHOUSEPOOL = nullptr;
 

@@ -10,10 +10,8 @@
 #include "core/l_statistic.h"
 #include "core/l_unit_group_pool.h"
 #include "core/l_unit_pool.h"
-#include "core/standins.h"
 #include "core/x_services.h"
 
-using namespace STANDIN;
 
 const u8 L_HOUSE_WEAPON_UNIT_NECESSITY[10][4] = {
     {20, 255, 255, 255}, {20, 18, 16, 255}, {21, 19, 17, 255}, {24, 18, 255, 255}, {25, 19, 255, 255},

@@ -10,12 +10,10 @@
 #include "core/l_map.h"
 #include "core/l_unit_description.h"
 #include "core/l_unit_pool.h"
-#include "core/standins.h"
 #include "core/x_services.h"
 #include "framework/zephra-app.h"
 #include "framework/zephra-endian.h"
 
-using namespace STANDIN;
 
 L_MISSILE_POOL* lpMISSILEPOOL = nullptr;
 

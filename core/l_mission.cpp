@@ -13,7 +13,6 @@
 #include "core/l_unit_pool.h"
 #include "core/main_display.h"
 #include "core/parser.h"
-#include "core/standins.h"
 #include "core/x_services.h"
 #include "core/z_main_desktop_multiplayer_struct.h"
 #include "core/z_services.h"

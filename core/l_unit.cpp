@@ -11,12 +11,10 @@
 #include "core/l_unit_description.h"
 #include "core/l_unit_group_pool.h"
 #include "core/l_unit_pool.h"
-#include "core/standins.h"
 #include "core/l_waylist_pool.h"
 #include "core/x_services.h"
 #include "framework/zephra-app.h"
 
-using namespace STANDIN;
 
 const u8 L_UNIT_ATTACK_DIRECTION_SEQUENCE[8] = {0, 2, 4, 6, 1, 3, 5, 7};
 

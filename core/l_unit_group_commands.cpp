@@ -15,11 +15,9 @@
 #include "core/l_unit_group_pool.h"
 #include "core/l_unit_pool.h"
 #include "core/l_waylist_pool.h"
-#include "core/standins.h"
 #include "core/x_services.h"
 #include "framework/zephra-app.h"
 
-using namespace STANDIN;
 
 namespace {
 

@@ -10,12 +10,10 @@
 #include "core/l_marking_pool.h"
 #include "core/l_order_pool.h"
 #include "core/l_unit_pool.h"
-#include "core/standins.h"
 #include "core/l_waylist_pool.h"
 #include "core/x_services.h"
 #include "framework/zephra-app.h"
 
-using namespace STANDIN;
 
 namespace {
 

@@ -7,12 +7,10 @@
 #include "core/l_missile_pool.h"
 #include "core/l_unit_description.h"
 #include "core/l_unit_pool.h"
-#include "core/standins.h"
 #include "core/x_pattern.h"
 #include "core/x_services.h"
 #include "framework/zephra-app.h"
 
-using namespace STANDIN;
 
 // The melee noises fighters make.
 const u16 TEMP_RANDOM_VALUES[51] = {33, 33, 33, 33, 33, 38, 38, 38, 38, 38, 42, 42, 42, 42, 39, 39, 39,

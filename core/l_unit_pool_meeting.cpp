@@ -5,10 +5,8 @@
 #include "core/l_map.h"
 #include "core/l_unit_pool.h"
 #include "core/l_waylist_pool.h"
-#include "core/standins.h"
 #include "framework/zephra-app.h"
 
-using namespace STANDIN;
 
 namespace {
 

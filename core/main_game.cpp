@@ -8,7 +8,6 @@
 #include "core/l_mission.h"
 #include "core/main_game_setting.h"
 #include "core/ostvale-main.h"
-#include "core/standins.h"
 #include "core/x_services.h"
 #include "core/z_main_desktop_multiplayer_struct.h"
 #include "framework/zephra-os.h"

@@ -9,7 +9,6 @@
 #include "core/global_prefs.h"
 #include "core/l_command_pool.h"
 #include "core/ostvale-main.h"
-#include "core/standins.h"
 #include "core/x_services.h"
 #include "core/z_main_desktop_multiplayer_struct.h"
 #include "framework/zephra-app.h"

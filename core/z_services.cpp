@@ -1,5 +1,3 @@
 #include "core/z_services.h"
 
-#include "core/standins_frontend.h"
-
-Z_SERVICES* lpZSERVICES = STANDIN::SessionServices();
+Z_SERVICES* lpZSERVICES = nullptr;

@@ -9,10 +9,9 @@
 // every client. A machine is named by its lobby slot (0..5), as the session layer knows
 // its connection; what a package says of its sender is never taken for it.
 //
-// lpZSERVICES starts as the least form of core/standins_frontend, a session alone: it
-// knows its own player id and whether it hosts, sends to nobody and receives nothing.
 // The front end implements these services and the program's entry (program/ostvale.cpp)
-// installs them; tests install recorders and an in-process loopback.
+// installs them; until then lpZSERVICES is null and no session exists to ask. Tests
+// install recorders and an in-process loopback.
 #pragma once
 #include <vector>
 

@@ -12,7 +12,6 @@
 #include "core/l_unit_group_pool.h"
 #include "core/l_map.h"
 #include "core/l_statistic.h"
-#include "core/standins.h"
 #include "core/x_services.h"
 #include "core/text_lib.h"
 #include "framework/zephra-app.h"
@@ -49,7 +48,6 @@ GLOBAL_PLAYER_MISSION_STRUCT Goal(u8 type, u32 required, u32 loses, u16 text, u3
 class Goals : public testing::Test {
 protected:
     void SetUp() override {
-        STANDIN::ResetAll();
         DISPLAY_RECORDER::Reset();
         InterfaceRecord = {};
         OstvalePrefs.SetLanguage();
@@ -63,7 +61,6 @@ protected:
         GLOBAL_GAME_DATA.Player[0].TakesPart = GLOBAL_GAME_DATA.Player[1].TakesPart = 1;
         Player(0).Goal[0].Type = FREE;  // the runner's goal that is never met
     }
-    void TearDown() override { STANDIN::ResetAll(); }
 
     static GLOBAL_PLAYER_DATA_STRUCT& Player(u8 p) { return GLOBAL_GAME_DATA.Player[p]; }
     static u32 Add(u8 player, const GLOBAL_PLAYER_MISSION_STRUCT& g) {

@@ -26,7 +26,6 @@
 #include "core/l_unit.h"
 #include "core/l_unit_pool.h"
 #include "core/l_waylist_pool.h"
-#include "core/standins.h"
 #include "core/z_main_desktop_multiplayer_struct.h"
 #include "framework/zephra-app.h"
 #include "framework/zephra-file.h"
@@ -71,14 +70,12 @@ bool Exists(const std::string& path) { return std::filesystem::exists(path); }
 class SaveGames : public testing::Test {
 protected:
     void SetUp() override {
-        STANDIN::ResetAll();
         DISPLAY_RECORDER::Reset();
         InterfaceRecord = {};
         ASSERT_TRUE(World.BuildGame(GAME_MODE_MISSION, 2));
         World.WalkPeriod = 50;
         ASSERT_TRUE(World.RunTo(300));
     }
-    void TearDown() override { STANDIN::ResetAll(); }
 
     // Where each block of a save of the running game ends: the state record, the
     // computer players, the map, the three words, the ten pools, the message list.

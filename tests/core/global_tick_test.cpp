@@ -7,7 +7,6 @@
 #include "core/l_order_pool.h"
 #include "core/main_game_setting.h"
 #include "core/ostvale-main.h"
-#include "core/standins.h"
 #include "core/sys_net_exchange.h"
 #include "core/z_main_desktop_multiplayer_struct.h"
 #include "core/z_services.h"
@@ -15,6 +14,7 @@
 #include "framework/zephra-os.h"
 #include "tests/support/computer-recorder.h"
 #include "tests/support/sample-data.h"
+#include "tests/support/session-recorder.h"
 #include "tests/support/interface-recorder.h"
 #include "tests/support/world-runner.h"
 
@@ -49,7 +49,7 @@ protected:
         Z_MAIN_MULTIPLAYER_DATA.Slot[0].SetHuman(1);
         Z_MAIN_MULTIPLAYER_DATA.Slot[0].SetHost(host);
         if (GLOBAL_GAME_LIVE.Session) lpZSERVICES->DeleteSession(GLOBAL_GAME_LIVE.Session);
-        GLOBAL_GAME_LIVE.Session = STANDIN::NewSession(100, host);
+        GLOBAL_GAME_LIVE.Session = NewRecordedSession(100, host);
         game.GameType = 2;
         game.ThisPlayer = 0;
         game.ExchangeRole = host ? 0 : 2;

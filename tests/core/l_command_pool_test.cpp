@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "core/global_game_data.h"
-#include "core/standins.h"
 #include "framework/zephra-endian.h"
 #include "framework/zephra-file.h"
 #include "framework/zephra-mem.h"

@@ -28,7 +28,6 @@
 #include "core/l_unit_group_pool.h"
 #include "core/l_unit_pool.h"
 #include "core/l_waylist_pool.h"
-#include "core/standins.h"
 #include "framework/zephra-app.h"
 #include "tests/support/sample-data.h"
 #include "tests/support/world-runner.h"
@@ -334,7 +333,7 @@ TEST_F(WorldRun, ALoadedGameGoesOnAsTheSavedOne) {
 
 namespace {
 
-// Whether a slot of each pool and of the groups' stand-in table was ever taken again after it was
+// Whether a slot of each pool was ever taken again after it was
 // freed, seen between the steps of a sequence.
 class SlotReuse {
 public:

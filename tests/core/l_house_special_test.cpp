@@ -7,7 +7,6 @@
 #include "core/l_missile_pool.h"
 #include "tests/support/group-world.h"
 
-using namespace STANDIN;
 
 namespace {
 

@@ -13,7 +13,6 @@
 #include "core/l_house_pool.h"
 #include "core/l_map.h"
 #include "core/l_unit_pool.h"
-#include "core/standins.h"
 #include "core/l_waylist_pool.h"
 #include "framework/zephra-app.h"
 #include "framework/zephra-file.h"
@@ -25,7 +24,6 @@
 #include "tests/support/sample-data.h"
 #include "tests/support/scratch-dir.h"
 
-using namespace STANDIN;
 
 namespace {
 
@@ -51,7 +49,6 @@ protected:
     MessageList messages;
 
     void SetUp() override {
-        ResetAll();
         int* f = ZephraFile::FileOpen((SampleDataRoot() + "/data/defines/houses.dat").c_str(), ZEPFILE_READ);
         ASSERT_NE(f, nullptr);
         ASSERT_EQ(L_HOUSE_DESCRIPTION_LOAD(f), 1u);
@@ -90,7 +87,6 @@ protected:
         lpHOUSEPOOL = nullptr;
         lpWAYLISTPOOL = nullptr;
         houseSprites.Destruct();
-        ResetAll();
         DISPLAY_RECORDER::Reset();
         L_HOUSE_DESCRIPTION_RESET();
         memset((void*)&GLOBAL_GAME_DATA, 0, sizeof(GLOBAL_GAME_DATA));

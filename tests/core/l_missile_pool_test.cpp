@@ -12,7 +12,6 @@
 #include "tests/support/group-world.h"
 #include "tests/support/scratch-dir.h"
 
-using namespace STANDIN;
 
 namespace {
 

@@ -15,12 +15,12 @@
 #include "core/l_statistic.h"
 #include "core/l_stock_pool.h"
 #include "core/l_unit_pool.h"
-#include "core/standins.h"
 #include "core/z_main_desktop_multiplayer_struct.h"
 #include "framework/zephra-file.h"
 #include "tests/support/computer-recorder.h"
 #include "tests/support/abort-expect.h"
 #include "tests/support/sample-data.h"
+#include "tests/support/session-recorder.h"
 #include "tests/support/scratch-dir.h"
 #include "tests/support/world-runner.h"
 #include "tools/ostvale-data/sample-map.h"
@@ -247,7 +247,7 @@ TEST_F(Mission, PlayersTakeTheLobbysStartPositions) {
     EXPECT_EQ(((const u8*)&Z_MAIN_MULTIPLAYER_DATA)[3 * 66 + 53 + 3], 77);
     Z_MAIN_MULTIPLAYER_DATA.Slot[0].StartPosition = 4;
     Z_MAIN_MULTIPLAYER_DATA.Slot[3].StartPosition = 1;
-    GLOBAL_GAME_LIVE.Session = STANDIN::NewSession(77, 0);
+    GLOBAL_GAME_LIVE.Session = NewRecordedSession(77, 0);
     const std::string script = "!SET_MULTIPLAYER !SET_MAX_PLAYER 6 !SET_HUMAN_PLAYER 5 !ENABLE_PLAYER 4\n"
                                "!DISTRIBUTE_MULTIPLAYER_POSITIONS\n"
                                "!SET_CURR_PLAYER 1 !IF VALID_PLAYER !SET_MAP_COLOR 41 !ENDIF\n"

@@ -12,7 +12,6 @@
 #include "tests/support/display-recorder.h"
 #include "tests/support/group-world.h"
 
-using namespace STANDIN;
 
 namespace {
 

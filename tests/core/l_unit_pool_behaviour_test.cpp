@@ -5,7 +5,6 @@
 #include "tests/support/computer-recorder.h"
 #include "tests/support/unit-world.h"
 
-using namespace STANDIN;
 
 class UnitBehaviour : public UnitWorld {};
 

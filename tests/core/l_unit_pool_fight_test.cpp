@@ -7,7 +7,6 @@
 #include "tests/support/computer-recorder.h"
 #include "tests/support/group-world.h"
 
-using namespace STANDIN;
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include "tests/support/scratch-dir.h"
 #include "tests/support/unit-world.h"
 
-using namespace STANDIN;
 
 class UnitPool : public UnitWorld {};
 

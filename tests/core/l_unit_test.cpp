@@ -4,7 +4,6 @@
 
 #include "tests/support/unit-world.h"
 
-using namespace STANDIN;
 
 class UnitRecord : public UnitWorld {};
 

@@ -8,7 +8,6 @@
 #include "core/global_game_data.h"
 #include "core/global_prefs.h"
 #include "core/ostvale-main.h"
-#include "core/standins.h"
 #include "core/x_services.h"
 #include "framework/zephra-app.h"
 #include "framework/zephra-gfx.h"

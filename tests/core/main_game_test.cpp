@@ -18,7 +18,6 @@
 #include "core/l_map.h"
 #include "core/l_unit_pool.h"
 #include "core/ostvale-main.h"
-#include "core/standins.h"
 #include "core/text_lib.h"
 #include "core/x_pattern.h"
 #include "core/z_main_desktop_multiplayer_struct.h"
@@ -29,6 +28,7 @@
 #include "tests/support/exchange-node.h"
 #include "tests/support/loopback-net.h"
 #include "tests/support/sample-data.h"
+#include "tests/support/session-recorder.h"
 #include "tests/support/scratch-dir.h"
 #include "tests/support/interface-recorder.h"
 #include "tests/support/world-runner.h"
@@ -40,7 +40,6 @@ namespace {
 class GameBuild : public testing::Test {
 protected:
     void SetUp() override {
-        STANDIN::ResetAll();
         InterfaceRecord = {};
         DISPLAY_RECORDER::Reset();
         MAIN_SetScreenLayout();
@@ -49,7 +48,6 @@ protected:
     void TearDown() override {
         GLOBAL_GAME_DATA.RemoveAllData();
         Z_MAIN_MULTIPLAYER_DATA = {};
-        STANDIN::ResetAll();
         InterfaceRecord = {};
         DISPLAY_RECORDER::Reset();
     }
@@ -70,7 +68,7 @@ protected:
         for (const std::string& font : DisplayRecord.Font) EXPECT_TRUE(font.empty());
         EXPECT_EQ(InterfaceRecord.Desktop + InterfaceRecord.Handler, 0u);
         EXPECT_EQ(ComputerCalls.Made, 0u);
-        EXPECT_EQ(STANDIN::SessionCalls.Open, 0u);
+        EXPECT_EQ(SessionCalls.Open, 0u);
     }
 
     // The build of a failing game, with what it said on stderr.
@@ -93,7 +91,7 @@ protected:
     // The lobby, and this machine's session in `own`.
     SYS_NET_DPLAY* Lobby(u32 map, std::vector<u8> humans, u8 own) {
         SetLobby(map, humans);
-        return STANDIN::NewSession(100 + own, 0);
+        return NewRecordedSession(100 + own, 0);
     }
 
     WorldRunner World{SampleDataRoot()};

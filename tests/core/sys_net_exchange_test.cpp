@@ -13,7 +13,6 @@
 #include "core/global_prefs.h"
 #include "core/l_command_pool.h"
 #include "core/main_game.h"
-#include "core/standins.h"
 #include "core/text_lib.h"
 #include "core/z_main_desktop_multiplayer_struct.h"
 #include "framework/zephra-app.h"
@@ -87,7 +86,6 @@ Z_NET_EVENT From(u8 slot, std::vector<u8> bytes) {
 class Exchange : public testing::Test {
 protected:
     void SetUp() override {
-        STANDIN::ResetAll();
         DISPLAY_RECORDER::Reset();
         InterfaceRecord = {};
         ThreeInTheLobby();
@@ -399,7 +397,6 @@ namespace {
 class NetworkGame : public testing::Test {
 protected:
     void SetUp() override {
-        STANDIN::ResetAll();
         DISPLAY_RECORDER::Reset();
         InterfaceRecord = {};
         ThreeInTheLobby(2);

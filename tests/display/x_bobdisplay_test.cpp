@@ -18,7 +18,6 @@
 #include "core/l_unit.h"
 #include "core/l_unit_description.h"
 #include "core/l_unit_pool.h"
-#include "core/standins.h"
 #include "core/x_mapelement.h"
 #include "display/gfx_view.h"
 #include "framework/zephra-app.h"
@@ -116,7 +115,6 @@ protected:
         lpHOUSEPOOL = nullptr;
         lpGUIBOBRESOURCE = nullptr;
         lpMAPCURSOR = nullptr;
-        STANDIN::ResetAll();
         InterfaceRecord = {};
         L_HOUSE_DESCRIPTION_RESET();
         std::memset((void*)&GLOBAL_GAME_DATA, 0, sizeof GLOBAL_GAME_DATA);

@@ -8,7 +8,6 @@
 
 #include "core/global_game_data.h"
 #include "core/ostvale-main.h"
-#include "core/standins.h"
 #include "core/x_services.h"
 #include "display/sys_mouse.h"
 #include "display/x_display_services.h"
@@ -47,7 +46,6 @@ protected:
         fs::create_directories("data/save");
         for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(SampleDataRoot()) / "data"))
             if (entry.path().filename() != "save") fs::create_symlink(entry.path(), fs::path("data") / entry.path().filename());
-        STANDIN::ResetAll();
         GLOBAL_GAME_DATA = {};
         savedServices = lpXSERVICES;
         services = new LISTENING();
@@ -70,7 +68,6 @@ protected:
         MAIN_NewFrontEnd = savedFrontEnd;
         lpXSERVICES = savedServices;
         delete services;
-        STANDIN::ResetAll();
         GLOBAL_GAME_DATA = {};
     }
 

@@ -10,7 +10,6 @@
 #include "core/bob_resource.h"
 #include "core/gfx_bob.h"
 #include "core/l_unit_group.h"
-#include "core/standins.h"
 #include "tests/support/unit-world.h"
 #include "tests/support/world-check.h"
 

@@ -19,7 +19,6 @@
 #include "core/l_unit_group_pool.h"
 #include "core/l_unit_pool.h"
 #include "core/l_waylist_pool.h"
-#include "core/standins.h"
 #include "core/x_mapelement.h"
 #include "core/x_pattern.h"
 #include "framework/zephra-app.h"
@@ -63,7 +62,6 @@ protected:
         ASSERT_NE(f, nullptr);
         ASSERT_EQ(L_HOUSE_DESCRIPTION_LOAD(f), 1u);
         ZephraFile::FileClose(f);
-        STANDIN::ResetAll();
         InterfaceRecord = {};
         DISPLAY_RECORDER::Reset();
         std::memset((void*)&GLOBAL_GAME_DATA, 0, sizeof(GLOBAL_GAME_DATA));
@@ -122,7 +120,6 @@ protected:
         Economy.reset();
         lpPATTERN = SavedPattern;
         std::copy(SavedElements.begin(), SavedElements.end(), X_MAPELEMENTS);
-        STANDIN::ResetAll();
         DISPLAY_RECORDER::Reset();
         std::memcpy((void*)L_UNIT_DESCRIPTION, SavedUnits.data(), SavedUnits.size());
         L_HOUSE_DESCRIPTION_RESET();

@@ -26,7 +26,6 @@
 #include "core/l_globals.h"
 #include "core/l_house_description.h"
 #include "core/l_house_pool.h"
-#include "core/standins.h"
 #include "core/l_map.h"
 #include "core/l_unit_pool.h"
 #include "core/l_unit.h"
@@ -75,7 +74,6 @@ public:
         GLOBAL_GAME_DATA.RemoveAllData();
         // The next user of the state record finds it as a program starts it.
         std::memset((void*)&GLOBAL_GAME_DATA, 0, sizeof(GLOBAL_GAME_DATA));
-        STANDIN::ResetAll();
         InterfaceRecord = {};
         DISPLAY_RECORDER::Reset();
         L_HOUSE_DESCRIPTION_RESET();
@@ -96,7 +94,7 @@ public:
     bool Build() {
         // What a world built before left goes first, as a game is removed before the next.
         GLOBAL_GAME_DATA.RemoveAllData();
-        // The state record as a new game starts it; the world resets the stand-ins' tables.
+        // The state record as a new game starts it.
         std::memset((void*)&GLOBAL_GAME_DATA, 0, sizeof(GLOBAL_GAME_DATA));
         GLOBAL_GAME_DATA.ClearAllData();
         GLOBAL_GAME_DATA.PlayerAmount = 2;

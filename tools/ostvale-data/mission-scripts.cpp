@@ -13,7 +13,6 @@
 #include "core/l_map.h"
 #include "core/l_mapcheck.h"
 #include "core/l_unit_pool.h"
-#include "core/standins.h"
 #include "framework/zephra-file.h"
 #include "tools/ostvale-data/map-tables.h"
 #include "tools/ostvale-data/sample-map.h"
@@ -368,7 +367,6 @@ public:
     ~PlacementWorld() {
         L_GLOBALS_DeleteGameData();
         L_HOUSE_DESCRIPTION_RESET();
-        STANDIN::ResetWorld();
     }
     PlacementWorld(const PlacementWorld&) = delete;
     PlacementWorld& operator=(const PlacementWorld&) = delete;
