@@ -19,12 +19,6 @@
 
 namespace {
 
-SYS_RECT Rect(s32 x, s32 y, s32 w, s32 h) {
-    SYS_RECT r;
-    r.Assign(x, y, w, h);
-    return r;
-}
-
 struct Interface {
     std::vector<u8> Pixels = std::vector<u8>(1024 * 768, 0);
     GFX_VIEW View{1024, 768, 1024, Pixels.data()};
@@ -47,7 +41,7 @@ struct Interface {
         for (size_t i = 0; i < p.size(); i++) p[i] = (u8)(i % 5 ? 24 + i % 8 : 0);
         Picture.Construct(24, 24, p.data());
 
-        Desktop.Construct(Rect(0, 0, 1024, 768));
+        Desktop.Construct(SYS_RECT::Of(0, 0, 1024, 768));
         GUI_STYLE style;
         style.Font = &Font;
         for (u8 i = 0; i < 8; i++) style.Color[i] = GFX_COLOR{(u8)(100 + i)};
@@ -59,17 +53,17 @@ struct Interface {
         }
         // Five columns, each with four panels that hold one inner panel: 100 elements a column.
         for (s32 c = 0; c < 5; c++) {
-            GUI_WINDOW* column = Window(Desktop.GetDesktopWindow(), Rect(c * 204, 0, 200, 768), 0);
+            GUI_WINDOW* column = Window(Desktop.GetDesktopWindow(), SYS_RECT::Of(c * 204, 0, 200, 768), 0);
             Fill(column, 20);
             for (s32 p = 0; p < 4; p++) {
                 const s32 top = 170 + p * 148;
-                GUI_WINDOW* panel = Window(column, Rect(c * 204 + 4, top, 192, 144), 1);
+                GUI_WINDOW* panel = Window(column, SYS_RECT::Of(c * 204 + 4, top, 192, 144), 1);
                 Fill(panel, 10);
-                GUI_WINDOW* inner = Window(panel, Rect(c * 204 + 100, top + 4, 92, 136), 2);
+                GUI_WINDOW* inner = Window(panel, SYS_RECT::Of(c * 204 + 100, top + 4, 92, 136), 2);
                 Fill(inner, 10);
             }
         }
-        const SYS_RECT screen = Rect(0, 0, 1024, 768);
+        const SYS_RECT screen = SYS_RECT::Of(0, 0, 1024, 768);
         Mouse.Construct(nullptr, &screen);
         Mouse.SetPosition(1022, 766);  // over bare background
         lpMouse = &Mouse;
@@ -90,7 +84,7 @@ struct Interface {
     // Rows of buttons, check boxes, captions, swatches and pictures, 16 pixels apart.
     void Fill(GUI_WINDOW* window, s32 count) {
         for (s32 i = 0; i < count; i++) {
-            const SYS_RECT area = Rect(4, 4 + (i % 10) * 16 + (i / 10) * 2, 80, 14);
+            const SYS_RECT area = SYS_RECT::Of(4, 4 + (i % 10) * 16 + (i / 10) * 2, 80, 14);
             GUI_ELEMENT* e = nullptr;
             switch (i % 5) {
                 case 0: {

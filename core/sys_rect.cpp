@@ -9,6 +9,12 @@ s32 Magnitude(s32 v) { return v < 0 ? (s32)(0u - (u32)v) : v; }
 
 }  // namespace
 
+SYS_RECT SYS_RECT::Of(s32 x, s32 y, s32 w, s32 h) {
+    SYS_RECT r;
+    r.Assign(x, y, w, h);
+    return r;
+}
+
 void SYS_RECT::Assign(s32 x, s32 y, s32 w, s32 h) {
     left = x;
     top = y;

@@ -12,6 +12,8 @@ struct SYS_RECT {
     s32 right;
     s32 bottom;
 
+    // A rectangle at x, y of the given size, as Assign makes it.
+    static SYS_RECT Of(s32 x, s32 y, s32 w, s32 h);
     void Assign(s32 x, s32 y, s32 w, s32 h);
     void Size(s32 w, s32 h);
     void Move(s32 dx, s32 dy);

@@ -37,12 +37,6 @@ namespace {
 constexpr u32 REMAP_TABLE_SIZE = 256;
 constexpr s32 ORNAMENT_LEFT_X = 90, ORNAMENT_RIGHT_X = 734, ORNAMENT_Y = 400, CREDITS_LIFT = 100;
 
-SYS_RECT Rect(s32 x, s32 y, s32 w, s32 h) {
-    SYS_RECT r;
-    r.Assign(x, y, w, h);
-    return r;
-}
-
 struct RGB {
     u8 Red, Green, Blue;
 };
@@ -81,7 +75,7 @@ void Z_MAIN_DESKTOP::Construct(u8 result) {
     lpMAINDESKTOP = this;
     Clear();
     ClearZephraDisplay();
-    GUI_DESKTOP::Construct(Rect(0, 0, 640, 480));
+    GUI_DESKTOP::Construct(SYS_RECT::Of(0, 0, 640, 480));
     Palette = new GFX_PALETTE();
     InitializeGameLanguage(OstvalePrefs.Language);
     for (u32 f = 0; f < 4; f++) Fonts[f] = new GFX_FONT(OstvalePrefs.FontPath[6 + f]);
@@ -329,13 +323,13 @@ void Z_MAIN_DESKTOP::SetNewMode(u8 screen) {
                                       std::pair{Z_MAIN_BOB_ORNAMENT_RIGHT, ORNAMENT_RIGHT_X}}) {
             GFX_BOB* bob = GetBob(slot);
             auto* view = new Z_MAIN_BOB_VIEW();
-            view->Construct(Rect(x, ORNAMENT_Y - lift, bob ? bob->Width : 0, bob ? bob->Height : 0), bob);
+            view->Construct(SYS_RECT::Of(x, ORNAMENT_Y - lift, bob ? bob->Width : 0, bob ? bob->Height : 0), bob);
             Add(view);
         }
     }
     if (screen >= Z_MAIN_SCREEN_NAME && screen <= Z_MAIN_SCREEN_TRANSFER) {
         auto* status = new Z_MAIN_TEXT_VIEW();
-        status->Construct(Rect(Z_MAIN_X_START + 280, SCREEN_HEIGHT - 20, SCREEN_WIDTH - 280, 15), Note, 2, 0,
+        status->Construct(SYS_RECT::Of(Z_MAIN_X_START + 280, SCREEN_HEIGHT - 20, SCREEN_WIDTH - 280, 15), Note, 2, 0,
                           Z_MAIN_ALIGN_CENTRED);
         Note[0] = 0;
         StatusView = Add(status);
@@ -351,7 +345,7 @@ void Z_MAIN_DESKTOP::SetNewMode(u8 screen) {
         char line[64];
         ZephraString::StringPrint(line, sizeof line, "V%s %s", Z_MAIN_VERSION, OstvalePrefs.LanguageCode);
         auto* view = new Z_MAIN_TEXT_VIEW();
-        view->Construct(Rect(30, 23, 300, 20), line, 2, 0, Z_MAIN_ALIGN_TOP_LEFT);
+        view->Construct(SYS_RECT::Of(30, 23, 300, 20), line, 2, 0, Z_MAIN_ALIGN_TOP_LEFT);
         Add(view);
     }
 }

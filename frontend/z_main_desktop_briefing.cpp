@@ -50,12 +50,6 @@ const u8 Z_MAIN_MISSION_SCROLL_POSITION[22] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 
 constexpr s32 BOX_RIGHT_X = 664, BOX_RIGHT_Y = 368;
 constexpr u16 TEXT_BRIEFING = 179, TEXT_START = 12;
 
-SYS_RECT Rect(s32 x, s32 y, s32 w, s32 h) {
-    SYS_RECT r;
-    r.Assign(x, y, w, h);
-    return r;
-}
-
 }  // namespace
 
 void Z_MAIN_DESKTOP::InitMissionBriefing() {
@@ -64,7 +58,7 @@ void Z_MAIN_DESKTOP::InitMissionBriefing() {
     const bool campaign = mission >= 1 && mission <= Z_MAIN_CAMPAIGN_MISSIONS;
     for (u32 k = 0; k < Z_MAIN_CAMPAIGN_MISSIONS; k++) {
         auto* flag = new GUI_BOB_VIEW();
-        flag->Construct(Rect((s32)Z_MAIN_MISSION_FLAG_POSITIONS[k].X, (s32)Z_MAIN_MISSION_FLAG_POSITIONS[k].Y, 30, 30),
+        flag->Construct(SYS_RECT::Of((s32)Z_MAIN_MISSION_FLAG_POSITIONS[k].X, (s32)Z_MAIN_MISSION_FLAG_POSITIONS[k].Y, 30, 30),
                         GetBob(!campaign || k < mission ? Z_MAIN_BOB_FLAG_REACHED : Z_MAIN_BOB_FLAG), nullptr,
                         GUI_BOB_NO_BACKGROUND);
         Add(flag);
@@ -73,7 +67,7 @@ void Z_MAIN_DESKTOP::InitMissionBriefing() {
         for (const POSITION& dot : Z_MAIN_MISSION_EDGE_POSITIONS[mission - 1]) {
             if (!dot.X && !dot.Y) continue;
             auto* view = new GUI_BOB_VIEW();
-            view->Construct(Rect((s32)dot.X, (s32)dot.Y, 20, 20), GetBob(Z_MAIN_BOB_ROUTE_DOT), nullptr,
+            view->Construct(SYS_RECT::Of((s32)dot.X, (s32)dot.Y, 20, 20), GetBob(Z_MAIN_BOB_ROUTE_DOT), nullptr,
                             GUI_BOB_NO_BACKGROUND);
             Add(view);
         }
@@ -81,14 +75,14 @@ void Z_MAIN_DESKTOP::InitMissionBriefing() {
     BriefingX = left ? 0 : BOX_RIGHT_X;
     BriefingY = left ? 0 : BOX_RIGHT_Y;
     auto* paper = new GUI_BOB_VIEW();
-    paper->Construct(Rect(BriefingX, BriefingY, 360, 400), GetBob(Z_MAIN_BOB_PAPER), nullptr, GUI_BOB_NO_BACKGROUND);
+    paper->Construct(SYS_RECT::Of(BriefingX, BriefingY, 360, 400), GetBob(Z_MAIN_BOB_PAPER), nullptr, GUI_BOB_NO_BACKGROUND);
     Add(paper);
     // Number 200 and beyond are not briefings.
     const char* text = mission <= Z_MAIN_CAMPAIGN_MISSIONS ? GetText((u16)(TEXT_BRIEFING + mission)) : "";
     auto* view = new Z_MAIN_TEXT_VIEW();
-    view->Construct(Rect(BriefingX + 20, BriefingY + 63, 320, 300), text, 4, 0, Z_MAIN_ALIGN_TOP_LEFT);
+    view->Construct(SYS_RECT::Of(BriefingX + 20, BriefingY + 63, 320, 300), text, 4, 0, Z_MAIN_ALIGN_TOP_LEFT);
     Add(view);
-    Add(new Z_MAIN_TEXT_PAPER_BUTTON(Rect(BriefingX + 260, BriefingY + 360, 90, 30), 45, TEXT_START, 4,
+    Add(new Z_MAIN_TEXT_PAPER_BUTTON(SYS_RECT::Of(BriefingX + 260, BriefingY + 360, 90, 30), 45, TEXT_START, 4,
                                      GUI_NO_ACCESS_KEY));
     char speech[32];
     ZephraString::StringPrint(speech, sizeof speech, "briefings/miss%2.2u", (u32)mission);

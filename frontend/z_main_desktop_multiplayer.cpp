@@ -23,12 +23,6 @@
 
 namespace {
 
-SYS_RECT Rect(s32 x, s32 y, s32 w, s32 h) {
-    SYS_RECT r;
-    r.Assign(x, y, w, h);
-    return r;
-}
-
 enum : u16 {
     TEXT_NAME_TITLE = 16,
     TEXT_OK = 17,
@@ -124,18 +118,18 @@ bool Z_MAIN_DESKTOP::IsHost() const { return Session && Session->HostFlag; }
 void Z_MAIN_DESKTOP::InitPlayerName() {
     const s32 X = Z_MAIN_X_START, Y = Z_MAIN_Y_START;
     auto* title = new Z_MAIN_TEXT_VIEW();
-    title->Construct(Rect(X + 250, Y + 160, 300, 30), GetText(TEXT_NAME_TITLE), 0, 0, Z_MAIN_ALIGN_CENTRED);
+    title->Construct(SYS_RECT::Of(X + 250, Y + 160, 300, 30), GetText(TEXT_NAME_TITLE), 0, 0, Z_MAIN_ALIGN_CENTRED);
     Add(title);
     auto* input = new Z_MAIN_INPUT_WINDOW();
-    input->Construct(Rect(X + 250, Y + 190, 300, 30), 0, PLAYER_NAME_BUFFER, CMD_NAME_ENTER, GetRemap(Z_MAIN_REMAP_DARKEN),
+    input->Construct(SYS_RECT::Of(X + 250, Y + 190, 300, 30), 0, PLAYER_NAME_BUFFER, CMD_NAME_ENTER, GetRemap(Z_MAIN_REMAP_DARKEN),
                      GetRemap(Z_MAIN_REMAP_CURSOR));
     input->SetInputString(GLOBAL_GAME_SETTINGS.PlayerName);
     if (AddWindow(input))
         InputWindow = input;
     else
         delete input;
-    Add(new Z_MAIN_TEXT_BUTTON(Rect(X + 280, Y + 460, 240, 33), CMD_NAME_BACK, TEXT_BACK, 0, ZEPKEY_ESCAPE));
-    Add(new Z_MAIN_TEXT_BUTTON(Rect(X + 280, Y + 417, 240, 33), CMD_NAME_OK, TEXT_OK, 0, GUI_NO_ACCESS_KEY));
+    Add(new Z_MAIN_TEXT_BUTTON(SYS_RECT::Of(X + 280, Y + 460, 240, 33), CMD_NAME_BACK, TEXT_BACK, 0, ZEPKEY_ESCAPE));
+    Add(new Z_MAIN_TEXT_BUTTON(SYS_RECT::Of(X + 280, Y + 417, 240, 33), CMD_NAME_OK, TEXT_OK, 0, GUI_NO_ACCESS_KEY));
 }
 
 void Z_MAIN_DESKTOP::InitProviders() {
@@ -146,21 +140,21 @@ void Z_MAIN_DESKTOP::InitProviders() {
     ProvidersListed = 0;
     ChosenProvider = nullptr;
     Providers->Enumerate();
-    Add(new Z_MAIN_TEXT_BUTTON(Rect(X + 280, Y + 260, 240, 33), CMD_PROVIDERS_BACK, TEXT_BACK, 0, ZEPKEY_ESCAPE));
-    Add(new Z_MAIN_TEXT_BUTTON(Rect(X + 280, Y + 217, 240, 33), CMD_JOIN_PROVIDER, TEXT_JOIN_PROVIDER, 0,
+    Add(new Z_MAIN_TEXT_BUTTON(SYS_RECT::Of(X + 280, Y + 260, 240, 33), CMD_PROVIDERS_BACK, TEXT_BACK, 0, ZEPKEY_ESCAPE));
+    Add(new Z_MAIN_TEXT_BUTTON(SYS_RECT::Of(X + 280, Y + 217, 240, 33), CMD_JOIN_PROVIDER, TEXT_JOIN_PROVIDER, 0,
                                GUI_NO_ACCESS_KEY));
-    Add(new Z_MAIN_TEXT_BUTTON(Rect(X + 280, Y + 174, 240, 33), CMD_HOST_PROVIDER, TEXT_HOST, 0, GUI_NO_ACCESS_KEY));
+    Add(new Z_MAIN_TEXT_BUTTON(SYS_RECT::Of(X + 280, Y + 174, 240, 33), CMD_HOST_PROVIDER, TEXT_HOST, 0, GUI_NO_ACCESS_KEY));
     const GUI_STYLE* style = GetStyle(1);
     const s32 lf = std::max(style && style->Font ? (s32)style->Font->GetLineFeed() : 0, 1);
     auto* list = new Z_MAIN_LISTBOX_WINDOW();
-    list->Construct(Rect(X + 250, Y + 60, 300, 4 * lf), CMD_PROVIDER_CHOICE, 1, GetRemap(Z_MAIN_REMAP_DARKEN));
+    list->Construct(SYS_RECT::Of(X + 250, Y + 60, 300, 4 * lf), CMD_PROVIDER_CHOICE, 1, GetRemap(Z_MAIN_REMAP_DARKEN));
     if (AddWindow(list))
         ListBox = list;
     else
         delete list;
     // The address of the "Address" provider: a host name or IPv4 address, an optional ":port".
     auto* address = new Z_MAIN_INPUT_WINDOW();
-    address->Construct(Rect(X + 250, Y + 130, 300, 30), 0, SYS_NET_ADDRESS_SIZE, CMD_ADDRESS_ENTER,
+    address->Construct(SYS_RECT::Of(X + 250, Y + 130, 300, 30), 0, SYS_NET_ADDRESS_SIZE, CMD_ADDRESS_ENTER,
                        GetRemap(Z_MAIN_REMAP_DARKEN), GetRemap(Z_MAIN_REMAP_CURSOR));
     if (AddWindow(address))
         InputWindow = address;
@@ -171,38 +165,38 @@ void Z_MAIN_DESKTOP::InitProviders() {
 void Z_MAIN_DESKTOP::InitSessions() {
     const s32 X = Z_MAIN_X_START, Y = Z_MAIN_Y_START;
     auto* title = new Z_MAIN_TEXT_VIEW();
-    title->Construct(Rect(X + 250, Y + 140, 300, 30), GetText(TEXT_SESSIONS_TITLE), 0, 0, Z_MAIN_ALIGN_CENTRED);
+    title->Construct(SYS_RECT::Of(X + 250, Y + 140, 300, 30), GetText(TEXT_SESSIONS_TITLE), 0, 0, Z_MAIN_ALIGN_CENTRED);
     Add(title);
     const GUI_STYLE* style = GetStyle(1);
     const s32 lf = std::max(style && style->Font ? (s32)style->Font->GetLineFeed() : 0, 1);
     auto* list = new Z_MAIN_LISTBOX_WINDOW();
-    list->Construct(Rect(X + 250, Y + 170, 300, 8 * lf), CMD_SESSION_CHOICE, 1, GetRemap(Z_MAIN_REMAP_DARKEN));
+    list->Construct(SYS_RECT::Of(X + 250, Y + 170, 300, 8 * lf), CMD_SESSION_CHOICE, 1, GetRemap(Z_MAIN_REMAP_DARKEN));
     if (AddWindow(list))
         ListBox = list;
     else
         delete list;
-    Add(new Z_MAIN_TEXT_BUTTON(Rect(X + 280, Y + 460, 240, 33), CMD_SESSIONS_BACK, TEXT_BACK, 0, ZEPKEY_ESCAPE));
-    Add(new Z_MAIN_TEXT_BUTTON(Rect(X + 280, Y + 417, 240, 33), CMD_JOIN, TEXT_JOIN, 0, GUI_NO_ACCESS_KEY));
-    Add(new Z_MAIN_TEXT_BUTTON(Rect(X + 280, Y + 374, 240, 33), CMD_REFRESH, TEXT_REFRESH, 0, GUI_NO_ACCESS_KEY));
+    Add(new Z_MAIN_TEXT_BUTTON(SYS_RECT::Of(X + 280, Y + 460, 240, 33), CMD_SESSIONS_BACK, TEXT_BACK, 0, ZEPKEY_ESCAPE));
+    Add(new Z_MAIN_TEXT_BUTTON(SYS_RECT::Of(X + 280, Y + 417, 240, 33), CMD_JOIN, TEXT_JOIN, 0, GUI_NO_ACCESS_KEY));
+    Add(new Z_MAIN_TEXT_BUTTON(SYS_RECT::Of(X + 280, Y + 374, 240, 33), CMD_REFRESH, TEXT_REFRESH, 0, GUI_NO_ACCESS_KEY));
 }
 
 void Z_MAIN_DESKTOP::InitCreateSession() {
     const s32 X = Z_MAIN_X_START, Y = Z_MAIN_Y_START;
     auto* title = new Z_MAIN_TEXT_VIEW();
-    title->Construct(Rect(X + 200, Y + 180, 400, 30), GetText(TEXT_CREATE_TITLE), 0, 0, Z_MAIN_ALIGN_CENTRED);
+    title->Construct(SYS_RECT::Of(X + 200, Y + 180, 400, 30), GetText(TEXT_CREATE_TITLE), 0, 0, Z_MAIN_ALIGN_CENTRED);
     Add(title);
     ZephraString::StringPrint(SessionName, sizeof SessionName, "%s%s", GLOBAL_GAME_SETTINGS.PlayerName,
                               GetText(TEXT_SESSION_SUFFIX));
     auto* input = new Z_MAIN_INPUT_WINDOW();
-    input->Construct(Rect(X + 250, Y + 210, 300, 30), 0, SESSION_NAME_BUFFER, CMD_SESSION_NAME_ENTER,
+    input->Construct(SYS_RECT::Of(X + 250, Y + 210, 300, 30), 0, SESSION_NAME_BUFFER, CMD_SESSION_NAME_ENTER,
                      GetRemap(Z_MAIN_REMAP_DARKEN), GetRemap(Z_MAIN_REMAP_CURSOR));
     input->SetInputString(SessionName);
     if (AddWindow(input))
         InputWindow = input;
     else
         delete input;
-    Add(new Z_MAIN_TEXT_BUTTON(Rect(X + 280, Y + 460, 240, 33), CMD_SESSIONS_BACK, TEXT_BACK, 0, GUI_NO_ACCESS_KEY));
-    Add(new Z_MAIN_TEXT_BUTTON(Rect(X + 280, Y + 417, 240, 33), CMD_CREATE, TEXT_CREATE, 0, GUI_NO_ACCESS_KEY));
+    Add(new Z_MAIN_TEXT_BUTTON(SYS_RECT::Of(X + 280, Y + 460, 240, 33), CMD_SESSIONS_BACK, TEXT_BACK, 0, GUI_NO_ACCESS_KEY));
+    Add(new Z_MAIN_TEXT_BUTTON(SYS_RECT::Of(X + 280, Y + 417, 240, 33), CMD_CREATE, TEXT_CREATE, 0, GUI_NO_ACCESS_KEY));
 }
 
 void Z_MAIN_DESKTOP::InitChatroom() {
@@ -212,23 +206,23 @@ void Z_MAIN_DESKTOP::InitChatroom() {
     Frozen = 0;
     auto label = [&](s32 x, s32 y, s32 w, s32 h, u16 text, u8 alignment) {
         auto* view = new Z_MAIN_TEXT_VIEW();
-        view->Construct(Rect(x, y, w, h), GetText(text), alignment == Z_MAIN_ALIGN_CENTRED ? 0 : 1, 0, alignment);
+        view->Construct(SYS_RECT::Of(x, y, w, h), GetText(text), alignment == Z_MAIN_ALIGN_CENTRED ? 0 : 1, 0, alignment);
         return Add(view);
     };
     auto list = [&](s32 x, s32 y, s32 w, s32 h, u16 command) {
         auto* box = new Z_MAIN_LISTBOX_WINDOW();
-        box->Construct(Rect(x, y, w, h), command, 1, GetRemap(Z_MAIN_REMAP_DARKEN));
+        box->Construct(SYS_RECT::Of(x, y, w, h), command, 1, GetRemap(Z_MAIN_REMAP_DARKEN));
         if (AddWindow(box)) return box;
         delete box;
         return (Z_MAIN_LISTBOX_WINDOW*)nullptr;
     };
     auto value = [&](s32 x, s32 y, u8 slot, u16 less, u16 more) {
         auto* view = new Z_MAIN_TEXT_VIEW();
-        view->Construct(Rect(x + 20, y, 180, 30), "", 1, 1, Z_MAIN_ALIGN_CENTRED);
+        view->Construct(SYS_RECT::Of(x + 20, y, 180, 30), "", 1, 1, Z_MAIN_ALIGN_CENTRED);
         view->SetBGRemap(GetRemap(Z_MAIN_REMAP_DARKEN));
         LobbyElements[slot] = Add(view);
         for (const auto& [bx, command, text] : {std::tuple{x, less, "<"}, std::tuple{x + 200, more, ">"}}) {
-            auto* button = new Z_MAIN_TEXT_BUTTON(Rect(bx, y, 20, 30), command, text, 0, GUI_NO_ACCESS_KEY);
+            auto* button = new Z_MAIN_TEXT_BUTTON(SYS_RECT::Of(bx, y, 20, 30), command, text, 0, GUI_NO_ACCESS_KEY);
             if (Add(button)) button->Enable(IsHost());
         }
     };
@@ -237,12 +231,12 @@ void Z_MAIN_DESKTOP::InitChatroom() {
     ListBox = list(X + 60, Y + 60, 170, 8 * lf, CMD_PLAYER_CHOICE);
     label(X + 240, Y + 30, 500, 30, TEXT_CHAT, Z_MAIN_ALIGN_LEFT);
     auto* chat = new Z_MAIN_CHAT_VIEW();
-    chat->Construct(Rect(X + 240, Y + 60, 500, 16 * lf), 1, CHAT_LINES);
+    chat->Construct(SYS_RECT::Of(X + 240, Y + 60, 500, 16 * lf), 1, CHAT_LINES);
     LobbyElements[Z_MAIN_LOBBY_CHAT] = Add(chat);
     const s32 promptY = Y + 60 + 16 * lf + 5;
     label(X + 240, promptY, 80, 25, TEXT_SAY, Z_MAIN_ALIGN_LEFT);
     auto* input = new Z_MAIN_INPUT_WINDOW();
-    input->Construct(Rect(X + 320, promptY, 420, 25), 1, CHAT_BUFFER, CMD_CHAT, GetRemap(Z_MAIN_REMAP_DARKEN),
+    input->Construct(SYS_RECT::Of(X + 320, promptY, 420, 25), 1, CHAT_BUFFER, CMD_CHAT, GetRemap(Z_MAIN_REMAP_DARKEN),
                      GetRemap(Z_MAIN_REMAP_CURSOR));
     if (AddWindow(input)) {
         InputWindow = input;
@@ -251,14 +245,14 @@ void Z_MAIN_DESKTOP::InitChatroom() {
         delete input;
     }
     LobbyElements[Z_MAIN_LOBBY_START] =
-        Add(new Z_MAIN_TEXT_BUTTON(Rect(X + 60, Y + 520, 105, 33), CMD_START, TEXT_START, 0, GUI_NO_ACCESS_KEY));
-    Add(new Z_MAIN_TEXT_BUTTON(Rect(X + 175, Y + 520, 105, 33), CMD_LEAVE, TEXT_BACK, 0, ZEPKEY_ESCAPE));
+        Add(new Z_MAIN_TEXT_BUTTON(SYS_RECT::Of(X + 60, Y + 520, 105, 33), CMD_START, TEXT_START, 0, GUI_NO_ACCESS_KEY));
+    Add(new Z_MAIN_TEXT_BUTTON(SYS_RECT::Of(X + 175, Y + 520, 105, 33), CMD_LEAVE, TEXT_BACK, 0, ZEPKEY_ESCAPE));
     for (u8 s = 0; s < MAX_PLAYERS; s++) {
         auto* colour = new GUI_SINGLE_COLOR_VIEW();
-        colour->Construct(Rect(X + 60, Y + 227 + 25 * s, 20, 20), GFX_COLOR{(u8)(SLOT_COLOUR + s)});
+        colour->Construct(SYS_RECT::Of(X + 60, Y + 227 + 25 * s, 20, 20), GFX_COLOR{(u8)(SLOT_COLOUR + s)});
         Add(colour);
         SlotButtons[s] =
-            Add(new Z_MAIN_TEXT_BUTTON(Rect(X + 85, Y + 225 + 25 * s, 145, 24), (u16)(CMD_SLOT + s), "", 3,
+            Add(new Z_MAIN_TEXT_BUTTON(SYS_RECT::Of(X + 85, Y + 225 + 25 * s, 145, 24), (u16)(CMD_SLOT + s), "", 3,
                                        GUI_NO_ACCESS_KEY));
     }
     // The parameters below the slots, the map below the chat.
@@ -270,18 +264,18 @@ void Z_MAIN_DESKTOP::InitChatroom() {
     y = promptY + 25 + 5;
     label(X + 295, y, 220, 30, TEXT_MAP, Z_MAIN_ALIGN_LEFT);
     auto* name = new Z_MAIN_TEXT_VIEW();
-    name->Construct(Rect(X + 295, y + 30, 220, 30), "", 1, 0, Z_MAIN_ALIGN_CENTRED);
+    name->Construct(SYS_RECT::Of(X + 295, y + 30, 220, 30), "", 1, 0, Z_MAIN_ALIGN_CENTRED);
     LobbyElements[Z_MAIN_LOBBY_MAP_NAME] = Add(name);
     label(X + 295, y + 60, 220, 30, TEXT_DESCRIPTION, Z_MAIN_ALIGN_LEFT);
     auto* description = new Z_MAIN_TEXT_VIEW();
-    description->Construct(Rect(X + 295, y + 90, 220, 60), "", 1, 0, Z_MAIN_ALIGN_TOP_LEFT);
+    description->Construct(SYS_RECT::Of(X + 295, y + 90, 220, 60), "", 1, 0, Z_MAIN_ALIGN_TOP_LEFT);
     LobbyElements[Z_MAIN_LOBBY_MAP_DESCRIPTION] = Add(description);
     label(X + 295, y + 150, 220, 30, TEXT_MAP_LIST, Z_MAIN_ALIGN_LEFT);
     InitAllMultiplayerValues();
     MapList = list(X + 295, y + 180, 220, 7 * lf, CMD_MAP_CHOICE);
     InitMapList();
     auto* box = new Z_MAIN_TEXT_VIEW();
-    box->Construct(Rect(X + 295, y + 180 + 7 * lf, 220, 90), GetText(TEXT_LOBBY_BOX), 1, 1, Z_MAIN_ALIGN_TOP_LEFT);
+    box->Construct(SYS_RECT::Of(X + 295, y + 180 + 7 * lf, 220, 90), GetText(TEXT_LOBBY_BOX), 1, 1, Z_MAIN_ALIGN_TOP_LEFT);
     box->SetBGRemap(GetRemap(Z_MAIN_REMAP_DARKEN));
     LobbyElements[Z_MAIN_LOBBY_TEXT_BOX] = Add(box);
     UpdateGameParameter();

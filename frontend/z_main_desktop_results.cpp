@@ -10,12 +10,6 @@
 
 namespace {
 
-SYS_RECT Rect(s32 x, s32 y, s32 w, s32 h) {
-    SYS_RECT r;
-    r.Assign(x, y, w, h);
-    return r;
-}
-
 enum : u16 { TEXT_RETRY = 13, TEXT_BACK = 14, TEXT_WON = 54, TEXT_LOST = 55, TEXT_FIRST_RESULT = 56 };
 
 constexpr u32 TICKS_PER_HOUR = 36000, TICKS_PER_MINUTE = 600;
@@ -24,21 +18,21 @@ constexpr u8 NETWORK_GAME = 2;
 }  // namespace
 
 void Z_MAIN_DESKTOP::InitMissionWon() {
-    Add(new Z_MAIN_TEXT_BUTTON(Rect(20, SCREEN_HEIGHT - 54, 180, 34), 47, TEXT_BACK, 0, ZEPKEY_RETURN));
+    Add(new Z_MAIN_TEXT_BUTTON(SYS_RECT::Of(20, SCREEN_HEIGHT - 54, 180, 34), 47, TEXT_BACK, 0, ZEPKEY_RETURN));
     auto* headline = new Z_MAIN_TEXT_VIEW();
-    headline->Construct(Rect(0, 70, SCREEN_WIDTH, 176), GetText(TEXT_WON), 0, 0, Z_MAIN_ALIGN_CENTRED);
+    headline->Construct(SYS_RECT::Of(0, 70, SCREEN_WIDTH, 176), GetText(TEXT_WON), 0, 0, Z_MAIN_ALIGN_CENTRED);
     Add(headline);
     AddOverview();
 }
 
 void Z_MAIN_DESKTOP::InitMissionLost() {
     // A network game cannot be played again from here.
-    if (auto* retry = Add(new Z_MAIN_TEXT_BUTTON(Rect(20, SCREEN_HEIGHT - 54, 240, 34), 46, TEXT_RETRY, 0, ZEPKEY_RETURN)))
+    if (auto* retry = Add(new Z_MAIN_TEXT_BUTTON(SYS_RECT::Of(20, SCREEN_HEIGHT - 54, 240, 34), 46, TEXT_RETRY, 0, ZEPKEY_RETURN)))
         if (GLOBAL_GAME_DATA.GameType == NETWORK_GAME) retry->Enable(0);
-    Add(new Z_MAIN_TEXT_BUTTON(Rect(SCREEN_WIDTH - 260, SCREEN_HEIGHT - 54, 240, 34), 47, TEXT_BACK, 0,
+    Add(new Z_MAIN_TEXT_BUTTON(SYS_RECT::Of(SCREEN_WIDTH - 260, SCREEN_HEIGHT - 54, 240, 34), 47, TEXT_BACK, 0,
                                GUI_NO_ACCESS_KEY));
     auto* headline = new Z_MAIN_TEXT_VIEW();
-    headline->Construct(Rect(0, 70, SCREEN_WIDTH, 176), GetText(TEXT_LOST), 0, 0, Z_MAIN_ALIGN_CENTRED);
+    headline->Construct(SYS_RECT::Of(0, 70, SCREEN_WIDTH, 176), GetText(TEXT_LOST), 0, 0, Z_MAIN_ALIGN_CENTRED);
     Add(headline);
     AddOverview();
 }
@@ -57,10 +51,10 @@ void Z_MAIN_DESKTOP::AddOverview() {
             ZephraString::StringPrint(value, sizeof value, "%2.2u:%2.2u", game.Tick / TICKS_PER_HOUR,
                                       game.Tick % TICKS_PER_HOUR / TICKS_PER_MINUTE);
         auto* label = new Z_MAIN_TEXT_VIEW();
-        label->Construct(Rect(60, y, 230, 24), GetText((u16)(TEXT_FIRST_RESULT + row)), 0, 0, Z_MAIN_ALIGN_LEFT);
+        label->Construct(SYS_RECT::Of(60, y, 230, 24), GetText((u16)(TEXT_FIRST_RESULT + row)), 0, 0, Z_MAIN_ALIGN_LEFT);
         Add(label);
         auto* number = new Z_MAIN_TEXT_VIEW();
-        number->Construct(Rect(290, y, 60, 24), value, 0, 0, Z_MAIN_ALIGN_CENTRED);
+        number->Construct(SYS_RECT::Of(290, y, 60, 24), value, 0, 0, Z_MAIN_ALIGN_CENTRED);
         Add(number);
     }
 }

@@ -13,12 +13,6 @@
 
 namespace {
 
-SYS_RECT Rect(s32 x, s32 y, s32 w, s32 h) {
-    SYS_RECT r;
-    r.Assign(x, y, w, h);
-    return r;
-}
-
 enum : u16 {
     TEXT_CAMPAIGN = 3,
     TEXT_MULTIPLAYER = 16,
@@ -40,11 +34,11 @@ constexpr s32 MISSION_W = 44, MISSION_H = 28, MISSION_GAP = 5, MISSION_ROW = 33,
 
 void Z_MAIN_DESKTOP::InitMain() {
     const s32 x = Z_MAIN_X_START + 280;
-    Add(new Z_MAIN_TEXT_BUTTON(Rect(x, 392, 240, 33), 4, TEXT_MULTIPLAYER, 0, GUI_NO_ACCESS_KEY));
-    Add(new Z_MAIN_TEXT_BUTTON(Rect(x, 430, 240, 33), 0, TEXT_CAMPAIGN, 0, GUI_NO_ACCESS_KEY));
-    Add(new Z_MAIN_TEXT_BUTTON(Rect(x, 468, 240, 33), 6, TEXT_CREDITS, 0, GUI_NO_ACCESS_KEY));
-    Add(new Z_MAIN_TEXT_BUTTON(Rect(x, 506, 240, 33), 3, TEXT_LOAD, 0, GUI_NO_ACCESS_KEY));
-    Add(new Z_MAIN_TEXT_BUTTON(Rect(x, 551, 240, 33), 7, TEXT_QUIT, 0, KEY_Q));
+    Add(new Z_MAIN_TEXT_BUTTON(SYS_RECT::Of(x, 392, 240, 33), 4, TEXT_MULTIPLAYER, 0, GUI_NO_ACCESS_KEY));
+    Add(new Z_MAIN_TEXT_BUTTON(SYS_RECT::Of(x, 430, 240, 33), 0, TEXT_CAMPAIGN, 0, GUI_NO_ACCESS_KEY));
+    Add(new Z_MAIN_TEXT_BUTTON(SYS_RECT::Of(x, 468, 240, 33), 6, TEXT_CREDITS, 0, GUI_NO_ACCESS_KEY));
+    Add(new Z_MAIN_TEXT_BUTTON(SYS_RECT::Of(x, 506, 240, 33), 3, TEXT_LOAD, 0, GUI_NO_ACCESS_KEY));
+    Add(new Z_MAIN_TEXT_BUTTON(SYS_RECT::Of(x, 551, 240, 33), 7, TEXT_QUIT, 0, KEY_Q));
     u32 shown = 0;
     for (u32 mission = 1; mission <= Z_MAIN_CAMPAIGN_MISSIONS; mission++) {
         char name[40], label[4];
@@ -53,37 +47,37 @@ void Z_MAIN_DESKTOP::InitMain() {
         ZephraString::StringPrint(label, sizeof label, "%u", mission);
         const s32 column = (s32)(shown % 5), row = (s32)(shown / 5);
         Add(new Z_MAIN_TEXT_BUTTON(
-            Rect(x + column * (MISSION_W + MISSION_GAP), MISSION_TOP + row * MISSION_ROW, MISSION_W, MISSION_H),
+            SYS_RECT::Of(x + column * (MISSION_W + MISSION_GAP), MISSION_TOP + row * MISSION_ROW, MISSION_W, MISSION_H),
             (u16)(22 + mission), label, 0, GUI_NO_ACCESS_KEY));
         shown++;
     }
     GFX_BOB* logo = GetBob(Z_MAIN_BOB_LOGO);
     const s32 width = logo ? logo->Width : 0, height = logo ? logo->Height : 0;
     auto* view = new Z_MAIN_BOB_VIEW();
-    view->Construct(Rect((SCREEN_WIDTH - width) / 2, 80, width, height), logo);
+    view->Construct(SYS_RECT::Of((SCREEN_WIDTH - width) / 2, 80, width, height), logo);
     Add(view);
     auto* notice = new Z_MAIN_TEXT_VIEW();
-    notice->Construct(Rect(0, SCREEN_HEIGHT - 36, SCREEN_WIDTH, 22), Z_MAIN_NOTICE, 2, 0, Z_MAIN_ALIGN_CENTRED);
+    notice->Construct(SYS_RECT::Of(0, SCREEN_HEIGHT - 36, SCREEN_WIDTH, 22), Z_MAIN_NOTICE, 2, 0, Z_MAIN_ALIGN_CENTRED);
     Add(notice);
 }
 
 void Z_MAIN_DESKTOP::InitLoadGame() {
     const s32 x = Z_MAIN_X_START + 280, y = Z_MAIN_Y_START;
     auto* title = new Z_MAIN_TEXT_VIEW();
-    title->Construct(Rect(x, y + 120, 240, 26), GetText(TEXT_LOAD), 0, 0, Z_MAIN_ALIGN_CENTRED);
+    title->Construct(SYS_RECT::Of(x, y + 120, 240, 26), GetText(TEXT_LOAD), 0, 0, Z_MAIN_ALIGN_CENTRED);
     Add(title);
     SAVE_NAME_LIST names;
     names.SetDefaults(GetText(TEXT_EMPTY_SLOT), GetText(TEXT_AUTOMATIC_SLOT));
     names.Read("data/save/saves.dat");
     for (u32 slot = 0; slot < SAVE_NAME_SLOTS; slot++)
-        Add(new Z_MAIN_TEXT_BUTTON(Rect(x, y + 146 + 30 * (s32)slot, 240, 26), (u16)(11 + slot), names.Name[slot], 0,
+        Add(new Z_MAIN_TEXT_BUTTON(SYS_RECT::Of(x, y + 146 + 30 * (s32)slot, 240, 26), (u16)(11 + slot), names.Name[slot], 0,
                                    GUI_NO_ACCESS_KEY));
-    Add(new Z_MAIN_TEXT_BUTTON(Rect(x, y + 492, 240, 33), 21, TEXT_LOAD_BACK, 0, ZEPKEY_ESCAPE));
+    Add(new Z_MAIN_TEXT_BUTTON(SYS_RECT::Of(x, y + 492, 240, 33), 21, TEXT_LOAD_BACK, 0, ZEPKEY_ESCAPE));
 }
 
 void Z_MAIN_DESKTOP::InitCredits() {
     auto* scroller = new Z_MAIN_SCROLL_VIEW();
-    scroller->Construct(Rect(Z_MAIN_X_START + 250, 20, 300, SCREEN_HEIGHT - 35), 0, GetString(TEXT_CREDITS_LIST));
+    scroller->Construct(SYS_RECT::Of(Z_MAIN_X_START + 250, 20, 300, SCREEN_HEIGHT - 35), 0, GetString(TEXT_CREDITS_LIST));
     CreditsScroller = Add(scroller);
-    Add(new Z_MAIN_TEXT_BUTTON(Rect(15, SCREEN_HEIGHT - 54, 180, 34), 47, TEXT_BACK, 0, GUI_NO_ACCESS_KEY));
+    Add(new Z_MAIN_TEXT_BUTTON(SYS_RECT::Of(15, SCREEN_HEIGHT - 54, 180, 34), 47, TEXT_BACK, 0, GUI_NO_ACCESS_KEY));
 }

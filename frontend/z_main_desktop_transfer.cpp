@@ -22,12 +22,6 @@
 
 namespace {
 
-SYS_RECT Rect(s32 x, s32 y, s32 w, s32 h) {
-    SYS_RECT r;
-    r.Assign(x, y, w, h);
-    return r;
-}
-
 enum : u16 { TEXT_TITLE = 48, TEXT_CANCEL = 49, TEXT_PROGRESS = 50 };
 enum : u16 { CMD_CANCEL = 77 };
 enum : u32 {
@@ -161,13 +155,13 @@ void Z_MAIN_DESKTOP::InitGameTransfer() {
     const s32 X = Z_MAIN_X_START, Y = Z_MAIN_Y_START;
     auto view = [&](s32 y, const char* text) {
         auto* v = new Z_MAIN_TEXT_VIEW();
-        v->Construct(Rect(X + 270, y, 260, 24), text, 0, 0, Z_MAIN_ALIGN_CENTRED);
+        v->Construct(SYS_RECT::Of(X + 270, y, 260, 24), text, 0, 0, Z_MAIN_ALIGN_CENTRED);
         return Add(v);
     };
     view(Y + 220, GetText(TEXT_TITLE));
     ProgressView = view(Y + 268, "");
     view(Y + 316, "");
-    Add(new Z_MAIN_TEXT_BUTTON(Rect(X + 270, Y + 360, 260, 34), CMD_CANCEL, TEXT_CANCEL, 0, GUI_NO_ACCESS_KEY));
+    Add(new Z_MAIN_TEXT_BUTTON(SYS_RECT::Of(X + 270, Y + 360, 260, 34), CMD_CANCEL, TEXT_CANCEL, 0, GUI_NO_ACCESS_KEY));
     FreeSave();
     ChunkIndex = 0;
     ChunkCount = Z_MAIN_NO_CHUNKS;

@@ -32,12 +32,6 @@ constexpr u32 LALT = 112, RALT = 113;
 // The command comes when the key goes down, and again with the key's repeats.
 constexpr u16 ON_PRESS = GUI_STATE_LEFT_REPEAT | GUI_STATE_RIGHT_REPEAT | GUI_STATE_KEY_ON_PRESS;
 
-SYS_RECT Rect(s32 x, s32 y, s32 w, s32 h) {
-    SYS_RECT r;
-    r.Assign(x, y, w, h);
-    return r;
-}
-
 }  // namespace
 
 void Z_MAIN_INPUT_WINDOW::Clear() {
@@ -52,7 +46,7 @@ void Z_MAIN_INPUT_WINDOW::Construct(SYS_RECT rect, u8 style, u16 size, u16 comma
     Destruct();
     GUI_WINDOW::Construct(rect, style);
     View = new Z_MAIN_TEXT_VIEW();
-    View->Construct(Rect(0, 0, rect.Width(), rect.Height()), "", style, 1, 0);
+    View->Construct(SYS_RECT::Of(0, 0, rect.Width(), rect.Height()), "", style, 1, 0);
     View->SetBGRemap(backgroundRemap);
     View->SetCursorRemap(cursorRemap);
     if (!AddElement(View)) {
@@ -63,7 +57,7 @@ void Z_MAIN_INPUT_WINDOW::Construct(SYS_RECT rect, u8 style, u16 size, u16 comma
     Command = command;
     auto addKey = [this](u16 command, u32 key, u16 state) {
         auto* button = new GUI_VIRTUAL_BUTTON();
-        button->Construct(Rect(2000, 2000, 10, 10), command, key);
+        button->Construct(SYS_RECT::Of(2000, 2000, 10, 10), command, key);
         button->SetState(state);
         if (!AddElement(button)) delete button;
     };

@@ -16,12 +16,6 @@
 
 namespace {
 
-SYS_RECT Rect(s32 x, s32 y, s32 w, s32 h) {
-    SYS_RECT r;
-    r.Assign(x, y, w, h);
-    return r;
-}
-
 constexpr s32 BUTTON = 20;
 constexpr s32 SCROLLBAR = BUTTON + 1;
 
@@ -40,12 +34,12 @@ void Z_MAIN_LISTBOX_WINDOW::Construct(SYS_RECT rect, u16 command, u8 style, u8* 
     GUI_WINDOW::Construct(rect, 0);
     Clear();
     const s32 w = rect.Width(), h = rect.Height();
-    AddElement(new Z_MAIN_TEXT_BUTTON(Rect(w - SCROLLBAR, 0, BUTTON, BUTTON), Z_MAIN_LIST_SCROLL_UP, "-", style,
+    AddElement(new Z_MAIN_TEXT_BUTTON(SYS_RECT::Of(w - SCROLLBAR, 0, BUTTON, BUTTON), Z_MAIN_LIST_SCROLL_UP, "-", style,
                                       GUI_NO_ACCESS_KEY));
-    AddElement(new Z_MAIN_TEXT_BUTTON(Rect(w - SCROLLBAR, h - BUTTON, BUTTON, BUTTON), Z_MAIN_LIST_SCROLL_DOWN, "+",
+    AddElement(new Z_MAIN_TEXT_BUTTON(SYS_RECT::Of(w - SCROLLBAR, h - BUTTON, BUTTON, BUTTON), Z_MAIN_LIST_SCROLL_DOWN, "+",
                                       style, GUI_NO_ACCESS_KEY));
     TextView = new Z_MAIN_TEXT_VIEW();
-    TextView->Construct(Rect(0, 0, w - SCROLLBAR, h), "", style, 1, Z_MAIN_ALIGN_TOP_LEFT);
+    TextView->Construct(SYS_RECT::Of(0, 0, w - SCROLLBAR, h), "", style, 1, Z_MAIN_ALIGN_TOP_LEFT);
     if (lpMAIN_DESKTOP) TextView->SetBGRemap(lpMAIN_DESKTOP->GetRemap(Z_MAIN_REMAP_DARKEN));
     if (!AddElement(TextView)) {
         delete TextView;
@@ -64,7 +58,7 @@ void Z_MAIN_LISTBOX_WINDOW::Construct(SYS_RECT rect, u16 command, u8 style, u8* 
                 {Z_MAIN_LIST_PAGE_UP, 15}};
     for (const auto& key : keys) {
         auto* button = new GUI_VIRTUAL_BUTTON();
-        button->Construct(Rect(1200, 1200, 0, 0), key.Command, key.Key);
+        button->Construct(SYS_RECT::Of(1200, 1200, 0, 0), key.Command, key.Key);
         if (!AddElement(button)) delete button;
     }
     FirstUpdate = 1;
@@ -78,12 +72,12 @@ void Z_MAIN_LISTBOX_WINDOW::UpdateWindow() {
     const s32 width = Area.Width() - SCROLLBAR;
     for (u16 r = 0; r < Rows; r++) {
         auto* row = new GUI_VIRTUAL_BUTTON();
-        row->Construct(Rect(0, r * LineFeed, width, LineFeed), (u16)(Z_MAIN_LIST_ROW + r), GUI_NO_ACCESS_KEY);
+        row->Construct(SYS_RECT::Of(0, r * LineFeed, width, LineFeed), (u16)(Z_MAIN_LIST_ROW + r), GUI_NO_ACCESS_KEY);
         if (!AddElement(row)) delete row;
     }
     const GUI_STYLE* look = TextView ? TextView->GetStyle() : nullptr;
     Highlight = new GUI_FRAME_COLOR_VIEW();
-    Highlight->Construct(Rect(0, 0, width, LineFeed), look ? look->Color[6] : GFX_COLOR{});
+    Highlight->Construct(SYS_RECT::Of(0, 0, width, LineFeed), look ? look->Color[6] : GFX_COLOR{});
     if (!AddElement(Highlight)) {
         delete Highlight;
         Highlight = nullptr;
@@ -154,7 +148,7 @@ void Z_MAIN_LISTBOX_WINDOW::UpdateTextView() {
     ZephraMemory::FreeMemory(rows);
     if (Highlight) {
         const SYS_RECT old = Highlight->Size();
-        Highlight->SetNewSize(Rect(0, old.Height() * (Current - Top), old.Width(), old.Height()));
+        Highlight->SetNewSize(SYS_RECT::Of(0, old.Height() * (Current - Top), old.Width(), old.Height()));
     }
 }
 

@@ -13,12 +13,6 @@ constexpr u8 STYLE = 5;
 constexpr u16 TEXT_DELETE = 273, TEXT_GO_TO = 277, TEXT_CLOSE = 279;
 constexpr u32 KEY_DELETE = 25, KEY_ESCAPE = 13, NO_KEY = 126;
 
-SYS_RECT Rect(s32 x, s32 y, s32 w, s32 h) {
-    SYS_RECT r;
-    r.Assign(x, y, w, h);
-    return r;
-}
-
 }  // namespace
 
 void G_MESSAGE_WINDOW::Construct(const SYS_RECT& area, u8 windowStyle) {
@@ -39,12 +33,12 @@ void G_MESSAGE_WINDOW::SetNewMessage(u16 message) {
     const G_MESSAGE* record = lpMESSAGEPOOL && message < lpMESSAGEPOOL->Capacity ? lpMESSAGEPOOL->GetPtr(message) : nullptr;
     if (const char* text = lpMESSAGEPOOL ? lpMESSAGEPOOL->GetText(message) : nullptr) {
         auto* view = new GUI_TEXT_VIEW();
-        view->Construct(Rect(margin + 7, 46, w - 127, 80), text, STYLE, GUI_TEXT_TOP_LEFT);
+        view->Construct(SYS_RECT::Of(margin + 7, 46, w - 127, 80), text, STYLE, GUI_TEXT_TOP_LEFT);
         AddElement(view);
     }
     auto button = [&](s32 y, u16 command, u16 text, u32 key) {
         auto* b = new G_TEXT_REMAP_BUTTON();
-        b->Construct(Rect(w - 110, y, 100, 24), command, text, STYLE, (u16)(text + 1), key);
+        b->Construct(SYS_RECT::Of(w - 110, y, 100, 24), command, text, STYLE, (u16)(text + 1), key);
         AddElement(b);
         return b;
     };

@@ -57,12 +57,6 @@ constexpr u16 CANCEL_COMMAND = 72, CANCEL_SPRITE = 442, CANCEL_HELP = 165;
 constexpr u32 KEY_ESCAPE = 13;
 
 
-SYS_RECT Rect(s32 x, s32 y, s32 w, s32 h) {
-    SYS_RECT r;
-    r.Assign(x, y, w, h);
-    return r;
-}
-
 }  // namespace
 
 const L_STATISTIC_STRUCT* G_MULTI_WINDOW::Statistics() const {
@@ -175,7 +169,7 @@ void G_MULTI_WINDOW::AddMainButtons() {
     const bool tactic = GLOBAL_GAME_DATA.TacticMission != 0;
     for (const MAIN_BUTTON& b : MAIN_BUTTONS) {
         auto* button = new G_ICON_REMAP_BUTTON();
-        button->Construct(Rect(b.X, 4, 42, 36), b.Command, G_MISC_GetIconBob(b.Sprite), 1, b.Help, b.Key);
+        button->Construct(SYS_RECT::Of(b.X, 4, 42, 36), b.Command, G_MISC_GetIconBob(b.Sprite), 1, b.Help, b.Key);
         if (tactic && b.Slot != 4) button->Enable(0);
         AddElement(button);
         Slots[b.Slot] = button;
@@ -184,14 +178,14 @@ void G_MULTI_WINDOW::AddMainButtons() {
 
 void G_MULTI_WINDOW::AddCancelButton() {
     auto* button = new G_ICON_REMAP_BUTTON();
-    button->Construct(Rect(9, 4, 42, 36), CANCEL_COMMAND, G_MISC_GetIconBob(CANCEL_SPRITE), 2, CANCEL_HELP, KEY_ESCAPE);
+    button->Construct(SYS_RECT::Of(9, 4, 42, 36), CANCEL_COMMAND, G_MISC_GetIconBob(CANCEL_SPRITE), 2, CANCEL_HELP, KEY_ESCAPE);
     AddElement(button);
     Slots[SLOT_CANCEL] = button;
 }
 
 void G_MULTI_WINDOW::AddTitleString(u16 text) {
     auto* title = new GUI_TEXT_VIEW();
-    title->Construct(Rect(57, 8, 128, 36), G_MISC_GetString(text), 7, GUI_TEXT_TOP_LEFT);
+    title->Construct(SYS_RECT::Of(57, 8, 128, 36), G_MISC_GetString(text), 7, GUI_TEXT_TOP_LEFT);
     AddElement(title);
     Slots[SLOT_TITLE] = title;
 }
@@ -246,7 +240,7 @@ GUI_ELEMENT* G_MULTI_WINDOW::AddEntries(const G_PANEL_ENTRY* entries, u32 count,
     for (u32 i = 0; i < count; i++) {
         const G_PANEL_ENTRY& e = entries[i];
         entry = &e;
-        const SYS_RECT area = Rect(e.X, e.Y, e.Width, e.Height);
+        const SYS_RECT area = SYS_RECT::Of(e.X, e.Y, e.Width, e.Height);
         const u16 help = e.Help == G_PANEL_INHABITANT_NAME ? (u16)(70 + context.Inhabitant) : e.Help;
         switch (e.Kind) {
             case G_PANEL_TEXT: {

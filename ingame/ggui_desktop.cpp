@@ -79,12 +79,6 @@ GFX_COLOR Nearest(const RGB& c) {
     return GFX_COLOR{palette ? palette->FindBestColor(c.r, c.g, c.b) : (u8)0};
 }
 
-SYS_RECT Rect(s32 x, s32 y, s32 w, s32 h) {
-    SYS_RECT r;
-    r.Assign(x, y, w, h);
-    return r;
-}
-
 void PlaySound(u16 sound) { lpXSERVICES->PlayObject(sound); }
 
 GFX_BOB* Shown() { return lpMouse ? lpMouse->MouseBob : nullptr; }
@@ -115,7 +109,7 @@ void GGUI_DESKTOP::Clear() {
 }
 
 void GGUI_DESKTOP::Construct(SYS_RECT screen) {
-    const SYS_RECT help = Rect(MAPDISPLAY_X + 31, SCREEN_HEIGHT - 20, 560, 20);
+    const SYS_RECT help = SYS_RECT::Of(MAPDISPLAY_X + 31, SCREEN_HEIGHT - 20, 560, 20);
     Clear();
     GUI_DESKTOP::Construct(screen);
     GUI_STYLE& base = GAME_GUI_STYLES[0];
@@ -142,7 +136,7 @@ void GGUI_DESKTOP::Construct(SYS_RECT screen) {
     HelpView = new G_DESKTOP_HELP_VIEW();
     HelpView->Construct(help, 4);
     AddElement(HelpView);
-    SYS_RECT button = Rect(MAPDISPLAY_X, SCREEN_HEIGHT - MESSAGE_BUTTON_HEIGHT, MESSAGE_BUTTON_WIDTH, MESSAGE_BUTTON_HEIGHT);
+    SYS_RECT button = SYS_RECT::Of(MAPDISPLAY_X, SCREEN_HEIGHT - MESSAGE_BUTTON_HEIGHT, MESSAGE_BUTTON_WIDTH, MESSAGE_BUTTON_HEIGHT);
     for (u32 i = 0; i < GGUI_MAX_MESSAGE_BUTTONS && i < GGUI_MESSAGE_BUTTONS; i++) {
         Buttons[i] = new G_MESSAGE_ELEMENT();
         Buttons[i]->Construct(button, (u16)(GGUI_FIRST_MESSAGE_COMMAND + i), 0);
@@ -318,7 +312,7 @@ u32 GGUI_DESKTOP::Dispatch(u16 command, u16 event) {
 }
 
 void GGUI_DESKTOP::EnableMessage(u32 on, u16 message) {
-    const SYS_RECT reader = Rect(MAPDISPLAY_X, SCREEN_HEIGHT - READER_HEIGHT, MAP_DISPLAY_WIDTH * 40, READER_HEIGHT);
+    const SYS_RECT reader = SYS_RECT::Of(MAPDISPLAY_X, SCREEN_HEIGHT - READER_HEIGHT, MAP_DISPLAY_WIDTH * 40, READER_HEIGHT);
     if (on) {
         if (!MessageOpen || !MessageWindow) {
             const u32 h = (u32)(MAP_DISPLAY_HEIGHT * 40 - READER_HEIGHT);
@@ -390,10 +384,10 @@ void GGUI_DESKTOP::UpdatePlayerData() {
 void GGUI_DESKTOP::Draw(GFX_VIEW* view) {
     if (!view) return;
     if (FullRedraw) {
-        RefreshRegion(view, Rect(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT));
+        RefreshRegion(view, SYS_RECT::Of(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT));
         FullRedraw = CornerRedraw = 0;
     } else if (CornerRedraw) {
-        RefreshRegion(view, Rect(0, 0, CORNER_WIDTH, CORNER_HEIGHT));
+        RefreshRegion(view, SYS_RECT::Of(0, 0, CORNER_WIDTH, CORNER_HEIGHT));
         CornerRedraw = 0;
     }
     GUI_DESKTOP::Draw(view);
@@ -415,9 +409,9 @@ void GGUI_DESKTOP::RefreshRegion(GFX_VIEW* view, const SYS_RECT& area) {
         if (GFX_BOB* paper = G_MISC_GetIconBob(SPRITE_PAPER))
             paper->Put(&sub, MAPDISPLAY_X - left, SCREEN_HEIGHT - (top + READER_HEIGHT));
     if (!OstvalePrefs.HighRes) return;
-    SYS_RECT rim = Rect(MAPDISPLAY_X, 0, SCREEN_WIDTH - MAPDISPLAY_X, RIM);
+    SYS_RECT rim = SYS_RECT::Of(MAPDISPLAY_X, 0, SCREEN_WIDTH - MAPDISPLAY_X, RIM);
     view->Bar(rim, GFX_COLOR{RIM_COLOUR});
-    rim = Rect(MAPDISPLAY_X, SCREEN_HEIGHT - RIM, SCREEN_WIDTH - MAPDISPLAY_X, RIM);
+    rim = SYS_RECT::Of(MAPDISPLAY_X, SCREEN_HEIGHT - RIM, SCREEN_WIDTH - MAPDISPLAY_X, RIM);
     view->Bar(rim, GFX_COLOR{RIM_COLOUR});
     if (GFX_BOB* crest = G_MISC_GetIconBob(SPRITE_CREST)) crest->Put(&sub, -left, CREST_TOP - top);
 }
@@ -427,6 +421,6 @@ void GGUI_DESKTOP::DebugPrint(const char* text) {
     std::snprintf(buffer, sizeof buffer, "%s", G_MISC_Printable(text));
     if (DebugView) RemoveElement(DebugView);
     DebugView = new GUI_TEXT_VIEW();
-    DebugView->Construct(Rect(0, 400, 10 * (s32)std::strlen(buffer), 40), buffer, 0, GUI_TEXT_CENTRED);
+    DebugView->Construct(SYS_RECT::Of(0, 400, 10 * (s32)std::strlen(buffer), 40), buffer, 0, GUI_TEXT_CENTRED);
     AddElement(DebugView);
 }

@@ -234,7 +234,7 @@ TEST_F(Desktop, ThePlayerNameTakesTwentyFourCharactersAndNothingOfTheOldOne) {
     auto* d = new Named(6);
     desktop.reset(d);
     auto* entry = new Z_MAIN_INPUT_WINDOW();
-    entry->Construct(Rect(100, 100, 600, 20), 1, 23, 51, nullptr, nullptr);
+    entry->Construct(SYS_RECT::Of(100, 100, 600, 20), 1, 23, 51, nullptr, nullptr);
     d->AddWindow(entry);
     d->InputWindow = entry;
     std::memset(GLOBAL_GAME_SETTINGS.PlayerName, 'x', sizeof GLOBAL_GAME_SETTINGS.PlayerName - 1);
@@ -268,7 +268,7 @@ TEST_F(Desktop, DeleteContentsForgetsEveryElementItHeld) {
     desktop.reset(d);
     auto view = [&] {
         auto* v = new Z_MAIN_TEXT_VIEW();
-        v->Construct(Rect(0, 0, 10, 10), "", 1, 0, 0);
+        v->Construct(SYS_RECT::Of(0, 0, 10, 10), "", 1, 0, 0);
         d->AddElement(v);
         return v;
     };
@@ -335,7 +335,7 @@ TEST_F(Desktop, TheBackgroundIsRepaintedOnlyOnTheScreen) {
     // A view reaching 112 pixels past the right edge, as the status line does.
     std::vector<u8> before = pixels;
     std::fill(pixels.begin(), pixels.end(), 0);
-    SYS_RECT status = Rect(392, 748, 744, 15);
+    SYS_RECT status = SYS_RECT::Of(392, 748, 744, 15);
     desktop->RefreshRegion(&screen, status);
     for (s32 y = 748; y < 763; y++) {
         EXPECT_EQ(Pixel(1023, y), before[(size_t)y * W + 1023]);

@@ -24,7 +24,7 @@ using namespace FrontEndFixture;
 // A button of 60 x 30 at (100, 100) whose label "X" (5 wide with its spacing) is a solid 4 x 6
 // block at (27, 12).
 TEST_F(Elements, TextButtonStates) {
-    auto* b = Add(new Z_MAIN_TEXT_BUTTON(Rect(100, 100, 60, 30), 5, "X", 0, GUI_NO_ACCESS_KEY));
+    auto* b = Add(new Z_MAIN_TEXT_BUTTON(SYS_RECT::Of(100, 100, 60, 30), 5, "X", 0, GUI_NO_ACCESS_KEY));
     Draw();
     ASSERT_NE(b->GetTextureX(), 0xFFFF);
     EXPECT_LT(b->GetTextureX(), 80 - 60 - 1);
@@ -81,7 +81,7 @@ TEST_F(Elements, TexturesNoLargerThanTwoPixelsMoreThanTheButtonStartAtTheirCorne
         std::vector<u8> tex((size_t)size.Width * size.Height, 3);
         small.Construct(size.Width, size.Height, tex.data());
         desktop->GetStyle(2)->Texture = size.Width ? &small : nullptr;
-        auto* b = Add(new Z_MAIN_TEXT_BUTTON(Rect(100, 100, 60, 30), 5, "X", 2, GUI_NO_ACCESS_KEY));
+        auto* b = Add(new Z_MAIN_TEXT_BUTTON(SYS_RECT::Of(100, 100, 60, 30), 5, "X", 2, GUI_NO_ACCESS_KEY));
         Draw();
         EXPECT_EQ(b->GetTextureX(), 0) << size.Width;
         EXPECT_EQ(b->GetTextureY(), 0) << size.Width;
@@ -93,8 +93,8 @@ TEST_F(Elements, TexturesNoLargerThanTwoPixelsMoreThanTheButtonStartAtTheirCorne
 
 TEST_F(Elements, TwoButtonsShowTheirOwnPartsOfTheTexture) {
     std::srand(5);
-    auto* a = Add(new Z_MAIN_TEXT_BUTTON(Rect(100, 100, 20, 10), 5, "", 0, GUI_NO_ACCESS_KEY));
-    auto* b = Add(new Z_MAIN_TEXT_BUTTON(Rect(100, 200, 20, 10), 5, "", 0, GUI_NO_ACCESS_KEY));
+    auto* a = Add(new Z_MAIN_TEXT_BUTTON(SYS_RECT::Of(100, 100, 20, 10), 5, "", 0, GUI_NO_ACCESS_KEY));
+    auto* b = Add(new Z_MAIN_TEXT_BUTTON(SYS_RECT::Of(100, 200, 20, 10), 5, "", 0, GUI_NO_ACCESS_KEY));
     Draw();
     std::srand(5);
     const int ax = std::rand() % 59, ay = std::rand() % 29, bx = std::rand() % 59, by = std::rand() % 29;
@@ -105,7 +105,7 @@ TEST_F(Elements, TwoButtonsShowTheirOwnPartsOfTheTexture) {
 }
 
 TEST_F(Elements, PaperButtonLightsItsLabelOnlyUnderThePointer) {
-    auto* b = Add(new Z_MAIN_TEXT_PAPER_BUTTON(Rect(200, 200, 40, 20), 45, "X", OWN, GUI_NO_ACCESS_KEY));
+    auto* b = Add(new Z_MAIN_TEXT_PAPER_BUTTON(SYS_RECT::Of(200, 200, 40, 20), 45, "X", OWN, GUI_NO_ACCESS_KEY));
     Draw();
     // At ((40 - 5) / 2, (20 - 6) / 2), in the glyph's colour over the untouched background.
     EXPECT_EQ(Pixel(217, 207), GLYPH);
@@ -129,7 +129,7 @@ TEST_F(Elements, TextViewAlignmentAndBackground) {
                  {Z_MAIN_ALIGN_CENTRED, 0, "XXXXXX", 20, 0, 7}};
     for (const auto& c : cases) {
         auto* v = new Z_MAIN_TEXT_VIEW();
-        v->Construct(Rect(300, 300, c.Width, 20), c.Text, c.Style, 1, c.Alignment);
+        v->Construct(SYS_RECT::Of(300, 300, c.Width, 20), c.Text, c.Style, 1, c.Alignment);
         v->SetBGRemap(desktop->GetRemap(0));
         Add(v);
         Draw();
@@ -145,7 +145,7 @@ TEST_F(Elements, TextViewAlignmentAndBackground) {
 
 TEST_F(Elements, TextViewCursorBox) {
     auto* v = new Z_MAIN_TEXT_VIEW();
-    v->Construct(Rect(300, 300, 100, 20), "XW", 0, 0, Z_MAIN_ALIGN_TOP_LEFT);
+    v->Construct(SYS_RECT::Of(300, 300, 100, 20), "XW", 0, 0, Z_MAIN_ALIGN_TOP_LEFT);
     v->SetCursorRemap(desktop->GetRemap(4));
     Add(v);
     const s32 end = font.GetTextWidth("XW");
@@ -172,7 +172,7 @@ TEST_F(Elements, TextViewCursorBox) {
 
 TEST_F(Elements, ChatViewKeepsTheNewestLines) {
     auto* chat = new Z_MAIN_CHAT_VIEW();
-    chat->Construct(Rect(10, 10, 200, 100), 0, 3);
+    chat->Construct(SYS_RECT::Of(10, 10, 200, 100), 0, 3);
     Add(chat);
     for (const char* line : {"a", "b", "c", "d"}) chat->AddText(line);
     EXPECT_STREQ(chat->GetText(), "b|c|d");
@@ -184,7 +184,7 @@ TEST_F(Elements, ChatViewKeepsTheNewestLines) {
     EXPECT_STREQ(chat->GetText(), "b|c|d");
 
     auto* single = new Z_MAIN_CHAT_VIEW();
-    single->Construct(Rect(10, 200, 200, 20), 0, 1);
+    single->Construct(SYS_RECT::Of(10, 200, 200, 20), 0, 1);
     Add(single);
     for (const char* line : {"one", "two", "three"}) {
         single->AddText(line);
@@ -198,10 +198,10 @@ TEST_F(Elements, BobViewDrawsItsSpriteByItsHotSpotOrNothing) {
     bob.Construct(2, 2, dot.data());
     bob.HotX = 3;
     auto* v = new Z_MAIN_BOB_VIEW();
-    v->Construct(Rect(40, 40, 10, 10), &bob);
+    v->Construct(SYS_RECT::Of(40, 40, 10, 10), &bob);
     Add(v);
     auto* empty = new Z_MAIN_BOB_VIEW();
-    empty->Construct(Rect(60, 40, 10, 10), nullptr);
+    empty->Construct(SYS_RECT::Of(60, 40, 10, 10), nullptr);
     Add(empty);
     Draw();
     EXPECT_EQ(Pixel(43, 40), 9);
@@ -217,7 +217,7 @@ TEST_F(Elements, ScrollViewRedrawsEvery25MillisecondsUntilItsTextIsGone) {
     // Two lines in a view 50 high, line feed 8; a string literal, never written to.
     const u32 start = os.Now = 1000;
     auto* v = new Z_MAIN_SCROLL_VIEW();
-    v->Construct(Rect(100, 100, 60, 50), 0, "X||X");
+    v->Construct(SYS_RECT::Of(100, 100, 60, 50), 0, "X||X");
     Add(v);
     Draw();  // the first redraw comes at once: the line at the bottom row
     EXPECT_EQ(Pixel(128, 149), GLYPH);
@@ -249,7 +249,7 @@ TEST_F(Elements, ElementViewsStayOnTheScreen) {
     // A status line reaching 112 pixels past the right edge, darkened: nothing wraps into the
     // next row's start.
     auto* v = new Z_MAIN_TEXT_VIEW();
-    v->Construct(Rect(392, 748, 744, 15), "XXXX", 0, 1, Z_MAIN_ALIGN_CENTRED);
+    v->Construct(SYS_RECT::Of(392, 748, 744, 15), "XXXX", 0, 1, Z_MAIN_ALIGN_CENTRED);
     v->SetBGRemap(desktop->GetRemap(0));
     Add(v);
     Draw();

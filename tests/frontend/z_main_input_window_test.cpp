@@ -42,13 +42,13 @@ protected:
     void SetUp() override {
         FrontEndElementTest::SetUp();
         owner = new Owner();
-        owner->Construct(Rect(0, 0, 1024, 768), 0);
+        owner->Construct(SYS_RECT::Of(0, 0, 1024, 768), 0);
         desktop->AddWindow(owner);
         input = Make(23, 200);
     }
     Z_MAIN_INPUT_WINDOW* Make(u16 size, s32 width) {
         auto* window = new Z_MAIN_INPUT_WINDOW();
-        window->Construct(Rect(100, 100, width, 20), 0, size, 70, desktop->GetRemap(0), desktop->GetRemap(4));
+        window->Construct(SYS_RECT::Of(100, 100, width, 20), 0, size, 70, desktop->GetRemap(0), desktop->GetRemap(4));
         owner->AddWindow(window);
         return window;
     }

@@ -33,10 +33,10 @@ protected:
     void SetUp() override {
         FrontEndElementTest::SetUp();
         owner = new Owner();
-        owner->Construct(Rect(0, 0, 1024, 768), 0);
+        owner->Construct(SYS_RECT::Of(0, 0, 1024, 768), 0);
         desktop->AddWindow(owner);
         list = new Z_MAIN_LISTBOX_WINDOW();
-        list->Construct(Rect(100, 100, 200, 64), 57, 0, desktop->GetRemap(4));
+        list->Construct(SYS_RECT::Of(100, 100, 200, 64), 57, 0, desktop->GetRemap(4));
         owner->AddWindow(list);
     }
     void Fill(u16 entries) {

@@ -42,7 +42,7 @@ struct Look {
 // (45, 27): the left column of the A, and the right column of the shadow's B, 9 to the right.
 TEST_F(GuiControls, TextButtonLooks) {
     auto* button = new GUI_TEXT_BUTTON();
-    button->Construct(Rect(20, 20, 60, 20), "AB", 3, 0, ZEPKEY_A);
+    button->Construct(SYS_RECT::Of(20, 20, 60, 20), "AB", 3, 0, ZEPKEY_A);
     EXPECT_EQ(button->GetAccessKey(), ZEPKEY_A);
     Root()->AddElement(button);
     const u8 c0 = Colour(0, 0), c1 = Colour(0, 1), c2 = Colour(0, 2), c3 = Colour(0, 3), c4 = Colour(0, 4),
@@ -73,7 +73,7 @@ TEST_F(GuiControls, TextButtonLooks) {
 
 TEST_F(GuiControls, SwitchButtonLooks) {
     auto* button = new GUI_SWITCH_BUTTON();
-    button->Construct(Rect(20, 20, 60, 20), "AB", 3, 0, 5, GUI_NO_ACCESS_KEY);
+    button->Construct(SYS_RECT::Of(20, 20, 60, 20), "AB", 3, 0, 5, GUI_NO_ACCESS_KEY);
     EXPECT_EQ(button->GetValue(), 5u);
     Root()->AddElement(button);
     const u8 c0 = Colour(0, 0), c1 = Colour(0, 1), c2 = Colour(0, 2), c3 = Colour(0, 3), c4 = Colour(0, 4),
@@ -111,7 +111,7 @@ TEST_F(GuiControls, IconButtonSilhouette) {
     GFX_BOB icon = Solid(6, 4, 9);
     icon.SetHotShot({-3, -2});  // drawn at its hot spot
     auto* button = new GUI_ICON_BUTTON();
-    button->Construct(Rect(20, 20, 20, 20), &icon, 3, 0, GUI_NO_ACCESS_KEY);
+    button->Construct(SYS_RECT::Of(20, 20, 20, 20), &icon, 3, 0, GUI_NO_ACCESS_KEY);
     Root()->AddElement(button);
     for (auto [state, x, y, ink] : {std::tuple{0, 27, 28, Colour(0, 4)}, {GUI_STATE_MOUSEOVER, 27, 28, Colour(0, 6)},
                                     {GUI_STATE_LEFT_PRESSED, 28, 29, Colour(0, 4)}}) {
@@ -129,7 +129,7 @@ TEST_F(GuiControls, IconButtonSilhouette) {
 
 TEST_F(GuiControls, CheckBox) {
     auto* box = new GUI_OPTION_BUTTON();
-    box->Construct(Rect(20, 60, 100, 14), "AB", 8, 0, 5, ZEPKEY_SPACE);
+    box->Construct(SYS_RECT::Of(20, 60, 100, 14), "AB", 8, 0, 5, ZEPKEY_SPACE);
     EXPECT_EQ(box->GetValue(), 1u);
     Root()->AddElement(box);
     // The label "O AB" from (22, 64): the O's hollow centre shows the window through it,
@@ -165,11 +165,11 @@ TEST_F(GuiControls, CheckBox) {
     std::vector<u8> wide(1024 * 16, 0);
     GFX_VIEW view{1024, 16, 1024, wide.data()};
     RecordingDesktop wideDesktop;
-    wideDesktop.Construct(Rect(0, 0, 1024, 16));
+    wideDesktop.Construct(SYS_RECT::Of(0, 0, 1024, 16));
     wideDesktop.DefineStyle(0, desktop.GetStyle(0));
     wideDesktop.DefineWinStyle(0, desktop.GetWinStyle(0));
     auto* cut = new GUI_OPTION_BUTTON();
-    cut->Construct(Rect(0, 0, 1024, 16), std::string(300, 'A').c_str(), 1, 0, 0, GUI_NO_ACCESS_KEY);
+    cut->Construct(SYS_RECT::Of(0, 0, 1024, 16), std::string(300, 'A').c_str(), 1, 0, 0, GUI_NO_ACCESS_KEY);
     wideDesktop.AddElement(cut);
     wideDesktop.Draw(&view);
     // "O " takes 8 pixels from x = 2; the 125th A starts at 10 + 124 * 5.
@@ -201,7 +201,7 @@ TEST_F(GuiControls, TextViewBreaksLinesAtTheLastCharacterThatFits) {
                           Case{"ABC", 100, GUI_TEXT_LEFT, centred, {{0, 3}}}}) {
         SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(c.width));
         auto* view = new GUI_TEXT_VIEW();
-        view->Construct(Rect(10, 100, c.width, 60), c.text, 0, c.alignment);
+        view->Construct(SYS_RECT::Of(10, 100, c.width, 60), c.text, 0, c.alignment);
         EXPECT_NE(view->CheckState(GUI_STATE_PASSIVE), 0);
         Root()->AddElement(view);
         Frame();
@@ -225,7 +225,7 @@ TEST_F(GuiControls, TextViewBreaksLinesAtTheLastCharacterThatFits) {
     }
     // Null and empty texts keep no copy.
     GUI_TEXT_VIEW loose;
-    loose.Construct(Rect(0, 0, 10, 10), "x", 0, 0);
+    loose.Construct(SYS_RECT::Of(0, 0, 10, 10), "x", 0, 0);
     EXPECT_STREQ(loose.GetText(), "x");
     loose.SetText("");
     EXPECT_EQ(loose.GetText(), nullptr);
@@ -239,7 +239,7 @@ TEST_F(GuiControls, PictureViewPlacesAndKeepsTheBackground) {
     GFX_BOB picture;
     picture.Construct(4, 2, p);
     auto* view = new GUI_BOB_VIEW();
-    view->Construct(Rect(10, 150, 8, 4), &picture, nullptr, GUI_BOB_STRETCHED | GUI_BOB_NO_BACKGROUND);
+    view->Construct(SYS_RECT::Of(10, 150, 8, 4), &picture, nullptr, GUI_BOB_STRETCHED | GUI_BOB_NO_BACKGROUND);
     EXPECT_NE(view->CheckState(GUI_STATE_PASSIVE), 0);
     Root()->AddElement(view);
     Frame();
@@ -254,7 +254,7 @@ TEST_F(GuiControls, PictureViewPlacesAndKeepsTheBackground) {
 
     // Without 0x80 the window's background is repainted first.
     auto* plain = new GUI_BOB_VIEW();
-    plain->Construct(Rect(30, 150, 8, 4), &picture, nullptr, GUI_BOB_STRETCHED);
+    plain->Construct(SYS_RECT::Of(30, 150, 8, 4), &picture, nullptr, GUI_BOB_STRETCHED);
     Root()->AddElement(plain);
     pixels[151 * SIZE + 32] = 99;
     Frame();
@@ -282,10 +282,10 @@ TEST_F(GuiControls, PictureViewPlacesAndKeepsTheBackground) {
         u8 colour;
     };
     picture.SetHotShot({-2, -1});
-    for (const Case& c : {Case{GUI_BOB_TOP_LEFT, Rect(60, 150, 10, 10), 60, 150, 8},
-                          Case{GUI_BOB_CENTRED, Rect(60, 150, 10, 10), 63, 154, 8},
-                          Case{GUI_BOB_STRETCHED, Rect(60, 150, 0, 10), 60, 150, BACKGROUND},
-                          Case{GUI_BOB_STRETCHED, Rect(60, 150, 10, 0), 60, 150, BACKGROUND}}) {
+    for (const Case& c : {Case{GUI_BOB_TOP_LEFT, SYS_RECT::Of(60, 150, 10, 10), 60, 150, 8},
+                          Case{GUI_BOB_CENTRED, SYS_RECT::Of(60, 150, 10, 10), 63, 154, 8},
+                          Case{GUI_BOB_STRETCHED, SYS_RECT::Of(60, 150, 0, 10), 60, 150, BACKGROUND},
+                          Case{GUI_BOB_STRETCHED, SYS_RECT::Of(60, 150, 10, 0), 60, 150, BACKGROUND}}) {
         auto* v = new GUI_BOB_VIEW();
         v->Construct(c.area, &picture, remap, c.mode);
         Root()->AddElement(v);
@@ -301,16 +301,16 @@ TEST_F(GuiControls, PictureViewPlacesAndKeepsTheBackground) {
 
 TEST_F(GuiControls, ColourViews) {
     auto* fill = new GUI_SINGLE_COLOR_VIEW();
-    fill->Construct(Rect(10, 10, 20, 20), GFX_COLOR{44});
+    fill->Construct(SYS_RECT::Of(10, 10, 20, 20), GFX_COLOR{44});
     auto* frame = new GUI_FRAME_COLOR_VIEW();
-    frame->Construct(Rect(50, 10, 20, 20), GFX_COLOR{45});
+    frame->Construct(SYS_RECT::Of(50, 10, 20, 20), GFX_COLOR{45});
     Root()->AddElement(fill);
     Root()->AddElement(frame);
     Frame();
     EXPECT_EQ(Pixel(29, 29), 44);
     EXPECT_EQ(Pixel(69, 29), 45);
     EXPECT_EQ(Pixel(60, 20), BACKGROUND);
-    frame->SetNewSize(Rect(50, 10, 10, 10));
+    frame->SetNewSize(SYS_RECT::Of(50, 10, 10, 10));
     fill->SetColor(GFX_COLOR{46});
     Frame();
     EXPECT_EQ(Pixel(59, 19), 45);
@@ -324,7 +324,7 @@ TEST_F(GuiControls, AnimationStepsOverMissingFrames) {
     frames.AddBob(0, &a);
     frames.AddBob(2, &c);  // frame 1 missing
     auto* anim = new GUI_ANIM_VIEW();
-    anim->Construct(Rect(150, 10, 4, 4), &frames, 0, 2);
+    anim->Construct(SYS_RECT::Of(150, 10, 4, 4), &frames, 0, 2);
     Root()->AddElement(anim);
     std::vector<u8> shown;
     for (int i = 0; i < 4; i++) {

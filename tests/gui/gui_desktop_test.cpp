@@ -29,7 +29,7 @@ TEST_F(GuiDesktop, StyleSlotsAreBounded) {
 }
 
 TEST_F(GuiDesktop, HelpIdOfTheElementUnderThePointer) {
-    RecordingElement* e = AddRecorder(Root(), Rect(10, 10, 20, 20), 1);
+    RecordingElement* e = AddRecorder(Root(), SYS_RECT::Of(10, 10, 20, 20), 1);
     e->SetHelpText(140);
     desktop.SetHelpText(5);
     MoveTo(100, 100);
@@ -42,8 +42,8 @@ TEST_F(GuiDesktop, HelpIdOfTheElementUnderThePointer) {
 
 TEST_F(GuiDesktop, RemovingWindowsAndTakingTheTreeDown) {
     u32 deleted = 0;
-    RecordingWindow* a = AddWindow(Root(), Rect(0, 0, 50, 50));
-    RecordingWindow* b = AddWindow(Root(), Rect(50, 0, 50, 50));
+    RecordingWindow* a = AddWindow(Root(), SYS_RECT::Of(0, 0, 50, 50));
+    RecordingWindow* b = AddWindow(Root(), SYS_RECT::Of(50, 0, 50, 50));
     a->Deleted = b->Deleted = &deleted;
     EXPECT_EQ(desktop.GetActiveWindow(), Root());
     desktop.RemoveWindow(a);
@@ -55,9 +55,9 @@ TEST_F(GuiDesktop, RemovingWindowsAndTakingTheTreeDown) {
     EXPECT_EQ(deleted, 2u);
     EXPECT_EQ(desktop.GetActiveWindow(), Root());
 
-    RecordingWindow* c = AddWindow(Root(), Rect(0, 0, 50, 50));
+    RecordingWindow* c = AddWindow(Root(), SYS_RECT::Of(0, 0, 50, 50));
     c->Deleted = &deleted;
-    AddRecorder(c, Rect(0, 0, 10, 10), 1)->Deleted = &deleted;
+    AddRecorder(c, SYS_RECT::Of(0, 0, 10, 10), 1)->Deleted = &deleted;
     desktop.Destruct();
     EXPECT_EQ(deleted, 4u);
     EXPECT_EQ(desktop.GetDesktopWindow(), nullptr);
@@ -74,11 +74,11 @@ TEST_F(GuiDesktop, TheActiveWindowGoesWithIt) {
     public:
         void Activate(GUI_WINDOW* w) { Active = w; }
     } own;
-    own.Construct(Rect(0, 0, SIZE, SIZE));
+    own.Construct(SYS_RECT::Of(0, 0, SIZE, SIZE));
     auto* dialog = new GUI_WINDOW();
-    dialog->Construct(Rect(0, 0, 10, 10), 0);
+    dialog->Construct(SYS_RECT::Of(0, 0, 10, 10), 0);
     auto* other = new GUI_WINDOW();
-    other->Construct(Rect(0, 0, 10, 10), 0);
+    other->Construct(SYS_RECT::Of(0, 0, 10, 10), 0);
     own.AddWindow(dialog);
     own.AddWindow(other);
     own.Activate(dialog);

@@ -27,8 +27,8 @@ TEST_F(GuiElement, AreaIsNormalisedAndHitOnAllFourEdges) {
     EXPECT_EQ(loose.CheckState(GUI_STATE_CHANGED), 0);
 
     // Inside a window: screen coordinates, all edges inclusive (30 x 48 reacts on 31 x 49).
-    RecordingWindow* window = AddWindow(Root(), Rect(20, 10, 100, 100));
-    RecordingElement* e = AddRecorder(window, Rect(5, 6, 30, 48), 1);
+    RecordingWindow* window = AddWindow(Root(), SYS_RECT::Of(20, 10, 100, 100));
+    RecordingElement* e = AddRecorder(window, SYS_RECT::Of(5, 6, 30, 48), 1);
     for (auto [x, y, in] : {std::tuple{25, 16, 1u}, {55, 64, 1u}, {56, 64, 0u}, {55, 65, 0u}, {24, 16, 0u}}) {
         lPoint p{x, y};
         EXPECT_EQ(e->PointIn(&p), in) << x << "," << y;
@@ -39,7 +39,7 @@ TEST_F(GuiElement, AreaIsNormalisedAndHitOnAllFourEdges) {
 }
 
 TEST_F(GuiElement, EnableMarksOnlyAChange) {
-    RecordingElement* e = AddRecorder(Root(), Rect(10, 10, 20, 20), 1);
+    RecordingElement* e = AddRecorder(Root(), SYS_RECT::Of(10, 10, 20, 20), 1);
     Frame();
     e->Enable(1);
     EXPECT_EQ(e->CheckState(GUI_STATE_CHANGED), 0);
@@ -56,7 +56,7 @@ TEST_F(GuiElement, EnableMarksOnlyAChange) {
 
 TEST_F(GuiElement, AccessKeysNoneAndOne) {
     GUI_VIRTUAL_BUTTON button;
-    button.Construct(Rect(0, 0, 0, 0), 4, GUI_NO_ACCESS_KEY);
+    button.Construct(SYS_RECT::Of(0, 0, 0, 0), 4, GUI_NO_ACCESS_KEY);
     EXPECT_EQ(button.GetStyleID(), 0);
     EXPECT_EQ(button.GetHelpText(), GUI_NO_HELP);
     u32 key = GUI_NO_ACCESS_KEY;
@@ -70,14 +70,14 @@ TEST_F(GuiElement, AccessKeysNoneAndOne) {
 
 // The control panel's area reaches below the screen: its element views are cut to it.
 TEST_F(GuiElement, ElementViewsAreCutToTheScreen) {
-    RecordingWindow* panel = AddWindow(Root(), Rect(0, 120, 100, 128));
+    RecordingWindow* panel = AddWindow(Root(), SYS_RECT::Of(0, 120, 100, 128));
     struct Case {
         SYS_RECT area;
         u16 width, height;
     };
-    for (const Case& c : {Case{Rect(10, 10, 30, 20), 30, 20}, Case{Rect(10, 60, 30, 40), 30, 20},
-                          Case{Rect(190, 0, 40, 10), 10, 10}, Case{Rect(-5, 0, 20, 10), 0, 0},
-                          Case{Rect(10, 90, 10, 10), 0, 0}}) {
+    for (const Case& c : {Case{SYS_RECT::Of(10, 10, 30, 20), 30, 20}, Case{SYS_RECT::Of(10, 60, 30, 40), 30, 20},
+                          Case{SYS_RECT::Of(190, 0, 40, 10), 10, 10}, Case{SYS_RECT::Of(-5, 0, 20, 10), 0, 0},
+                          Case{SYS_RECT::Of(10, 90, 10, 10), 0, 0}}) {
         RecordingElement* e = AddRecorder(panel, c.area, 1);
         const GFX_VIEW view = e->CreateElementView(&screen);
         EXPECT_EQ(view.Width, c.width);
@@ -87,7 +87,7 @@ TEST_F(GuiElement, ElementViewsAreCutToTheScreen) {
             EXPECT_EQ(view.Pixels, pixels.data() + (size_t)(120 + c.area.top) * SIZE + c.area.left);
             // Filled whole, the view reaches no byte past the screen (the sanitizers watch the buffer).
             GFX_VIEW inner = view;
-            SYS_RECT all = Rect(0, 0, c.area.Width(), c.area.Height());
+            SYS_RECT all = SYS_RECT::Of(0, 0, c.area.Width(), c.area.Height());
             inner.Bar(all, GFX_COLOR{9});
         }
         panel->RemoveElement(e);

@@ -35,12 +35,6 @@ namespace {
 
 using namespace GamePal;
 
-SYS_RECT Rect(s32 x, s32 y, s32 w, s32 h) {
-    SYS_RECT r;
-    r.Assign(x, y, w, h);
-    return r;
-}
-
 GFX_COLOR C(u8 index) { return GFX_COLOR{index}; }
 
 enum : u8 { WOOD, OWN, INK };           // element styles
@@ -62,7 +56,7 @@ protected:
         ASSERT_EQ(LBM_GetPaletteFromLBM((gfx + "pal1.bbm").c_str(), &palette), 1u);
         ASSERT_NE(font.CharHeight, 0);
         ASSERT_NE(sprites.GetBob(0), nullptr);
-        desktop.Construct(Rect(0, 0, W, H));
+        desktop.Construct(SYS_RECT::Of(0, 0, W, H));
         GUI_STYLE wood;
         wood.Font = &font;
         const u8 woodColours[8] = {Timber[8], Timber[5], Timber[1], Timber[0], Parchment[7], Gold[6], Highlight, 0};
@@ -121,9 +115,9 @@ protected:
 
 TEST_F(SampleDesktop, EveryStockControlInItsStates) {
     GUI_WINDOW* root = desktop.GetDesktopWindow();
-    GUI_WINDOW* left = Window(root, Rect(8, 8, 308, 384), PARCHMENT);
-    GUI_WINDOW* right = Window(root, Rect(324, 8, 308, 384), PARCHMENT);
-    Caption(left, Rect(0, 4, 308, 20), "The ~Stock ~Controls of Ostvale", INK, GUI_TEXT_CENTRED);
+    GUI_WINDOW* left = Window(root, SYS_RECT::Of(8, 8, 308, 384), PARCHMENT);
+    GUI_WINDOW* right = Window(root, SYS_RECT::Of(324, 8, 308, 384), PARCHMENT);
+    Caption(left, SYS_RECT::Of(0, 4, 308, 20), "The ~Stock ~Controls of Ostvale", INK, GUI_TEXT_CENTRED);
 
     // Bevelled buttons: raised, under the pointer, pressed, disabled.
     const char* labels[4] = {"Build", "Demolish", "Recruit", "Trade"};
@@ -131,7 +125,7 @@ TEST_F(SampleDesktop, EveryStockControlInItsStates) {
     std::vector<GUI_ELEMENT*> shown;
     for (s32 i = 0; i < 4; i++) {
         auto* b = new GUI_TEXT_BUTTON();
-        b->Construct(Rect(8 + i * 74, 30, 70, 24), labels[i], (u16)(10 + i), i == 1 ? OWN : WOOD, GUI_NO_ACCESS_KEY);
+        b->Construct(SYS_RECT::Of(8 + i * 74, 30, 70, 24), labels[i], (u16)(10 + i), i == 1 ? OWN : WOOD, GUI_NO_ACCESS_KEY);
         shown.push_back(Add(left, b, pressLooks[i]));
     }
     // Switches: off, off under the pointer, on, on and disabled.
@@ -140,14 +134,14 @@ TEST_F(SampleDesktop, EveryStockControlInItsStates) {
     const u16 switchLooks[4] = {0, GUI_STATE_MOUSEOVER, 0, GUI_STATE_DISABLED};
     for (s32 i = 0; i < 4; i++) {
         auto* b = new GUI_SWITCH_BUTTON();
-        b->Construct(Rect(8 + i * 74, 60, 70, 24), switches[i], (u16)(20 + i), WOOD, values[i], GUI_NO_ACCESS_KEY);
+        b->Construct(SYS_RECT::Of(8 + i * 74, 60, 70, 24), switches[i], (u16)(20 + i), WOOD, values[i], GUI_NO_ACCESS_KEY);
         shown.push_back(Add(left, b, switchLooks[i]));
     }
     // Icon buttons with the pointer shape as their silhouette.
     const u16 iconLooks[4] = {0, GUI_STATE_MOUSEOVER, GUI_STATE_LEFT_PRESSED, GUI_STATE_DISABLED};
     for (s32 i = 0; i < 4; i++) {
         auto* b = new GUI_ICON_BUTTON();
-        b->Construct(Rect(8 + i * 74, 90, 70, 34), sprites.GetBob((u32)(i * 2)), (u16)(30 + i), WOOD,
+        b->Construct(SYS_RECT::Of(8 + i * 74, 90, 70, 34), sprites.GetBob((u32)(i * 2)), (u16)(30 + i), WOOD,
                      GUI_NO_ACCESS_KEY);
         shown.push_back(Add(left, b, iconLooks[i]));
     }
@@ -157,38 +151,38 @@ TEST_F(SampleDesktop, EveryStockControlInItsStates) {
     const u16 optionLooks[4] = {0, 0, GUI_STATE_MOUSEOVER, GUI_STATE_DISABLED};
     for (s32 i = 0; i < 4; i++) {
         auto* b = new GUI_OPTION_BUTTON();
-        b->Construct(Rect(8, 132 + i * 22, 292, 20), options[i], (u16)(40 + i), INK, checks[i], GUI_NO_ACCESS_KEY);
+        b->Construct(SYS_RECT::Of(8, 132 + i * 22, 292, 20), options[i], (u16)(40 + i), INK, checks[i], GUI_NO_ACCESS_KEY);
         shown.push_back(Add(left, b, optionLooks[i]));
     }
     // Word-wrapped text, left, top-left and centred.
-    shown.push_back(Caption(left, Rect(8, 224, 292, 70),
+    shown.push_back(Caption(left, SYS_RECT::Of(8, 224, 292, 70),
                             "The miller asks for grain, the baker for flour. Carts wait at the ford, and the "
                             "smiths of the ~north call for iron ore.",
                             INK, GUI_TEXT_TOP_LEFT));
-    shown.push_back(Caption(left, Rect(8, 300, 140, 50), "A line that breaks|where the bar is", INK,
+    shown.push_back(Caption(left, SYS_RECT::Of(8, 300, 140, 50), "A line that breaks|where the bar is", INK,
                             GUI_TEXT_CENTRED));
-    shown.push_back(Caption(left, Rect(156, 300, 144, 50), "Left, in the middle", INK, GUI_TEXT_LEFT));
-    shown.push_back(Caption(left, Rect(8, 356, 292, 20), "Ink of the ~briefing hand", INK, GUI_TEXT_LEFT));
+    shown.push_back(Caption(left, SYS_RECT::Of(156, 300, 144, 50), "Left, in the middle", INK, GUI_TEXT_LEFT));
+    shown.push_back(Caption(left, SYS_RECT::Of(8, 356, 292, 20), "Ink of the ~briefing hand", INK, GUI_TEXT_LEFT));
 
     // Pictures: top-left, centred on the hot spot, stretched, stretched over a colour without
     // repainting the background, and disabled (background only).
     // Window areas are screen coordinates.
-    GUI_WINDOW* stone = Window(right, Rect(332, 16, 292, 124), STONE);
-    Caption(right, Rect(8, 134, 292, 16), "Pictures, colours and frames", INK, GUI_TEXT_CENTRED);
+    GUI_WINDOW* stone = Window(right, SYS_RECT::Of(332, 16, 292, 124), STONE);
+    Caption(right, SYS_RECT::Of(8, 134, 292, 16), "Pictures, colours and frames", INK, GUI_TEXT_CENTRED);
     GFX_BOB* arrow = sprites.GetBob(0);
     const struct {
         SYS_RECT area;
         u8 mode;
         u16 state;
-    } pictures[] = {{Rect(8, 8, 40, 40), GUI_BOB_TOP_LEFT, 0},
-                    {Rect(56, 8, 40, 40), GUI_BOB_CENTRED, 0},
-                    {Rect(104, 8, 80, 100), GUI_BOB_STRETCHED, 0},
-                    {Rect(192, 8, 40, 100), GUI_BOB_STRETCHED | GUI_BOB_NO_BACKGROUND, 0},
-                    {Rect(240, 8, 40, 40), GUI_BOB_TOP_LEFT, GUI_STATE_DISABLED}};
+    } pictures[] = {{SYS_RECT::Of(8, 8, 40, 40), GUI_BOB_TOP_LEFT, 0},
+                    {SYS_RECT::Of(56, 8, 40, 40), GUI_BOB_CENTRED, 0},
+                    {SYS_RECT::Of(104, 8, 80, 100), GUI_BOB_STRETCHED, 0},
+                    {SYS_RECT::Of(192, 8, 40, 100), GUI_BOB_STRETCHED | GUI_BOB_NO_BACKGROUND, 0},
+                    {SYS_RECT::Of(240, 8, 40, 40), GUI_BOB_TOP_LEFT, GUI_STATE_DISABLED}};
     auto* under = new GUI_SINGLE_COLOR_VIEW();
-    under->Construct(Rect(192, 8, 40, 100), C(Sky[2]));
+    under->Construct(SYS_RECT::Of(192, 8, 40, 100), C(Sky[2]));
     Add(stone, under);
-    Caption(stone, Rect(8, 108, 276, 14), "Own colours of the book hand", OWN, GUI_TEXT_LEFT);
+    Caption(stone, SYS_RECT::Of(8, 108, 276, 14), "Own colours of the book hand", OWN, GUI_TEXT_LEFT);
     for (const auto& p : pictures) {
         auto* v = new GUI_BOB_VIEW();
         v->Construct(p.area, arrow, nullptr, p.mode);
@@ -199,11 +193,11 @@ TEST_F(SampleDesktop, EveryStockControlInItsStates) {
     const u8 players[6] = {Owner[5], Player1[5], Player2[5], Player3[5], Player4[5], Player5[5]};
     for (s32 i = 0; i < 6; i++) {
         auto* v = new GUI_SINGLE_COLOR_VIEW();
-        v->Construct(Rect(14 + i * 48, 154, 40, 24), C(players[i]));
+        v->Construct(SYS_RECT::Of(14 + i * 48, 154, 40, 24), C(players[i]));
         shown.push_back(Add(right, v));
     }
     auto* frame = new GUI_FRAME_COLOR_VIEW();
-    frame->Construct(Rect(58, 150, 48, 32), C(Gold[7]));
+    frame->Construct(SYS_RECT::Of(58, 150, 48, 32), C(Gold[7]));
     Add(right, frame);
 
     // The scroll arrows as animations, each stepped on a different number of frames, and an
@@ -215,22 +209,22 @@ TEST_F(SampleDesktop, EveryStockControlInItsStates) {
         arrows.AddBob(i, sprites.GetBob(i));
         arrows.GetBob(i)->SetHotShot({0, 0});
     }
-    Caption(right, Rect(8, 190, 292, 16), "Animations and a hot area", INK, GUI_TEXT_CENTRED);
+    Caption(right, SYS_RECT::Of(8, 190, 292, 16), "Animations and a hot area", INK, GUI_TEXT_CENTRED);
     std::vector<GUI_ANIM_VIEW*> anims;
     for (s32 i = 0; i < 4; i++) {
         auto* a = new GUI_ANIM_VIEW();
-        a->Construct(Rect(40 + i * 64, 220, 40, 40), &arrows, 1, 8);
+        a->Construct(SYS_RECT::Of(40 + i * 64, 220, 40, 40), &arrows, 1, 8);
         anims.push_back(Add(right, a));
         shown.push_back(a);
     }
     auto* hot = new GUI_VIRTUAL_BUTTON();
-    hot->Construct(Rect(40, 296, 228, 30), 50, ZEPKEY_SPACE);
+    hot->Construct(SYS_RECT::Of(40, 296, 228, 30), 50, ZEPKEY_SPACE);
     Add(right, hot, GUI_STATE_NOTIFY_INSIDE);
     auto* hotFrame = new GUI_FRAME_COLOR_VIEW();
-    hotFrame->Construct(Rect(39, 295, 230, 32), C(Ink[2]));
+    hotFrame->Construct(SYS_RECT::Of(39, 295, 230, 32), C(Ink[2]));
     Add(right, hotFrame);
-    Caption(right, Rect(40, 296, 228, 30), "(space)", INK, GUI_TEXT_CENTRED);
-    Caption(right, Rect(8, 340, 292, 36), "Nothing draws the hot area itself: it takes the pointer and the key.",
+    Caption(right, SYS_RECT::Of(40, 296, 228, 30), "(space)", INK, GUI_TEXT_CENTRED);
+    Caption(right, SYS_RECT::Of(8, 340, 292, 36), "Nothing draws the hot area itself: it takes the pointer and the key.",
             INK, GUI_TEXT_TOP_LEFT);
 
     // Frames drawn one by one, the animations stepped on a different number of times each.
@@ -254,7 +248,7 @@ TEST_F(SampleDesktop, EveryStockControlInItsStates) {
 
     // The pointer over the button it lights.
     SYS_MOUSE pointer;
-    const SYS_RECT area = Rect(0, 0, W, H);
+    const SYS_RECT area = SYS_RECT::Of(0, 0, W, H);
     pointer.Construct(arrow, &area);
     pointer.SetPosition(8 + 8 + 74 + 40, 8 + 30 + 14);
     pointer.SaveBob(&screen);

@@ -15,10 +15,10 @@ using GuiInput = GuiTest;
 using GuiDraw = GuiTest;
 
 TEST_F(GuiInput, AClickIsAPressAndAReleaseOverTheElement) {
-    RecordingElement* first = AddRecorder(Root(), Rect(10, 10, 30, 20), 1);
-    RecordingElement* under = AddRecorder(Root(), Rect(10, 10, 30, 20), 2);
-    RecordingWindow* child = AddWindow(Root(), Rect(0, 0, 100, 100));
-    RecordingElement* inChild = AddRecorder(child, Rect(10, 10, 30, 20), 3);
+    RecordingElement* first = AddRecorder(Root(), SYS_RECT::Of(10, 10, 30, 20), 1);
+    RecordingElement* under = AddRecorder(Root(), SYS_RECT::Of(10, 10, 30, 20), 2);
+    RecordingWindow* child = AddWindow(Root(), SYS_RECT::Of(0, 0, 100, 100));
+    RecordingElement* inChild = AddRecorder(child, SYS_RECT::Of(10, 10, 30, 20), 3);
     MoveTo(20, 15);
     Frame();
     EXPECT_NE(first->CheckState(GUI_STATE_MOUSEOVER), 0);
@@ -59,7 +59,7 @@ TEST_F(GuiInput, AClickIsAPressAndAReleaseOverTheElement) {
 }
 
 TEST_F(GuiInput, RepeatingElementsSendOnEveryPassWhileHeld) {
-    AddRecorder(Root(), Rect(10, 10, 30, 20), 5, GUI_STATE_LEFT_REPEAT | GUI_STATE_RIGHT_REPEAT);
+    AddRecorder(Root(), SYS_RECT::Of(10, 10, 30, 20), 5, GUI_STATE_LEFT_REPEAT | GUI_STATE_RIGHT_REPEAT);
     MoveTo(20, 20);
     Press();
     Frame();
@@ -80,12 +80,12 @@ TEST_F(GuiInput, RepeatingElementsSendOnEveryPassWhileHeld) {
 }
 
 TEST_F(GuiInput, AControllingElementHoldsThePointerUntilReleased) {
-    RecordingElement* other = AddRecorder(Root(), Rect(100, 100, 40, 40), 8);
+    RecordingElement* other = AddRecorder(Root(), SYS_RECT::Of(100, 100, 40, 40), 8);
     other->SetHelpText(33);
-    RecordingWindow* panel = AddWindow(Root(), Rect(0, 0, 90, 90));
-    RecordingWindow* later = AddWindow(Root(), Rect(0, 100, 50, 50));
+    RecordingWindow* panel = AddWindow(Root(), SYS_RECT::Of(0, 0, 90, 90));
+    RecordingWindow* later = AddWindow(Root(), SYS_RECT::Of(0, 100, 50, 50));
     RecordingElement* slider =
-        AddRecorder(panel, Rect(10, 10, 20, 20), 7, GUI_STATE_CONTROLLING | GUI_STATE_LEFT_REPEAT);
+        AddRecorder(panel, SYS_RECT::Of(10, 10, 20, 20), 7, GUI_STATE_CONTROLLING | GUI_STATE_LEFT_REPEAT);
     MoveTo(15, 15);
     Frame();
     Press();
@@ -130,7 +130,7 @@ TEST_F(GuiInput, AControllingElementHoldsThePointerUntilReleased) {
 }
 
 TEST_F(GuiInput, NotifyInsideWhileOverAndOnceOnLeaving) {
-    AddRecorder(Root(), Rect(10, 10, 30, 20), 4, GUI_STATE_NOTIFY_INSIDE);
+    AddRecorder(Root(), SYS_RECT::Of(10, 10, 30, 20), 4, GUI_STATE_NOTIFY_INSIDE);
     MoveTo(12, 12);
     for (int i = 0; i < 3; i++) Frame();
     MoveTo(60, 60);
@@ -157,7 +157,7 @@ TEST_F(GuiInput, AccessKeys) {
                           Case{"on press, held", GUI_STATE_KEY_ON_PRESS, 3, {0}},
                           Case{"disabled", GUI_STATE_DISABLED, 0, {}}}) {
         SCOPED_TRACE(c.name);
-        RecordingElement* e = AddRecorder(Root(), Rect(10, 10, 20, 20), 6, c.state);
+        RecordingElement* e = AddRecorder(Root(), SYS_RECT::Of(10, 10, 20, 20), 6, c.state);
         e->SetAccessKey(ZEPKEY_A);
         e->SetHelpText(12);
         MoveTo(15, 15);
@@ -187,8 +187,8 @@ TEST_F(GuiInput, AccessKeys) {
 }
 
 TEST_F(GuiInput, TheFirstElementVisitedTakesAKey) {
-    RecordingElement* a = AddRecorder(Root(), Rect(10, 10, 20, 20), 1);
-    RecordingElement* b = AddRecorder(Root(), Rect(50, 10, 20, 20), 2);
+    RecordingElement* a = AddRecorder(Root(), SYS_RECT::Of(10, 10, 20, 20), 1);
+    RecordingElement* b = AddRecorder(Root(), SYS_RECT::Of(50, 10, 20, 20), 2);
     a->SetAccessKey(ZEPKEY_SPACE);
     b->SetAccessKey(ZEPKEY_SPACE);
     KeyDown(ZEPKEY_SPACE);
@@ -201,10 +201,10 @@ TEST_F(GuiInput, TheFirstElementVisitedTakesAKey) {
 }
 
 TEST_F(GuiInput, WithAKeyboardFocusOnlyItsWindowTakesKeys) {
-    RecordingElement* outside = AddRecorder(Root(), Rect(10, 10, 20, 20), 1);
-    RecordingWindow* paper = AddWindow(Root(), Rect(0, 100, 200, 100));
-    RecordingElement* close = AddRecorder(paper, Rect(10, 10, 20, 20), 2);
-    RecordingWindow* line = AddWindow(paper, Rect(0, 150, 200, 20));
+    RecordingElement* outside = AddRecorder(Root(), SYS_RECT::Of(10, 10, 20, 20), 1);
+    RecordingWindow* paper = AddWindow(Root(), SYS_RECT::Of(0, 100, 200, 100));
+    RecordingElement* close = AddRecorder(paper, SYS_RECT::Of(10, 10, 20, 20), 2);
+    RecordingWindow* line = AddWindow(paper, SYS_RECT::Of(0, 150, 200, 20));
     outside->SetAccessKey(ZEPKEY_SPACE);
     close->SetAccessKey(ZEPKEY_ESCAPE);
     desktop.SetKeyboardFocus(line);
@@ -240,18 +240,18 @@ public:
 
 TEST_F(GuiInput, CommandsBubbleUpAndAConsumedOneEndsThePass) {
     auto* panel = new HandlingWindow();
-    panel->Construct(Rect(0, 0, 100, 100), 1);
+    panel->Construct(SYS_RECT::Of(0, 0, 100, 100), 1);
     Root()->AddWindow(panel);
-    AddRecorder(panel, Rect(0, 0, 50, 50), 40, GUI_STATE_NOTIFY_INSIDE);
-    AddRecorder(panel, Rect(0, 0, 50, 50), 41, GUI_STATE_NOTIFY_INSIDE);
-    AddRecorder(panel, Rect(0, 0, 50, 50), 42, GUI_STATE_NOTIFY_INSIDE);
+    AddRecorder(panel, SYS_RECT::Of(0, 0, 50, 50), 40, GUI_STATE_NOTIFY_INSIDE);
+    AddRecorder(panel, SYS_RECT::Of(0, 0, 50, 50), 41, GUI_STATE_NOTIFY_INSIDE);
+    AddRecorder(panel, SYS_RECT::Of(0, 0, 50, 50), 42, GUI_STATE_NOTIFY_INSIDE);
     MoveTo(10, 10);
     Frame();
     EXPECT_EQ(panel->Handled, (std::vector<Event>{{40, GUI_EVENT_INSIDE}}));
     EXPECT_TRUE(TakeEvents().empty());
     panel->RemoveAllElements();
-    AddRecorder(panel, Rect(0, 0, 50, 50), 41, GUI_STATE_NOTIFY_INSIDE);
-    AddRecorder(panel, Rect(0, 0, 50, 50), 42, GUI_STATE_NOTIFY_INSIDE);
+    AddRecorder(panel, SYS_RECT::Of(0, 0, 50, 50), 41, GUI_STATE_NOTIFY_INSIDE);
+    AddRecorder(panel, SYS_RECT::Of(0, 0, 50, 50), 42, GUI_STATE_NOTIFY_INSIDE);
     Frame();
     EXPECT_EQ(TakeEvents(), (std::vector<Event>{{41, GUI_EVENT_INSIDE}, {42, GUI_EVENT_INSIDE}}));
     // The desktop's own answer, 1, consumes everything.
@@ -263,10 +263,10 @@ TEST_F(GuiInput, CommandsBubbleUpAndAConsumedOneEndsThePass) {
 }
 
 TEST_F(GuiInput, OverlappingChildrenTheFirstAddedDrawnOnTopAndAskedLast) {
-    RecordingWindow* first = AddWindow(Root(), Rect(20, 20, 60, 60));
-    RecordingWindow* second = AddWindow(Root(), Rect(40, 40, 60, 60));
-    AddRecorder(first, Rect(0, 0, 60, 60), 1, GUI_STATE_NOTIFY_INSIDE, 61);
-    AddRecorder(second, Rect(0, 0, 60, 60), 2, GUI_STATE_NOTIFY_INSIDE, 62);
+    RecordingWindow* first = AddWindow(Root(), SYS_RECT::Of(20, 20, 60, 60));
+    RecordingWindow* second = AddWindow(Root(), SYS_RECT::Of(40, 40, 60, 60));
+    AddRecorder(first, SYS_RECT::Of(0, 0, 60, 60), 1, GUI_STATE_NOTIFY_INSIDE, 61);
+    AddRecorder(second, SYS_RECT::Of(0, 0, 60, 60), 2, GUI_STATE_NOTIFY_INSIDE, 62);
     MoveTo(50, 50);
     Frame();
     EXPECT_EQ(Pixel(50, 50), 61);
@@ -275,9 +275,9 @@ TEST_F(GuiInput, OverlappingChildrenTheFirstAddedDrawnOnTopAndAskedLast) {
 }
 
 TEST_F(GuiDraw, OnlyWhatChangedIsDrawn) {
-    RecordingWindow* panel = AddWindow(Root(), Rect(100, 0, 100, 100));
-    RecordingElement* a = AddRecorder(Root(), Rect(10, 10, 20, 20), 1, 0, 51);
-    RecordingElement* b = AddRecorder(panel, Rect(10, 10, 20, 20), 2, 0, 52);
+    RecordingWindow* panel = AddWindow(Root(), SYS_RECT::Of(100, 0, 100, 100));
+    RecordingElement* a = AddRecorder(Root(), SYS_RECT::Of(10, 10, 20, 20), 1, 0, 51);
+    RecordingElement* b = AddRecorder(panel, SYS_RECT::Of(10, 10, 20, 20), 2, 0, 52);
     Frame();
     EXPECT_EQ(a->Draws, 1u);
     EXPECT_EQ(b->Draws, 1u);
@@ -330,12 +330,12 @@ protected:
     u32 deleted = 0;
 
     RecordingElement* Counted(GUI_WINDOW* window, u16 command, u16 state = GUI_STATE_NOTIFY_INSIDE) {
-        RecordingElement* e = AddRecorder(window, Rect(0, 0, 100, 100), command, state);
+        RecordingElement* e = AddRecorder(window, SYS_RECT::Of(0, 0, 100, 100), command, state);
         e->Deleted = &deleted;
         return e;
     }
     RecordingWindow* CountedWindow() {
-        RecordingWindow* w = AddWindow(Root(), Rect(0, 0, 150, 150));
+        RecordingWindow* w = AddWindow(Root(), SYS_RECT::Of(0, 0, 150, 150));
         w->Deleted = &deleted;
         return w;
     }
@@ -360,7 +360,7 @@ TEST_F(GuiReentrancyTest, HandlersThatChangeTheTreeAndReturnOne) {
     RecordingWindow* dialog = CountedWindow();
     Counted(dialog, 10);
     Counted(dialog, 11);
-    RecordingWindow* inner = AddWindow(dialog, Rect(0, 0, 50, 50));
+    RecordingWindow* inner = AddWindow(dialog, SYS_RECT::Of(0, 0, 50, 50));
     inner->Deleted = &deleted;
     Counted(inner, 12);
     desktop.Handler = [&](u16 command, u16) {

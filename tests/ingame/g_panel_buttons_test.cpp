@@ -11,7 +11,6 @@
 namespace {
 
 using GuiFixture::Colour;
-using GuiFixture::Rect;
 
 constexpr u8 BG = GuiFixture::BACKGROUND;
 constexpr s32 L = 20, T = 20, W = 42, H = 36;
@@ -20,7 +19,7 @@ class PanelButtons : public IngameLook {
 protected:
     G_ICON_REMAP_BUTTON* IconButton(s32 x = L, s32 y = T, s32 w = W) {
         auto* b = new G_ICON_REMAP_BUTTON();
-        b->Construct(Rect(x, y, w, H), 64, Icon, 1, GUI_NO_HELP, GUI_NO_ACCESS_KEY);
+        b->Construct(SYS_RECT::Of(x, y, w, H), 64, Icon, 1, GUI_NO_HELP, GUI_NO_ACCESS_KEY);
         Root()->AddElement(b);
         return b;
     }
@@ -76,7 +75,7 @@ TEST_F(PanelButtons, TextureOffsetsFollowThePlaceOnceAndNeedATextureTwoPixelsLar
     EXPECT_EQ(Pixel(30 + 10, 100 + 10), Face(10 + 30 % 21));
     EXPECT_EQ(Pixel(100 + 10, 150 + 10), Face(10));  // no room to move the texture: offset 0
     // Moved, the button keeps its part of the texture.
-    first->SetSize(Rect(60, 60, W, H));
+    first->SetSize(SYS_RECT::Of(60, 60, W, H));
     first->Redraw();
     second->Redraw();
     wide->Redraw();
@@ -86,7 +85,7 @@ TEST_F(PanelButtons, TextureOffsetsFollowThePlaceOnceAndNeedATextureTwoPixelsLar
 
 TEST_F(PanelButtons, ATextButtonPrintsItsLabelOverAShadowAndMovesItWhenPressed) {
     auto* b = new G_TEXT_REMAP_BUTTON();
-    b->Construct(Rect(L, T, 60, 20), 65, "AB", 0, GUI_NO_HELP, GUI_NO_ACCESS_KEY);
+    b->Construct(SYS_RECT::Of(L, T, 60, 20), 65, "AB", 0, GUI_NO_HELP, GUI_NO_ACCESS_KEY);
     Root()->AddElement(b);
     Redraw();
     // "AB" is 9 pixels wide and 6 high: at (25, 7), its shadow one pixel down and right.
@@ -105,7 +104,7 @@ TEST_F(PanelButtons, ATextButtonPrintsItsLabelOverAShadowAndMovesItWhenPressed) 
 
 TEST_F(PanelButtons, AShadowButtonsAmountMarksAndPlaceholder) {
     auto* b = new G_ICON_SHADOW_BUTTON();
-    b->Construct(Rect(L, T, 32, 32), 110, Icon, GUI_NO_HELP, nullptr, GUI_NO_ACCESS_KEY);
+    b->Construct(SYS_RECT::Of(L, T, 32, 32), 110, Icon, GUI_NO_HELP, nullptr, GUI_NO_ACCESS_KEY);
     Root()->AddElement(b);
     const s32 cx = L + 1 + 15, cy = T + 1 + 15;
     Redraw();
@@ -133,7 +132,7 @@ TEST_F(PanelButtons, AShadowButtonsAmountMarksAndPlaceholder) {
 
 TEST_F(PanelButtons, ASwitchShowsAnXForAnyValueAndTogglesToOff) {
     auto* s = new G_SWITCH_BUTTON();
-    s->Construct(Rect(L, T, 80, 10), 30, "AB", 0, 0);
+    s->Construct(SYS_RECT::Of(L, T, 80, 10), 30, "AB", 0, 0);
     Root()->AddElement(s);
     Redraw();
     EXPECT_EQ(Pixel(L, T), Colour(0, 4));  // the O
@@ -153,7 +152,7 @@ TEST_F(PanelButtons, AMessageButtonShowsItsKindOrNothing) {
     lpMESSAGEPOOL = &pool;
     AddSprite(492, Solid(30, 48, 92, false));
     auto* b = new G_MESSAGE_ELEMENT();
-    b->Construct(Rect(L, T, 30, 48), 47, 0);
+    b->Construct(SYS_RECT::Of(L, T, 30, 48), 47, 0);
     Root()->AddElement(b);
     EXPECT_FALSE(b->IsEnabled());
     Redraw();

@@ -11,7 +11,6 @@
 namespace {
 
 using GuiFixture::Event;
-using GuiFixture::Rect;
 
 constexpr u8 BG = GuiFixture::BACKGROUND;
 
@@ -27,7 +26,7 @@ protected:
 
     G_REMAP_PERCENT_BAR* Bar(s32 maximum, s32 value, u8 mode) {
         auto* bar = new G_REMAP_PERCENT_BAR();
-        bar->Construct(Rect(20, 20, 102, 12), maximum, value, mode, 0);
+        bar->Construct(SYS_RECT::Of(20, 20, 102, 12), maximum, value, mode, 0);
         Root()->AddElement(bar);
         return bar;
     }
@@ -71,7 +70,7 @@ TEST_F(PanelViews, PercentBarColourRangeAndClamps) {
 
 TEST_F(PanelViews, SliderCellsKnobAndAZeroWideTrack) {
     auto* slider = new G_SLIDE_CONTROL();
-    slider->Construct(Rect(10, 40, 142, 40), 103, nullptr, nullptr, nullptr, 0);  // a 100-pixel track
+    slider->Construct(SYS_RECT::Of(10, 40, 142, 40), 103, nullptr, nullptr, nullptr, 0);  // a 100-pixel track
     slider->SetMaxAmount(4);
     Root()->AddElement(slider);
     const s32 tl = 10 + 32;
@@ -83,7 +82,7 @@ TEST_F(PanelViews, SliderCellsKnobAndAZeroWideTrack) {
     slider->SetAmount(2);
     EXPECT_EQ(slider->CalcButtonXPosition(), 82u);
     auto* narrow = new G_SLIDE_CONTROL();
-    narrow->Construct(Rect(10, 100, 42, 40), 104, nullptr, nullptr, nullptr, 0);
+    narrow->Construct(SYS_RECT::Of(10, 100, 42, 40), 104, nullptr, nullptr, nullptr, 0);
     narrow->SetMaxAmount(4);
     Root()->AddElement(narrow);
     EXPECT_EQ(narrow->GetAmountFromXPosition(60), 0u);
@@ -92,7 +91,7 @@ TEST_F(PanelViews, SliderCellsKnobAndAZeroWideTrack) {
 
 TEST_F(PanelViews, OnlyTheKnobTakesThePointerAndADragFollowsItAnywhere) {
     auto* slider = new G_SLIDE_CONTROL();
-    slider->Construct(Rect(10, 40, 142, 40), 103, nullptr, nullptr, nullptr, 0);
+    slider->Construct(SYS_RECT::Of(10, 40, 142, 40), 103, nullptr, nullptr, nullptr, 0);
     slider->SetMaxAmount(4);
     slider->SetAmount(2);
     Root()->AddElement(slider);
@@ -123,7 +122,7 @@ TEST_F(PanelViews, OnlyTheKnobTakesThePointerAndADragFollowsItAnywhere) {
 
 TEST_F(PanelViews, WareCellOfLayoutOneShowsOneIconPerItem) {
     auto* cell = new G_ICON_WARE_VIEW();
-    cell->Construct(Rect(10, 20, 180, 22), Icon, 3, 0, 1, 0);
+    cell->Construct(SYS_RECT::Of(10, 20, 180, 22), Icon, 3, 0, 1, 0);
     Root()->AddElement(cell);
     Redraw();
     const s32 ir = 10 + 180 - 1, y = 21 + 20 / 2;
@@ -136,7 +135,7 @@ TEST_F(PanelViews, WareCellOfLayoutOneShowsOneIconPerItem) {
 
 TEST_F(PanelViews, GroupPictureSizesAndTextLines) {
     auto* group = new G_ICON_GROUP_BUTTON();
-    group->Construct(Rect(10, 20, 54, 40), 42);
+    group->Construct(SYS_RECT::Of(10, 20, 54, 40), 42);
     Root()->AddElement(group);
     const struct {
         u16 amount, lines, sprite;

@@ -139,12 +139,6 @@ inline u8 Colour(u8 style, u8 slot) { return (u8)(100 + 20 * style + slot); }
 // What remap table k makes of pixel p.
 inline u8 Table(u8 k, u8 p) { return (u8)(p + 10 * (k + 1)); }
 
-inline SYS_RECT Rect(s32 x, s32 y, s32 w, s32 h) {
-    SYS_RECT r;
-    r.Assign(x, y, w, h);
-    return r;
-}
-
 }  // namespace FrontEndFixture
 
 // A desktop without data and with an empty screen, whose styles 0 to 4 hold the interface

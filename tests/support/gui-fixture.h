@@ -103,12 +103,6 @@ public:
     void UpdateWindow() override { Updates++; }
 };
 
-inline SYS_RECT Rect(s32 x, s32 y, s32 w, s32 h) {
-    SYS_RECT r;
-    r.Assign(x, y, w, h);
-    return r;
-}
-
 class GuiTest : public testing::Test {
 protected:
     ScopedHeadlessOS platform;
@@ -122,7 +116,7 @@ protected:
     void SetUp() override {
         ZephraOS::ResetState();
         BuildFont(font);
-        desktop.Construct(Rect(0, 0, SIZE, SIZE));
+        desktop.Construct(SYS_RECT::Of(0, 0, SIZE, SIZE));
         for (u8 s = 0; s < 2; s++) {
             GUI_STYLE style;
             style.Font = &font;
@@ -133,7 +127,7 @@ protected:
             winStyle.Background = GFX_COLOR{s ? BACKGROUND1 : BACKGROUND};
             desktop.DefineWinStyle(s, &winStyle);
         }
-        const SYS_RECT area = Rect(0, 0, SIZE, SIZE);
+        const SYS_RECT area = SYS_RECT::Of(0, 0, SIZE, SIZE);
         mouse.Construct(nullptr, &area);
         savedMouse = lpMouse;
         lpMouse = &mouse;
