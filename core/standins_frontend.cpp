@@ -6,12 +6,19 @@ SESSION_CALLS SessionCalls;
 
 namespace {
 
+struct SESSION {
+    u32 OwnPlayerId = 0;
+    u32 Host = 0;
+};
+
+SESSION* Of(SYS_NET_DPLAY* session) { return reinterpret_cast<SESSION*>(session); }
+
 class SESSION_SERVICES : public Z_SERVICES {
 public:
-    u32 GetOwnPlayerId(SYS_NET_DPLAY* session) override { return session->OwnPlayerId; }
-    u32 IsHost(SYS_NET_DPLAY* session) override { return session->Host; }
+    u32 GetOwnPlayerId(SYS_NET_DPLAY* session) override { return Of(session)->OwnPlayerId; }
+    u32 IsHost(SYS_NET_DPLAY* session) override { return Of(session)->Host; }
     void DeleteSession(SYS_NET_DPLAY* session) override {
-        delete session;
+        delete Of(session);
         SessionCalls.Open--;
     }
     // Nobody else is there: what is sent reaches no one, and that is all it has to do.
@@ -36,10 +43,10 @@ void ResetSession() { SessionCalls = SESSION_CALLS(); }
 
 SYS_NET_DPLAY* NewSession(u32 ownPlayerId, u32 host) {
     SessionCalls.Open++;
-    SYS_NET_DPLAY* session = new SYS_NET_DPLAY();
+    SESSION* session = new SESSION();
     session->OwnPlayerId = ownPlayerId;
     session->Host = host;
-    return session;
+    return reinterpret_cast<SYS_NET_DPLAY*>(session);
 }
 
 Z_SERVICES* SessionServices() { return &Services; }

@@ -5,12 +5,6 @@
 #include "core/z_services.h"
 #include "framework/zephra-types.h"
 
-class SYS_NET_DPLAY {
-public:
-    u32 OwnPlayerId = 0;
-    u32 Host = 0;
-};
-
 namespace STANDIN {
 
 struct SESSION_CALLS {

@@ -326,7 +326,10 @@ void SYS_NET_EXCHANGE::TakeChat(u8 from, PACKAGE& package) {
             Dropped++;
             return;
         }
-        Chat.push_back(std::move(package));
+        // A line not meant for this machine's player is not shown here.
+        u32 toMe;
+        std::memcpy(&toMe, data.data() + 4 * Record->ThisPlayer, 4);
+        if (toMe) Chat.push_back(std::move(package));
         return;
     }
     package.Header.Sender = from;

@@ -29,6 +29,10 @@ struct Z_MAIN_MULTIPLAYER_SLOT {
     void SetHuman(u32 v) { ZephraEndian::PutLongMSB(HumanWord, v); }
     void SetNetworkId(u32 v) { ZephraEndian::PutLongMSB(NetworkIdWord, v); }
     void SetHost(u32 v) { ZephraEndian::PutLongMSB(HostWord, v); }
+    u32 Open() const { return ZephraEndian::GetLongMSB(OpenWord); }
+    void SetOpen(u32 v) { ZephraEndian::PutLongMSB(OpenWord, v); }
+    // At most 24 characters; the bytes after them stay 0.
+    void SetName(const char* name);
 };
 
 struct Z_MAIN_DESKTOP_MULTIPLAYER_STRUCT {

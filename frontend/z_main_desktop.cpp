@@ -17,6 +17,8 @@
 #include "framework/zephra-mem.h"
 #include "framework/zephra-os.h"
 #include "framework/zephra-string.h"
+#include "frontend/sys_net_dplay.h"
+#include "frontend/sys_net_provider.h"
 #include "frontend/z_main_bob_view.h"
 #include "frontend/z_main_draw.h"
 #include "frontend/z_main_input_window.h"
@@ -64,6 +66,10 @@ Z_MAIN_DESKTOP::~Z_MAIN_DESKTOP() {
 }
 
 void Z_MAIN_DESKTOP::Clear() {
+    Session = nullptr;
+    Providers = nullptr;
+    ProvidersListed = 0;
+    ChosenProvider = nullptr;
     Palette = nullptr;
     Texts = nullptr;
     Sprites = nullptr;
@@ -109,6 +115,10 @@ void Z_MAIN_DESKTOP::Destruct() {
     delete Texts;
     delete Sprites;
     for (GFX_FONT* font : Fonts) delete font;
+    delete Providers;
+    // A network game that starts has taken the session already.
+    DeleteDPlay();
+    FreeSave();
     for (u8* table : Remap) ZephraMemory::FreeMemory(table);
     Clear();
     if (lpMAIN_DESKTOP == this) lpMAIN_DESKTOP = nullptr;
@@ -184,7 +194,14 @@ void Z_MAIN_DESKTOP::UpdateWindow() {
     }
     if (CurrentScreen == Z_MAIN_SCREEN_CREDITS && CreditsScroller && !CreditsScroller->WorkOnScrolling())
         RequestedScreen = Z_MAIN_SCREEN_MENU;
+    if (CurrentScreen == Z_MAIN_SCREEN_TRANSFER) {
+        UpdateGameTransfer();
+        return;
+    }
+    if (CurrentScreen >= Z_MAIN_SCREEN_NAME && CurrentScreen <= Z_MAIN_SCREEN_LOBBY) UpdateNetworkScreen();
 }
+
+void Z_MAIN_DESKTOP::StatusNote(const char* text) { ZephraString::StringCopyZ(Note, sizeof Note, text ? text : ""); }
 
 u32 Z_MAIN_DESKTOP::DeleteContents() {
     if (Root) {
@@ -192,6 +209,8 @@ u32 Z_MAIN_DESKTOP::DeleteContents() {
         Root->RemoveAllElements();
     }
     ListBox = nullptr;
+    MapList = nullptr;
+    ProgressView = nullptr;
     std::fill(std::begin(LobbyElements), std::end(LobbyElements), nullptr);
     std::fill(std::begin(SlotButtons), std::end(SlotButtons), nullptr);
     InputWindow = nullptr;
@@ -269,8 +288,28 @@ void Z_MAIN_DESKTOP::SetNewMode(u8 screen) {
             texture = Z_MAIN_BOB_MAP_TEXTURE;
             InitMissionBriefing();
             break;
-        // The lobby's own views take the ornaments' place; its screens come with the session.
-        case Z_MAIN_SCREEN_LOBBY: ornaments = false; break;
+        case Z_MAIN_SCREEN_NAME:
+            DeleteDPlay();
+            InitPlayerName();
+            break;
+        case Z_MAIN_SCREEN_PROVIDERS:
+            DeleteDPlay();
+            InitProviders();
+            break;
+        case Z_MAIN_SCREEN_SESSIONS:
+            DeleteDPlay();
+            InitSessions();
+            break;
+        case Z_MAIN_SCREEN_CREATE:
+            DeleteDPlay();
+            InitCreateSession();
+            break;
+        // The lobby's own views take the ornaments' place.
+        case Z_MAIN_SCREEN_LOBBY:
+            InitChatroom();
+            ornaments = false;
+            break;
+        case Z_MAIN_SCREEN_TRANSFER: break;
         default: break;
     }
     if (GUI_STYLE* style = GetStyle(0)) {
@@ -296,10 +335,18 @@ void Z_MAIN_DESKTOP::SetNewMode(u8 screen) {
     }
     if (screen >= Z_MAIN_SCREEN_NAME && screen <= Z_MAIN_SCREEN_TRANSFER) {
         auto* status = new Z_MAIN_TEXT_VIEW();
-        status->Construct(Rect(Z_MAIN_X_START + 280, SCREEN_HEIGHT - 20, SCREEN_WIDTH - 280, 15), "", 2, 0,
+        status->Construct(Rect(Z_MAIN_X_START + 280, SCREEN_HEIGHT - 20, SCREEN_WIDTH - 280, 15), Note, 2, 0,
                           Z_MAIN_ALIGN_CENTRED);
+        Note[0] = 0;
         StatusView = Add(status);
     }
+    // The session list is made with its screen's status line, which shows its errors; the
+    // transfer opens once its screen stands.
+    if (screen == Z_MAIN_SCREEN_SESSIONS) {
+        Session = NewSession();
+        SearchSessions();
+    }
+    if (screen == Z_MAIN_SCREEN_TRANSFER) InitGameTransfer();
     if (version) {
         char line[64];
         ZephraString::StringPrint(line, sizeof line, "V%s %s", Z_MAIN_VERSION, OstvalePrefs.LanguageCode);

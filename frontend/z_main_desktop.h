@@ -17,13 +17,18 @@
 class BOB_RESOURCE;
 class GFX_FONT;
 class GFX_PALETTE;
+class SYS_NET_DPLAY;
+class SYS_NET_PROVIDER;
 class TEXT_LIB;
+class Z_MAIN_CHAT_VIEW;
 class Z_MAIN_INPUT_WINDOW;
 class Z_MAIN_LISTBOX_WINDOW;
 class Z_MAIN_SCROLL_VIEW;
+class Z_MAIN_TEXT_BUTTON;
 class Z_MAIN_TEXT_VIEW;
 class GUI_ELEMENT;
 struct GFX_BOB;
+struct SYS_NET_PROVIDER_DATA;
 
 // The screens.
 enum : u8 {
@@ -75,6 +80,35 @@ enum : u8 {
 
 // The campaign's missions; the briefing's map shows one flag for each.
 constexpr u8 Z_MAIN_CAMPAIGN_MISSIONS = 20;
+
+// The front-end texts of a free and of a closed lobby slot.
+enum : u16 { Z_MAIN_TEXT_FREE_SLOT = 32, Z_MAIN_TEXT_CLOSED_SLOT = 33 };
+
+// The lobby's views, by their place among the lobby elements.
+enum : u8 {
+    Z_MAIN_LOBBY_CHAT = 0,
+    Z_MAIN_LOBBY_MAP_NAME = 1,
+    Z_MAIN_LOBBY_MAP_DESCRIPTION = 2,
+    Z_MAIN_LOBBY_WARES = 3,
+    Z_MAIN_LOBBY_RANDOM = 4,
+    Z_MAIN_LOBBY_START = 5,
+    Z_MAIN_LOBBY_TEXT_BOX = 6,
+    Z_MAIN_LOBBY_ELEMENTS = 7,
+};
+
+// How long the waits of a network game's start and of a saved game's transfer last, in
+// milliseconds; tests shorten them.
+struct Z_MAIN_NET_TIMING {
+    u32 Resend = 250;          // a package waited for is sent again at most this often
+    u32 WaitLimit = 20000;     // a wait ends unanswered after this
+    u32 TransferPause = 2000;  // a client's pause before it answers the transfer's opening
+};
+extern Z_MAIN_NET_TIMING Z_MAIN_NET_TIMES;
+
+// The slot of the transfer's chunk count while it is not known, and once it is over.
+constexpr u16 Z_MAIN_NO_CHUNKS = 0xFFFF;
+constexpr u32 Z_MAIN_CHUNK_SIZE = 4000;
+constexpr u32 Z_MAIN_MAX_SAVE_SIZE = 16u << 20;
 
 class Z_MAIN_DESKTOP : public GUI_DESKTOP, public Z_MAIN_FRONT_END {
 public:
@@ -131,8 +165,23 @@ public:
     s32 GetBriefingBoxY() const { return BriefingY; }
     Z_MAIN_INPUT_WINDOW* GetInputWindow() const { return InputWindow; }
     Z_MAIN_LISTBOX_WINDOW* GetListBox() const { return ListBox; }
+    Z_MAIN_LISTBOX_WINDOW* GetMapList() const { return MapList; }
     Z_MAIN_TEXT_VIEW* GetStatusView() const { return StatusView; }
+    GUI_ELEMENT* GetLobbyElement(u8 n) const { return n < Z_MAIN_LOBBY_ELEMENTS ? LobbyElements[n] : nullptr; }
+    GUI_ELEMENT* GetSlotButton(u8 s) const { return s < 6 ? SlotButtons[s] : nullptr; }
     const char* GetSessionName() const { return SessionName; }
+    SYS_NET_DPLAY* GetSession() const { return Session; }
+    SYS_NET_PROVIDER* GetProviders() const { return Providers; }
+    SYS_NET_PROVIDER_DATA* GetChosenProvider() const { return ChosenProvider; }
+    // The transfer's progress.
+    u16 GetChunkIndex() const { return ChunkIndex; }
+    u16 GetChunkCount() const { return ChunkCount; }
+    u32 GetSaveSize() const { return SaveSize; }
+    u32 IsAcknowledged(u8 slot) const { return slot < 6 ? Acknowledged[slot] : 0; }
+    // Set once the host starts: the record changes no more.
+    u32 IsFrozen() const { return Frozen; }
+    // Lobby packages dropped as unfit.
+    u32 GetRefused() const { return Refused; }
 
     // The screen builders.
     void InitMain();
@@ -143,6 +192,45 @@ public:
     void InitMissionWon();
     void InitMissionLost();
     void AddOverview();
+    // The multiplayer screens: name entry, provider choice, session list, session creation
+    // (built by SetNewMode itself), the lobby and the save-game transfer.
+    void InitPlayerName();
+    void InitProviders();
+    void InitSessions();
+    void InitCreateSession();
+    void InitChatroom();
+    void InitGameTransfer();
+
+    // Ends the session object; a host tells the others first (type 1).
+    void DeleteDPlay();
+    // Refills the session list, keeping the session chosen; the player list, freeing the
+    // slots of players who left.
+    void SearchSessions();
+    void SearchPlayers();
+    void UpdateStartButton();
+
+    // The lobby's packages: a 56-byte header, then the payload, to every other machine.
+    void SendMessage(u32 type, const u8* payload, u32 length, u32 receiver = 0);
+    // The lobby's and the transfer's handlers of one package from the session.
+    void MessageHandler(u8* package, u32 length);
+    void MessageHandlerB(u8* package, u32 length);
+    void SendChatMessage();
+    void SendChoiceMessage(u16 slot);
+    void SendOrderMessage();
+    // The lobby record.
+    void InitAllMultiplayerValues();
+    void SetPlayerSlot(u32 id, u16 slot);
+    void RemovePlayerFromSlot(u16 slot);
+    void UpdateMultiplayerData();
+    void UpdatePlayers();
+    void DistributePositions();
+    void InitMapList();
+    void UpdateMapChoice();
+    void UpdateMapNames();
+    void UpdateGameParameter();
+    u32 LoadMultiGameValues(u16 saveSlot);
+    // One step of the transfer, every frame of its screen.
+    void UpdateGameTransfer();
 
 protected:
     // The background picture put into a view whose first pixel lies at (left, top) of the screen.
@@ -157,6 +245,40 @@ protected:
     void Start(u8 mode, uintptr_t param);
     void DefineStyles();
     void LoadPalette(const char* picture);
+    // The network game starts with the session, which the game owns from here.
+    void StartNetworkGame();
+    // The host's start (command 59): a map game once every player acknowledged, or the
+    // transfer of a saved game.
+    void StartGame();
+    // The multiplayer screens' work of a frame: lists filled and refreshed, packages taken.
+    void UpdateNetworkScreen();
+    // The multiplayer commands: 1 handled.
+    u32 AccessNetworkCommand(u16 command);
+    // A new session object with the chosen provider; null, its error shown, when it cannot be had.
+    SYS_NET_DPLAY* NewSession();
+    void ShowStatus(const char* text);
+    // Screen 14 with the reason shown: a start or transfer that failed.
+    void GiveUp(const char* reason);
+    // What the next screen's status line shows first.
+    void StatusNote(const char* text);
+    // The slot of this machine's player, 255 none.
+    u8 OwnSlot() const;
+    bool IsHost() const;
+    // Every human in an open slot but this machine's has acknowledged.
+    bool AllAcknowledged() const;
+    void ResetAcknowledged();
+    // Sends the package until every seated player acknowledged, pumping with the handler
+    // between; false, with the reason shown and screen 14 requested, when the wait ran out
+    // or an awaited player left.
+    bool AwaitAll(u32 type, const u8* payload, u32 length, void (*handler)(u8*, u32));
+    // The awaited player left, or the session is gone.
+    bool LostAwaited() const;
+    // The checks every lobby package passes first; the payload and its length.
+    bool Admit(u8* package, u32 length, const u8*& payload, u32& size);
+    void HandleSystemMessage(const u8* message, u32 length);
+    // The transfer's client side once its opening is done, and the writing of temp.sav.
+    void FinishTransfer();
+    void FreeSave();
 
     u8 CurrentScreen = 0;
     u8 GameMode = 0;
@@ -169,13 +291,31 @@ protected:
     TEXT_LIB* Texts = nullptr;
     BOB_RESOURCE* Sprites = nullptr;
     char SessionName[120] = {};
+    SYS_NET_DPLAY* Session = nullptr;       // owned until a network game starts
+    SYS_NET_PROVIDER* Providers = nullptr;  // owned
+    u8 ProvidersListed = 0;
+    SYS_NET_PROVIDER_DATA* ChosenProvider = nullptr;  // one of the table's
     // Borrowed: elements and windows of the screen, which the root window owns.
     Z_MAIN_LISTBOX_WINDOW* ListBox = nullptr;
-    GUI_ELEMENT* LobbyElements[7] = {};
+    Z_MAIN_LISTBOX_WINDOW* MapList = nullptr;
+    GUI_ELEMENT* LobbyElements[Z_MAIN_LOBBY_ELEMENTS] = {};
     GUI_ELEMENT* SlotButtons[6] = {};
     Z_MAIN_INPUT_WINDOW* InputWindow = nullptr;
     Z_MAIN_TEXT_VIEW* StatusView = nullptr;
     Z_MAIN_SCROLL_VIEW* CreditsScroller = nullptr;
+    // Start and transfer: per lobby slot, acknowledged (or nobody to wait for).
+    u32 Acknowledged[6] = {};
+    u32 Frozen = 0;
+    u16 ChunkIndex = 0;
+    u16 ChunkCount = Z_MAIN_NO_CHUNKS;
+    u32 SaveSize = 0;
+    u8* SaveBuffer = nullptr;  // owned, SaveSize bytes
+    u32 SavePosition = 0;      // next byte to send or to fill
+    u32 TransferDone = 0;      // a client heard the end of the transfer
+    u32 LastProgress = 0;      // when a client's transfer last moved
+    u32 Refused = 0;
+    Z_MAIN_TEXT_VIEW* ProgressView = nullptr;  // borrowed
+    char Note[160] = {};
     u8* Remap[Z_MAIN_REMAP_TABLES] = {};
     u32 Elapsed = 0;
     u32 CounterStart = 0;
@@ -189,6 +329,16 @@ extern Z_MAIN_DESKTOP* lpMAIN_DESKTOP;
 
 // The drawing hook handed to the display glue: DrawDesktop of the desktop in lpMAIN_DESKTOP.
 void Z_MAIN_DESKTOP_DRAW(GFX_VIEW* view);
+// The handlers handed to the session's WorkOnMessages: the lobby's and the transfer's of
+// the desktop in lpMAIN_DESKTOP.
+void Z_MAIN_DESKTOP_MESSAGE_HANDLER(u8* package, u32 length);
+void Z_MAIN_DESKTOP_MESSAGE_HANDLER_B(u8* package, u32 length);
+// A name of another machine as a list or a button shows it: at most size - 1 bytes, '|' as
+// byte 252, since '|' would start a new line.
+void Z_MAIN_TranslateName(char* out, u32 size, const char* in);
+// A text of the text library with its one conversion filled: "%s" with text, or "%d" with
+// number when text is null. A text with any other conversion, or more, is shown as it stands.
+void Z_MAIN_FormatOne(char* out, u32 size, const char* format, const char* text, s32 number);
 
 // The version of the build, shown by the version line and sent with session names.
 extern const char* const Z_MAIN_VERSION;

@@ -41,10 +41,10 @@ enum : u16 {
     CMD_LAST = 77,
 };
 
-// The session's commands come with the network session.
+// The commands of the session and the lobby.
 bool IsSessionCommand(u16 command) {
-    return (command >= 48 && command <= 50) || command == 58 || command == 59 || command == 61 || command == 62 ||
-           (command >= 70 && command <= 77);
+    return (command >= 48 && command <= 50) || command == 55 || (command >= 57 && command <= 59) || command == 61 ||
+           command == 62 || (command >= 69 && command <= 77);
 }
 
 }  // namespace
@@ -61,7 +61,7 @@ u32 Z_MAIN_DESKTOP::AccessCommand(u16 command, u16 event, u32) {
         }
         return 1;
     }
-    if (command >= CMD_SLOT && command < CMD_SLOT + 6) return 1;
+    if (command >= CMD_SLOT && command < CMD_SLOT + 6) return AccessNetworkCommand(command);
     if (command >= CMD_MISSION && command <= CMD_MISSION + Z_MAIN_CAMPAIGN_MISSIONS) {
         const u32 mission = command - CMD_MISSION;
         GameMode = GAME_MODE_MISSION;
@@ -73,7 +73,7 @@ u32 Z_MAIN_DESKTOP::AccessCommand(u16 command, u16 event, u32) {
         return 1;
     }
     if (command > CMD_LAST) return 0;
-    if (IsSessionCommand(command)) return 1;
+    if (IsSessionCommand(command)) return AccessNetworkCommand(command);
     const u8 played = GLOBAL_GAME_DATA.MissionNumber;
     switch (command) {
         case CMD_CAMPAIGN:

@@ -21,6 +21,7 @@ SYS_RECT Rect(s32 x, s32 y, s32 w, s32 h) {
 
 enum : u16 {
     TEXT_CAMPAIGN = 3,
+    TEXT_MULTIPLAYER = 16,
     TEXT_CREDITS = 8,
     TEXT_QUIT = 9,
     TEXT_EMPTY_SLOT = 10,
@@ -39,6 +40,7 @@ constexpr s32 MISSION_W = 44, MISSION_H = 28, MISSION_GAP = 5, MISSION_ROW = 33,
 
 void Z_MAIN_DESKTOP::InitMain() {
     const s32 x = Z_MAIN_X_START + 280;
+    Add(new Z_MAIN_TEXT_BUTTON(Rect(x, 392, 240, 33), 4, TEXT_MULTIPLAYER, 0, GUI_NO_ACCESS_KEY));
     Add(new Z_MAIN_TEXT_BUTTON(Rect(x, 430, 240, 33), 0, TEXT_CAMPAIGN, 0, GUI_NO_ACCESS_KEY));
     Add(new Z_MAIN_TEXT_BUTTON(Rect(x, 468, 240, 33), 6, TEXT_CREDITS, 0, GUI_NO_ACCESS_KEY));
     Add(new Z_MAIN_TEXT_BUTTON(Rect(x, 506, 240, 33), 3, TEXT_LOAD, 0, GUI_NO_ACCESS_KEY));

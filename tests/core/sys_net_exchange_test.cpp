@@ -269,6 +269,11 @@ TEST_F(Exchange, ChatReachesThePlayersChosen) {
         ZephraMemory::FreeMemory(text);
     }
 
+    // A line the host passes on whose switch for this machine's player is off is not shown.
+    Net.Deliver(2, From(0, Package(20, 0, 1, Chat("not for you", {1, 1, 0, 1, 1, 1}))));
+    Node(2).Advance();
+    EXPECT_EQ(Node(2).Exchange.CheckForReceivedGameMessageAndRemove(text), 0u);
+
     // Waiting chat takes the four slots in turn.
     for (u32 i = 0; i < 6; i++) Net.Deliver(2, From(0, Package(20, 0, 1, Chat("line " + std::to_string(i)))));
     Node(2).Advance();

@@ -202,7 +202,7 @@ TEST_F(Desktop, Commands) {
         {46, 1, 5, 1, 0, 5, 1, 9},            {46, 1, 98, 1, 0, 98, 1, 9},         {46, 1, 99, 1, 0, 99, 0, KEEP},
         {47, 1, 0, 1, MODE, PARAM, 1, 0},     {49, 1, 0, 1, MODE, PARAM, 1, KEEP}, {54, 1, 0, 1, MODE, PARAM, 1, 0},
         {56, 1, 0, 1, MODE, PARAM, 1, 13},    {60, 1, 0, 1, MODE, PARAM, 1, 14},   {63, 1, 0, 1, MODE, PARAM, 1, KEEP},
-        {69, 1, 0, 0, MODE, PARAM, 1, KEEP},  {77, 1, 0, 1, MODE, PARAM, 1, KEEP}, {78, 1, 0, 0, MODE, PARAM, 1, KEEP},
+        {69, 1, 0, 0, MODE, PARAM, 1, KEEP},  {77, 1, 0, 1, MODE, PARAM, 1, 14}, {78, 1, 0, 0, MODE, PARAM, 1, KEEP},
         {0, 3, 0, 0, MODE, PARAM, 1, KEEP},   {23, 5, 0, 0, MODE, PARAM, 1, KEEP}, {14, 3, 0, 0, MODE, PARAM, 1, KEEP},
     };
     for (const auto& c : cases) {

@@ -8,7 +8,6 @@
 #include <memory>
 #include <vector>
 
-#include "core/standins_frontend.h"
 #include "core/z_services.h"
 #include "framework/zephra-os.h"
 
@@ -29,16 +28,21 @@ public:
     ~LoopbackNet() override {
         for (END& e : Ends) delete e.Session;
     }
+    // A machine's session as the game holds it: a pointer only this double looks behind.
+    struct SESSION {
+        u32 OwnPlayerId;
+        u32 Host;
+    };
+    static SYS_NET_DPLAY* Handle(SESSION* s) { return reinterpret_cast<SYS_NET_DPLAY*>(s); }
+    static SESSION* Of(SYS_NET_DPLAY* s) { return reinterpret_cast<SESSION*>(s); }
 
     // The session of the machine in a lobby slot; its player id is 100 + slot.
     SYS_NET_DPLAY* Join(u8 slot, bool host) {
         END e;
-        e.Session = new SYS_NET_DPLAY();
-        e.Session->OwnPlayerId = 100 + slot;
-        e.Session->Host = host;
+        e.Session = new SESSION{100u + slot, host ? 1u : 0u};
         e.Slot = slot;
         Ends.push_back(std::move(e));
-        return Ends.back().Session;
+        return Handle(Ends.back().Session);
     }
     // An event for the machine in a slot, as if it came now.
     void Deliver(u8 to, Z_NET_EVENT event) {
@@ -53,13 +57,13 @@ public:
             if (&other != e && other.Open) other.Inbox.emplace(ZephraOS::Time(), Event(Z_NET_LEFT, slot));
     }
 
-    u32 GetOwnPlayerId(SYS_NET_DPLAY* session) override { return session->OwnPlayerId; }
-    u32 IsHost(SYS_NET_DPLAY* session) override { return session->Host; }
+    u32 GetOwnPlayerId(SYS_NET_DPLAY* session) override { return Of(session)->OwnPlayerId; }
+    u32 IsHost(SYS_NET_DPLAY* session) override { return Of(session)->Host; }
     void DeleteSession(SYS_NET_DPLAY* session) override {
         for (size_t i = 0; i < Ends.size(); i++) {
-            if (Ends[i].Session != session) continue;
+            if (Handle(Ends[i].Session) != session) continue;
             Leave(Ends[i].Slot);
-            delete session;
+            delete Ends[i].Session;
             Ends.erase(Ends.begin() + (long)i);
             return;
         }
@@ -99,7 +103,7 @@ public:
 
 private:
     struct END {
-        SYS_NET_DPLAY* Session = nullptr;
+        SESSION* Session = nullptr;
         u8 Slot = 0;
         bool Open = true;
         // By arrival time; packages of one time in the order sent.
@@ -116,7 +120,7 @@ private:
     }
     END* Find(SYS_NET_DPLAY* session) {
         for (END& e : Ends)
-            if (e.Session == session) return &e;
+            if (Handle(e.Session) == session) return &e;
         return nullptr;
     }
     END* AtSlot(u8 slot) {

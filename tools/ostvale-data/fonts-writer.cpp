@@ -25,6 +25,8 @@ struct FontLook {
     u8 OutlineColour;
     bool Shadow;  // a shadow one pixel down and right, beyond the outline
     s32 Spacing;
+    // The height the font gives, of which its lines are four thirds apart; 0: its glyphs'.
+    u16 CharHeight = 0;
 };
 
 const FontLook Looks[] = {
@@ -35,10 +37,11 @@ const FontLook Looks[] = {
     {"metal", {GlyphPen::Book, 1}, {Steel[7], Steel[6], Steel[4], Steel[2], Steel[3], Steel[5]}, 1, Grey[0], false, 0},
     {"antiqua", {GlyphPen::Broad, 1.4f}, {Gold[7], Gold[6], Gold[5], Gold[4], Gold[3], Gold[2]}, 1, Ink[0], false, 1},
     // The front end's: gilt letters that fit its 26-pixel rows, a plain small hand that its
-    // views print in one colour, the results' gold within their 24-pixel rows, and the ink
-    // of the briefings.
+    // views print in one colour, in lines 12 pixels apart (its 11 rows, accents and
+    // descenders included, fit them), so that the lobby's lists and chat fit the screen, the
+    // results' gold within their 24-pixel rows, and the ink of the briefings.
     {"maina", {GlyphPen::Broad, 1.4f}, {Gold[7], Gold[6], Gold[5], Gold[4], Gold[3], Gold[2]}, 1, Ink[0], true, 1},
-    {"mainb", {GlyphPen::Book, 1}, {Highlight, Linen[3], Parchment[6], Parchment[5]}, 0, 0, false, 1},
+    {"mainb", {GlyphPen::Small, 1}, {Highlight, Linen[3], Parchment[6], Parchment[5]}, 0, 0, false, 1, 9},
     {"won", {GlyphPen::Broad, 1.4f}, {Gold[7], Gold[7], Gold[6], Gold[5], Gold[4], Gold[3], Gold[2]}, 1, Ink[0], false, 1},
     {"briefing", {GlyphPen::Book, 1}, {Ink[2], Ink[1], Ink[1], Ink[0]}, 0, 0, false, 1},
 };
@@ -78,7 +81,7 @@ bool WriteFonts(const std::string& root) {
         for (u32 code = 33; code < 256; code++) {
             if (!HasGlyph((u8)code)) continue;
             font.Glyph[code] = Colour(RenderGlyph((u8)code, look.Style), look);
-            font.CharHeight = font.Glyph[code]->Height;
+            font.CharHeight = look.CharHeight ? look.CharHeight : font.Glyph[code]->Height;
         }
         if (!WriteDataFile(root, std::string("data/gfx/fonts/") + look.Name + ".fnt", font.Bytes())) return false;
     }

@@ -7,7 +7,8 @@
 // Every palette keeps the game palette's linen, gold, parchment and ink ramps, black and
 // highlight, which the front end's fonts draw with, the exact colours of the front end's
 // styles in entries 1 to 12 (so every palette gives them the same indexes), and the rubric
-// ink of the briefing's style in 223; the other entries serve the screen's own pictures.
+// ink of the briefing's style in 223; the hall's palette holds the six players' colours in
+// 220 to 225 instead, for the lobby's seats. The other entries serve the screen's own pictures.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -128,9 +129,24 @@ struct Screen {
     std::vector<u8> PictureFile;
 };
 
+// The players' colours: the middle of each player's shades in the game palette.
+constexpr u8 SLOT_COLOURS = 220;
+void SetPlayerColours(FrontPalette& p) {
+    u8 game[768];
+    GamePal::Colours(GamePal::DesignLevel, game);
+    const GamePal::Ramp shades[6] = {GamePal::Owner,   GamePal::Player1, GamePal::Player2,
+                                     GamePal::Player3, GamePal::Player4, GamePal::Player5};
+    for (u32 s = 0; s < 6; s++) {
+        const u8 i = shades[s][4];
+        p.SetFixed(SLOT_COLOURS + s, game[3 * i], game[3 * i + 1], game[3 * i + 2]);
+    }
+}
+
 // A palette for what a screen shows, and its picture file.
-Screen BuildScreen(const RgbImage& background, const std::vector<const RgbImage*>& sprites, const RgbImage& texture) {
+Screen BuildScreen(const RgbImage& background, const std::vector<const RgbImage*>& sprites, const RgbImage& texture,
+                   bool playerColours = false) {
     Screen s{BasePalette(), {}};
+    if (playerColours) SetPlayerColours(s.Palette);
     const std::vector<RgbImage> variants = RemapSamples(texture, background);
     std::vector<const RgbImage*> samples = sprites;
     samples.push_back(&background);
@@ -147,7 +163,7 @@ bool WriteFrontEnd(const std::string& root) {
 
     const RgbImage hall = Hall(), oak = Oak(), logo = Logo(), left = Banner(true), right = Banner(false);
     const Pointer gauntlet = Gauntlet();
-    const Screen menus = BuildScreen(hall, {&logo, &left, &right, &gauntlet.Image}, oak);
+    const Screen menus = BuildScreen(hall, {&logo, &left, &right, &gauntlet.Image}, oak, true);
     sprites.Set(Z_BACKGROUND, Sprite(menus.Palette, hall, true));
     sprites.Set(Z_TEXTURE, Sprite(menus.Palette, oak, true));
     sprites.Set(Z_LOGO, Sprite(menus.Palette, logo, true));

@@ -1,0 +1,344 @@
+#include "framework/zephra-net.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "framework/zephra-os.h"
+#include "tests/support/loopback-link.h"
+#include "tests/support/scoped-platform.h"
+
+namespace {
+
+constexpr const char* VERSION = "1.0";
+
+// Sessions over the in-process network, on the headless clock, with the default game port.
+class NetSession : public testing::Test {
+protected:
+    ScopedHeadlessOS os;
+    LoopbackNetwork net;
+    NetGeneric* savedPlatform = nullptr;
+    ZEPNET_SETTINGS savedSettings;
+
+    // Serviced whenever a machine waits, as machines of their own would be meanwhile.
+    std::vector<ZepNetSession*> others;
+
+    void SetUp() override {
+        savedPlatform = ZephraNet::Platform;
+        savedSettings = ZephraNet::Settings;
+        ZephraNet::Platform = &net;
+        ZephraNet::Settings = ZEPNET_SETTINGS();
+        os.os.OnPause = [this](u32) {
+            for (ZepNetSession* s : others) s->Update();
+        };
+    }
+    void TearDown() override {
+        ZephraNet::Platform = savedPlatform;
+        ZephraNet::Settings = savedSettings;
+    }
+
+    static std::vector<ZepNetSessionInfo> Search(ZepNetSession& s, u8 kind = ZEPNET_THIS_COMPUTER) {
+        std::vector<ZepNetSessionInfo> found;
+        EXPECT_EQ(s.Search(kind, NetAddress{}, found), 1u);
+        return found;
+    }
+    // A client of the first session found on this computer.
+    static bool Enter(ZepNetSession& client, const char* name, const char* version = VERSION) {
+        std::vector<ZepNetSessionInfo> found = Search(client);
+        return !found.empty() && client.Join(found[0], version) && client.AddPlayer(name);
+    }
+    static void Pump(std::initializer_list<ZepNetSession*> sessions) {
+        for (int round = 0; round < 4; round++)
+            for (ZepNetSession* s : sessions) s->Update();
+    }
+    static std::vector<ZepNetEvent> Events(ZepNetSession& s) {
+        std::vector<ZepNetEvent> out;
+        ZepNetEvent e;
+        while (s.Receive(e)) out.push_back(e);
+        return out;
+    }
+    static std::vector<u8> Bytes(const char* text) { return std::vector<u8>(text, text + std::strlen(text) + 1); }
+};
+
+TEST_F(NetSession, PlayersMeetInAStarWithIdsFromTheHostAndOneRosterEverywhere) {
+    ZepNetSession host, anna, bert;
+    others = {&host};
+    ASSERT_EQ(host.Create("Hall(V1.0)", "Host", 6, VERSION), 1u);
+    EXPECT_EQ(host.OwnId(), ZEPNET_HOST_ID);
+    std::vector<ZepNetSessionInfo> found = Search(anna);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_STREQ(found[0].Name, "Hall(V1.0)");
+    EXPECT_EQ(found[0].Address, (NetAddress{NET_THIS_COMPUTER, ZephraNet::Settings.GamePort}));
+    EXPECT_EQ(found[0].Players, 1);
+    EXPECT_EQ(found[0].MaxPlayers, 6);
+    ASSERT_TRUE(anna.Join(found[0], VERSION));
+    ASSERT_TRUE(anna.AddPlayer("Anna"));
+    ASSERT_TRUE(Enter(bert, "Bert"));
+    Pump({&host, &anna, &bert});
+    EXPECT_EQ(anna.OwnId(), 2u);
+    EXPECT_EQ(bert.OwnId(), 3u);
+    EXPECT_FALSE(anna.IsHost());
+    for (ZepNetSession* s : {&host, &anna, &bert}) {
+        ASSERT_EQ(s->Players().size(), 3u);
+        EXPECT_STREQ(s->PlayerName(1), "Host");
+        EXPECT_STREQ(s->PlayerName(2), "Anna");
+        EXPECT_STREQ(s->PlayerName(3), "Bert");
+    }
+    // The host heard both come, Anna heard Bert come.
+    std::vector<ZepNetEvent> heard = Events(host);
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0].Kind, ZEPNET_JOINED);
+    EXPECT_EQ(heard[1].Player, 3u);
+    heard = Events(anna);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].Kind, ZEPNET_JOINED);
+    EXPECT_EQ(heard[0].Player, 3u);
+    EXPECT_TRUE(Events(bert).empty());
+
+    // Anna's line to all reaches the host and Bert once each, in order, named by her connection.
+    for (const char* line : {"one", "two"}) {
+        std::vector<u8> b = Bytes(line);
+        EXPECT_EQ(anna.Send(ZEPNET_ALL, b.data(), (u32)b.size(), true), 1u);
+    }
+    std::vector<u8> toBert = Bytes("for Bert"), toHost = Bytes("for the host");
+    anna.Send(3, toBert.data(), (u32)toBert.size(), true);
+    anna.Send(ZEPNET_HOST_ID, toHost.data(), (u32)toHost.size(), false);
+    Pump({&host, &anna, &bert});
+    auto texts = [](const std::vector<ZepNetEvent>& events) {
+        std::vector<std::string> out;
+        for (const ZepNetEvent& e : events) {
+            EXPECT_EQ(e.Kind, ZEPNET_PACKAGE);
+            EXPECT_EQ(e.Player, 2u);
+            out.push_back((const char*)e.Bytes.data());
+        }
+        return out;
+    };
+    EXPECT_EQ(texts(Events(host)), (std::vector<std::string>{"one", "two", "for the host"}));
+    EXPECT_EQ(texts(Events(bert)), (std::vector<std::string>{"one", "two", "for Bert"}));
+    EXPECT_TRUE(Events(anna).empty());
+}
+
+TEST_F(NetSession, AJoinIsRefusedForAnotherVersionAFullOrAClosedSessionAndSaysWhy) {
+    struct Case {
+        const char* Name;
+        u32 MaxPlayers;
+        bool Close;
+        const char* Version;
+        ZEPNET_ERROR Error;
+    } cases[] = {{"version", 6, false, "0.9", ZEPNET_ERR_VERSION},
+                 {"full", 2, false, VERSION, ZEPNET_ERR_FULL},
+                 {"closed", 6, true, VERSION, ZEPNET_ERR_CLOSED}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ZepNetSession host, first, late;
+        others = {&host};
+        ASSERT_TRUE(host.Create("S", "Host", c.MaxPlayers, VERSION));
+        ASSERT_TRUE(Enter(first, "First"));
+        std::vector<ZepNetSessionInfo> found = Search(late);
+        // A full or closed session is not offered; it is refused when asked all the same.
+        EXPECT_EQ(found.size(), c.MaxPlayers == 2 ? 0u : 1u);
+        if (c.Close) host.CloseJoining();
+        ZepNetSessionInfo where;
+        where.Address = {NET_THIS_COMPUTER, ZephraNet::Settings.GamePort};
+        EXPECT_EQ(late.Join(where, c.Version), 0u);
+        EXPECT_EQ(late.Error(), c.Error);
+        EXPECT_FALSE(late.InSession());
+        Pump({&host, &first});
+        EXPECT_EQ(host.Players().size(), 2u);
+        others.clear();
+    }
+}
+
+TEST_F(NetSession, LeavingAndFallingSilentAreHeardAndTheHostsLastPackagesArriveBeforeItGoes) {
+    ZepNetSession host, anna, bert, carl;
+    others = {&host};
+    ASSERT_TRUE(host.Create("S", "Host", 6, VERSION));
+    ASSERT_TRUE(Enter(anna, "Anna"));
+    const u16 bertsPort = net.NextOutPort;
+    ASSERT_TRUE(Enter(bert, "Bert"));
+    ASSERT_TRUE(Enter(carl, "Carl"));
+    Pump({&host, &anna, &bert, &carl});
+    for (ZepNetSession* s : {&host, &anna, &bert, &carl}) Events(*s);
+
+    anna.Close();
+    net.Silence(bertsPort);
+    Pump({&host, &carl});
+    std::vector<ZepNetEvent> heard = Events(host);
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0].Kind, ZEPNET_LEFT);
+    EXPECT_EQ(heard[0].Player, 2u);
+    EXPECT_EQ(heard[1].Kind, ZEPNET_TIMED_OUT);
+    EXPECT_EQ(heard[1].Player, 3u);
+    heard = Events(carl);
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0].Kind, ZEPNET_LEFT);
+    EXPECT_EQ(heard[1].Kind, ZEPNET_TIMED_OUT);
+    // Who went is named, here as on the host.
+    EXPECT_STREQ((const char*)heard[0].Bytes.data(), "Anna");
+    EXPECT_STREQ((const char*)heard[1].Bytes.data(), "Bert");
+    EXPECT_EQ(carl.Players().size(), 2u);
+    EXPECT_FALSE(carl.HasPlayer(2));
+
+    std::vector<u8> last = Bytes("the host leaves");
+    host.Send(ZEPNET_ALL, last.data(), (u32)last.size(), true);
+    others.clear();
+    host.Close();
+    Pump({&carl});
+    heard = Events(carl);
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0].Kind, ZEPNET_PACKAGE);
+    EXPECT_EQ(heard[1].Kind, ZEPNET_HOST_LOST);
+    EXPECT_EQ(heard[1].Player, carl.OwnId());
+    EXPECT_FALSE(carl.InSession());
+    EXPECT_EQ(carl.Send(ZEPNET_ALL, last.data(), (u32)last.size(), true), 0u);
+}
+
+TEST_F(NetSession, HostsTakeTheNextOfEightPortsAndASearchFindsEachOnce) {
+    std::vector<std::unique_ptr<ZepNetSession>> hosts;
+    for (u32 i = 0; i < ZEPNET_PORTS; i++) {
+        hosts.push_back(std::make_unique<ZepNetSession>());
+        ASSERT_EQ(hosts.back()->Create(("S" + std::to_string(i)).c_str(), "Host", 6, VERSION), 1u);
+    }
+    for (auto& h : hosts) others.push_back(h.get());
+    ZepNetSession ninth;
+    EXPECT_EQ(ninth.Create("S8", "Host", 6, VERSION), 0u);
+    EXPECT_EQ(ninth.Error(), ZEPNET_ERR_PORTS_TAKEN);
+    ZepNetSession client;
+    std::vector<ZepNetSessionInfo> found = Search(client, ZEPNET_LOCAL_NETWORK);
+    ASSERT_EQ(found.size(), ZEPNET_PORTS);
+    for (u32 i = 0; i < ZEPNET_PORTS; i++) EXPECT_EQ(found[i].Address.Port, ZephraNet::Settings.GamePort + i);
+    // One address and port asks one host; a search waits no longer than its wait.
+    const u32 before = ZephraOS::Time();
+    found.clear();
+    ASSERT_EQ(client.Search(ZEPNET_ADDRESS, NetAddress{NET_THIS_COMPUTER, (u16)(ZephraNet::Settings.GamePort + 3)}, found), 1u);
+    EXPECT_LE(ZephraOS::Time() - before, ZephraNet::Settings.SearchWait + 5);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_STREQ(found[0].Name, "S3");
+}
+
+TEST_F(NetSession, WhatAPeerSendsOutsideTheProtocolIsDroppedAndItsClaimsAreNotTaken) {
+    ZepNetSession host, anna;
+    others = {&host};
+    ASSERT_TRUE(host.Create("S", "Host", 6, VERSION));
+    ASSERT_TRUE(Enter(anna, "Anna"));
+    Pump({&host, &anna});
+    Events(host);
+    others.clear();
+    // A raw machine that connects with another protocol is turned away; one that connects
+    // rightly sends frames it has no right to, and some of every length.
+    std::unique_ptr<NetLink> raw(net.NewLink());
+    ASSERT_TRUE(raw->Open());
+    const NetAddress where{NET_THIS_COMPUTER, ZephraNet::Settings.GamePort};
+    const u32 wrong = raw->Connect(where, 12345);
+    Pump({&host});
+    NetLinkEvent e;
+    bool refused = false;
+    while (raw->Service(e, 0)) refused = refused || (e.Kind == NET_LINK_DISCONNECTED && e.Peer == wrong);
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(host.Players().size(), 2u);
+
+    // Anna's frames with a forged sender are named by her connection.
+    std::vector<std::vector<u8>> frames = {
+        {},
+        {7},
+        {7, 1, 9, 9, 9, 9},
+        {5, 1, 2, 0, 0, 0},               // a roster from a client
+        {4, 9, 0, 0, 0},                  // an id from a client
+        {3, 'x'},                         // a short join
+        {7, 1, 1, 0, 0, 0, 0, 0, 0, 0, 'h', 'i', 0},  // to all, claiming to be the host
+    };
+    u32 sent = 0;
+    net.OnPacket = [&](LoopbackNetwork::PACKET& p) {
+        if (p.ToPort == ZephraNet::Settings.GamePort && sent < frames.size()) *p.Bytes = frames[sent++];
+    };
+    for (size_t i = 0; i < frames.size(); i++) {
+        u8 any = 0;
+        anna.Send(ZEPNET_HOST_ID, &any, 1, true);
+    }
+    net.OnPacket = nullptr;
+    Pump({&host});
+    std::vector<ZepNetEvent> heard = Events(host);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].Player, anna.OwnId());
+    EXPECT_STREQ((const char*)heard[0].Bytes.data(), "hi");
+    EXPECT_EQ(host.Players().size(), 2u);
+    EXPECT_STREQ(host.PlayerName(2), "Anna");
+}
+
+// The same meeting over the machine's own UDP sockets, on real time.
+class RealTimeOS : public OSGeneric {
+public:
+    u32 Time() override {
+        using namespace std::chrono;
+        return (u32)duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    }
+    void Pause(u32 ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+};
+
+TEST(NetSessionOverENet, AHostAndAClientMeetOnThisComputerAndExchangePackages) {
+    RealTimeOS clock;
+    OSGeneric* savedOS = ZephraOS::OS;
+    ZephraOS::OS = &clock;
+    NetEnvironment enet;
+    NetGeneric* savedPlatform = ZephraNet::Platform;
+    const ZEPNET_SETTINGS savedSettings = ZephraNet::Settings;
+    ZephraNet::Platform = &enet;
+    // Ports of this process alone, as far as can be.
+    ZephraNet::Settings.GamePort = (u16)(20000 + (::getpid() % 4000) * 8);
+    {
+        ZepNetSession host, client;
+        const std::string name = "Hall " + std::to_string(::getpid());
+        ASSERT_TRUE(host.Create(name.c_str(), "Host", 6, VERSION));
+        // The host on a thread of its own, as on a machine of its own: it answers the
+        // client's line and writes down what it heard.
+        std::atomic<bool> stop = false;
+        std::vector<ZepNetEvent> heard;
+        std::thread hostSide([&] {
+            for (int i = 0; i < 2000 && !stop; i++) {
+                host.Update(5);
+                ZepNetEvent e;
+                while (host.Receive(e)) {
+                    if (e.Kind == ZEPNET_PACKAGE) host.Send(e.Player, e.Bytes.data(), 2, true);
+                    heard.push_back(e);
+                }
+            }
+        });
+        std::vector<ZepNetSessionInfo> found;
+        EXPECT_TRUE(client.Search(ZEPNET_THIS_COMPUTER, NetAddress{}, found));
+        std::erase_if(found, [&](const ZepNetSessionInfo& s) { return name != s.Name; });
+        ASSERT_EQ(found.size(), 1u);
+        ASSERT_TRUE(client.Join(found[0], VERSION) && client.AddPlayer("Guest"));
+        EXPECT_EQ(client.OwnId(), 2u);
+        std::vector<u8> hello = {1, 2, 3};
+        client.Send(ZEPNET_ALL, hello.data(), 3, true);
+        ZepNetEvent e;
+        bool got = false;
+        for (int i = 0; i < 400 && !got; i++) {
+            client.Update(5);
+            got = client.Receive(e) && e.Kind == ZEPNET_PACKAGE;
+        }
+        client.Close();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        stop = true;
+        hostSide.join();
+        ASSERT_TRUE(got);
+        EXPECT_EQ(e.Bytes, (std::vector<u8>{1, 2}));
+        EXPECT_EQ(e.Player, 1u);
+        ASSERT_EQ(heard.size(), 3u);
+        EXPECT_EQ(heard[0].Kind, ZEPNET_JOINED);
+        EXPECT_EQ(heard[1].Bytes, hello);
+        EXPECT_EQ(heard[1].Player, 2u);
+        EXPECT_EQ(heard[2].Kind, ZEPNET_LEFT);
+    }
+    ZephraNet::Platform = savedPlatform;
+    ZephraNet::Settings = savedSettings;
+    ZephraOS::OS = savedOS;
+}
+
+}  // namespace
