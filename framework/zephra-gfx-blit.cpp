@@ -169,15 +169,25 @@ void StoreRGB(u8* p, u8 r, u8 g, u8 b) {
 }
 
 void Store32(u8* p, u32 v) { std::memcpy(p, &v, 4); }
-// n palette indexes through the 32-bit lookup.
-void Lookup32(u8* o, const u8* s, u32 n, const u32* lut) {
-    for (u32 i = 0; i < n; ++i) Store32(o + 4 * i, lut[s[i]]);
-}
 
 u64 Load64(const u8* p) {
     u64 v;
     std::memcpy(&v, p, 8);
     return v;
+}
+
+// n palette indexes through the 32-bit lookup. Eight indexes are read at once
+// into a local, so the stores through the byte pointer never make the
+// compiler reload the source between pixels.
+void Lookup32(u8* o, const u8* s, u32 n, const u32* lut) {
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        u8 b[8];
+        std::memcpy(b, s + i, sizeof b);
+#pragma GCC unroll 8
+        for (u32 k = 0; k < 8; ++k) Store32(o + 4 * (i + k), lut[b[k]]);
+    }
+    for (; i < n; ++i) Store32(o + 4 * i, lut[s[i]]);
 }
 
 u32 Load32(const u8* p) {
