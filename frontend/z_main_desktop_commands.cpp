@@ -9,7 +9,7 @@
 #include "framework/zephra-mem.h"
 #include "framework/zephra-string.h"
 #include "frontend/z_main_desktop.h"
-#include "frontend/z_main_input_window.h"
+#include "gui/z_main_input_window.h"
 #include "gui/gui_element.h"
 
 namespace {

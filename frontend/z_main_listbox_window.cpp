@@ -8,7 +8,7 @@
 #include "framework/zephra-string.h"
 #include "frontend/z_main_desktop.h"
 #include "frontend/z_main_text_button.h"
-#include "frontend/z_main_text_view.h"
+#include "gui/z_main_text_view.h"
 #include "gui/gui_element.h"
 #include "gui/gui_frame_color_view.h"
 #include "gui/gui_style.h"

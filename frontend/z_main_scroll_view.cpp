@@ -4,7 +4,7 @@
 
 #include "display/gfx_font.h"
 #include "framework/zephra-os.h"
-#include "frontend/z_main_draw.h"
+#include "gui/z_main_draw.h"
 #include "gui/gui_style.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "display/gfx_font.h"
 #include "frontend/z_main_desktop.h"
-#include "frontend/z_main_draw.h"
+#include "gui/z_main_draw.h"
 #include "gui/gui_style.h"
 
 Z_MAIN_TEXT_PAPER_BUTTON::Z_MAIN_TEXT_PAPER_BUTTON(const SYS_RECT& area, u16 command, u16 text, u8 style, u32 key) {

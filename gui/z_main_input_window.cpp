@@ -1,10 +1,10 @@
-#include "frontend/z_main_input_window.h"
+#include "gui/z_main_input_window.h"
 
 #include "display/gfx_font.h"
 #include "framework/zephra-mem.h"
 #include "framework/zephra-os.h"
 #include "framework/zephra-string.h"
-#include "frontend/z_main_text_view.h"
+#include "gui/z_main_text_view.h"
 #include "gui/gui_style.h"
 #include "gui/gui_virtual_button.h"
 
