@@ -125,12 +125,15 @@ void G_MESSAGE_WINDOW::SetNewMessage(u16 message) {
             } else {
                 delete chat;
             }
+            // The five others share the row up to the buttons' column, so that a name of
+            // a dozen letters is read whole.
+            const s32 step = (w - 110 - 10 - margin) / (s32)(G_MESSAGE_WINDOW_PLAYERS - 1);
             s32 x = margin;
             for (u32 i = 0; i < G_MESSAGE_WINDOW_PLAYERS; i++) {
                 if (!OtherPlayer(i)) continue;
                 Remembered[G_MESSAGE_WINDOW_FIRST_RECIPIENT + i] =
-                    playerSwitch(SYS_RECT::Of(x, 128, 90, 16), (u16)(G_MESSAGE_WINDOW_RECIPIENT_COMMAND + i));
-                x += 90;
+                    playerSwitch(SYS_RECT::Of(x, 128, step, 16), (u16)(G_MESSAGE_WINDOW_RECIPIENT_COMMAND + i));
+                x += step;
             }
             button(56, GGUI_COMMAND_SEND, TEXT_SEND, NO_KEY);
             UpdatePlayerData();
