@@ -40,7 +40,8 @@ void SlotName(u32 slot, char (&name)[NAME_SIZE + 1]) {
     name[NAME_SIZE] = 0;
 }
 
-u32& AllianceWith(u32 player) { return GLOBAL_GAME_DATA.GetPlayer(GLOBAL_GAME_DATA.ThisPlayer).Alliance[player]; }
+// The local player's word for the other (the record is packed: read, never bound).
+u32 AllianceWith(u32 player) { return GLOBAL_GAME_DATA.GetPlayer(GLOBAL_GAME_DATA.ThisPlayer).Alliance[player]; }
 
 }  // namespace
 

@@ -52,7 +52,6 @@ public:
     void RemoveInputText();
     // Per player 0..5: the next chat line goes to that player.
     const u32* GetPlayerFlags() const { return Recipients; }
-    GUI_ELEMENT* GetElement(u32 i) const { return i < G_MESSAGE_WINDOW_ELEMENTS ? Remembered[i] : nullptr; }
     G_SWITCH_BUTTON* GetRecipientSwitch(u32 player) const;
     G_SWITCH_BUTTON* GetAllySwitch(u32 player) const;
     Z_MAIN_INPUT_WINDOW* GetChatLine() const { return ChatInput; }

@@ -210,19 +210,19 @@ TEST_F(MessageReader, AnAllianceChangesOnlyOnceItsCommandHasRun) {
     ASSERT_EQ(queued.size(), 1u);
     EXPECT_EQ(queued[0].Player, 0);
     EXPECT_EQ(queued[0].Code, L_COMMAND_SET_ALLIANCE);
-    EXPECT_EQ(queued[0].P1, 1u);
-    EXPECT_EQ(queued[0].P2, 1u);
+    EXPECT_EQ((u32)queued[0].P1, 1u);
+    EXPECT_EQ((u32)queued[0].P2, 1u);
     EXPECT_EQ(bertram->GetValue(), 0u);
     EXPECT_STREQ(bertram->GetText(), "'Bertram' hostile");
     // The tick runs it; the core tells the desktop, and the switch follows.
     lpCOMMANDPOOL->WorkOnAllCommands();
-    EXPECT_EQ(GLOBAL_GAME_DATA.Player[0].Alliance[1], 1u);
+    EXPECT_EQ((u32)GLOBAL_GAME_DATA.Player[0].Alliance[1], 1u);
     EXPECT_EQ(bertram->GetValue(), 1u);
     EXPECT_STREQ(bertram->GetText(), "'Bertram' allied");
     // Clicked again, it asks for the enmity back.
     ClickOn(bertram);
     ASSERT_EQ(Queued().size(), 1u);
-    EXPECT_EQ(Queued()[0].P2, 0u);
+    EXPECT_EQ((u32)Queued()[0].P2, 0u);
     EXPECT_EQ(bertram->GetValue(), 1u);
 }
 
@@ -246,13 +246,13 @@ TEST_F(MessageReader, TypedLinesGoToTheChosenPlayers) {
     EXPECT_EQ(reader->GetRecipientSwitch(2)->GetValue(), 0u);
     EXPECT_EQ(reader->GetRecipientSwitch(4)->GetValue(), 1u);
     // SPACE and the arrows reach the line: the blank is typed, the view stays put.
-    const u32 jumps = lpMAPOVERVIEW->CursorX;
+    const s32 viewX = lpMAPOVERVIEW->CursorX;
     Type("ho ho");
     Tap(ZEPKEY_LEFT);
     Tap(ZEPKEY_LEFT);
     Type("x");
     EXPECT_STREQ(reader->GetInputText(), "ho xho");
-    EXPECT_EQ((u32)lpMAPOVERVIEW->CursorX, jumps);
+    EXPECT_EQ(lpMAPOVERVIEW->CursorX, viewX);
     EXPECT_EQ(lpMAPOVERVIEW->CursorY, 5);
     EXPECT_TRUE(Host.Packages.empty());
     // RETURN sends the line through the desktop and rolls the paper up.
