@@ -126,9 +126,9 @@ void G_MESSAGE_WINDOW::SetNewMessage(u16 message) {
             } else {
                 delete chat;
             }
-            // The five others share the row up to the buttons' column, so that a name of
-            // a dozen letters is read whole.
-            const s32 step = (w - 110 - 10 - margin) / (s32)(G_MESSAGE_WINDOW_PLAYERS - 1);
+            // The five others share the row below the buttons to the paper's right margin,
+            // so that a name of sixteen letters is read whole.
+            const s32 step = (w - 10 - margin) / (s32)(G_MESSAGE_WINDOW_PLAYERS - 1);
             s32 x = margin;
             for (u32 i = 0; i < G_MESSAGE_WINDOW_PLAYERS; i++) {
                 if (!OtherPlayer(i)) continue;
