@@ -23,6 +23,7 @@ constexpr u8 STYLE = 5;
 constexpr u8 SWITCH_STYLE = 6;
 constexpr u8 CHAT_STYLE = 6;
 constexpr u16 CHAT_SIZE = 199;
+constexpr s32 RECIPIENT_WIDTH = 90;
 constexpr u16 TEXT_DELETE = 273, TEXT_SEND = 275, TEXT_GO_TO = 277, TEXT_CLOSE = 279, TEXT_ANSWER = 281;
 constexpr u32 KEY_DELETE = 25, KEY_ESCAPE = 13, NO_KEY = 126;
 // The chat line's background is darkened, its cursor lightened.
@@ -126,15 +127,13 @@ void G_MESSAGE_WINDOW::SetNewMessage(u16 message) {
             } else {
                 delete chat;
             }
-            // The five others share the row below the buttons to the paper's right margin,
-            // so that a name of sixteen letters is read whole.
-            const s32 step = (w - 10 - margin) / (s32)(G_MESSAGE_WINDOW_PLAYERS - 1);
+            // One switch for each other player at the table, side by side.
             s32 x = margin;
             for (u32 i = 0; i < G_MESSAGE_WINDOW_PLAYERS; i++) {
                 if (!OtherPlayer(i)) continue;
                 Remembered[G_MESSAGE_WINDOW_FIRST_RECIPIENT + i] =
-                    playerSwitch(SYS_RECT::Of(x, 128, step, 16), (u16)(G_MESSAGE_WINDOW_RECIPIENT_COMMAND + i));
-                x += step;
+                    playerSwitch(SYS_RECT::Of(x, 128, RECIPIENT_WIDTH, 16), (u16)(G_MESSAGE_WINDOW_RECIPIENT_COMMAND + i));
+                x += RECIPIENT_WIDTH;
             }
             button(56, GGUI_COMMAND_SEND, TEXT_SEND, NO_KEY);
             UpdatePlayerData();

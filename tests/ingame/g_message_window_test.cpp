@@ -134,7 +134,7 @@ TEST_F(MessageReader, EachKindHasItsElements) {
          {narrower, {690, 56, 100, 24, 46, NO_KEY, true}, {690, 86, 100, 24, 28, 25, true},
           {690, 116, 100, 24, 43, 13, true}}},
         {"chat", G_MESSAGE_CHAT_WRITE, 255,
-         {text, {50, 128, 148, 16, 31, 0, true}, {690, 56, 100, 24, 29, NO_KEY, true}, {690, 86, 100, 24, 43, 13, true}}},
+         {text, {50, 128, 90, 16, 31, 0, true}, {690, 56, 100, 24, 29, NO_KEY, true}, {690, 86, 100, 24, 43, 13, true}}},
         {"alliances", G_MESSAGE_ALLIANCES, 255, {text, {50, 104, 230, 16, 38, 0, true}, {690, 86, 100, 24, 43, 13, true}}},
     };
     for (const auto& k : kinds) {
@@ -165,8 +165,7 @@ TEST_F(MessageReader, SwitchesForTheOtherPlayersOfTheLobby) {
         Lobby(l.players, l.local);
         GLOBAL_GAME_DATA.Player[l.local].Alliance[l.others.front()] = 1;
         const std::string at = std::to_string(l.players) + " players, local " + std::to_string(l.local);
-        // Recipients side by side in the order of the slots, each named after its player,
-        // five filling the row under the buttons.
+        // Recipients side by side in the order of the slots, each named after its player.
         G_MESSAGE_WINDOW* reader = Open(chatMessage);
         s32 x = 50;
         for (u8 p = 0; p < 6; p++) {
@@ -174,10 +173,10 @@ TEST_F(MessageReader, SwitchesForTheOtherPlayersOfTheLobby) {
             const bool other = std::find(l.others.begin(), l.others.end(), p) != l.others.end();
             ASSERT_EQ(s != nullptr, other) << at << " player " << (int)p;
             if (!s) continue;
-            EXPECT_EQ(BoxOf(s->Size()), (Box{x, 128, 148, 16})) << at;
+            EXPECT_EQ(BoxOf(s->Size()), (Box{x, 128, 90, 16})) << at;
             EXPECT_STREQ(s->GetText(), NAMES[p]);
             EXPECT_EQ(s->GetValue(), 1u);
-            x += 148;
+            x += 90;
         }
         // Alliances in two columns of three by the player's slot.
         reader = Open(alliances);
