@@ -91,23 +91,26 @@ inline const u8* ShadeRow(const u8* shading, u32 s) { return shading + (s >> 8 &
 // once.
 template <bool SHADED>
 void DrawSpan(u8* p, s32 n, const u8* page, const u8* shading, u32 u, u32 v, u32 s, u32 du, u32 dv, u32 ds) {
-    u32 u0 = u << 8, u1 = (u + du) << 8, v0 = v, v1 = v + dv, s0 = s, s1 = s + ds;
-    const u32 du2 = du << 9, dv2 = 2 * dv, ds2 = 2 * ds;
+    u32 u0 = u << 8, v0 = v, s0 = s;
+    const u32 du1 = du << 8;
     const u8* row = ShadeRow(shading, s);
-    // Two pixels a step: the pair's lookups are independent, which the processor overlaps.
-    for (; n >= 2; n -= 2, p -= 2) {
+    // Four pixels a step, each from the step's first point: their lookups are independent,
+    // which the processor overlaps, and the loop's own work is shared by four.
+    for (; n >= 4; n -= 4, p -= 4) {
         p[0] = (SHADED ? ShadeRow(shading, s0) : row)[Texel(page, u0, v0)];
-        p[-1] = (SHADED ? ShadeRow(shading, s1) : row)[Texel(page, u1, v1)];
-        u0 += du2;
-        u1 += du2;
-        v0 += dv2;
-        v1 += dv2;
-        if (SHADED) {
-            s0 += ds2;
-            s1 += ds2;
-        }
+        p[-1] = (SHADED ? ShadeRow(shading, s0 + ds) : row)[Texel(page, u0 + du1, v0 + dv)];
+        p[-2] = (SHADED ? ShadeRow(shading, s0 + 2 * ds) : row)[Texel(page, u0 + 2 * du1, v0 + 2 * dv)];
+        p[-3] = (SHADED ? ShadeRow(shading, s0 + 3 * ds) : row)[Texel(page, u0 + 3 * du1, v0 + 3 * dv)];
+        u0 += 4 * du1;
+        v0 += 4 * dv;
+        if (SHADED) s0 += 4 * ds;
     }
-    if (n > 0) *p = (SHADED ? ShadeRow(shading, s0) : row)[Texel(page, u0, v0)];
+    for (; n > 0; n--, p--) {
+        *p = (SHADED ? ShadeRow(shading, s0) : row)[Texel(page, u0, v0)];
+        u0 += du1;
+        v0 += dv;
+        if (SHADED) s0 += ds;
+    }
 }
 
 u32 Shade(const L_MAPPOS& tile, u8 player) {
