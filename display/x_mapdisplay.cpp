@@ -35,9 +35,9 @@ constexpr u8 BRIGHTEST = 32;
 
 s32 FloorRow(s32 y) { return y >= 0 ? y / SUB : -((-y + SUB - 1) / SUB); }
 
-// a / d rounded towards zero for spans of up to a buffer's width, by a reciprocal of 40
-// bits: exact while |a| stays below 2^24, as every interpolant does (division is the
-// rasteriser's dearest step).
+// a / d rounded towards zero for d up to 1024 (a span's pixels, an edge's rows), by a
+// reciprocal of 40 bits: exact while |a| stays below 2^24, as every interpolant's
+// difference does (division is the rasteriser's dearest step).
 constexpr u32 RECIPROCALS = 1024;
 struct RECIPROCAL_TABLE {
     u64 Of[RECIPROCALS + 1];
