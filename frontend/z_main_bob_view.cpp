@@ -1,7 +1,7 @@
 #include "frontend/z_main_bob_view.h"
 
 #include "core/gfx_bob.h"
-#include "frontend/z_main_draw.h"
+#include "gui/z_main_draw.h"
 
 void Z_MAIN_BOB_VIEW::Construct(const SYS_RECT& area, GFX_BOB* bob) {
     GUI_ELEMENT::Construct(area, 0, 0, GUI_NO_HELP);

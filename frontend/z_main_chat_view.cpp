@@ -4,8 +4,8 @@
 #include "framework/zephra-mem.h"
 #include "framework/zephra-string.h"
 #include "frontend/z_main_desktop.h"
-#include "frontend/z_main_draw.h"
 #include "gui/gui_style.h"
+#include "gui/z_main_draw.h"
 
 void Z_MAIN_CHAT_VIEW::Construct(const SYS_RECT& area, u8 style, u16 maximumLines) {
     Destruct();

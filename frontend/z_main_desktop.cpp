@@ -20,13 +20,13 @@
 #include "frontend/sys_net_dplay.h"
 #include "frontend/sys_net_provider.h"
 #include "frontend/z_main_bob_view.h"
-#include "frontend/z_main_draw.h"
-#include "frontend/z_main_input_window.h"
 #include "frontend/z_main_listbox_window.h"
 #include "frontend/z_main_scroll_view.h"
-#include "frontend/z_main_text_view.h"
 #include "gui/gui_element.h"
 #include "gui/gui_window.h"
+#include "gui/z_main_draw.h"
+#include "gui/z_main_input_window.h"
+#include "gui/z_main_text_view.h"
 
 Z_MAIN_DESKTOP* lpMAIN_DESKTOP = nullptr;
 const char* const Z_MAIN_VERSION = "1.0";

@@ -5,8 +5,8 @@
 #include "framework/zephra-string.h"
 #include "frontend/z_main_desktop.h"
 #include "frontend/z_main_text_paper_button.h"
-#include "frontend/z_main_text_view.h"
 #include "gui/gui_bob_view.h"
+#include "gui/z_main_text_view.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "framework/zephra-mem.h"
 #include "framework/zephra-string.h"
 #include "frontend/z_main_desktop.h"
-#include "frontend/z_main_input_window.h"
 #include "gui/gui_element.h"
+#include "gui/z_main_input_window.h"
 
 namespace {
 

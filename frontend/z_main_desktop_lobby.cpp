@@ -23,10 +23,10 @@
 #include "frontend/sys_net_dplay.h"
 #include "frontend/z_main_chat_view.h"
 #include "frontend/z_main_desktop.h"
-#include "frontend/z_main_input_window.h"
 #include "frontend/z_main_listbox_window.h"
 #include "frontend/z_main_text_button.h"
-#include "frontend/z_main_text_view.h"
+#include "gui/z_main_input_window.h"
+#include "gui/z_main_text_view.h"
 
 Z_MAIN_NET_TIMING Z_MAIN_NET_TIMES;
 

@@ -14,12 +14,12 @@
 #include "frontend/sys_net_provider.h"
 #include "frontend/z_main_chat_view.h"
 #include "frontend/z_main_desktop.h"
-#include "frontend/z_main_input_window.h"
 #include "frontend/z_main_listbox_window.h"
 #include "frontend/z_main_text_button.h"
-#include "frontend/z_main_text_view.h"
 #include "gui/gui_single_color_view.h"
 #include "gui/gui_style.h"
+#include "gui/z_main_input_window.h"
+#include "gui/z_main_text_view.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "framework/zephra-string.h"
 #include "frontend/z_main_desktop.h"
 #include "frontend/z_main_text_button.h"
-#include "frontend/z_main_text_view.h"
+#include "gui/z_main_text_view.h"
 
 namespace {
 

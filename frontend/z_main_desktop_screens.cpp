@@ -9,7 +9,7 @@
 #include "frontend/z_main_desktop.h"
 #include "frontend/z_main_scroll_view.h"
 #include "frontend/z_main_text_button.h"
-#include "frontend/z_main_text_view.h"
+#include "gui/z_main_text_view.h"
 
 namespace {
 

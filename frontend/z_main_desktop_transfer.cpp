@@ -18,7 +18,7 @@
 #include "frontend/sys_net_dplay.h"
 #include "frontend/z_main_desktop.h"
 #include "frontend/z_main_text_button.h"
-#include "frontend/z_main_text_view.h"
+#include "gui/z_main_text_view.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include "framework/zephra-string.h"
 #include "frontend/z_main_desktop.h"
 #include "frontend/z_main_text_button.h"
-#include "frontend/z_main_text_view.h"
 #include "gui/gui_element.h"
 #include "gui/gui_frame_color_view.h"
 #include "gui/gui_style.h"
 #include "gui/gui_virtual_button.h"
+#include "gui/z_main_text_view.h"
 
 namespace {
 

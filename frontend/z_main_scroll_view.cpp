@@ -4,8 +4,8 @@
 
 #include "display/gfx_font.h"
 #include "framework/zephra-os.h"
-#include "frontend/z_main_draw.h"
 #include "gui/gui_style.h"
+#include "gui/z_main_draw.h"
 
 namespace {
 constexpr u32 FRAME_MS = 25;

@@ -5,9 +5,9 @@
 #include "core/gfx_bob.h"
 #include "display/gfx_font.h"
 #include "frontend/z_main_desktop.h"
-#include "frontend/z_main_draw.h"
 #include "gui/gui_style.h"
 #include "gui/gui_window.h"
+#include "gui/z_main_draw.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "display/gfx_font.h"
 #include "frontend/z_main_desktop.h"
-#include "frontend/z_main_draw.h"
 #include "gui/gui_style.h"
+#include "gui/z_main_draw.h"
 
 Z_MAIN_TEXT_PAPER_BUTTON::Z_MAIN_TEXT_PAPER_BUTTON(const SYS_RECT& area, u16 command, u16 text, u8 style, u32 key) {
     Construct(area, command, lpMAIN_DESKTOP ? lpMAIN_DESKTOP->GetText(text) : "", style, key);

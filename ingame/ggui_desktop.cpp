@@ -37,7 +37,8 @@ const GGUI_SCROLL_STEP GGUI_DESKTOP_MOUSE_SCROLLING[9] = {{0, 0},  {-1, 0}, {1, 
 namespace {
 
 constexpr u8 STYLES = 8;
-constexpr u8 WINDOW_STYLES = 6;
+// Style 6 is the chat line's: the message paper, as style 5.
+constexpr u8 WINDOW_STYLES = 7;
 constexpr u16 SPRITE_BUTTON_FACE = 401;
 constexpr u16 SPRITE_PANEL = 402;
 constexpr u16 SPRITE_SCREEN = 403;
@@ -123,6 +124,7 @@ void GGUI_DESKTOP::Construct(SYS_RECT screen) {
     for (const STYLE_COLOUR& c : STYLE_COLOURS) GAME_GUI_STYLES[c.Style].Color[c.Slot] = Nearest(c.Colour);
     for (u32 w = 1; w <= 4; w++) GAME_GUI_WIN_STYLES[w].Picture = G_MISC_GetIconBob(SPRITE_PANEL);
     GAME_GUI_WIN_STYLES[5].Picture = G_MISC_GetIconBob(SPRITE_PAPER);
+    GAME_GUI_WIN_STYLES[6] = GAME_GUI_WIN_STYLES[5];
     GAME_GUI_STYLES[5].Texture = G_MISC_GetIconBob(SPRITE_PAPER);
     GFX_FONT* const fonts[STYLES] = {lpFONT_NORMAL,         lpFONT_SMALL, lpFONT_LARGE, lpFONT_NORMAL,
                                      lpFONT_NORMAL_OUTLINE, lpFONT_LARGE, lpFONT_GREY,  lpFONT_METAL};

@@ -12,9 +12,9 @@
 
 #include "core/endian_convert.h"
 #include "frontend/z_main_chat_view.h"
-#include "frontend/z_main_input_window.h"
 #include "frontend/z_main_text_button.h"
-#include "frontend/z_main_text_view.h"
+#include "gui/z_main_input_window.h"
+#include "gui/z_main_text_view.h"
 #include "tests/support/lobby-fixture.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include "frontend/z_main_desktop.h"
 #include "frontend/z_main_text_button.h"
 #include "frontend/z_main_text_paper_button.h"
-#include "frontend/z_main_text_view.h"
 #include "gui/gui_bob_view.h"
+#include "gui/z_main_text_view.h"
 #include "tests/support/display-recorder.h"
 #include "tests/support/frontend-fixture.h"
 

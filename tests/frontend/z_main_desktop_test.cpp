@@ -14,10 +14,10 @@
 #include "framework/zephra-file.h"
 #include "framework/zephra-mem.h"
 #include "frontend/z_main_bob_view.h"
-#include "frontend/z_main_input_window.h"
 #include "frontend/z_main_scroll_view.h"
 #include "frontend/z_main_text_button.h"
-#include "frontend/z_main_text_view.h"
+#include "gui/z_main_input_window.h"
+#include "gui/z_main_text_view.h"
 #include "tests/support/display-recorder.h"
 #include "tests/support/frontend-fixture.h"
 

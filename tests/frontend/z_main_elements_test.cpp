@@ -12,8 +12,8 @@
 #include "frontend/z_main_scroll_view.h"
 #include "frontend/z_main_text_button.h"
 #include "frontend/z_main_text_paper_button.h"
-#include "frontend/z_main_text_view.h"
 #include "gui/gui_style.h"
+#include "gui/z_main_text_view.h"
 #include "tests/support/frontend-fixture.h"
 
 namespace {

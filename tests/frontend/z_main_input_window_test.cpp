@@ -1,11 +1,11 @@
-#include "frontend/z_main_input_window.h"
+#include "gui/z_main_input_window.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "frontend/z_main_text_view.h"
+#include "gui/z_main_text_view.h"
 #include "tests/support/frontend-fixture.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "frontend/z_main_text_view.h"
 #include "gui/gui_frame_color_view.h"
+#include "gui/z_main_text_view.h"
 #include "tests/support/frontend-fixture.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "frontend/z_main_desktop.h"
 #include "frontend/z_main_text_button.h"
 #include "frontend/z_main_text_paper_button.h"
-#include "frontend/z_main_text_view.h"
+#include "gui/z_main_text_view.h"
 #include "tests/support/display-recorder.h"
 #include "tests/support/frontend-fixture.h"
 #include "tests/support/headless-app.h"
@@ -75,7 +75,7 @@ protected:
     template <class T>
     static bool Find(u16 command, SYS_RECT& area) {
         if (!lpMAIN_DESKTOP) return false;
-        for (GUI_ELEMENT* e : FrontEndElements(lpMAIN_DESKTOP->GetDesktopWindow()))
+        for (GUI_ELEMENT* e : GuiFixture::WindowElements(lpMAIN_DESKTOP->GetDesktopWindow()))
             if (e->GetCommand() == command && dynamic_cast<T*>(e)) {
                 area = e->GetScreenArea();
                 return true;
@@ -139,7 +139,7 @@ TEST_F(Program, AMissionFromTheMenuIsBriefedPlayedAndItsResultsShown) {
                 if (!OnScreen(Z_MAIN_SCREEN_WON)) break;
                 EXPECT_EQ(MissionResult, 2);
                 {
-                    const auto views = FrontEndElements(lpMAIN_DESKTOP->GetDesktopWindow());
+                    const auto views = GuiFixture::WindowElements(lpMAIN_DESKTOP->GetDesktopWindow());
                     std::vector<std::string> values;
                     for (GUI_ELEMENT* e : views)
                         if (auto* v = dynamic_cast<Z_MAIN_TEXT_VIEW*>(e); v && v->Size().left == 290) values.push_back(v->GetText());

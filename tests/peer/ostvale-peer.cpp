@@ -47,10 +47,10 @@
 #include "frontend/global_network_exception_handler.h"
 #include "frontend/sys_net_dplay.h"
 #include "frontend/z_main_desktop.h"
-#include "frontend/z_main_input_window.h"
 #include "frontend/z_main_listbox_window.h"
 #include "frontend/z_main_session_services.h"
 #include "gui/gui_element.h"
+#include "gui/z_main_input_window.h"
 #include "ingame/g_interface_services.h"
 
 namespace {

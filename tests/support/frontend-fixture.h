@@ -31,17 +31,6 @@
 #include "tests/support/gui-fixture.h"
 #include "tests/support/sample-data.h"
 
-// The elements of a window, in the order they were added.
-inline std::vector<GUI_ELEMENT*> FrontEndElements(GUI_WINDOW* window) {
-    struct Open : GUI_WINDOW {
-        using GUI_WINDOW::Elements;
-    };
-    std::vector<GUI_ELEMENT*> out;
-    for (SYS_LIST_NODE* node = (window->*(&Open::Elements)).FirstNode(); node; node = node->Next)
-        if (node->Data) out.push_back((GUI_ELEMENT*)node->Data);
-    return out;
-}
-
 class FrontEndTest : public GraphicsFixture {
 protected:
     static constexpr u16 W = 1024, H = 768;
@@ -117,7 +106,7 @@ protected:
 
     u8 Pixel(s32 x, s32 y) const { return pixels[(size_t)y * W + x]; }
 
-    std::vector<GUI_ELEMENT*> ScreenElements() const { return FrontEndElements(desktop->GetDesktopWindow()); }
+    std::vector<GUI_ELEMENT*> ScreenElements() const { return GuiFixture::WindowElements(desktop->GetDesktopWindow()); }
     // The screen's elements of one class.
     template <class T>
     std::vector<T*> All() const {

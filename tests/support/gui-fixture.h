@@ -29,6 +29,17 @@ constexpr u8 OWN_COLOURS = 1;  // element style 1 prints in the glyphs' colours
 
 inline u8 Colour(u8 style, u8 slot) { return (u8)(COLOUR + 10 * style + slot); }
 
+// The elements of a window, in the order they were added.
+inline std::vector<GUI_ELEMENT*> WindowElements(GUI_WINDOW* window) {
+    struct Open : GUI_WINDOW {
+        using GUI_WINDOW::Elements;
+    };
+    std::vector<GUI_ELEMENT*> out;
+    for (SYS_LIST_NODE* node = (window->*(&Open::Elements)).FirstNode(); node; node = node->Next)
+        if (node->Data) out.push_back((GUI_ELEMENT*)node->Data);
+    return out;
+}
+
 // Glyphs of 4 x 6 pixels for '!'..'~' ("W" and "M" 8 wide), each a hollow box but "X",
 // which is solid; spacing 1, space 3, so a line of n glyphs covers 5n - 1 pixels.
 inline void BuildFont(GFX_FONT& font) {

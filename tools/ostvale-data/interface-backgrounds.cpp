@@ -136,11 +136,12 @@ SpriteImage ScreenBackground() {
 
 SpriteImage MessagePaper() {
     SpriteImage s = ParchmentTexture(800, 170, 3);
-    // A rule under the text and a wax seal in the corner.
+    // A rule under the text and a wax seal in the corner above the buttons (the message
+    // buttons cover the left edge).
     IconPainter p(s);
     for (s32 x = 50; x < 800 - 130; x++) s.Plot(x, 40, Parchment[1]);
-    p.Ellipse(30, 30, 12, 12, Wine, 0, 2);
-    p.Ellipse(30, 30, 7, 7, Wine, 1, 2);
+    p.Ellipse(770, 28, 12, 12, Wine, 0, 2);
+    p.Ellipse(770, 28, 7, 7, Wine, 1, 2);
     return s;
 }
 

@@ -1,4 +1,4 @@
-#include "frontend/z_main_draw.h"
+#include "gui/z_main_draw.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
-// Drawing shared by the front end's elements and desktop: remaps and views that stay on the
-// screen whatever rectangle they are given.
+// Drawing shared by the front end's elements and desktop and by the text entry: remaps and
+// views that stay on the screen whatever rectangle they are given.
 #pragma once
 #include "core/sys_rect.h"
 #include "display/gfx_view.h"

@@ -1,12 +1,12 @@
-#include "frontend/z_main_input_window.h"
+#include "gui/z_main_input_window.h"
 
 #include "display/gfx_font.h"
 #include "framework/zephra-mem.h"
 #include "framework/zephra-os.h"
 #include "framework/zephra-string.h"
-#include "frontend/z_main_text_view.h"
 #include "gui/gui_style.h"
 #include "gui/gui_virtual_button.h"
+#include "gui/z_main_text_view.h"
 
 // Y and Z trade places, and the keys right of the digits and letters give the German signs.
 const Z_MAIN_INPUT_KEY Z_MAIN_INPUT_WINDOW_KEYCODES[Z_MAIN_INPUT_KEYS] = {

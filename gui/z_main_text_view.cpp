@@ -1,10 +1,10 @@
-#include "frontend/z_main_text_view.h"
+#include "gui/z_main_text_view.h"
 
 #include "display/gfx_font.h"
 #include "framework/zephra-mem.h"
 #include "framework/zephra-string.h"
-#include "frontend/z_main_draw.h"
 #include "gui/gui_style.h"
+#include "gui/z_main_draw.h"
 
 void Z_MAIN_TEXT_VIEW::Construct(const SYS_RECT& area, const char* text, u8 style, u32 background, u8 alignment) {
     Destruct();
