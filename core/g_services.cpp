@@ -11,7 +11,7 @@ public:
     void AddMapElement(u16) override {}
     void AddVirtualButton(const SYS_RECT&, u16, u32, u16) override {}
     u32 Work() override { return 1; }
-    void Draw(GFX_VIEW*) override {}
+    void Draw(GFX_VIEW*, const SYS_RECT&) override {}
     void TotalRedraw() override {}
     void RedrawAllOverlays(GFX_VIEW*) override {}
     void RefreshAllMessages() override {}

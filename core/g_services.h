@@ -52,7 +52,9 @@ public:
 
     // The desktop's part of a frame: 0 once the player has ended the game.
     virtual u32 Work() = 0;
-    virtual void Draw(GFX_VIEW* view) = 0;
+    // `covered`: an area the caller paints over right after, where the screen's background
+    // may be left out.
+    virtual void Draw(GFX_VIEW* view, const SYS_RECT& covered) = 0;
     // The next Draw redraws everything.
     virtual void TotalRedraw() = 0;
     // Paper edge, message buttons and help line over the world.

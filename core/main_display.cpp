@@ -28,7 +28,8 @@ bool DrawWorld(GFX_VIEW* view) {
         drew = true;
     }
     if (game.Redraw) {
-        lpGSERVICES->Draw(view);
+        // With Redraw set DisplayMap below always copies the landscape over its area.
+        lpGSERVICES->Draw(view, lpXSERVICES->MapArea(view));
         drew = true;
     }
     const X_VIEW_CURSOR c = lpXSERVICES->GetCursor();

@@ -40,6 +40,7 @@ public:
     void DeleteMapDisplay() override {}
     void SetMapDisplayRedraw() override {}
     u32 DisplayMap(GFX_VIEW*, u8, u8, u8&) override { return 0; }
+    SYS_RECT MapArea(const GFX_VIEW*) override { return {}; }
     void CreateBobDisplay(const SYS_RECT&) override {}
     void DeleteBobDisplay() override {}
     void DrawBobDisplay(GFX_VIEW*, u32, u32) override {}

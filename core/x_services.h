@@ -113,6 +113,9 @@ public:
     // The landscape with top-left cell (x, y) when needed; lowers the redraw counter and
     // gives 1 when it drew.
     virtual u32 DisplayMap(GFX_VIEW* view, u8 x, u8 y, u8& redraw) = 0;
+    // The part of the view DisplayMap copies the landscape over whenever the counter it is
+    // given is raised (the interface leaves its background out there); empty without one.
+    virtual SYS_RECT MapArea(const GFX_VIEW* view) = 0;
 
     // The sprites over the landscape, with the display's player remap tables.
     virtual void CreateBobDisplay(const SYS_RECT& area) = 0;

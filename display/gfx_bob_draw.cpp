@@ -47,24 +47,35 @@ auto EachPixel(Op op) {
     };
 }
 
-// The row's pixels that are not 0 over the destination, eight at a time: a group all 0
-// costs one test, a group with none 0 one store.
+u64 Load64(const u8* p) {
+    u64 v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+
+// The row's pixels that are not 0 over the destination: sixteen at a time as one vector
+// blend, then eight by bit arithmetic, then one by one. A group all 0 costs one test.
 void PutOpaque(u8* dst, const u8* src, s64 w) {
-    constexpr u64 LOW7 = 0x7F7F7F7F7F7F7F7Full, HIGH = 0x8080808080808080ull;
+    using V16 [[gnu::vector_size(16)]] = u8;
     s64 c = 0;
-    for (; c + 8 <= w; c += 8) {
-        u64 s;
-        std::memcpy(&s, src + c, 8);
-        if (!s) continue;
-        // The top bit of every byte that is not 0 (no sum carries out of its byte), spread
-        // over the byte.
-        const u64 keep = (((((s & LOW7) + LOW7) | s) & HIGH) >> 7) * 0xFF;
-        if (keep != ~0ull) {
-            u64 d;
-            std::memcpy(&d, dst + c, 8);
-            s |= d & ~keep;
+    for (; c + 16 <= w; c += 16) {
+        if (!(Load64(src + c) | Load64(src + c + 8))) continue;
+        V16 s, d;
+        std::memcpy(&s, src + c, 16);
+        std::memcpy(&d, dst + c, 16);
+        s |= d & (V16)(s == 0);
+        std::memcpy(dst + c, &s, 16);
+    }
+    constexpr u64 LOW7 = 0x7F7F7F7F7F7F7F7Full, HIGH = 0x8080808080808080ull;
+    if (c + 8 <= w) {
+        if (u64 s = Load64(src + c)) {
+            // The top bit of every byte that is not 0 (no sum carries out of its byte), spread
+            // over the byte.
+            const u64 keep = (((((s & LOW7) + LOW7) | s) & HIGH) >> 7) * 0xFF;
+            s |= Load64(dst + c) & ~keep;
+            std::memcpy(dst + c, &s, 8);
         }
-        std::memcpy(dst + c, &s, 8);
+        c += 8;
     }
     for (; c < w; c++)
         if (src[c]) dst[c] = src[c];

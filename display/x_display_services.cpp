@@ -186,6 +186,15 @@ u32 X_DISPLAY_SERVICES::DisplayMap(GFX_VIEW* view, u8 x, u8 y, u8& redraw) {
     return lpMAPDISPLAY && view ? lpMAPDISPLAY->Display(view, x, y, redraw) : 0;
 }
 
+SYS_RECT X_DISPLAY_SERVICES::MapArea(const GFX_VIEW* view) {
+    SYS_RECT area{};
+    if (!lpMAPDISPLAY || !view) return area;
+    // What X_MAPDISPLAY::CopyBufferToView writes: the visible rows at the view's corner, cut to the screen.
+    const SYS_RECT copied = SYS_RECT::Of(lpMAPDISPLAY->View.left, lpMAPDISPLAY->View.top, (s32)lpMAPDISPLAY->BufferWidth,
+                                         (s32)lpMAPDISPLAY->VisibleHeight);
+    return SYS_RECT::Of(0, 0, view->Width, view->Height).Intersect(copied, area) ? area : SYS_RECT{};
+}
+
 void X_DISPLAY_SERVICES::CreateBobDisplay(const SYS_RECT& area) {
     DeleteBobDisplay();
     lpBOBDISPLAY = new X_BOBDISPLAY();

@@ -58,6 +58,7 @@ public:
     void DeleteMapDisplay() override;
     void SetMapDisplayRedraw() override;
     u32 DisplayMap(GFX_VIEW* view, u8 x, u8 y, u8& redraw) override;
+    SYS_RECT MapArea(const GFX_VIEW* view) override;
 
     void CreateBobDisplay(const SYS_RECT& area) override;
     void DeleteBobDisplay() override;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <emmintrin.h>
+
 #include "core/global_game_data.h"
 #include "core/l_map.h"
 #include "core/x_pattern.h"
@@ -13,7 +15,7 @@ X_MAPDISPLAY* lpMAPDISPLAY = nullptr;
 namespace {
 
 // One edge's values at a row, each with 16 fractional bits.
-struct SPAN_EDGE {
+struct alignas(16) SPAN_EDGE {
     s32 X;
     s32 U;
     s32 V;
@@ -33,9 +35,9 @@ constexpr u8 BRIGHTEST = 32;
 
 s32 FloorRow(s32 y) { return y >= 0 ? y / SUB : -((-y + SUB - 1) / SUB); }
 
-// a / d rounded towards zero for spans of up to a buffer's width, by a reciprocal of 40
-// bits: exact while |a| stays below 2^24, as every interpolant does (division is the
-// rasteriser's dearest step).
+// a / d rounded towards zero for d up to 1024 (a span's pixels, an edge's rows), by a
+// reciprocal of 40 bits: exact while |a| stays below 2^24, as every interpolant's
+// difference does (division is the rasteriser's dearest step).
 constexpr u32 RECIPROCALS = 1024;
 struct RECIPROCAL_TABLE {
     u64 Of[RECIPROCALS + 1];
@@ -57,21 +59,22 @@ void FillEdge(const X_DISPLAY_TVEK& t, u32 a, u32 b, u32 record) {
     const s32 dy = to.Y - from.Y;
     const s32 n = dy / SUB;
     if (n <= 0) return;
-    const s32 stepX = (s32)(((s64)(to.X - from.X) << 16) / dy);
-    const s32 stepU = (((s32)t.U[b] - (s32)t.U[a]) << 8) / n;
-    const s32 stepV = (((s32)t.V[b] - (s32)t.V[a]) << 8) / n;
-    const s32 stepShade = (((s32)to.Shade - (s32)from.Shade) << 8) / n;
+    // Upright edges, the most common kind, need no division.
+    const s32 stepX = to.X == from.X ? 0 : (s32)(((s64)(to.X - from.X) << 16) / dy);
+    const s32 stepU = Divide(((s32)t.U[b] - (s32)t.U[a]) << 8, n);
+    const s32 stepV = Divide(((s32)t.V[b] - (s32)t.V[a]) << 8, n);
+    const s32 stepShade = Divide(((s32)to.Shade - (s32)from.Shade) << 8, n);
     const s32 row0 = FloorRow(from.Y);
     const s32 first = std::max<s32>(0, -row0), last = std::min<s32>(n, (s32)t.BufferHeight - row0);
-    s32 x = ((from.X / SUB) << 16) + first * stepX;
-    s32 u = ((s32)t.U[a] << 8) + first * stepU, v = ((s32)t.V[a] << 8) + first * stepV;
-    s32 shade = ((s32)from.Shade << 8) + first * stepShade;
+    const s32 x = ((from.X / SUB) << 16) + first * stepX;
+    const s32 u = ((s32)t.U[a] << 8) + first * stepU, v = ((s32)t.V[a] << 8) + first * stepV;
+    const s32 shade = ((s32)from.Shade << 8) + first * stepShade;
+    // The four values step together in one register: a row costs a store and an add.
+    __m128i at = _mm_setr_epi32(x, u, v, shade);
+    const __m128i step = _mm_setr_epi32(stepX, stepU, stepV, stepShade);
     for (s32 i = first; i < last; i++) {
-        TEXTPIX[row0 + i][record] = {x, u, v, shade};
-        x += stepX;
-        u += stepU;
-        v += stepV;
-        shade += stepShade;
+        _mm_store_si128(reinterpret_cast<__m128i*>(&TEXTPIX[row0 + i][record]), at);
+        at = _mm_add_epi32(at, step);
     }
 }
 
@@ -88,23 +91,26 @@ inline const u8* ShadeRow(const u8* shading, u32 s) { return shading + (s >> 8 &
 // once.
 template <bool SHADED>
 void DrawSpan(u8* p, s32 n, const u8* page, const u8* shading, u32 u, u32 v, u32 s, u32 du, u32 dv, u32 ds) {
-    u32 u0 = u << 8, u1 = (u + du) << 8, v0 = v, v1 = v + dv, s0 = s, s1 = s + ds;
-    const u32 du2 = du << 9, dv2 = 2 * dv, ds2 = 2 * ds;
+    u32 u0 = u << 8, v0 = v, s0 = s;
+    const u32 du1 = du << 8;
     const u8* row = ShadeRow(shading, s);
-    // Two pixels a step: the pair's lookups are independent, which the processor overlaps.
-    for (; n >= 2; n -= 2, p -= 2) {
+    // Four pixels a step, each from the step's first point: their lookups are independent,
+    // which the processor overlaps, and the loop's own work is shared by four.
+    for (; n >= 4; n -= 4, p -= 4) {
         p[0] = (SHADED ? ShadeRow(shading, s0) : row)[Texel(page, u0, v0)];
-        p[-1] = (SHADED ? ShadeRow(shading, s1) : row)[Texel(page, u1, v1)];
-        u0 += du2;
-        u1 += du2;
-        v0 += dv2;
-        v1 += dv2;
-        if (SHADED) {
-            s0 += ds2;
-            s1 += ds2;
-        }
+        p[-1] = (SHADED ? ShadeRow(shading, s0 + ds) : row)[Texel(page, u0 + du1, v0 + dv)];
+        p[-2] = (SHADED ? ShadeRow(shading, s0 + 2 * ds) : row)[Texel(page, u0 + 2 * du1, v0 + 2 * dv)];
+        p[-3] = (SHADED ? ShadeRow(shading, s0 + 3 * ds) : row)[Texel(page, u0 + 3 * du1, v0 + 3 * dv)];
+        u0 += 4 * du1;
+        v0 += 4 * dv;
+        if (SHADED) s0 += 4 * ds;
     }
-    if (n > 0) *p = (SHADED ? ShadeRow(shading, s0) : row)[Texel(page, u0, v0)];
+    for (; n > 0; n--, p--) {
+        *p = (SHADED ? ShadeRow(shading, s0) : row)[Texel(page, u0, v0)];
+        u0 += du1;
+        v0 += dv;
+        if (SHADED) s0 += ds;
+    }
 }
 
 u32 Shade(const L_MAPPOS& tile, u8 player) {
@@ -278,21 +284,17 @@ void X_MAPDISPLAY::InitStreetPattern(const L_MAPPOS& tile) {
         std::memcpy(work + (ROAD_WORK_TEXEL + r) * 256 + ROAD_WORK_TEXEL, terrain + (ty + r) * 256 + tx, 32);
     const u32 kind = tile.Street & 0x0F;
     const u8* road = work + ROAD_TEXTURE_ROW * 256 + (kind - 1) * 32;
-    // Turned against the terrain's own rotation, so that the road keeps its direction.
-    const u32 q = (4 - tile.GetTextureDirection() + (tile.Street >> 4 & 3)) % 4;
-    for (u32 dy = 0; dy < 32; dy++) {
+    // Turned against the terrain's own rotation, so that the road keeps its direction: work
+    // texel (dx, dy) takes road texel Origin + dx * Across + dy * Down.
+    static constexpr struct {
+        s32 Origin, Across, Down;
+    } TURN[4] = {{0, 1, 256}, {31 * 256, -256, 1}, {31 * 256 + 31, -1, -256}, {31, 256, -1}};
+    const auto& turn = TURN[(4 - tile.GetTextureDirection() + (tile.Street >> 4 & 3)) % 4];
+    for (s32 dy = 0; dy < 32; dy++) {
         u8* d = work + (ROAD_WORK_TEXEL + dy) * 256 + ROAD_WORK_TEXEL;
-        for (u32 dx = 0; dx < 32; dx++) {
-            u32 sx = dx, sy = dy;
-            switch (q) {
-                case 1: sx = dy, sy = 31 - dx; break;
-                case 2: sx = 31 - dx, sy = 31 - dy; break;
-                case 3: sx = 31 - dy, sy = dx; break;
-                default: break;
-            }
-            const u8 s = road[sy * 256 + sx];
-            if (s) d[dx] = s;
-        }
+        const u8* from = road + turn.Origin + dy * turn.Down;
+        for (s32 dx = 0; dx < 32; dx++, from += turn.Across)
+            if (*from) d[dx] = *from;
     }
 }
 

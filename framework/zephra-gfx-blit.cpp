@@ -178,14 +178,18 @@ u64 Load64(const u8* p) {
 
 // n palette indexes through the 32-bit lookup. Eight indexes are read at once
 // into a local, so the stores through the byte pointer never make the
-// compiler reload the source between pixels.
+// compiler reload the source between pixels; four pixels go out as one
+// 16-byte store.
 void Lookup32(u8* o, const u8* s, u32 n, const u32* lut) {
+    using V4 [[gnu::vector_size(16)]] = u32;
     size_t i = 0;
     for (; i + 8 <= n; i += 8) {
         u8 b[8];
         std::memcpy(b, s + i, sizeof b);
-#pragma GCC unroll 8
-        for (u32 k = 0; k < 8; ++k) Store32(o + 4 * (i + k), lut[b[k]]);
+        const V4 low = {lut[b[0]], lut[b[1]], lut[b[2]], lut[b[3]]};
+        const V4 high = {lut[b[4]], lut[b[5]], lut[b[6]], lut[b[7]]};
+        std::memcpy(o + 4 * i, &low, 16);
+        std::memcpy(o + 4 * i + 16, &high, 16);
     }
     for (; i < n; ++i) Store32(o + 4 * i, lut[s[i]]);
 }

@@ -66,8 +66,8 @@ void G_INTERFACE_SERVICES::AddVirtualButton(const SYS_RECT& area, u16 command, u
 
 u32 G_INTERFACE_SERVICES::Work() { return lpDESKTOP ? lpDESKTOP->Work() : 1; }
 
-void G_INTERFACE_SERVICES::Draw(GFX_VIEW* view) {
-    if (lpDESKTOP) lpDESKTOP->Draw(view);
+void G_INTERFACE_SERVICES::Draw(GFX_VIEW* view, const SYS_RECT& covered) {
+    if (lpDESKTOP) lpDESKTOP->Draw(view, covered);
 }
 
 void G_INTERFACE_SERVICES::TotalRedraw() {

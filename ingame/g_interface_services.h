@@ -15,7 +15,7 @@ public:
     void AddVirtualButton(const SYS_RECT& area, u16 command, u32 key, u16 state) override;
 
     u32 Work() override;
-    void Draw(GFX_VIEW* view) override;
+    void Draw(GFX_VIEW* view, const SYS_RECT& covered) override;
     void TotalRedraw() override;
     void RedrawAllOverlays(GFX_VIEW* view) override;
     void RefreshAllMessages() override;

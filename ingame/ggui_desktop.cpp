@@ -383,13 +383,13 @@ void GGUI_DESKTOP::UpdatePlayerData() {
     if (MessageWindow) MessageWindow->UpdatePlayerData();
 }
 
-void GGUI_DESKTOP::Draw(GFX_VIEW* view) {
+void GGUI_DESKTOP::Draw(GFX_VIEW* view, const SYS_RECT& covered) {
     if (!view) return;
     if (FullRedraw) {
-        RefreshRegion(view, SYS_RECT::Of(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT));
+        Refresh(view, SYS_RECT::Of(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT), covered);
         FullRedraw = CornerRedraw = 0;
     } else if (CornerRedraw) {
-        RefreshRegion(view, SYS_RECT::Of(0, 0, CORNER_WIDTH, CORNER_HEIGHT));
+        Refresh(view, SYS_RECT::Of(0, 0, CORNER_WIDTH, CORNER_HEIGHT), covered);
         CornerRedraw = 0;
     }
     GUI_DESKTOP::Draw(view);
@@ -400,22 +400,42 @@ void GGUI_DESKTOP::TotalRedraw() {
     GUI_DESKTOP::TotalRedraw();
 }
 
-void GGUI_DESKTOP::RefreshRegion(GFX_VIEW* view, const SYS_RECT& area) {
+void GGUI_DESKTOP::RefreshRegion(GFX_VIEW* view, const SYS_RECT& area) { Refresh(view, area, SYS_RECT{}); }
+
+void GGUI_DESKTOP::Refresh(GFX_VIEW* view, const SYS_RECT& area, const SYS_RECT& covered) {
     if (!view) return;
     const s32 left = std::max(area.left, 0), top = std::max(area.top, 0);
     const s32 right = std::min(area.right, (s32)view->Width), bottom = std::min(area.bottom, (s32)view->Height);
     if (left >= right || top >= bottom) return;
     GFX_VIEW sub{(u16)(right - left), (u16)(bottom - top), view->BytesPerRow, view->At(left, top)};
-    if (GFX_BOB* screen = G_MISC_GetIconBob(SPRITE_SCREEN)) screen->Put(&sub, -left, -top);
-    if (MessageOpen)
-        if (GFX_BOB* paper = G_MISC_GetIconBob(SPRITE_PAPER))
-            paper->Put(&sub, MAPDISPLAY_X - left, SCREEN_HEIGHT - (top + READER_HEIGHT));
+    // The two large pictures go only where nothing paints over them; a put's pixels do not
+    // depend on one another, so the bands around the covered area give the same picture.
+    const SYS_RECT shown = SYS_RECT::Of(left, top, right - left, bottom - top);
+    SYS_RECT c;
+    if (shown.Intersect(covered, c)) {
+        const SYS_RECT bands[4] = {{left, top, right, c.top},
+                                   {left, c.bottom, right, bottom},
+                                   {left, c.top, c.left, c.bottom},
+                                   {c.right, c.top, right, c.bottom}};
+        for (const SYS_RECT& band : bands)
+            if (band.left < band.right && band.top < band.bottom) PutBackground(view, band);
+    } else {
+        PutBackground(view, shown);
+    }
     if (!OstvalePrefs.HighRes) return;
     SYS_RECT rim = SYS_RECT::Of(MAPDISPLAY_X, 0, SCREEN_WIDTH - MAPDISPLAY_X, RIM);
     view->Bar(rim, GFX_COLOR{RIM_COLOUR});
     rim = SYS_RECT::Of(MAPDISPLAY_X, SCREEN_HEIGHT - RIM, SCREEN_WIDTH - MAPDISPLAY_X, RIM);
     view->Bar(rim, GFX_COLOR{RIM_COLOUR});
     if (GFX_BOB* crest = G_MISC_GetIconBob(SPRITE_CREST)) crest->Put(&sub, -left, CREST_TOP - top);
+}
+
+void GGUI_DESKTOP::PutBackground(GFX_VIEW* view, const SYS_RECT& area) {
+    GFX_VIEW sub{(u16)area.Width(), (u16)area.Height(), view->BytesPerRow, view->At(area.left, area.top)};
+    if (GFX_BOB* screen = G_MISC_GetIconBob(SPRITE_SCREEN)) screen->Put(&sub, -area.left, -area.top);
+    if (MessageOpen)
+        if (GFX_BOB* paper = G_MISC_GetIconBob(SPRITE_PAPER))
+            paper->Put(&sub, MAPDISPLAY_X - area.left, SCREEN_HEIGHT - (area.top + READER_HEIGHT));
 }
 
 void GGUI_DESKTOP::DebugPrint(const char* text) {

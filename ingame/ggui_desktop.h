@@ -49,7 +49,9 @@ public:
     GGUI_DESKTOP() { Clear(); }
     ~GGUI_DESKTOP() override;
 
-    void Draw(GFX_VIEW* view) override;
+    void Draw(GFX_VIEW* view) override { Draw(view, SYS_RECT{}); }
+    // The background left out under `covered`, which the caller paints over next.
+    void Draw(GFX_VIEW* view, const SYS_RECT& covered);
     u32 AccessCommand(u16 command, u16 event, u32 parameter) override;
     void TotalRedraw() override;
     // The screen background under a screen rectangle cut to the screen: the board of the
@@ -88,6 +90,10 @@ private:
     // The pointer rests on, or the left button is held on, a button that holds a message.
     bool PointerOnMessage() const;
     void Scroll(s32 dx, s32 dy);
+    // RefreshRegion with the screen picture and the paper left out under `covered`.
+    void Refresh(GFX_VIEW* view, const SYS_RECT& area, const SYS_RECT& covered);
+    // The screen picture and the paper into an area already cut to the screen.
+    void PutBackground(GFX_VIEW* view, const SYS_RECT& area);
 
     u32 EndFlag = 0;
     u32 FullRedraw = 1;

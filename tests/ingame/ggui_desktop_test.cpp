@@ -202,4 +202,34 @@ TEST_F(Desktop, DrawnFramesRepaintThePictureAndTheOverlays) {
     EXPECT_EQ(Pixels[(size_t)(768 - 170 + 100) * 1024 + 224 + 300], paper->GetColor(300, 100));
 }
 
+TEST_F(Desktop, TheBackgroundLeftOutUnderTheLandscapeChangesNothingBesideIt) {
+    lpMESSAGEPOOL->AddMessage("Note", G_MESSAGE_GOAL);
+    lpDESKTOP->RefreshAllMessages();
+    for (u32 open : {0u, 1u}) {
+        lpDESKTOP->EnableMessage(open, 0);
+        std::vector<u8> whole(Pixels.size(), 0xAB), cut(Pixels.size(), 0xAB);
+        GFX_VIEW wholeView{1024, 768, 1024, whole.data()}, cutView{1024, 768, 1024, cut.data()};
+        // A reader just opened draws its first frame apart.
+        lpDESKTOP->Draw(&wholeView);
+        // The copy's area: the view's field rows, above the paper while it is open.
+        const SYS_RECT covered = lpXSERVICES->MapArea(&cutView);
+        EXPECT_EQ(covered.left, MAPDISPLAY_X) << open;
+        EXPECT_EQ(covered.top, MAPDISPLAY_Y) << open;
+        EXPECT_EQ(covered.right, 1024) << open;
+        EXPECT_EQ(covered.bottom, open ? 768 - 4 - 170 : 768 - 4) << open;
+        lpDESKTOP->TotalRedraw();
+        lpDESKTOP->Draw(&wholeView);
+        lpDESKTOP->TotalRedraw();
+        lpDESKTOP->Draw(&cutView, covered);
+        u32 differing = 0;
+        for (s32 y = 0; y < 768; y++)
+            for (s32 x = 0; x < 1024; x++)
+                if ((x < covered.left || x >= covered.right || y < covered.top || y >= covered.bottom) &&
+                    cut[(size_t)y * 1024 + x] != whole[(size_t)y * 1024 + x])
+                    differing++;
+        EXPECT_EQ(differing, 0u) << open;
+        EXPECT_EQ(cut[(size_t)300 * 1024 + 600], 0xAB) << open;
+    }
+}
+
 }  // namespace

@@ -205,6 +205,7 @@ public:
         DisplayRecord.LandscapeDraws++;
         return 1;
     }
+    SYS_RECT MapArea(const GFX_VIEW*) override { return {}; }
 
     void CreateBobDisplay(const SYS_RECT&) override { DisplayRecord.BobDisplay = 1; }
     void DeleteBobDisplay() override { DisplayRecord.BobDisplay = 0; }

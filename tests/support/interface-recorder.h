@@ -87,7 +87,7 @@ public:
         }
         return 1;
     }
-    void Draw(GFX_VIEW*) override { InterfaceRecord.Draws++; }
+    void Draw(GFX_VIEW*, const SYS_RECT&) override { InterfaceRecord.Draws++; }
     void TotalRedraw() override { InterfaceRecord.TotalRedraws++; }
     void RedrawAllOverlays(GFX_VIEW*) override { InterfaceRecord.OverlayRedraws++; }
     void RefreshAllMessages() override { InterfaceRecord.MessageRefreshes++; }
