@@ -94,8 +94,12 @@ void RemoveFrontEnd() {
 }  // namespace
 
 bool MAIN_ApplicationExit() {
-    // A window closed during the intro or the front end leaves the front end built.
+    // A window closed during the intro or the front end leaves the front end built, one
+    // closed during a game the game, and any close the sound pool. Their buffers are
+    // about to be freed by the memory system: pointers kept past it would free them again.
     RemoveFrontEnd();
+    if (LoopState == LOOP_GAME) MAIN_DestroyGame();
+    MAIN_RemoveGlobalObjects();
     return true;
 }
 

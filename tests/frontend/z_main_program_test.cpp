@@ -10,7 +10,9 @@
 #include "core/ostvale-main.h"
 #include "core/x_services.h"
 #include "display/sys_mouse.h"
+#include "display/x_display.h"
 #include "display/x_display_services.h"
+#include "display/x_sound_pool.h"
 #include "frontend/z_main_desktop.h"
 #include "frontend/z_main_text_button.h"
 #include "frontend/z_main_text_paper_button.h"
@@ -62,9 +64,12 @@ protected:
         };
     }
     void TearDown() override {
-        // Whatever screen the window closed on, nothing of the front end stays.
+        // Whatever screen the window closed on, nothing of the front end, the game's display
+        // or the sound pool outlives the memory system that held their buffers.
         EXPECT_EQ(lpMAINDESKTOP, nullptr);
         EXPECT_EQ(lpMAIN_DESKTOP, nullptr);
+        EXPECT_EQ(lpSOUND_POOL, nullptr);
+        EXPECT_EQ(lpDISPLAY, nullptr);
         MAIN_NewFrontEnd = savedFrontEnd;
         lpXSERVICES = savedServices;
         delete services;
@@ -231,6 +236,42 @@ TEST_F(Program, ALostMissionIsTriedAgainAfterItsBriefing) {
     EXPECT_EQ(app.Run(), 0);
     EXPECT_EQ(stage, CLOSE);
     EXPECT_EQ(games, 1u);
+}
+
+TEST_F(Program, AWindowClosedDuringAGameTakesTheGameDown) {
+    enum { MENU, BRIEFING, GAME, CLOSE } stage = MENU;
+    step = [&] {
+        LetGo();
+        if (pressedAt) return;
+        SYS_RECT area;
+        switch (stage) {
+            case MENU:
+                if (OnScreen(Z_MAIN_SCREEN_MENU) && Find<Z_MAIN_TEXT_BUTTON>(22 + 4, area)) {
+                    Click(area);
+                    stage = BRIEFING;
+                }
+                break;
+            case BRIEFING:
+                if (OnScreen(Z_MAIN_SCREEN_BRIEFING) && Find<Z_MAIN_TEXT_PAPER_BUTTON>(45, area)) {
+                    Click(area);
+                    stage = GAME;
+                }
+                break;
+            case GAME:
+                if (LoopState != LOOP_GAME) break;
+                EXPECT_NE(lpDISPLAY, nullptr);
+                app.os.PushClose(app.os.Now);
+                stage = CLOSE;
+                break;
+            case CLOSE: break;
+        }
+        if (frames == 40000) {
+            ADD_FAILURE() << "stuck at stage " << stage;
+            app.os.PushClose(app.os.Now);
+        }
+    };
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_EQ(stage, CLOSE);
 }
 
 }  // namespace
