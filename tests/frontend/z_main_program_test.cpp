@@ -104,6 +104,20 @@ protected:
     bool OnScreen(u8 screen) const {
         return LoopState == LOOP_FRONTEND && lpMAIN_DESKTOP && lpMAIN_DESKTOP->GetCurrentScreen() == screen;
     }
+    // Clicks the button of that command once its screen is shown; true when it clicked.
+    template <class T>
+    bool ClickOn(u8 screen, u16 command) {
+        SYS_RECT area;
+        if (!OnScreen(screen) || !Find<T>(command, area)) return false;
+        Click(area);
+        return true;
+    }
+    // A run that does not reach its end in time fails and closes the window.
+    void GiveUpWhenStuck(int stage) {
+        if (frames != 40000) return;
+        ADD_FAILURE() << "stuck at stage " << stage;
+        app.os.PushClose(app.os.Now);
+    }
 };
 
 TEST_F(Program, AMissionFromTheMenuIsBriefedPlayedAndItsResultsShown) {
@@ -113,18 +127,13 @@ TEST_F(Program, AMissionFromTheMenuIsBriefedPlayedAndItsResultsShown) {
     step = [&] {
         LetGo();
         if (pressedAt) return;
-        SYS_RECT area;
         switch (stage) {
             case MENU:
-                if (OnScreen(Z_MAIN_SCREEN_MENU) && Find<Z_MAIN_TEXT_BUTTON>(22 + 4, area)) {
-                    Click(area);
-                    stage = BRIEFING;
-                }
+                if (ClickOn<Z_MAIN_TEXT_BUTTON>(Z_MAIN_SCREEN_MENU, 22 + 4)) stage = BRIEFING;
                 break;
             case BRIEFING:
-                if (OnScreen(Z_MAIN_SCREEN_BRIEFING) && Find<Z_MAIN_TEXT_PAPER_BUTTON>(45, area)) {
+                if (ClickOn<Z_MAIN_TEXT_PAPER_BUTTON>(Z_MAIN_SCREEN_BRIEFING, 45)) {
                     EXPECT_STREQ(DisplayRecord.LastSpeech, "briefings/miss04");
-                    Click(area);
                     stage = GAME;
                 }
                 break;
@@ -160,10 +169,7 @@ TEST_F(Program, AMissionFromTheMenuIsBriefedPlayedAndItsResultsShown) {
                 break;
             case BACK:
                 ZephraOS::KeyPressUp(ZEPKEY_RETURN);
-                if (OnScreen(Z_MAIN_SCREEN_MENU) && Find<Z_MAIN_TEXT_BUTTON>(7, area)) {
-                    Click(area);
-                    stage = QUIT;
-                }
+                if (ClickOn<Z_MAIN_TEXT_BUTTON>(Z_MAIN_SCREEN_MENU, 7)) stage = QUIT;
                 break;
             case QUIT:
                 // Quitting shows the splash until a click.
@@ -172,10 +178,7 @@ TEST_F(Program, AMissionFromTheMenuIsBriefedPlayedAndItsResultsShown) {
                 };
                 break;
         }
-        if (frames == 40000) {
-            ADD_FAILURE() << "stuck at stage " << stage;
-            app.os.PushClose(app.os.Now);
-        }
+        GiveUpWhenStuck(stage);
     };
     EXPECT_EQ(app.Run(), 0);
     EXPECT_EQ(stage, QUIT);
@@ -188,19 +191,12 @@ TEST_F(Program, ALostMissionIsTriedAgainAfterItsBriefing) {
     step = [&] {
         LetGo();
         if (pressedAt) return;
-        SYS_RECT area;
         switch (stage) {
             case MENU:
-                if (OnScreen(Z_MAIN_SCREEN_MENU) && Find<Z_MAIN_TEXT_BUTTON>(22 + 5, area)) {
-                    Click(area);
-                    stage = BRIEFING;
-                }
+                if (ClickOn<Z_MAIN_TEXT_BUTTON>(Z_MAIN_SCREEN_MENU, 22 + 5)) stage = BRIEFING;
                 break;
             case BRIEFING:
-                if (OnScreen(Z_MAIN_SCREEN_BRIEFING) && Find<Z_MAIN_TEXT_PAPER_BUTTON>(45, area)) {
-                    Click(area);
-                    stage = GAME;
-                }
+                if (ClickOn<Z_MAIN_TEXT_PAPER_BUTTON>(Z_MAIN_SCREEN_BRIEFING, 45)) stage = GAME;
                 break;
             case GAME: {
                 if (LoopState != LOOP_GAME) break;
@@ -215,9 +211,7 @@ TEST_F(Program, ALostMissionIsTriedAgainAfterItsBriefing) {
                 break;
             }
             case RESULTS:
-                if (!OnScreen(Z_MAIN_SCREEN_LOST) || !Find<Z_MAIN_TEXT_BUTTON>(46, area)) break;
-                Click(area);
-                stage = AGAIN;
+                if (ClickOn<Z_MAIN_TEXT_BUTTON>(Z_MAIN_SCREEN_LOST, 46)) stage = AGAIN;
                 break;
             case AGAIN:
                 if (!OnScreen(Z_MAIN_SCREEN_BRIEFING)) break;
@@ -228,10 +222,7 @@ TEST_F(Program, ALostMissionIsTriedAgainAfterItsBriefing) {
                 break;
             case CLOSE: break;
         }
-        if (frames == 40000) {
-            ADD_FAILURE() << "stuck at stage " << stage;
-            app.os.PushClose(app.os.Now);
-        }
+        GiveUpWhenStuck(stage);
     };
     EXPECT_EQ(app.Run(), 0);
     EXPECT_EQ(stage, CLOSE);
@@ -243,19 +234,12 @@ TEST_F(Program, AWindowClosedDuringAGameTakesTheGameDown) {
     step = [&] {
         LetGo();
         if (pressedAt) return;
-        SYS_RECT area;
         switch (stage) {
             case MENU:
-                if (OnScreen(Z_MAIN_SCREEN_MENU) && Find<Z_MAIN_TEXT_BUTTON>(22 + 4, area)) {
-                    Click(area);
-                    stage = BRIEFING;
-                }
+                if (ClickOn<Z_MAIN_TEXT_BUTTON>(Z_MAIN_SCREEN_MENU, 22 + 4)) stage = BRIEFING;
                 break;
             case BRIEFING:
-                if (OnScreen(Z_MAIN_SCREEN_BRIEFING) && Find<Z_MAIN_TEXT_PAPER_BUTTON>(45, area)) {
-                    Click(area);
-                    stage = GAME;
-                }
+                if (ClickOn<Z_MAIN_TEXT_PAPER_BUTTON>(Z_MAIN_SCREEN_BRIEFING, 45)) stage = GAME;
                 break;
             case GAME:
                 if (LoopState != LOOP_GAME) break;
@@ -265,10 +249,7 @@ TEST_F(Program, AWindowClosedDuringAGameTakesTheGameDown) {
                 break;
             case CLOSE: break;
         }
-        if (frames == 40000) {
-            ADD_FAILURE() << "stuck at stage " << stage;
-            app.os.PushClose(app.os.Now);
-        }
+        GiveUpWhenStuck(stage);
     };
     EXPECT_EQ(app.Run(), 0);
     EXPECT_EQ(stage, CLOSE);
