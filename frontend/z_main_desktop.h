@@ -273,7 +273,8 @@ protected:
     bool AwaitAll(u32 type, const u8* payload, u32 length, void (*handler)(u8*, u32));
     // The awaited player left, or the session is gone.
     bool LostAwaited() const;
-    // The checks every lobby package passes first; the payload and its length.
+    // The checks every lobby package passes first (a system message is handled here); the
+    // payload and its length, false when nothing is left for the handler.
     bool Admit(u8* package, u32 length, const u8*& payload, u32& size);
     void HandleSystemMessage(const u8* message, u32 length);
     // The transfer's client side once its opening is done, and the writing of temp.sav.

@@ -138,6 +138,11 @@ void Z_MAIN_DESKTOP::SendMessage(u32 type, const u8* payload, u32 length, u32) {
 }
 
 bool Z_MAIN_DESKTOP::Admit(u8* package, u32 length, const u8*& payload, u32& size) {
+    if (!Running) return false;
+    if (length >= 4 && ZephraEndian::GetLongLSB(package) == SYS_NET_SYSTEM_TYPE) {
+        HandleSystemMessage(package, length);
+        return false;
+    }
     if (!Session || !package || length < HEADER || ZephraEndian::GetLongLSB(package + 9) != length - HEADER) {
         Refused++;
         return false;
@@ -161,11 +166,6 @@ void Z_MAIN_DESKTOP::HandleSystemMessage(const u8* message, u32 length) {
 }
 
 void Z_MAIN_DESKTOP::MessageHandler(u8* package, u32 length) {
-    if (!Running) return;
-    if (length >= 4 && ZephraEndian::GetLongLSB(package) == SYS_NET_SYSTEM_TYPE) {
-        HandleSystemMessage(package, length);
-        return;
-    }
     const u8* p = nullptr;
     u32 size = 0;
     if (!Admit(package, length, p, size)) return;

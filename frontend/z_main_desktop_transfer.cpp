@@ -68,11 +68,6 @@ void Z_MAIN_DESKTOP::FreeSave() {
 }
 
 void Z_MAIN_DESKTOP::MessageHandlerB(u8* package, u32 length) {
-    if (!Running) return;
-    if (length >= 4 && ZephraEndian::GetLongLSB(package) == SYS_NET_SYSTEM_TYPE) {
-        HandleSystemMessage(package, length);
-        return;
-    }
     const u8* p = nullptr;
     u32 size = 0;
     if (!Admit(package, length, p, size)) return;
