@@ -3,6 +3,7 @@
 #include "core/gfx_bob.h"
 #include "framework/zephra-endian.h"
 #include "framework/zephra-file.h"
+#include "framework/zep-font.h"
 
 GFX_FONT* lpFONT_NORMAL = nullptr;
 GFX_FONT* lpFONT_SMALL = nullptr;
@@ -69,7 +70,7 @@ void GFX_FONT::Print(GFX_VIEW* view, s32 x, s32 y, const char* text, GFX_COLOR c
 void GFX_FONT::Print(GFX_VIEW* view, s32 x, s32 y, const char* text, GFX_COLOR first, GFX_COLOR second,
                      u32 singleLine) {
     if (!text) return;
-    s32 penX = x, penY = y;
+    s64 penX = x, penY = y;
     bool marked = false;  // a '~' waits for the next drawn glyph
     for (const u8* p = (const u8*)text; *p; p++) {
         switch (*p) {
@@ -83,12 +84,15 @@ void GFX_FONT::Print(GFX_VIEW* view, s32 x, s32 y, const char* text, GFX_COLOR f
             default: break;
         }
         if (const GFX_BOB* glyph = Glyph[*p]) {
-            if (marked)
-                glyph->PutColorized(view, penX, penY, second);
-            else if (!first.IsZero())
-                glyph->PutColorized(view, penX, penY, first);
-            else
-                glyph->Put(view, penX, penY);
+            if (ZepText::Drawable(penX, penY)) {
+                const s32 gx = (s32)penX, gy = (s32)penY;
+                if (marked)
+                    glyph->PutColorized(view, gx, gy, second);
+                else if (!first.IsZero())
+                    glyph->PutColorized(view, gx, gy, first);
+                else
+                    glyph->Put(view, gx, gy);
+            }
             marked = false;
             penX += glyph->Width;
         }
@@ -96,17 +100,17 @@ void GFX_FONT::Print(GFX_VIEW* view, s32 x, s32 y, const char* text, GFX_COLOR f
     }
 }
 
-s32 GFX_FONT::Advance(u8 character) const {
+s64 GFX_FONT::Advance(u8 character) const {
     if (character == ' ') return SpaceWidth;
     if (character == '~') return 0;
-    return GetCharWidth(character) + Spacing;
+    return (s64)GetCharWidth(character) + Spacing;
 }
 
 u16 GFX_FONT::GetTextWidth(const char* text) const {
     if (!text) return 0;
-    u16 width = 0;
-    for (const u8* p = (const u8*)text; *p && *p != '|'; p++) width = (u16)(width + Advance(*p));
-    return width;
+    s64 width = 0;
+    for (const u8* p = (const u8*)text; *p && *p != '|'; p++) width += Advance(*p);
+    return ZepText::Width(width);
 }
 
 u16 GFX_FONT::GetCharWidth(u8 character) const {
@@ -142,13 +146,17 @@ u32 GFX_FONT::ReadfromFile(int* file) {
     Destruct();
     u8 head[HeaderSize];
     if (!file || ZephraFile::FileRead(file, head, HeaderSize, 0) != (s32)HeaderSize) return 0;
+    const u16 spaceWidth = ZephraEndian::GetWordLSB(head + 2);
+    const s32 spacing = (s32)ZephraEndian::GetLongLSB(head + 4);
+    if (spaceWidth > MaxAdvance || spacing < -MaxAdvance || spacing > MaxAdvance) return 0;
     CharHeight = ZephraEndian::GetWordLSB(head);
-    SpaceWidth = ZephraEndian::GetWordLSB(head + 2);
-    Spacing = (s32)ZephraEndian::GetLongLSB(head + 4);
+    SpaceWidth = spaceWidth;
+    Spacing = spacing;
     for (u32 c = 0; c < 256; c++) {
         if (head[8 + c] != 1) continue;
         GFX_BOB* glyph = new GFX_BOB();
-        if (!glyph->ReadfromFile(file)) {
+        if (!glyph->ReadfromFile(file) || glyph->Width > MaxAdvance) {
+            glyph->Destruct();
             delete glyph;
             return 0;
         }

@@ -4,7 +4,8 @@
 //
 // Font file (".fnt", little-endian, no header): u16 character height, u16 space width,
 // s32 spacing, a presence byte per character code 0..255 (exactly 1: a glyph follows),
-// then the sprite record of every present glyph in code order.
+// then the sprite record of every present glyph in code order. A file whose space width, spacing
+// or glyph widths go beyond a line of the screen is damaged.
 #pragma once
 #include "display/gfx_view.h"
 #include "framework/zephra-types.h"
@@ -17,6 +18,9 @@ public:
     u16 CharHeight = 0;  // the line feed is four thirds of it
     s32 Spacing = 0;     // added after every glyph, drawn or missing
     GFX_BOB* Glyph[256] = {};  // owned; null for a missing glyph
+
+    // The most a file's space width or glyph width may be, and its spacing either way: one line of the screen.
+    static constexpr s32 MaxAdvance = 1024;
 
     GFX_FONT() = default;
     // Reads the named file; a file that cannot be opened gives an empty font.
@@ -43,7 +47,7 @@ public:
     // singleLine, printing ends at the first '|'. A null text prints nothing.
     void Print(GFX_VIEW* view, s32 x, s32 y, const char* text, GFX_COLOR first, GFX_COLOR second, u32 singleLine);
 
-    // Width of the first line; 0 for a null or empty text.
+    // Width of the first line; 0 for a null or empty text, 0 when it sums below 0, 65535 when above that.
     u16 GetTextWidth(const char* text) const;
     u16 GetLineFeed() const { return (u16)(CharHeight * 4 / 3); }
     // The space width for ' ', the glyph's width, 0 for a missing glyph; no spacing.
@@ -53,14 +57,15 @@ public:
     u16 GetCharsToDraw(u16 width, const char* text) const;
 
     u32 WriteToFile(int* file) const;
-    // Replaces the font by the one at the file's position: 1 when read whole; a glyph that cannot be read
-    // stops the reading, the glyphs before it kept.
+    // Replaces the font by the one at the file's position: 1 when read whole. Sizes beyond MaxAdvance leave
+    // the font empty; a glyph that cannot be read or is wider than that stops the reading, the glyphs
+    // before it kept.
     u32 ReadfromFile(int* file);
     u32 Load(int* file);
 
 private:
     // The advance of one character of the measure: the space width, nothing for '~', else glyph and spacing.
-    s32 Advance(u8 character) const;
+    s64 Advance(u8 character) const;
 };
 
 // The six fonts of a running game, made and removed with it; null otherwise.

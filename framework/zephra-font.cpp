@@ -67,7 +67,7 @@ void ZephraGFX::FontPrint(u16 x, u16 y, const char* text, u8 flags, ZepCol colou
     const ZepFont* f = Current();
     if (!f || !f->Valid || !text || !text[0]) return;
     // Signed positions, so a centred text may start left of the target and be clipped.
-    s32 px = x;
+    s64 px = x;
     if (flags & PRINT_CENTRE) px -= FontWidth(text, flags) / 2;
     s16 mode = f->Flags;
     if (flags & PRINT_SHADE)
@@ -80,18 +80,18 @@ void ZephraGFX::FontPrint(u16 x, u16 y, const char* text, u8 flags, ZepCol colou
         mode = ZEPBLIT_TRANSLUCENT;
     for (const u8* p = (const u8*)text; *p; ++p) {
         const s32 g = GlyphOf(*f, *p);
-        if (g >= 0) {
+        if (g >= 0 && ZepText::Drawable(px, y)) {
             const u32 glyph = f->FirstSlot + (u32)g;
             if (flags & PRINT_SHADOW) {
                 s32 depth = (AdvanceOf(*f, 'e') >> 3) + 1;
                 if (mode & ZEPBLIT_ALPHA) {
                     if (depth > 1) --depth;
-                    Blit(glyph, px + depth, y + depth, ZEPBLIT_ALPHA | ZEPBLIT_SILHOUETTE, COLOUR_BLACK, 50);
+                    Blit(glyph, (s32)px + depth, y + depth, ZEPBLIT_ALPHA | ZEPBLIT_SILHOUETTE, COLOUR_BLACK, 50);
                 } else {
-                    for (s32 k = depth; k >= 1; --k) Blit(glyph, px + k, y + k, ZEPBLIT_SHADE, COLOUR_BLACK, 50);
+                    for (s32 k = depth; k >= 1; --k) Blit(glyph, (s32)px + k, y + k, ZEPBLIT_SHADE, COLOUR_BLACK, 50);
                 }
             }
-            Blit(glyph, px, y, mode, colour, percent);
+            Blit(glyph, (s32)px, y, mode, colour, percent);
         }
         px += Step(*f, *p, flags);
     }
@@ -100,9 +100,9 @@ void ZephraGFX::FontPrint(u16 x, u16 y, const char* text, u8 flags, ZepCol colou
 u16 ZephraGFX::FontWidth(const char* text, u8 flags) {
     const ZepFont* f = Current();
     if (!f || !f->Valid || !text) return 0;
-    u16 width = 0;
-    for (const u8* p = (const u8*)text; *p; ++p) width = (u16)(width + Step(*f, *p, flags));
-    return width;
+    s64 width = 0;
+    for (const u8* p = (const u8*)text; *p; ++p) width += Step(*f, *p, flags);
+    return ZepText::Width(width);
 }
 
 u16 ZephraGFX::FontHeight() {

@@ -229,6 +229,7 @@ public:
     static void GrabFont(u32 source, u16 x, u16 y, u16 cellWidth, u16 cellHeight, u16 cellsPerRow, u8 first,
                          u8 last, u8 grabFlags, u16 softness, ZepCol colour);
     static void FontPrint(u16 x, u16 y, const char* text, u8 flags, ZepCol colour, s16 percent);
+    // A text wider than 65535 pixels measures 65535.
     static u16 FontWidth(const char* text, u8 flags);
     static u16 FontHeight();
 

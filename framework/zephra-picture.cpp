@@ -243,16 +243,20 @@ s32 LoadChunkyPCX(u32 id, int* file, u8 flags) {
     if (!f.At(0, 128 + 768)) return 0;
     // One plane of 8-bit indexes; true-colour files hold their colours in three or four planes.
     if (f.Byte(0) != 10 || f.Byte(1) != 5 || f.Byte(2) != 1 || f.Byte(3) != 8 || f.Byte(65) != 1) return 0;
-    const s32 width = (s16)f.LE16(8) + 1, height = (s16)f.LE16(10) + 1;
-    if (width <= 0 || height <= 0 || !SaneSize(width, height)) return 0;
+    // The picture spans xmin..xmax and ymin..ymax; every row is coded in bytes-per-line bytes, of which the
+    // first width are pixels (writers pad the rows to an even length). No wider row than a slot's fits in
+    // bytes-per-line.
+    const s32 width = (s16)f.LE16(8) - (s16)f.LE16(4) + 1, height = (s16)f.LE16(10) - (s16)f.LE16(6) + 1;
+    const u32 line = f.LE16(66);
+    if (width <= 0 || height <= 0 || height > 0xFFFF || line < (u32)width || !SaneSize(width, height)) return 0;
     if (!ZephraGFX::InitChunky(id, (u16)width, (u16)height, 8)) return 0;
     const u32 palette_at = f.Size() - 768;
     if (flags & LOAD_PALETTE) LoadPalette(f.At(palette_at, 768), 0, 256, 3, false);
-    // One stream of runs over all rows; it ends with the pixels or with the data.
+    // One stream of runs over all coded rows (a run may go on into the next row, as other readers take it);
+    // it ends with the last row or with the data.
     u8* out = ZephraGFX::ChunkyAddress(id);
-    const u32 total = (u32)width * height;
-    u32 written = 0;
-    for (u32 at = 128; at < palette_at && written < total;) {
+    u32 x = 0, y = 0;
+    for (u32 at = 128; at < palette_at && y < (u32)height;) {
         const u8 b = f.Byte(at++);
         u32 count = 1;
         u8 value = b;
@@ -261,9 +265,13 @@ s32 LoadChunkyPCX(u32 id, int* file, u8 flags) {
             count = b & 0x3F;
             value = f.Byte(at++);
         }
-        if (count > total - written) count = total - written;
-        std::memset(out + written, value, count);
-        written += count;
+        for (; count && y < (u32)height; --count) {
+            if (x < (u32)width) out[(size_t)y * width + x] = value;
+            if (++x == line) {
+                x = 0;
+                ++y;
+            }
+        }
     }
     return 1;
 }

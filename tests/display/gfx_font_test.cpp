@@ -160,6 +160,88 @@ TEST(GfxFont, FilesAndHostileFiles) {
     EXPECT_EQ(missing.GetTextWidth("abc"), 0);
 }
 
+TEST(GfxFont, SizesBeyondALineAreRefusedAndNoSumOverflows) {
+    ScratchDir dir;
+    struct Case {
+        const char* what;
+        u16 space;
+        s32 spacing;
+        u16 width;  // of the glyph 'b'; 'a' is 2 wide
+        u32 read;
+    } cases[] = {
+        {"the widest", 1024, 1024, 1024, 1},
+        {"the tightest", 0, -1024, 1, 1},
+        {"a space beyond", 1025, 0, 2, 0},
+        {"a spacing beyond", 3, 1025, 2, 0},
+        {"a spacing below", 3, -1025, 2, 0},
+        {"the largest spacing", 3, INT32_MAX, 2, 0},
+        {"the smallest spacing", 3, INT32_MIN, 2, 0},
+        {"a glyph beyond", 3, 1, 1025, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        FontImage image;
+        image.CharHeight = 9;
+        image.SpaceWidth = k.space;
+        image.Spacing = k.spacing;
+        image.Glyph['a'] = SpriteImage(2, 9);
+        image.Glyph['a']->Pixels.assign(18, 4);
+        image.Glyph['b'] = SpriteImage(k.width, 1);
+        image.Glyph['b']->Pixels.assign(k.width, 6);
+        GFX_FONT font;
+        ASSERT_EQ(LoadFont(image.Bytes(), font), k.read);
+        if (k.read) {
+            EXPECT_EQ(font.SpaceWidth, k.space);
+            EXPECT_EQ(font.Spacing, k.spacing);
+            ASSERT_NE(font.Glyph['b'], nullptr);
+            EXPECT_EQ(font.Glyph['b']->Width, k.width);
+        } else if (k.width > GFX_FONT::MaxAdvance) {
+            // The glyphs before the wide one are kept.
+            EXPECT_NE(font.Glyph['a'], nullptr);
+            EXPECT_EQ(font.Glyph['b'], nullptr);
+        } else {
+            EXPECT_EQ(font.CharHeight, 0);
+            EXPECT_EQ(font.Spacing, 0);
+            EXPECT_EQ(font.Glyph['a'], nullptr);
+        }
+    }
+
+    // Widths are held to 0..65535: 32 of the widest glyphs take 65536 pixels.
+    GFX_FONT widest;
+    FontImage image;
+    image.SpaceWidth = 1024;
+    image.Spacing = 1024;
+    image.Glyph['b'] = SpriteImage(1024, 1);
+    ASSERT_EQ(LoadFont(image.Bytes(), widest), 1u);
+    const std::string b31(31, 'b'), b32(32, 'b'), tight(40, 'a');
+    EXPECT_EQ(widest.GetTextWidth(b31.c_str()), 31 * 2048);
+    EXPECT_EQ(widest.GetTextWidth(b32.c_str()), 0xFFFF);
+    EXPECT_EQ(widest.GetCharsToDraw(0xFFFF, b32.c_str()), 31);
+    GFX_FONT tightest;
+    tightest.Construct(9, -1024, 0);
+    EXPECT_EQ(tightest.GetTextWidth(tight.c_str()), 0);
+
+    // Sizes no file holds, set by hand: every sum and pen position stays exact, and a glyph
+    // whose pen has gone beyond any view is not drawn.
+    GFX_FONT extreme;
+    extreme.Construct(0xFFFF, INT32_MAX, 0xFFFF);
+    std::vector<u8> pixels(0xFFFF, 3);
+    GFX_BOB wide;
+    wide.Construct(0xFFFF, 1, pixels.data());
+    ASSERT_EQ(extreme.AddCharBob('A', &wide), 1u);
+    wide.Destruct();
+    EXPECT_EQ(extreme.GetTextWidth("A A A"), 0xFFFF);
+    EXPECT_EQ(extreme.GetCharsToDraw(0xFFFF, "AA"), 0);
+    const std::string lines = std::string(100000, '|') + "A";
+    Canvas c(8, 8);
+    extreme.Print(&c.View, 0, 0, "AAAA");
+    extreme.Print(&c.View, 0, 0, lines.c_str(), GFX_COLOR{5}, GFX_COLOR{9}, 0);
+    EXPECT_EQ(c.At(0, 0), 3);
+    extreme.Construct(9, INT32_MIN, 0);
+    EXPECT_EQ(extreme.GetTextWidth("AAAA"), 0);
+    extreme.Print(&c.View, 0, 0, "AAAA");
+}
+
 TEST(GfxFont, SampleFontsHoldAsciiAndLatin1) {
     for (const char* name : {"game", "mini", "outline", "grey", "metal", "antiqua", "maina", "mainb", "won", "briefing"}) {
         GFX_FONT font((SampleDataRoot() + "/data/gfx/fonts/" + name + ".fnt").c_str());

@@ -105,3 +105,17 @@ TEST_F(Fonts, AShadowDarkensThePaperBelowAndRightOfTheGlyph) {
     ZephraGFX::FontPrint(30, 4, "e", 64 | 8, ZephraGFX::COLOUR_BLACK, 50);
     EXPECT_EQ(At(30 + 2, 4 + 2), Grey);
 }
+
+TEST_F(Fonts, LongAndWideTextsMeasureAtMost65535AndPrintWithoutWrapping) {
+    // Cells of width 0 give a fixed pitch of 65534.
+    ZephraGFX::GrabFont(1, 0, 0, 0, CellHeight, 10, '!', '~', 0, 0, ZephraGFX::COLOUR_BLACK);
+    EXPECT_EQ(ZephraGFX::FontWidth("A", 2), 65534);
+    EXPECT_EQ(ZephraGFX::FontWidth("AB", 2), 0xFFFF);
+    // 40000 steps of it go past any 32-bit position; nothing is drawn back into the target.
+    const std::string text(40000, 'A');
+    ZephraGFX::FontPrint(0, 0, text.c_str(), 2, ZephraGFX::COLOUR_WHITE, 100);
+    for (s32 y = 0; y < 20; ++y) EXPECT_TRUE(InkColumns(y).empty());
+    Grab();
+    const std::string bars(20000, 'A');  // 4 pixels each
+    EXPECT_EQ(ZephraGFX::FontWidth(bars.c_str(), 0), 0xFFFF);
+}

@@ -279,6 +279,61 @@ TEST_F(Pictures, PcxRunsStopAtTheLastPixel) {
     EXPECT_EQ(SlotPixels(6), std::vector<u8>(8, 5));
 }
 
+// The picture as a PCX whose rows are coded in line bytes (even), the columns past its width
+// filled with pad: written as the wider picture, then narrowed in the header.
+std::vector<u8> PcxWithLines(const IndexedPicture& picture, u16 line, u8 pad) {
+    IndexedPicture wide = picture;
+    wide.Width = line;
+    wide.Pixels.assign((size_t)line * picture.Height, pad);
+    for (u32 y = 0; y < picture.Height; ++y)
+        std::copy_n(&picture.Pixels[(size_t)y * picture.Width], picture.Width, &wide.Pixels[(size_t)y * line]);
+    std::vector<u8> file = PcxImage(wide);
+    file[8] = (u8)(picture.Width - 1);
+    file[9] = (u8)((picture.Width - 1) >> 8);
+    return file;
+}
+
+TEST_F(Pictures, PcxRowsAreReadByTheirCodedLengthAndCutToTheWidth) {
+    const IndexedPicture odd = TestPicture(37, 23), small = TestPicture(37, 6);
+    auto With16 = [](std::vector<u8> v, size_t at, s32 value) {
+        v[at] = (u8)value;
+        v[at + 1] = (u8)(value >> 8);
+        return v;
+    };
+    // Two rows of three pixels coded in four bytes each, filled by one run of eight across both.
+    IndexedPicture sevens = TestPicture(3, 2);
+    sevens.Pixels.assign(6, 7);
+    const std::vector<u8> sevens_file = PcxImage(sevens);
+    std::vector<u8> across(sevens_file.begin(), sevens_file.begin() + 128);
+    across.insert(across.end(), {0xC8, 7});
+    across.insert(across.end(), sevens_file.end() - 768, sevens_file.end());
+    // The writer pads an odd row to an even length.
+    ASSERT_EQ(PcxImage(odd)[66], 38);
+    ASSERT_EQ(sevens_file[66], 4);
+    struct Case {
+        const char* name;
+        std::vector<u8> bytes;
+        const IndexedPicture* want;  // null: refused
+    } cases[] = {
+        {"odd-width.pcx", PcxImage(odd), &odd},
+        {"long-lines.pcx", PcxWithLines(small, 44, 0xC7), &small},
+        {"moved.pcx", With16(With16(PcxImage(small), 4, 5), 8, 41), &small},  // xmin 5, xmax 41
+        {"run-across-rows.pcx", across, &sevens},
+        {"short-lines.pcx", With16(PcxImage(small), 66, 36), nullptr},
+        {"no-lines.pcx", With16(PcxImage(small), 66, 0), nullptr},
+        {"xmin-past-xmax.pcx", With16(PcxImage(small), 4, 37), nullptr},
+        {"taller-than-a-slot.pcx", With16(With16(PcxImage(small), 6, -32768), 10, 32767), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(c.name, c.bytes);
+        ClearPalette();
+        ZephraGFX::FreeChunky(3);
+        ASSERT_EQ(ZephraGFX::LoadChunky(3, c.name, 1), c.want ? 1 : 0);
+        if (c.want) ExpectPicture(3, *c.want);
+    }
+}
+
 TEST_F(Pictures, TrueColourDownToThePaletteIsDitheredAroundTheKey) {
     // Palette: 0 black (the colour key), 1 grey 100, 2 grey 120; the rest far away. The
     // picture's grey 112 is not their mean, so an error is still carried when the key comes.

@@ -121,6 +121,9 @@ std::vector<u8> BmpImage(const IndexedPicture& picture) {
 }
 
 std::vector<u8> PcxImage(const IndexedPicture& picture) {
+    // Rows are coded in an even number of bytes; an odd row is padded with a zero (but for
+    // the widest, whose padded length the header cannot hold).
+    const u16 line = picture.Width == 0xFFFF ? picture.Width : (u16)((picture.Width + 1u) & ~1u);
     std::vector<u8> out;
     Put8(out, 10);
     Put8(out, 5);
@@ -134,16 +137,17 @@ std::vector<u8> PcxImage(const IndexedPicture& picture) {
     PutLE16(out, 72);
     out.resize(65);  // the 16-colour palette and the reserved byte stay zero
     Put8(out, 1);    // planes
-    PutLE16(out, picture.Width);
+    PutLE16(out, line);
     PutLE16(out, 1);  // colour palette
     out.resize(128);
     // Runs stay inside their row and are at most 63 long; a single byte with
     // both top bits set must be written as a run of one.
+    std::vector<u8> row(line);
     for (int y = 0; y < picture.Height; ++y) {
-        const u8* row = &picture.Pixels[(size_t)y * picture.Width];
-        for (int x = 0; x < picture.Width;) {
+        std::memcpy(row.data(), &picture.Pixels[(size_t)y * picture.Width], picture.Width);
+        for (int x = 0; x < line;) {
             int run = 1;
-            while (x + run < picture.Width && run < 63 && row[x + run] == row[x]) ++run;
+            while (x + run < line && run < 63 && row[x + run] == row[x]) ++run;
             if (run > 1 || row[x] >= 0xC0) Put8(out, 0xC0 | run);
             Put8(out, row[x]);
             x += run;

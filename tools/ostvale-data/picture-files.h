@@ -28,7 +28,7 @@ std::vector<u8> TgaImage(const IndexedPicture& picture);
 std::vector<u8> TgaImage(const TrueColourPicture& picture);
 // 8-bit BMP with its 256-entry table, rows bottom to top and unpadded.
 std::vector<u8> BmpImage(const IndexedPicture& picture);
-// PCX version 5, 8 bits, run-length coded rows, palette in the last 768 bytes.
+// PCX version 5, 8 bits, run-length coded rows padded to an even length, palette in the last 768 bytes.
 std::vector<u8> PcxImage(const IndexedPicture& picture);
 // ZPP of an 8-bit picture with its palette; run-tag coded when that is smaller.
 std::vector<u8> ZppImage(const IndexedPicture& picture);
