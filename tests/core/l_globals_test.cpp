@@ -376,9 +376,9 @@ public:
     std::vector<Table> Tables;
 };
 
-// A seeded sequence of the game's own operations on the sample world, each step
-// followed by a few ticks; the numbers are drawn ahead, so that a run can start at
-// any step.
+// A seeded sequence of the game's own operations on a world, each step followed by a
+// few ticks; the numbers are drawn ahead, so that a run can start at any step. The
+// players are the ones taking part; an enemy is another of them.
 struct Sequence {
     struct Step {
         u32 Op, A, B, C;
@@ -412,7 +412,13 @@ struct Sequence {
     }
 
     static void Apply(const Step& s) {
-        const u8 player = (u8)(s.B & 1);
+        std::vector<u8> players;
+        for (u8 p = 0; p < GLOBAL_PLAYER_COUNT; p++)
+            if (GLOBAL_GAME_DATA.Player[p].TakesPart) players.push_back(p);
+        if (players.empty()) return;
+        const u32 n = (u32)players.size(), at = s.B % n;
+        const u8 player = players[at];
+        const u8 enemy = n > 1 ? players[(at + 1 + (s.B / n) % (n - 1)) % n] : player;
         const std::vector<u16> houses = InUse(lpHOUSEPOOL), units = InUse(lpUNITPOOL);
         u8 x, y;
         if (s.Op < 12) {  // a finished house, often a storehouse
@@ -449,6 +455,12 @@ struct Sequence {
         } else if (s.Op < 72) {  // a command of a player, for one of the houses or groups
             static const u8 codes[] = {1,  3,  4,  5,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16,
                                        17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30};
+            // The first house in the pool, slot 0 while it stands, demolished by its owner.
+            if (!houses.empty() && s.B % 5 == 0) {
+                const u16 first = houses.front();
+                lpCOMMANDPOOL->AddNewCommand(lpHOUSEPOOL->GetPtr(first)->Owner, L_COMMAND_DESTROY_HOUSE, first, 0, 0, 0);
+                return;
+            }
             const u32 object = houses.empty() || s.B % 4 == 0 ? s.A % 100 : houses[s.A % houses.size()];
             lpCOMMANDPOOL->AddNewCommand(player, codes[s.C % std::size(codes)], object, (s.B >> 4) % 30,
                                          (s.C >> 8) % 60, (s.C >> 16) % 9);
@@ -529,7 +541,7 @@ struct Sequence {
             for (u16 n : s.C % 2 ? units : houses) {
                 const bool unit = s.C % 2;
                 const u8 owner = unit ? lpUNITPOOL->GetPtr(n)->Owner : lpHOUSEPOOL->GetPtr(n)->Owner;
-                if (owner != (player ^ 1)) continue;
+                if (owner != enemy) continue;
                 ex = unit ? lpUNITPOOL->GetPtr(n)->x : lpHOUSEPOOL->GetPtr(n)->x;
                 ey = unit ? lpUNITPOOL->GetPtr(n)->y : lpHOUSEPOOL->GetPtr(n)->y;
                 if ((s.A >> 3) % 3 == 0) break;
@@ -560,54 +572,84 @@ struct Sequence {
         }
     }
 
-    // Steps from `first` to the end; false when the game ended.
-    bool Run(WorldRunner& w, u32 first, u32 last, SlotReuse* reuse = nullptr) const {
+    // Steps from `first` to `last`; the step in which the game ended (won, lost, or its
+    // records disagree: the runner's Broken says so), or `last` when it goes on. A game
+    // that ends is removed: `seen` is the checksum of the world before the step in which
+    // it ended, or of the world at the end.
+    u32 Run(WorldRunner& w, u32 first, u32 last, SlotReuse* reuse = nullptr, std::string* seen = nullptr) const {
         for (u32 i = first; i < last; i++) {
+            if (seen) *seen = WorldRunner::Checksum();
             Apply(Steps[i]);
-            if (!w.RunTo(GLOBAL_GAME_DATA.Tick + 1 + Steps[i].C % 40)) return false;
+            if (!w.RunTo(GLOBAL_GAME_DATA.Tick + 1 + Steps[i].C % 40)) return i;
             if (reuse) reuse->Look();
         }
-        return true;
+        if (seen) *seen = WorldRunner::Checksum();
+        return last;
     }
 };
 
 }  // namespace
 
-// Saves the game wrote load into a new world and go on as the world that never reloaded.
+// Saves the game wrote at random ticks of every start, the sample world and each sample
+// mission (animals, groups, computer players, markings, goals), load into a game built
+// afresh and go on as the game that never reloaded.
 TEST(WorldSaves, EverySaveOfASeededSequenceLoadsAndGoesOnAlike) {
+    constexpr u16 SLOT = 4;
+    // Seeds are tried in turn until the start has that many saves; a game that ends
+    // before its save gives none.
+    struct START {
+        s32 Mission;  // -1 the sample world
+        u32 Saves;
+    };
+    const START starts[] = {{-1, 10}, {0, 2}, {1, 2}, {2, 2}, {3, 2}, {4, 2}, {5, 2}, {6, 2}};
     SlotReuse reuse;
     // What the saves held: shots in flight, groups marching, attacking, fighting, storming.
     u32 missiles = 0;
     std::set<u8> commands;
-    for (u32 seed = 1; seed <= 10; seed++) {
-        SCOPED_TRACE(testing::Message() << "seed " << seed);
-        const Sequence seq(seed);
-        std::vector<u8> saved;
-        std::string atSave, straight;
-        {
+    for (const START& start : starts) {
+        u32 saves = 0;
+        for (u32 seed = 1; saves < start.Saves && seed <= 4 * start.Saves; seed++) {
+            SCOPED_TRACE(testing::Message() << "mission " << start.Mission << " seed " << seed);
+            const Sequence seq(seed + 100 * (u32)(start.Mission + 1));
+            const u32 steps = (u32)seq.Steps.size();
+            std::vector<u8> saved;
+            std::string atSave, straight;
+            u32 end = 0;
+            {
+                WorldRunner w(SampleDataRoot());
+                if (start.Mission < 0) {
+                    Populate(w);
+                } else {
+                    ASSERT_TRUE(w.BuildGame(GAME_MODE_MISSION, (uintptr_t)start.Mission));
+                    w.WalkPeriod = 50;
+                }
+                reuse.Start();
+                const u32 before = seq.Run(w, 0, seq.SaveAfter + 1, &reuse);
+                ASSERT_EQ(w.Broken, "");
+                if (before <= seq.SaveAfter) continue;
+                ASSERT_EQ(GLOBAL_GAME_DATA.SaveGame(SLOT), 1u);
+                saved = w.FileBytes("data/save/game004.sav");
+                missiles += lpMISSILEPOOL->Used;
+                for (u16 g : Sequence::InUse(lpUNITGROUPPOOL)) commands.insert(lpUNITGROUPPOOL->GetPtr(g)->Command);
+                atSave = WorldRunner::Checksum();
+                // A load reseeds the generator, on every machine alike.
+                ZephraApp::Randomize(666);
+                end = seq.Run(w, seq.SaveAfter + 1, steps, &reuse, &straight);
+                ASSERT_EQ(w.Broken, "");
+            }
+            saves++;
             WorldRunner w(SampleDataRoot());
-            Populate(w);
-            reuse.Start();
-            ASSERT_TRUE(seq.Run(w, 0, seq.SaveAfter + 1, &reuse));
-            ASSERT_TRUE(w.Save("s.sav"));
-            saved = w.FileBytes("s.sav");
-            missiles += lpMISSILEPOOL->Used;
-            for (u16 g : Sequence::InUse(lpUNITGROUPPOOL)) commands.insert(lpUNITGROUPPOOL->GetPtr(g)->Command);
-            atSave = WorldRunner::Checksum();
-            // A load reseeds the generator, on every machine alike.
-            ZephraApp::Randomize(666);
-            ASSERT_TRUE(seq.Run(w, seq.SaveAfter + 1, (u32)seq.Steps.size(), &reuse));
-            straight = WorldRunner::Checksum();
+            std::ofstream((w.Scratch / "data/save/game004.sav").string(), std::ios::binary)
+                .write((const char*)saved.data(), (std::streamsize)saved.size());
+            ASSERT_TRUE(w.BuildGame(GAME_MODE_LOAD, SLOT));
+            w.WalkPeriod = 50;
+            EXPECT_EQ(WorldRunner::Checksum(), atSave);
+            std::string reloaded;
+            EXPECT_EQ(seq.Run(w, seq.SaveAfter + 1, steps, nullptr, &reloaded), end);
+            ASSERT_EQ(w.Broken, "");
+            EXPECT_EQ(reloaded, straight);
         }
-        WorldRunner w(SampleDataRoot());
-        ASSERT_TRUE(w.Build());
-        w.WalkPeriod = 50;
-        std::ofstream((w.Scratch / "s.sav").string(), std::ios::binary)
-            .write((const char*)saved.data(), (std::streamsize)saved.size());
-        ASSERT_TRUE(w.Load("s.sav"));
-        EXPECT_EQ(WorldRunner::Checksum(), atSave);
-        ASSERT_TRUE(seq.Run(w, seq.SaveAfter + 1, (u32)seq.Steps.size()));
-        EXPECT_EQ(WorldRunner::Checksum(), straight);
+        EXPECT_EQ(saves, start.Saves) << "mission " << start.Mission;
     }
     for (const SlotReuse::Table& t : reuse.Tables) EXPECT_TRUE(t.Reused) << t.Name;
     EXPECT_GT(missiles, 0u);
@@ -623,7 +665,7 @@ TEST(WorldSaves, ASecondWorldStartsAsTheFirst) {
     {
         WorldRunner w(SampleDataRoot());
         Populate(w);
-        ASSERT_TRUE(seq.Run(w, 0, (u32)seq.Steps.size()));
+        ASSERT_EQ(seq.Run(w, 0, (u32)seq.Steps.size()), seq.Steps.size());
         first = WorldRunner::Checksum();
     }
     WorldRunner w(SampleDataRoot());
@@ -631,11 +673,11 @@ TEST(WorldSaves, ASecondWorldStartsAsTheFirst) {
     // destroyed as the game destroys it.
     Populate(w);
     const Sequence other(5, 30);
-    ASSERT_TRUE(other.Run(w, 0, (u32)other.Steps.size()));
+    ASSERT_EQ(other.Run(w, 0, (u32)other.Steps.size()), other.Steps.size());
     for (GLOBAL_PLAYER_DATA_STRUCT& p : GLOBAL_GAME_DATA.Player) p.WareDistribution[4][4] = 9;
     L_GLOBALS_DestructAll();
     // World B from the same start as the first.
     Populate(w);
-    ASSERT_TRUE(seq.Run(w, 0, (u32)seq.Steps.size()));
+    ASSERT_EQ(seq.Run(w, 0, (u32)seq.Steps.size()), seq.Steps.size());
     EXPECT_EQ(WorldRunner::Checksum(), first);
 }
