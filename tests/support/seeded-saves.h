@@ -76,8 +76,9 @@ public:
 
 // A seeded sequence of the game's own operations on a world (houses built, finished and
 // demolished, units added and killed, every command a player can queue, group orders,
-// wares, orders, markings and shots), each step followed by a few ticks; the numbers are drawn ahead, so that a run can start at any step. The
-// players are the ones taking part; an enemy is another of them.
+// wares, orders, markings and shots), each step followed by a few ticks; the numbers
+// are drawn ahead, so that a run can start at any step. The players are the ones taking
+// part; an enemy is another of them.
 struct SeededSequence {
     struct Step {
         u32 Op, A, B, C;
