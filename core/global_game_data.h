@@ -140,7 +140,8 @@ struct GLOBAL_GAME_DATA_STRUCT {
     // The enemy group is gone as such: the computer players forget the attacks it made.
     void CheckForLostIrration(u16 enemyGroup);
     // The running game into the slot's file, replacing it only once written whole: 1
-    // saved, 0 not (the old file stays).
+    // saved, 0 not (the old file stays). A world whose pools disagree, which the load
+    // would refuse, is a broken invariant and is not saved.
     u32 SaveGame(u16 slot);
     // The slot's saved game replaces the running one when the whole file is read and
     // found sound: 1; 0 leaves the game, and the random generator, as they were.

@@ -1,7 +1,8 @@
 // Save games: the state record, a block per computer player, the world and the message
-// list, one after the other. A save is written beside the slot's file and replaces it
-// only once written whole; a load reads the whole file into a world of its own and
-// replaces the running game only when every block read and the blocks agree.
+// list, one after the other. A save is made only of a world that the load would take,
+// written beside the slot's file and put in its place only once written whole; a load
+// reads the whole file into a world of its own and replaces the running game only when
+// every block read and the blocks agree.
 #include <cstdio>
 #include <cstring>
 
@@ -119,6 +120,12 @@ public:
 u32 GLOBAL_GAME_DATA_STRUCT::SaveGame(u16 slot) {
     char name[NAME_SIZE], part[NAME_SIZE + 8];
     SlotName(name, slot, GameType == GAME_TYPE_NETWORK);
+    // A world whose pools disagree would be refused by the load: it is not written.
+    if (const char* broken = L_GLOBALS_BrokenLink()) {
+        ZephraApp::Abort("SaveGame: %s not written at tick %u: the world does not hold together: %s", name, Tick,
+                         broken);
+        return 0;
+    }
     ZephraString::StringPrint(part, sizeof part, "%s.part", name);
     // The folder may be missing; when it cannot be made the file does not open.
     if (!ZephraFile::FileExists(SAVE_FOLDER, 0)) ZephraFile::MakeDir(SAVE_FOLDER);

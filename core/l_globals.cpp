@@ -305,10 +305,14 @@ u32 L_GLOBALS_LoadAll(int* file) {
     if (!lpMAP->Load(file)) return 0;
     ZephraApp::Randomize(666);
     for (u32 i = 0; i < SPARE_WORDS; i++) ZephraFile::FileReadWord(file);
-    const u32 ok = lpUNITPOOL->Load(file) && lpWAYLISTPOOL->Load(file) && lpORDERPOOL->Load(file) &&
-                   lpSTOCKPOOL->Load(file) && lpCOMMANDPOOL->Load(file) && lpMARKINGPOOL->Load(file) &&
-                   lpUNITGROUPPOOL->Load(file) && lpMISSILEPOOL->Load(file) && lpHOUSEPOOL->Load(file) &&
-                   lpSTATISTIC->Load(file) && L_GLOBALS_CheckLinks();
+    u32 ok = lpUNITPOOL->Load(file) && lpWAYLISTPOOL->Load(file) && lpORDERPOOL->Load(file) &&
+             lpSTOCKPOOL->Load(file) && lpCOMMANDPOOL->Load(file) && lpMARKINGPOOL->Load(file) &&
+             lpUNITGROUPPOOL->Load(file) && lpMISSILEPOOL->Load(file) && lpHOUSEPOOL->Load(file) &&
+             lpSTATISTIC->Load(file);
+    if (const char* broken = ok ? L_GLOBALS_BrokenLink() : nullptr) {
+        std::fprintf(stderr, "ostvale: the world read does not hold together: %s\n", broken);
+        ok = 0;
+    }
     lpMAPCURSOR->SetNewMap();
     lpMAPCURSOR->SetPosition(10, 10);
     delete lpCURSOR;

@@ -64,16 +64,17 @@ void L_GLOBALS_ClearGameData();
 // 0 when a block was not written whole.
 u32 L_GLOBALS_SaveAll(int* file);
 // The world must exist. 0 at the first bad block, or when the blocks read do not agree
-// with each other (L_GLOBALS_CheckLinks): the blocks read before it are in place, that
+// with each other (L_GLOBALS_BrokenLink): the blocks read before it are in place, that
 // one and the rest keep what they held; after a bad map block the map is empty. A world
 // whose load failed is only fit to be destroyed.
 u32 L_GLOBALS_LoadAll(int* file);
 // Whether the pools agree with each other where one holds indexes into another: units
 // and houses (residents, visitors, homes), soldiers and their groups, storehouses and
 // their stores, orders and their houses, and every owner a player 0..7. Each pool's own
-// Load checks its records alone; what links two pools is checked here. 0, with the link
-// named on stderr, at the first disagreement.
-u32 L_GLOBALS_CheckLinks();
+// Load checks its records alone; what links two pools is checked here, for a world
+// read and for one about to be saved. The name of the first link that does not hold,
+// or null when all hold.
+const char* L_GLOBALS_BrokenLink();
 // The world's checksum, which machines in lock-step compare: a 64-bit digest of the
 // state record (little-endian, as saved), the computer players' blocks and the world
 // block as SaveAll writes it, all written into memory, with the bytes that may differ between machines in one

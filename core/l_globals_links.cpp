@@ -1,8 +1,7 @@
-// What links the pools of a world read from a file: each pool's Load has checked its own
-// records; here the indexes one pool holds into another are followed, so that a world
-// whose parts disagree (a resident in a house that does not name him, a chain that runs
-// in a circle, a store of a house that is gone) is refused before it runs.
-#include <cstdio>
+// What links the pools of a world: each pool's Load has checked its own records; here
+// the indexes one pool holds into another are followed, so that a world whose parts
+// disagree (a resident in a house that does not name him, a chain that runs in a circle,
+// a store of a house that is gone) is refused before it runs, and never written as a save.
 #include <vector>
 
 #include "core/l_globals.h"
@@ -111,11 +110,8 @@ constexpr LINK L_GLOBALS_LINKS[] = {
 
 }  // namespace
 
-u32 L_GLOBALS_CheckLinks() {
-    for (const LINK& link : L_GLOBALS_LINKS) {
-        if (link.Holds()) continue;
-        std::fprintf(stderr, "ostvale: the world read does not hold together: %s\n", link.Name);
-        return 0;
-    }
-    return 1;
+const char* L_GLOBALS_BrokenLink() {
+    for (const LINK& link : L_GLOBALS_LINKS)
+        if (!link.Holds()) return link.Name;
+    return nullptr;
 }

@@ -75,6 +75,8 @@ u16 L_UNIT_POOL::AddUnit(u8 type, u8 player, u8 x, u8 y) {
     u->WorkAnimation = 255;
     u->CarryAnimation = 255;
     u->Mode = L_UNIT_MODE_NONE;
+    // Zero names house 0: no unit, animal or person, starts with a home.
+    u->HomeHouse = L_UNIT_NONE;
     if (!u->IsPerson()) {
         u->Command = L_UNIT_COMMAND_WALK;
         u->InitCommandData();
@@ -86,7 +88,6 @@ u16 L_UNIT_POOL::AddUnit(u8 type, u8 player, u8 x, u8 y) {
     }
     u->Owner = player;
     u->FoodCounter = 150;
-    u->HomeHouse = L_UNIT_NONE;
     u->Command = L_UNIT_COMMAND_IDLE;
     u->ResetHitPoints();
     u->InitCommandData();
@@ -416,7 +417,7 @@ u32 L_UNIT_POOL::SearchSoldierToBind(u16 index) {
 void L_UNIT_POOL::SearchInhabitentOfHouseAndClearHome(u16 house) {
     for (u32 n = 0; n <= HighestUsed && n < Capacity; n++) {
         L_UNIT* u = (L_UNIT*)GetElementPtr(n);
-        if (u->Type != L_UNIT_FREE && u->IsPerson() && u->HomeHouse == house) u->HomeHouse = L_UNIT_NONE;
+        if (u->Type != L_UNIT_FREE && u->HomeHouse == house) u->HomeHouse = L_UNIT_NONE;
     }
 }
 

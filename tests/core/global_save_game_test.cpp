@@ -29,6 +29,7 @@
 #include "core/z_main_desktop_multiplayer_struct.h"
 #include "framework/zephra-app.h"
 #include "framework/zephra-file.h"
+#include "tests/support/abort-expect.h"
 #include "tests/support/computer-recorder.h"
 #include "tests/support/display-recorder.h"
 #include "tests/support/exchange-node.h"
@@ -232,6 +233,60 @@ TEST_F(SaveGames, AFailedWriteKeepsTheOldSave) {
     EXPECT_NE(Read("data/save/game003.sav"), old);
 }
 
+// A world whose pools disagree would not load: saving it is a broken invariant, named
+// with its link, and the old save stays.
+TEST_F(SaveGames, AWorldThatWouldNotLoadIsNotSaved) {
+    ASSERT_EQ(GLOBAL_GAME_DATA.SaveGame(3), 1u);
+    const std::vector<u8> old = Read("data/save/game003.sav");
+    ASSERT_TRUE(World.RunTo(400));
+    u16 person = L_UNIT_NONE, freeHouse = L_HOUSE_NONE, workshop = L_HOUSE_NONE, stock = L_STOCK_NONE;
+    for (u16 u = 0; u < lpUNITPOOL->Capacity && person == L_UNIT_NONE; u++)
+        if (lpUNITPOOL->GetPtr(u)->Type != L_UNIT_FREE && lpUNITPOOL->GetPtr(u)->IsPerson()) person = u;
+    for (u16 h = 0; h < lpHOUSEPOOL->Capacity; h++) {
+        const L_HOUSE* house = lpHOUSEPOOL->GetPtr(h);
+        if (!L_HOUSE_InUse((void*)house)) {
+            if (freeHouse == L_HOUSE_NONE) freeHouse = h;
+        } else if (house->Type != L_HOUSE_TYPE_STOREHOUSE) {
+            if (workshop == L_HOUSE_NONE) workshop = h;
+        } else if (house->GetPtrToStock() && stock == L_STOCK_NONE) {
+            stock = house->StockIndex;
+        }
+    }
+    ASSERT_NE(person, L_UNIT_NONE);
+    ASSERT_NE(freeHouse, L_HOUSE_NONE);
+    ASSERT_NE(workshop, L_HOUSE_NONE);
+    ASSERT_NE(stock, L_STOCK_NONE);
+    L_UNIT* unit = lpUNITPOOL->GetPtr(person);
+    L_STOCK* store = (L_STOCK*)lpSTOCKPOOL->GetElementPtr(stock);
+    const u16 noPlayer = GLOBAL_PLAYER_COUNT;
+    const struct {
+        const char* Link;
+        void* At;
+        u32 Size;
+        const void* Bad;
+    } cases[] = {
+        {"the units' homes", &unit->HomeHouse, 2, &freeHouse},
+        {"the units' owners", &unit->Owner, 1, &noPlayer},
+        {"the storehouses' stores", &store->House, 2, &workshop},
+    };
+    for (const auto& c : cases) {
+        u8 kept[2];
+        std::memcpy(kept, c.At, c.Size);
+        std::memcpy(c.At, c.Bad, c.Size);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(GLOBAL_GAME_DATA.SaveGame(3), 0u) << c.Link;
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(c.Link), std::string::npos) << said;
+        EXPECT_ABORTS(1);
+        std::memcpy(c.At, kept, c.Size);
+        EXPECT_EQ(Read("data/save/game003.sav"), old) << c.Link;
+        EXPECT_FALSE(Exists("data/save/game003.sav.part")) << c.Link;
+    }
+    ASSERT_EQ(GLOBAL_GAME_DATA.SaveGame(3), 1u);
+    EXPECT_NE(Read("data/save/game003.sav"), old);
+    EXPECT_EQ(GLOBAL_GAME_DATA.LoadGame(3), 1u);
+}
+
 // A file that is cut, or whose sizes, counts, indexes, chains or pointer words are bad,
 // is refused: the game, its world, its generator and its objects stay as they were.
 TEST_F(SaveGames, AHostileFileLeavesTheGameAsItWas) {
@@ -366,6 +421,36 @@ TEST(SavedGames, ALoadedMissionGoesOnAsTheOneSaved) {
     EXPECT_EQ(+GLOBAL_GAME_DATA.MissionNumber, 1);
     ASSERT_TRUE(w.RunTo(6000));
     EXPECT_EQ(WorldRunner::Checksum(), straight[0]);
+}
+
+// Mission 1 with house 0 demolished by its owner through the command queue: its animals
+// name no house as their home, so the game's save and its automatic save load.
+TEST(SavedGames, AMissionWithoutHouse0SavesAndLoads) {
+    WorldRunner w(SampleDataRoot());
+    ASSERT_TRUE(w.BuildGame(GAME_MODE_MISSION, 1));
+    w.WalkPeriod = 50;
+    ASSERT_TRUE(L_HOUSE_InUse(lpHOUSEPOOL->GetPtr(0)));
+    u32 animals = 0;
+    for (u16 u = 0; u < lpUNITPOOL->Capacity; u++)
+        if (lpUNITPOOL->GetPtr(u)->Type != L_UNIT_FREE && !lpUNITPOOL->GetPtr(u)->IsPerson()) animals++;
+    ASSERT_GT(animals, 0u);
+    const u32 demolished = GLOBAL_GAME_DATA.Tick + 20;
+    w.QueueAt(demolished, {lpHOUSEPOOL->GetPtr(0)->Owner, L_COMMAND_DESTROY_HOUSE, 0, 0, 0, 0});
+    ASSERT_TRUE(w.RunTo(demolished));
+    ASSERT_FALSE(L_HOUSE_InUse(lpHOUSEPOOL->GetPtr(0)));
+    ASSERT_EQ(GLOBAL_GAME_DATA.SaveGame(2), 1u);
+    const std::string saved = WorldRunner::Checksum();
+    ASSERT_EQ(GLOBAL_GAME_DATA.LoadGame(2), 1u);
+    EXPECT_EQ(WorldRunner::Checksum(), saved);
+    // The automatic save, at tick 2520.
+    const u32 autoSave = GLOBAL_GAME_SETTINGS.AutoSave;
+    GLOBAL_GAME_SETTINGS.AutoSave = 1;
+    const bool ran = w.RunTo(2521);
+    GLOBAL_GAME_SETTINGS.AutoSave = autoSave;
+    ASSERT_TRUE(ran);
+    ASSERT_TRUE(Exists("data/save/game009.sav"));
+    EXPECT_EQ(GLOBAL_GAME_DATA.LoadGame(9), 1u);
+    EXPECT_TRUE(w.RunTo(GLOBAL_GAME_DATA.Tick + 50));
 }
 
 // A network game resumed from the host's save at tick t: the world of the save, the first

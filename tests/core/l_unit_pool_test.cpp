@@ -107,6 +107,13 @@ TEST_F(UnitPool, NewUnitsStartFromCleanRecords) {
     EXPECT_EQ(+Unit(fresh)->Walk.State, L_UNIT_WALK_GOING);
     EXPECT_EQ(+Unit(fresh)->Walk.Waylist, L_UNIT_NONE);
     EXPECT_EQ(+Unit(fresh)->Owner, 7);
+    // Whatever its kind, a new unit has no home: zero would name house 0.
+    u8 x = 6;
+    for (u8 type : {(u8)L_UNIT_TYPE_SERF, Worker, Militia, Animal, (u8)L_UNIT_TYPE_LAST}) {
+        const u16 n = Add(type, x++, 8);
+        ASSERT_NE(n, L_UNIT_NONE) << +type;
+        EXPECT_EQ(+Unit(n)->HomeHouse, L_UNIT_NONE) << +type;
+    }
 }
 
 TEST_F(UnitPool, AddRefusesUnknownTypesAndPlacesOutsideTheUsableArea) {
@@ -478,6 +485,8 @@ TEST_F(UnitHouse, ADestroyedHouseLetsGoOfEveryUnitBoundToIt) {
     u16 soldier = Add(Militia, DoorX + 1, FrontY, 1);
     Unit(soldier)->AttackHouse(Home);
     ASSERT_EQ(+Unit(entering)->Command, L_UNIT_COMMAND_DOOR);
+    u16 animal = Add(Animal, 3, 3);
+    Unit(animal)->HomeHouse = Home;
 
     lpHOUSEPOOL->DestroyHouse(Home);
     for (u16 n : {resident, visitor, away, entering, builder, soldier}) {
@@ -488,8 +497,10 @@ TEST_F(UnitHouse, ADestroyedHouseLetsGoOfEveryUnitBoundToIt) {
         EXPECT_EQ(Tile(u->x, u->y)->IsBuilding(), 0u) << n;
     }
     EXPECT_EQ(+Unit(builder)->Builder.Job, L_UNIT_NONE);
+    // An animal that names the house, as a save written before animals started homeless holds.
+    EXPECT_EQ(+Unit(animal)->HomeHouse, L_UNIT_NONE);
     EXPECT_NE(Unit(resident)->x * 256 + Unit(resident)->y, Unit(visitor)->x * 256 + Unit(visitor)->y);
-    EXPECT_EQ(+lpUNITPOOL->Used, 6u);
+    EXPECT_EQ(+lpUNITPOOL->Used, 7u);
 }
 
 TEST_F(UnitHouse, TheRepairFlagReleasesItsBuildersWhenCleared) {

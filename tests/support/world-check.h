@@ -1,11 +1,11 @@
 // Whether the world's records agree with each other: every unit on the map holds its
-// tile and every tile's unit stands there, and groups and soldiers agree. Empty when
-// they do, else what is wrong.
+// tile and every tile's unit stands there, and the pools keep the links a save and a
+// load require. Empty when they do, else what is wrong.
 #pragma once
 #include <string>
 
+#include "core/l_globals.h"
 #include "core/l_map.h"
-#include "core/l_unit_group_pool.h"
 #include "core/l_unit_pool.h"
 
 inline std::string WorldDisagreement() {
@@ -28,6 +28,6 @@ inline std::string WorldDisagreement() {
                 return "tile " + std::to_string(x) + ", " + std::to_string(y) + " names unit " + std::to_string(n);
         }
     }
-    if (!lpUNITGROUPPOOL->CheckMembers()) return "groups and soldiers disagree";
+    if (const char* broken = L_GLOBALS_BrokenLink()) return std::string("the links do not hold: ") + broken;
     return {};
 }
