@@ -208,6 +208,10 @@ TEST_F(SoundPool, HostileBanksGiveAnEmptyPool) {
     bad.push_back(Bank({std::vector<u8>(10, 0)}, {{100, 0}}));  // an image shorter than a WAV header
     bad.push_back(std::vector<u8>(good.begin(), good.end() - 30));  // the records cut short
     bad.push_back({1});
+    std::vector<u8> huge = Bank({Tone()}, {{100, 0}});
+    const size_t header = huge.size() - 26 - 20;
+    huge[header] = 0x71, huge[header + 1] = 0x11, huge[header + 2] = 0x01;  // 70001 records
+    bad.push_back(huge);
     for (size_t i = 0; i < bad.size(); i++) {
         auto pool = Pool(bad[i]);
         EXPECT_EQ(pool->WaveCount, 0u) << i;
@@ -218,6 +222,21 @@ TEST_F(SoundPool, HostileBanksGiveAnEmptyPool) {
     auto pool = Pool(good);
     EXPECT_EQ(pool->WaveCount, 2u);
     EXPECT_EQ(pool->PlayObject(2), 1u);
+
+    // Whole but odd: a wave marked absent, an object naming a slot past the waves. Read,
+    // edited and written again, they play nothing and harm nothing.
+    std::vector<u8> odd = Bank({Tone(), Tone()}, {{100, 0}, {100, 1}, {100, 7}});
+    const size_t flag = 4 + 2 * 6 + Tone().size() + 4;  // the second wave's presence word
+    odd[flag] = 0;
+    odd.erase(odd.begin() + (long)flag + 4, odd.begin() + (long)flag + 4 + (long)Tone().size());
+    pool = Pool(odd);
+    ASSERT_EQ(pool->Objects.Capacity, 3u);
+    EXPECT_EQ(pool->WaveImage[1], nullptr);
+    EXPECT_EQ(pool->PlayObject(0), 1u);
+    EXPECT_EQ(pool->PlayObject(1), 0u);
+    EXPECT_EQ(pool->Play2DObject(2, 0, 0), 0u);
+    EXPECT_EQ(pool->RemoveObject(2), 1u);
+    EXPECT_EQ(Written(*pool).size(), odd.size());
 }
 
 TEST_F(SoundPool, ABankIsWrittenEditedAndReadBackAlike) {
