@@ -284,8 +284,8 @@ u32 X_SOUND_POOL::ReadFromFile(int* file) {
         if (!WaveImage[i] || ZephraFile::FileRead(file, WaveImage[i], (s32)WaveSize[i], 0) != (s32)WaveSize[i])
             return fail();
     }
-    // The in-use test reads the wave field, which is one word whichever way round it is
-    // stored, so the pool may count its records before they are converted.
+    // The in-use test compares the wave field with 0xFFFF, which reads alike in either byte
+    // order, so the pool may count its records before they are converted.
     if (!Objects.ReadFromFile(file, sizeof(SYS_SOUND_OBJECT), ObjectInUse, ObjectClear)) return fail();
     ConvertObjects(Objects);
     SoundEnabled = 1;
