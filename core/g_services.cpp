@@ -27,6 +27,7 @@ public:
     G_HANDLER_STATE GetHandlerState() override { return {}; }
     const char* GetString(u16) override { return nullptr; }
     GFX_BOB* GetIconBob(u16) override { return nullptr; }
+    const GUI_STYLE* GetStyle(u8) override { return nullptr; }
     GFX_BOB* GetHouseMiniIcon(u8) override { return nullptr; }
 };
 

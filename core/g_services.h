@@ -18,6 +18,7 @@
 
 struct GFX_BOB;
 struct GFX_VIEW;
+struct GUI_STYLE;
 
 // What the map mouse handler does, as the placement preview reads it.
 struct G_HANDLER_STATE {
@@ -87,6 +88,8 @@ public:
     virtual const char* GetString(u16 id) = 0;
     virtual GFX_BOB* GetIconBob(u16 id) = 0;
     virtual GFX_BOB* GetHouseMiniIcon(u8 houseType) = 0;
+    // An element style of the desktop by id; null without a desktop or for an id past its styles.
+    virtual const GUI_STYLE* GetStyle(u8 id) = 0;
 };
 
 extern G_SERVICES* lpGSERVICES;

@@ -72,6 +72,9 @@ u32 GFX_BOB::ReadfromFile(int* file, u32 maxBytes) {
     u16 height = ZephraEndian::GetWordLSB(head + 2);
     u32 size = (u32)width * height;
     if (!size) return 1;
+    // A record whose pixels the file does not hold (or that is too large for the caller or
+    // for memory) is a failure, not a picture filled out with zeros: a cut file would
+    // otherwise read as whole and its sprite be drawn and saved as if it were.
     s64 left = (s64)ZephraFile::FileSize(file) - ZephraFile::FilePoss(file);
     if ((s64)size > left) {
         ZephraFile::FileSeek(file, 0, 2);

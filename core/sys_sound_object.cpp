@@ -7,11 +7,11 @@ void SYS_SOUND_OBJECT::Clear() {
 }
 
 s32 SYS_SOUND_OBJECT::GetRealVolume() {
-    const u32 v = Volume;
-    if (v == 0) Volume = 1;
-    if (v == 100) return 0;
-    const f64 quiet = 100.0 - (f64)v;
-    const f64 real = -(quiet * quiet / 2.5);
-    // A bank's volume far from 0..100 gives the quietest value there is.
-    return real < -2147483648.0 ? -2147483647 - 1 : (s32)real;
+    const u32 stored = Volume;
+    if (stored == 0) Volume = 1;
+    // Clamped before anything is reckoned with it: a bank's volume far past 100 would
+    // otherwise give a value no negation of it survives.
+    const u32 v = stored > SYS_SOUND_FULL_VOLUME ? SYS_SOUND_FULL_VOLUME : stored;
+    const f64 quiet = (f64)(SYS_SOUND_FULL_VOLUME - v);
+    return (s32)(-(quiet * quiet / 2.5));
 }

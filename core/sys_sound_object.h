@@ -5,6 +5,8 @@
 #include "framework/zephra-types.h"
 
 constexpr u16 SYS_SOUND_NO_WAVE = 0xFFFF;
+// The loudest volume percent the mixer takes; a bank's louder volumes are taken as this.
+constexpr u32 SYS_SOUND_FULL_VOLUME = 100;
 
 #pragma pack(push, 1)
 // Little-endian in the bank; 26 bytes.
@@ -20,7 +22,8 @@ struct SYS_SOUND_OBJECT {
 
     // Volume 100, no wave, every other field 0.
     void Clear();
-    // 0 at volume 100, else -((100 - volume)^2 / 2.5) truncated; a stored volume of 0
+    // 0 at volume 100 (or above: no more than the mixer's full volume is taken), else
+    // -((100 - volume)^2 / 2.5) truncated, -4000 at the quietest; a stored volume of 0
     // becomes 1 (the result is still that of 0).
     s32 GetRealVolume();
 };

@@ -1,12 +1,15 @@
 #include "display/x_display.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "core/gfx_bob.h"
 #include "core/global_game_data.h"
 #include "display/gfx_palette.h"
 #include "display/lbm.h"
+#include "framework/zephra-app.h"
 #include "framework/zephra-file.h"
+#include "framework/zephra-mem.h"
 #include "framework/zephra-string.h"
 
 X_DISPLAY* lpDISPLAY = nullptr;
@@ -26,28 +29,40 @@ struct CYCLE {
 };
 constexpr CYCLE GAME_CYCLES[] = {{240, 8, 0}, {248, 3, 2}, {224, 5, 0}, {237, 3, 2}};
 constexpr u32 EFFECT_SHADES[X_DISPLAY_EFFECT_ROWS] = {4, 20, 7, 18, 30};
-}  // namespace
 
-// Zero-filled by its value-initialising new.
-struct X_DISPLAY::TABLES {
-    u8 Pages[X_DISPLAY_PAGES][X_DISPLAY_PAGE_SIZE];
-    u8 Shading[X_DISPLAY_SHADING_SIZE];
-    u8 Remap[X_DISPLAY_PLAYERS][256];
-    u8 Cycle[X_DISPLAY_PLAYERS][2][256];
-};
+// The first 64 KB boundary in a block.
+u8* Aligned(u8* block) {
+    return (u8*)(((uintptr_t)block + X_DISPLAY_ALIGNMENT - 1) & ~(uintptr_t)(X_DISPLAY_ALIGNMENT - 1));
+}
+}  // namespace
 
 void X_DISPLAY::Construct(u8 brightness) {
     Destruct();
-    Tables = new TABLES();
-    for (u32 i = 0; i < X_DISPLAY_PAGES; i++) TexturePage[i] = Tables->Pages[i];
-    ShadingTable = Tables->Shading;
+    static_assert(X_DISPLAY_TEXTURE_BLOCK >= X_DISPLAY_PAGES * X_DISPLAY_PAGE_SIZE + X_DISPLAY_ALIGNMENT - 1);
+    static_assert(X_DISPLAY_SHADING_BLOCK >= X_DISPLAY_SHADING_SIZE + X_DISPLAY_ALIGNMENT - 1);
+    TextureBlock = (u8*)ZephraMemory::AllocMemory(X_DISPLAY_TEXTURE_BLOCK, 0);
+    ShadingBlock = (u8*)ZephraMemory::AllocMemory(X_DISPLAY_SHADING_BLOCK, 0);
+    bool whole = TextureBlock && ShadingBlock;
+    for (u32 p = 0; p < X_DISPLAY_PLAYERS; p++)
+        for (u32 k = 0; k < 2; k++) {
+            CycleRemap[p][k] = (u8*)ZephraMemory::AllocMemory(256, 0);
+            whole = whole && CycleRemap[p][k];
+        }
+    if (!whole) {
+        ZephraApp::Abort("X_DISPLAY::Construct: no memory for the texture pages and the shading table");
+        Destruct();
+        return;
+    }
+    for (u32 i = 0; i < X_DISPLAY_PAGES; i++) TexturePage[i] = Aligned(TextureBlock) + i * X_DISPLAY_PAGE_SIZE;
+    ShadingTable = Aligned(ShadingBlock);
     Palette = new GFX_PALETTE();
     ChangeGamma(brightness);
-    for (u32 p = 0; p < X_DISPLAY_PLAYERS; p++) {
-        PlayerRemap[p] = Tables->Remap[p];
-        CycleRemap[p][0] = Tables->Cycle[p][0];
-        CycleRemap[p][1] = Tables->Cycle[p][1];
-    }
+    // The player remap tables take the room behind the shading table, or before it when
+    // the boundary lies too far into the block to leave enough behind.
+    const u32 remaps = X_DISPLAY_PLAYERS * 256;
+    const u32 behind = X_DISPLAY_SHADING_BLOCK - (u32)(ShadingTable - ShadingBlock) - X_DISPLAY_SHADING_SIZE;
+    u8* remap = behind >= remaps ? ShadingTable + X_DISPLAY_SHADING_SIZE : ShadingBlock;
+    for (u32 p = 0; p < X_DISPLAY_PLAYERS; p++) PlayerRemap[p] = remap + 256 * p;
     UpdatePlayerRemap();
     for (u32 i = 0; i < X_DISPLAY_EFFECT_ROWS; i++) EffectRow[i] = ShadingTable + 256 * EFFECT_SHADES[i];
     ReloadTexture();
@@ -55,7 +70,10 @@ void X_DISPLAY::Construct(u8 brightness) {
 }
 
 void X_DISPLAY::Destruct() {
-    delete Tables;
+    ZephraMemory::FreeMemory(TextureBlock);
+    ZephraMemory::FreeMemory(ShadingBlock);
+    for (auto& player : CycleRemap)
+        for (u8* table : player) ZephraMemory::FreeMemory(table);
     delete Palette;
     Clear();
 }
@@ -63,11 +81,11 @@ void X_DISPLAY::Destruct() {
 void X_DISPLAY::Clear() {
     ShadingTable = nullptr;
     std::memset(TexturePage, 0, sizeof TexturePage);
+    TextureBlock = ShadingBlock = nullptr;
     std::memset(PlayerRemap, 0, sizeof PlayerRemap);
     std::memset(CycleRemap, 0, sizeof CycleRemap);
     std::memset(EffectRow, 0, sizeof EffectRow);
     Palette = nullptr;
-    Tables = nullptr;
     Brightness = 0;
 }
 
@@ -94,7 +112,7 @@ void X_DISPLAY::UpdatePlayerMapColors() {
 }
 
 void X_DISPLAY::UpdatePlayerRemap() {
-    if (!Tables) return;
+    if (!ShadingTable) return;
     for (u32 p = 0; p < X_DISPLAY_PLAYERS; p++) {
         const u8* mission = GLOBAL_GAME_DATA.PlayerShades[p];
         const u8* shades = mission[0] < 255 ? mission : X_DISPLAY_PLAYER_DEFAULT_REMAP[p];
@@ -120,6 +138,14 @@ void X_DISPLAY::LoadGouraud() {
     if (ZephraFile::FileRead(file, read, (s32)sizeof read, 0) == (s32)sizeof read)
         std::memcpy(ShadingTable, read, sizeof read);
     ZephraFile::FileClose(file);
+}
+
+u32 X_DISPLAY::SaveGouraud() const {
+    if (!ShadingTable) return 0;
+    int* file = ZephraFile::FileOpen("data/gfx/gouraud.dat", ZEPFILE_WRITE);
+    if (!file) return 0;
+    const bool written = ZephraFile::FileWrite(file, ShadingTable, (s32)X_DISPLAY_SHADING_SIZE) == (s32)X_DISPLAY_SHADING_SIZE;
+    return ZephraFile::FileClose(file) && written ? 1 : 0;
 }
 
 void X_DISPLAY::ReloadTexture() {

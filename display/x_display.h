@@ -19,6 +19,11 @@ constexpr u8 X_DISPLAY_BRIGHTEST = 5;
 // The entries a sprite draws in its owner's colours, and the minimap colours of the players.
 constexpr u8 X_DISPLAY_OWNER_ENTRY = 24;
 constexpr u8 X_DISPLAY_FIRST_MAP_COLOUR = 229;
+// The pages and the shading table start on 64 KB boundaries, so that the landscape finds a
+// texel or a shaded colour at one base plus a 16-bit offset; the raw blocks have room for it.
+constexpr u32 X_DISPLAY_ALIGNMENT = 0x10000;
+constexpr u32 X_DISPLAY_TEXTURE_BLOCK = 0x50000;
+constexpr u32 X_DISPLAY_SHADING_BLOCK = 0x12100;
 
 // The eight shades of entries 24..31 for each player before a mission sets its own.
 extern const u8 X_DISPLAY_PLAYER_DEFAULT_REMAP[X_DISPLAY_PLAYERS][8];
@@ -29,8 +34,10 @@ class X_DISPLAY {
 public:
     u8* ShadingTable = nullptr;
     u8* TexturePage[X_DISPLAY_PAGES] = {};
+    u8* TextureBlock = nullptr;  // as allocated; owned
+    u8* ShadingBlock = nullptr;  // as allocated, the player remap tables in its spare room; owned
     u8* PlayerRemap[X_DISPLAY_PLAYERS] = {};
-    u8* CycleRemap[X_DISPLAY_PLAYERS][2] = {};
+    u8* CycleRemap[X_DISPLAY_PLAYERS][2] = {};  // owned
     u8* EffectRow[X_DISPLAY_EFFECT_ROWS] = {};
     GFX_PALETTE* Palette = nullptr;
     u8 Brightness = 0;
@@ -40,7 +47,9 @@ public:
     X_DISPLAY(const X_DISPLAY&) = delete;
     X_DISPLAY& operator=(const X_DISPLAY&) = delete;
 
-    // Everything, for a brightness level; a missing file leaves its table zero.
+    // Everything, for a brightness level; a missing file leaves its table zero. Without
+    // memory for the tables, which no landscape can be drawn without, that is reported to
+    // the framework's abort and the display stays empty.
     void Construct(u8 brightness);
     void Destruct();
     // Forgets everything without freeing.
@@ -56,12 +65,10 @@ public:
     void UpdatePlayerMapColors();
     // A missing or short file leaves the table as it was.
     void LoadGouraud();
+    // The shading table into "data/gfx/gouraud.dat"; 0 when not every byte was written.
+    u32 SaveGouraud() const;
     // A page whose file cannot be read, or is not 256 x 256, keeps what it held.
     void ReloadTexture();
-
-private:
-    struct TABLES;
-    TABLES* Tables = nullptr;
 };
 
 extern X_DISPLAY* lpDISPLAY;

@@ -312,6 +312,8 @@ void X_MAPDISPLAY::CopyBufferToView(GFX_VIEW* screen) const {
     for (s32 y = top; y < bottom; y++, from += BufferWidth) std::memcpy(screen->At(left, y), from, (size_t)(right - left));
 }
 
+void X_MAPDISPLAY::DisplayMapCursor(GFX_VIEW*, GFX_COLOR) const {}
+
 u32 X_MAPDISPLAY::Display(GFX_VIEW* screen, u8 x, u8 y, u8& redraw) {
     const s32 dx = x - LastView.left, dy = y - LastView.top;
     const bool moved = dx != 0 || dy != 0;

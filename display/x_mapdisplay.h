@@ -12,6 +12,7 @@
 #include "core/sys_rect.h"
 #include "framework/zephra-types.h"
 
+struct GFX_COLOR;
 struct GFX_VIEW;
 struct L_MAPPOS;
 
@@ -92,6 +93,9 @@ public:
     // No row reads below the map's last row.
     void ClipMapArea(u8 x, u8 y, u16& columns, u16& rows) const;
     void CopyBufferToView(GFX_VIEW* screen) const;
+    // Draws nothing: the landscape marks no cell of its own; in marking mode the sprite
+    // layer's placement preview marks the cell under the pointer.
+    void DisplayMapCursor(GFX_VIEW* screen, GFX_COLOR colour) const;
 
 private:
     u8* Target = nullptr;  // the buffer drawn into

@@ -134,6 +134,8 @@ void X_MAPOVERVIEW::RefreshCursor() {
 }
 
 u32 X_MAPOVERVIEW::GetMapPositionFromMouse(s32 x, s32 y, u8& tileX, u8& tileY) const {
+    // The right and bottom edges are outside, and so is the picture's part past the map:
+    // either would name a tile past the map, where a right click would send troops.
     if (!lpMAP || x < Screen.left || y < Screen.top || x >= Screen.right || y >= Screen.bottom) return 0;
     const s32 tx = x - Screen.left, ty = y - Screen.top;
     if (tx >= (s32)lpMAP->Width || ty >= (s32)lpMAP->Height) return 0;

@@ -59,6 +59,13 @@ constexpr u8 KIND_STORM = 11;
 
 u32 SoundSetting() { return GLOBAL_GAME_SETTINGS.SoundVolume / 3276; }
 
+u32 ObjectInUse(void* record) { return ((SYS_SOUND_OBJECT*)record)->Wave != SYS_SOUND_NO_WAVE; }
+void ObjectClear(void* record) { ((SYS_SOUND_OBJECT*)record)->Clear(); }
+
+void ConvertObjects(L_POOL& objects) {
+    for (u32 n = 0; n < objects.Capacity; n++) EndianConvert_SYS_SOUND_OBJECT((SYS_SOUND_OBJECT*)objects.GetElementPtr(n));
+}
+
 // The distance of a tile from the listener, in the game's diagonal measure.
 s32 Distance(s32 x, s32 y, s32 lx, s32 ly) {
     return (s32)((f64)(std::llabs((s64)x - lx) + std::llabs((s64)y - ly)) * 1.414213562373);
@@ -82,12 +89,17 @@ X_SOUND_POOL::X_SOUND_POOL(const char* file) {
     ZephraFile::FileClose(f);
 }
 
+X_SOUND_POOL::X_SOUND_POOL(int* file) {
+    Construct(0, 0);
+    if (file) ReadFromFile(file);
+}
+
 u32 X_SOUND_POOL::Construct(u16 maxObjects, u16 waves) {
     Destruct();
     MaxObjects = maxObjects;
     WaveCount = waves > X_SOUND_POOL_MAX_WAVES ? (u16)X_SOUND_POOL_MAX_WAVES : waves;
     for (u32 i = 0; i < X_SOUND_POOL_MAX_WAVES; i++) WaveNumber[i] = 0xFFFF;
-    Objects.Construct(maxObjects, sizeof(SYS_SOUND_OBJECT), nullptr, nullptr);
+    Objects.Construct(maxObjects, sizeof(SYS_SOUND_OBJECT), ObjectInUse, ObjectClear);
     SoundEnabled = 1;
     return 1;
 }
@@ -165,7 +177,7 @@ u32 X_SOUND_POOL::PlayObject(u16 sound) {
     if (!SoundEnabled || BusySlots > X_SOUND_POOL_EFFECT_LIMIT || !o) return 0;
     const s32 slot = InitNewSoundBuffer(WaveImage[o->Wave], WaveSize[o->Wave]);
     if (slot < 0) return 0;
-    const s32 a = (s32)(-o->GetRealVolume() * 0.01);
+    const s32 a = (s32)(-0.01 * o->GetRealVolume());
     const s32 volume = (s32)((100.0 - a) / 20.0 * SoundSetting());
     // A quieter one leaves its slot to the next Update.
     if (volume >= 4) Start(slot, volume);
@@ -177,7 +189,9 @@ u32 X_SOUND_POOL::Play2DObject(u16 sound, s32 x, s32 y) {
     if (!SoundEnabled || BusySlots > X_SOUND_POOL_EFFECT_LIMIT || !o) return 0;
     const s32 h = (s32)HearingDistance, d = Distance(x, y, ListenerX, ListenerY);
     if (d >= h) return 1;
+    // The low word as the signed volume it is taken for, kept to what the mixer takes.
     s32 v = (s16)(o->Volume & 0xFFFF);
+    v = v < 0 ? 0 : v > (s32)SYS_SOUND_FULL_VOLUME ? (s32)SYS_SOUND_FULL_VOLUME : v;
     const s32 spread = o->RandomSpread;
     if (o->RandomVolume && v > spread) v = v - spread + (s32)(NextRandom() % (u32)(2 * (spread + 1)));
     const s32 p = 100 - (s32)((s64)(h - d) * v / h);
@@ -270,10 +284,88 @@ u32 X_SOUND_POOL::ReadFromFile(int* file) {
         if (!WaveImage[i] || ZephraFile::FileRead(file, WaveImage[i], (s32)WaveSize[i], 0) != (s32)WaveSize[i])
             return fail();
     }
-    auto inUse = [](void* r) -> u32 { return ((SYS_SOUND_OBJECT*)r)->Wave != SYS_SOUND_NO_WAVE; };
-    auto clearUse = [](void* r) { ((SYS_SOUND_OBJECT*)r)->Clear(); };
-    if (!Objects.ReadFromFile(file, sizeof(SYS_SOUND_OBJECT), inUse, clearUse)) return fail();
-    for (u32 n = 0; n < Objects.Capacity; n++) EndianConvert_SYS_SOUND_OBJECT((SYS_SOUND_OBJECT*)Objects.GetElementPtr(n));
+    // The in-use test compares the wave field with 0xFFFF, which reads alike in either byte
+    // order, so the pool may count its records before they are converted.
+    if (!Objects.ReadFromFile(file, sizeof(SYS_SOUND_OBJECT), ObjectInUse, ObjectClear)) return fail();
+    ConvertObjects(Objects);
     SoundEnabled = 1;
+    return 1;
+}
+
+u32 X_SOUND_POOL::Load(int* file) {
+    Destruct();
+    return ReadFromFile(file);
+}
+
+u32 X_SOUND_POOL::WriteToFile(int* file) {
+    if (!file) return 0;
+    u32 ok = ZephraEndian::FileWriteWordLSB(file, MaxObjects) == 2;
+    ok &= ZephraEndian::FileWriteWordLSB(file, WaveCount) == 2;
+    for (u32 i = 0; i < WaveCount; i++) ok &= ZephraEndian::FileWriteLongLSB(file, WaveSize[i]) == 4;
+    for (u32 i = 0; i < WaveCount; i++) ok &= ZephraEndian::FileWriteWordLSB(file, WaveNumber[i]) == 2;
+    for (u32 i = 0; i < WaveCount; i++) {
+        const u32 present = WaveImage[i] ? 1 : 0;
+        ok &= ZephraEndian::FileWriteLongLSB(file, present) == 4;
+        if (present && WaveSize[i]) ok &= ZephraFile::FileWrite(file, WaveImage[i], (s32)WaveSize[i]) == (s32)WaveSize[i];
+    }
+    ConvertObjects(Objects);
+    ok &= Objects.WriteToFile(file);
+    ConvertObjects(Objects);
+    return ok;
+}
+
+u16 X_SOUND_POOL::SearchWaveNum(u16 number) const {
+    // The number of a free slot names no wave.
+    if (number == SYS_SOUND_NO_WAVE) return SYS_SOUND_NO_WAVE;
+    for (u16 i = 0; i < WaveCount; i++)
+        if (WaveNumber[i] == number) return i;
+    return SYS_SOUND_NO_WAVE;
+}
+
+u16 X_SOUND_POOL::AddWave(u16 number, const char* file) {
+    if (number == SYS_SOUND_NO_WAVE || !file) return SYS_SOUND_NO_WAVE;
+    u16 slot = 0;
+    while (slot < WaveCount && (WaveImage[slot] || WaveNumber[slot] != SYS_SOUND_NO_WAVE)) slot++;
+    if (slot >= WaveCount) return SYS_SOUND_NO_WAVE;
+    u8* image = (u8*)ZephraMemory::FileToMemory(file, nullptr);
+    if (!image) return SYS_SOUND_NO_WAVE;
+    const u32 size = ZephraMemory::MemorySize(image);
+    // The bank refuses a wave shorter than a WAV header: so does what writes it.
+    if (size < SHORTEST_WAVE) {
+        ZephraMemory::FreeMemory(image);
+        return SYS_SOUND_NO_WAVE;
+    }
+    WaveImage[slot] = image;
+    WaveNumber[slot] = number;
+    WaveSize[slot] = size;
+    return slot;
+}
+
+u32 X_SOUND_POOL::AddObject(const SYS_SOUND_OBJECT* object, const char* waveFile) {
+    // A full pool is known before a wave is added that no object would play.
+    if (!object || !Objects.Data || Objects.Used >= Objects.Capacity) return 0;
+    u16 slot = SearchWaveNum(object->Wave);
+    if (slot == SYS_SOUND_NO_WAVE) slot = AddWave(object->Wave, waveFile);
+    if (slot == SYS_SOUND_NO_WAVE) return 0;
+    const u32 n = Objects.AddElement();
+    if (n == L_POOL::NoElement) return 0;
+    SYS_SOUND_OBJECT* added = (SYS_SOUND_OBJECT*)Objects.GetElementPtr(n);
+    *added = *object;
+    added->Wave = slot;
+    return 1;
+}
+
+u32 X_SOUND_POOL::RemoveObject(u16 sound) {
+    if (sound >= Objects.Capacity || !ObjectInUse(Objects.GetElementPtr(sound))) return 0;
+    const u16 slot = ((SYS_SOUND_OBJECT*)Objects.GetElementPtr(sound))->Wave;
+    Objects.RemoveElement(sound);
+    // A bank may name a slot past its waves; there is no wave to free then.
+    if (slot >= WaveCount) return 1;
+    for (u32 n = 0; n < Objects.Capacity; n++)
+        if (((SYS_SOUND_OBJECT*)Objects.GetElementPtr(n))->Wave == slot) return 1;
+    ZephraMemory::FreeMemory(WaveImage[slot]);
+    WaveImage[slot] = nullptr;
+    WaveNumber[slot] = SYS_SOUND_NO_WAVE;
+    WaveSize[slot] = 0;
     return 1;
 }

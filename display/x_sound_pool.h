@@ -43,6 +43,8 @@ public:
 
     // The named bank; an empty pool, which still works, when it cannot be read.
     explicit X_SOUND_POOL(const char* file);
+    // The bank at an open file's position; an empty pool likewise.
+    explicit X_SOUND_POOL(int* file);
     ~X_SOUND_POOL() { Destruct(); }
     X_SOUND_POOL(const X_SOUND_POOL&) = delete;
     X_SOUND_POOL& operator=(const X_SOUND_POOL&) = delete;
@@ -73,6 +75,23 @@ public:
     s32 InitNewSoundBuffer(u8* image, u32 size);
     // The bank at the file's position; 0, and an empty pool, when it is not whole and sound.
     u32 ReadFromFile(int* file);
+    // What the pool holds goes, then the bank at the file's position is read.
+    u32 Load(int* file);
+    // The bank in the layout it is read in; 0 when not every byte was written.
+    u32 WriteToFile(int* file);
+
+    // The bank's editing side. The wave slot holding a wave number, 0xFFFF for none.
+    u16 SearchWaveNum(u16 number) const;
+    // The whole file (a WAV image) in the first empty wave slot under the number; the slot,
+    // or 0xFFFF when there is none, the file cannot be read or is too short for a WAV.
+    u16 AddWave(u16 number, const char* file);
+    // A copy of the object in the first free object, its wave field turned from the wave
+    // number it holds into the slot holding that wave, which the file is added as when no
+    // slot holds it; 0 when no object or no wave slot is free or the file cannot be added.
+    u32 AddObject(const SYS_SOUND_OBJECT* object, const char* waveFile);
+    // The object goes, and its wave with it when no other object plays it; 0 for a number
+    // that names no object.
+    u32 RemoveObject(u16 sound);
 
     // The speech sample of a unit type and kind, formatted "folder/word0"; false for a
     // type or kind without speech.

@@ -2,12 +2,13 @@
 
 #include <cstring>
 
+#include "core/g_services.h"
 #include "core/global_game_data.h"
 #include "core/main_display.h"
 #include "core/sys_rect.h"
 #include "core/text_lib.h"
-#include "core/x_services.h"
 #include "core/z_main_desktop_multiplayer_struct.h"
+#include "display/gfx_font.h"
 #include "display/gfx_view.h"
 #include "framework/zephra-app.h"
 #include "framework/zephra-endian.h"
@@ -17,6 +18,7 @@
 #include "framework/zephra-string.h"
 #include "frontend/sys_net_dplay.h"
 #include "frontend/z_main_desktop.h"
+#include "gui/gui_style.h"
 
 char* GLOBAL_EXCEPTION_TEXT_STRING = nullptr;
 u32 GLOBAL_EXCEPTION_REMAP_FLAG = 0;
@@ -70,15 +72,17 @@ u32 GLOBAL_NETWORK_EXCEPTION_HANDLER(u8 kind, const u8* message, u32 length, SYS
 }
 
 void GLOBAL_NETWORK_EXCEPTION_DISPLAY(GFX_VIEW* view) {
-    if (!view) return;
+    // In the colours of the running game's first style: its face, its highlight for the
+    // title, its two text colours for the message (the second for a name marked with '~').
+    const GUI_STYLE* style = lpGSERVICES->GetStyle(0);
+    if (!view || !style) return;
     SYS_RECT box;
     box.Assign(280, 285, 420, 60);
-    // Darkened under the text, whatever the picture there.
-    if (const u8* dark = lpXSERVICES->PauseRemap()) view->BarRemap(box, dark);
-    view->DrawFrame(box, GFX_COLOR{0});
+    view->Bar(box, style->Color[1]);
+    if (!lpFONT_NORMAL) return;
     const char* title = GameText(TEXT_TITLE);
-    const s32 width = lpXSERVICES->GetTextWidth(X_FONT_NORMAL, title);
-    lpXSERVICES->Print(X_FONT_NORMAL, view, box.left + (420 - width) / 2, box.top + 2, title);
-    if (GLOBAL_EXCEPTION_TEXT_STRING)
-        lpXSERVICES->Print(X_FONT_NORMAL, view, box.left + 2, box.top + 24, GLOBAL_EXCEPTION_TEXT_STRING);
+    const s32 width = lpFONT_NORMAL->GetTextWidth(title);
+    lpFONT_NORMAL->Print(view, box.left + (420 - width) / 2, box.top + 2, title, style->Color[6], style->Color[6], 0);
+    lpFONT_NORMAL->Print(view, box.left + 2, box.top + 2 + lpFONT_NORMAL->GetLineFeed(), GLOBAL_EXCEPTION_TEXT_STRING,
+                         style->Color[4], style->Color[5], 0);
 }

@@ -471,7 +471,9 @@ u32 Z_MAIN_DESKTOP::LoadMultiGameValues(u16 saveSlot) {
     UpdateMapNames();
     for (u8 s = 0; s < Z_MAIN_MULTIPLAYER_SLOTS; s++) {
         Z_MAIN_MULTIPLAYER_SLOT& slot = Z_MAIN_MULTIPLAYER_DATA.Slot[s];
-        // Everybody takes a seat again: nobody sits where nobody is.
+        // Every human flag is cleared, also of the saved players who take part: a flag left
+        // with no machine behind it would keep anybody from taking that seat, and the game
+        // would count a human player whom no machine plays. Everybody takes a seat again.
         slot.SetHuman(0);
         slot.SetHost(0);
         slot.SetNetworkId(0);

@@ -127,4 +127,6 @@ const char* G_INTERFACE_SERVICES::GetString(u16 id) { return G_MISC_GetString(id
 
 GFX_BOB* G_INTERFACE_SERVICES::GetIconBob(u16 id) { return G_MISC_GetIconBob(id); }
 
+const GUI_STYLE* G_INTERFACE_SERVICES::GetStyle(u8 id) { return lpDESKTOP ? lpDESKTOP->GetStyle(id) : nullptr; }
+
 GFX_BOB* G_INTERFACE_SERVICES::GetHouseMiniIcon(u8 houseType) { return G_MISC_GetHouseMiniIcon(houseType); }

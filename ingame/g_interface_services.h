@@ -34,5 +34,6 @@ public:
 
     const char* GetString(u16 id) override;
     GFX_BOB* GetIconBob(u16 id) override;
+    const GUI_STYLE* GetStyle(u8 id) override;
     GFX_BOB* GetHouseMiniIcon(u8 houseType) override;
 };

@@ -122,7 +122,8 @@ void G_MULTI_WINDOW::FormatSaveName(char* name, u32 size, const char* format, u3
 
 u32 G_MULTI_WINDOW::SaveGame(u8 slot) {
     if (slot >= SAVE_NAME_AUTOMATIC_SLOT || !GLOBAL_GAME_DATA.SaveGame(slot)) {
-        // The slot keeps its name and its old game.
+        // A save that failed is not named: the name would tell of a game the slot does not
+        // hold. The slot keeps its name and its old game, and the refusal sound says so.
         lpXSERVICES->PlayObject(SOUND_REFUSED);
         return 0;
     }

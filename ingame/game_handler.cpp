@@ -130,7 +130,6 @@ void GAME_HANDLER::Clear() {
     Unit = 0;
     DragDirection = NO_DIRECTION;
     SumX = SumY = 0;
-    DragX = DragY = 0;
 }
 
 void GAME_HANDLER::ResetMode() {
@@ -320,18 +319,16 @@ void GAME_HANDLER::StartGoing() {
     Dragging = 1;
     if (lpMouse) lpMouse->Lock();
     SumX = SumY = 0;
-    DragX = lpMouse ? lpMouse->X : 0;
-    DragY = lpMouse ? lpMouse->Y : 0;
     DragDirection = NO_DIRECTION;
     SetMouseBob(G_MISC_GetIconBob(POINTER_DRAG));
 }
 
 void GAME_HANDLER::AccessGoing() {
+    // The pointer's movement, not its position: at the edge of its area the position
+    // stands still while the hand goes on turning the facing.
     if (lpMouse) {
-        SumX += lpMouse->X - DragX;
-        SumY += lpMouse->Y - DragY;
-        DragX = lpMouse->X;
-        DragY = lpMouse->Y;
+        SumX += lpMouse->SpeedX;
+        SumY += lpMouse->SpeedY;
     }
     const s32 qx = SumX / DRAG_STEP, qy = SumY / DRAG_STEP;
     const s32 sx = (qx > 0) - (qx < 0), sy = (qy > 0) - (qy < 0);

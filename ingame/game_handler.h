@@ -73,10 +73,6 @@ private:
     u8 DragDirection = 255;
     s32 SumX = 0;
     s32 SumY = 0;
-    // Where the pointer was when the drag last looked: its movement is what it moved since,
-    // however many or few moves the platform reported in between.
-    s32 DragX = 0;
-    s32 DragY = 0;
 };
 
 extern GAME_HANDLER* lpGAME_HANDLER;

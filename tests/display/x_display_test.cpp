@@ -113,6 +113,36 @@ TEST_F(DisplayTables, TexturesAndShadingComeFromTheirFilesAndMissingOnesStayZero
     EXPECT_EQ(empty.Palette->CycleCount, 4u);
 }
 
+TEST_F(DisplayTables, PagesAndShadingStartOnBoundariesAndTheShadingTableIsSavedAsItIsRead) {
+    X_DISPLAY d;
+    d.Construct(1);
+    for (u32 p = 0; p < X_DISPLAY_PAGES; p++) {
+        EXPECT_EQ((uintptr_t)d.TexturePage[p] % 65536, 0u) << p;
+        EXPECT_EQ(d.TexturePage[p], d.TexturePage[0] + 65536 * p);
+    }
+    EXPECT_LE(d.TexturePage[3] + 65536, d.TextureBlock + X_DISPLAY_TEXTURE_BLOCK);
+    EXPECT_EQ((uintptr_t)d.ShadingTable % 65536, 0u);
+    // The player tables share the shading block without touching the table.
+    for (u8* remap : d.PlayerRemap) {
+        EXPECT_GE(remap, d.ShadingBlock);
+        EXPECT_LE(remap + 256, d.ShadingBlock + X_DISPLAY_SHADING_BLOCK);
+        EXPECT_TRUE(remap + 256 <= d.ShadingTable || remap >= d.ShadingTable + X_DISPLAY_SHADING_SIZE);
+    }
+
+    ScratchDir dir;
+    EXPECT_EQ(d.SaveGouraud(), 0u);  // no folder to write it in
+    std::filesystem::create_directories("data/gfx");
+    for (u32 i = 0; i < X_DISPLAY_SHADING_SIZE; i++) d.ShadingTable[i] = (u8)(i * 7 + i / 256);
+    ASSERT_EQ(d.SaveGouraud(), 1u);
+    const std::vector<u8> saved = ScratchDir::Read("data/gfx/gouraud.dat");
+    ASSERT_EQ(saved.size(), X_DISPLAY_SHADING_SIZE);
+    EXPECT_EQ(std::memcmp(saved.data(), d.ShadingTable, saved.size()), 0);
+    X_DISPLAY again;
+    again.Construct(1);
+    EXPECT_EQ(std::memcmp(again.ShadingTable, d.ShadingTable, X_DISPLAY_SHADING_SIZE), 0);
+    EXPECT_EQ(X_DISPLAY().SaveGouraud(), 0u);  // nothing to save
+}
+
 TEST(TexturePoints, EachRotationTakesTheTilesCornersInTurn) {
     X_PATTERN::CalculateTextureCoordinates();
     // Tile 10: column 2, row 1.

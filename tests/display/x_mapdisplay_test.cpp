@@ -159,6 +159,7 @@ TEST_F(Landscape, OnlyChangedFieldsAreDrawnAgainAndAStillViewCopiesOnlyWhenAsked
     EXPECT_EQ(redraw, 0);
     std::fill(screen.begin(), screen.end(), 77);
     EXPECT_EQ(d.Display(&view, 2, 2, redraw), 0u);
+    d.DisplayMapCursor(&view, GFX_COLOR{5, 0});  // the placement preview shows the cell instead
     EXPECT_TRUE(std::all_of(screen.begin(), screen.end(), [](u8 p) { return p == 77; }));
     // A changed field of the viewing player: drawn again alone, its changed bits cleared.
     const std::vector<u8> before = Visible(d);

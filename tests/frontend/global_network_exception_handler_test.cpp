@@ -3,13 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
+#include "core/g_services.h"
 #include "core/global_game_data.h"
 #include "core/text_lib.h"
 #include "core/z_main_desktop_multiplayer_struct.h"
 #include "framework/zephra-endian.h"
 #include "framework/zephra-os.h"
+#include "display/gfx_font.h"
 #include "frontend/sys_net_dplay.h"
+#include "gui/gui_style.h"
+#include "tests/support/display-recorder.h"
 #include "tests/support/frontend-fixture.h"
+#include "tests/support/interface-recorder.h"
 
 namespace {
 
@@ -83,6 +91,51 @@ TEST_F(NetworkErrorBox, SpaceClosesItAndF1TooWhenTheHostIsLost) {
     os.PushKey(ZEPKEY_SPACE, false, os.Now + 210);
     EXPECT_EQ(Open(0, 7), 1u);
     EXPECT_GE(pauses, 15u);
+}
+
+TEST_F(NetworkErrorBox, ItStandsInTheFirstStylesFaceWithItsTitleAndTextInTheStylesColours) {
+    // A style whose every colour can be told apart, and the game's normal font.
+    GUI_STYLE style;
+    for (u8 c = 0; c < 8; c++) style.Color[c] = GFX_COLOR{(u8)(200 + c), 0};
+    GFX_FONT font("data/gfx/fonts/game.fnt");
+    ASSERT_NE(font.Glyph['B'], nullptr);
+    GFX_FONT* const savedFont = lpFONT_NORMAL;
+    G_SERVICES* const savedInterface = lpGSERVICES;
+    lpFONT_NORMAL = &font;
+    lpGSERVICES = &InterfaceRecorder;
+    InterfaceRecord = {};
+    InterfaceRecord.Desktop = 1;
+    InterfaceRecord.Style[0] = &style;
+    DisplayRecord.Screen = &screen;
+    std::fill(pixels.begin(), pixels.end(), 7);
+    std::vector<u8> frame;
+    os.OnPause = [&](u32) {
+        if (frame.empty()) frame = pixels;
+    };
+    Z_MAIN_MULTIPLAYER_DATA.Slot[2].SetName("~B~r~y~n~j~a");  // a name marked for the second colour
+    os.PushKey(ZEPKEY_SPACE, true, os.Now + 30);
+    os.PushKey(ZEPKEY_SPACE, false, os.Now + 40);
+    EXPECT_EQ(Open(0, 7), 1u);
+    DisplayRecord.Screen = nullptr;
+    lpGSERVICES = savedInterface;
+    lpFONT_NORMAL = savedFont;
+    InterfaceRecord = {};
+    ASSERT_EQ(frame.size(), pixels.size());
+
+    const s32 left = 280, top = 285, right = 700, bottom = 345, titleEnd = top + 2 + font.GetLineFeed();
+    std::set<u8> title, text;
+    for (s32 y = 0; y < H; y++)
+        for (s32 x = 0; x < W; x++) {
+            const u8 p = frame[(size_t)y * W + x];
+            if (x < left || x >= right || y < top || y >= bottom) {
+                ASSERT_EQ(p, 7) << x << "," << y << ": nothing outside the box";
+                continue;
+            }
+            ASSERT_TRUE(p == 201 || p == 204 || p == 205 || p == 206) << x << "," << y << ": " << +p;
+            if (p != 201) (y < titleEnd ? title : text).insert(p);
+        }
+    EXPECT_EQ(title, (std::set<u8>{206})) << "the title in the highlight";
+    EXPECT_EQ(text, (std::set<u8>{204, 205})) << "the text in both text colours";
 }
 
 }  // namespace

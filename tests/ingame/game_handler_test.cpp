@@ -114,6 +114,50 @@ TEST_F(Handler, SelectingOpensTheOwnUnitsAndHousesPanels) {
     EXPECT_EQ(Count(), 0u);
 }
 
+TEST_F(Handler, TheFacingFollowsThePointersMovementAlsoWhereItsPositionStandsAtTheEdge) {
+    const s32 edge = SCREEN_WIDTH - 1;
+    const s32 top = MAPDISPLAY_Y + 40 * 4 + 20;
+    const struct {
+        bool atEdge;  // the pointer held at the screen's right edge while the hand moves on
+        std::vector<std::pair<s16, s16>> speeds;
+        u8 direction;
+    } rows[] = {
+        {true, {{8, 0}, {8, 0}}, 2},               // pushed on east: two steps' worth
+        {true, {{6, 6}, {6, 6}}, 3},               // east and down along the edge
+        {true, {{5, 0}, {5, 0}}, 255},             // under a step
+        {false, {{-13, -13}}, 7},                  // north-west, the pointer moving
+        {false, {{-20, 0}, {0, 40}}, 5},           // west, then one step out: south-west
+        {true, {{0, -30}, {30, 0}, {30, 0}}, 1},   // north, then from one step north on east as well
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << "first speed " << r.speeds[0].first << "," << r.speeds[0].second);
+        lpCOMMANDPOOL->Clear();
+        Choose(Militia);
+        MoveTo(edge, top);
+        Frame();
+        ZephraOS::MouseSpeedX = ZephraOS::MouseSpeedY = 0;
+        ZephraOS::MousePressDown(1);
+        Frame();
+        ASSERT_TRUE(H().IsDragging());
+        const u32 cell = (u32)lpMAPCURSOR->x;
+        for (auto [dx, dy] : r.speeds) {
+            ZephraOS::MouseSpeedX = dx;
+            ZephraOS::MouseSpeedY = dy;
+            if (!r.atEdge) ZephraOS::MouseX = (s16)(ZephraOS::MouseX + dx);
+            ZephraOS::MouseY = (s16)(ZephraOS::MouseY + dy);
+            Frame();
+        }
+        EXPECT_EQ(H().GetDragDirection(), r.direction);
+        ZephraOS::MouseSpeedX = ZephraOS::MouseSpeedY = 0;
+        ZephraOS::MousePressUp(1);
+        Frame();
+        ASSERT_EQ(Count(), 1u);
+        EXPECT_EQ(+Last().Code, L_COMMAND_GROUP_SEND);
+        EXPECT_EQ(+Last().P2, cell);  // where the drag began, however the view scrolled meanwhile
+        EXPECT_EQ(+Last().P4, r.direction);
+    }
+}
+
 TEST_F(Handler, ADraggedFacingBecomesTheDirectionOfTheSend) {
     const struct {
         std::vector<std::pair<s32, s32>> moves;

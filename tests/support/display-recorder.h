@@ -45,6 +45,9 @@ struct DISPLAY_RECORD {
     u32 HearingDistance = 0;
     u32 SoundUpdates = 0;
 
+    // What a frame is drawn into, as a test sets it; null: nowhere.
+    GFX_VIEW* Screen = nullptr;
+
     // The display record.
     u32 Display = 0;  // 1 while it exists
     u8 Brightness = 0;
@@ -87,7 +90,7 @@ public:
 
     GFX_VIEW* ScreenView() override {
         DisplayRecord.Frames++;
-        return nullptr;
+        return DisplayRecord.Screen;
     }
     void BarRemap(GFX_VIEW*, const SYS_RECT& area, const u8* table) override {
         DisplayRecord.Remaps++;

@@ -49,6 +49,7 @@ struct INTERFACE_RECORD {
     G_HANDLER_STATE HandlerState = {};
     u16 ChosenGroup = G_SERVICES::NoGroup;  // the soldier group the control panel shows
     u32 ModeResets = 0;
+    const GUI_STYLE* Style[8] = {};  // the desktop's element styles, as a test sets them
 };
 
 inline INTERFACE_RECORD InterfaceRecord;
@@ -120,6 +121,7 @@ public:
     const char* GetString(u16 id) override { return lpNAME_LIBRARY ? lpNAME_LIBRARY->GetString(id) : nullptr; }
     GFX_BOB* GetIconBob(u16 id) override { return lpGUIBOBRESOURCE ? lpGUIBOBRESOURCE->GetBob(id) : nullptr; }
     GFX_BOB* GetHouseMiniIcon(u8 houseType) override { return GetIconBob((u16)(250 + houseType)); }
+    const GUI_STYLE* GetStyle(u8 id) override { return id < 8 && InterfaceRecord.Desktop ? InterfaceRecord.Style[id] : nullptr; }
 
 private:
     static void Add(DESKTOP_ELEMENT_KIND kind, u16 id, const SYS_RECT& area, u32 key, u16 state) {

@@ -8,16 +8,18 @@
 // trained; 72..83 the work of citizens 1..12; 84..112 the production of house types 0..28,
 // 113 a production ending.
 //
-// Layout (little-endian): u16 object count, u16 wave count, the wave sizes, the wave
-// numbers, each wave as a presence word and its bytes, then the object pool: capacity,
-// used, free hint, highest used, record size 26, and the records (u32 0, u32 volume,
-// u32 0, u32 random-volume flag, u16 0, u16 spread, u32 0, u16 wave; wave 0xFFFF free).
-#include <cmath>
+// The sound pool writes the layout (display/x_sound_pool.h).
 #include <array>
+#include <cmath>
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "core/sys_sound_object.h"
+#include "display/x_sound_pool.h"
+#include "framework/zephra-file.h"
 #include "tools/ostvale-data/byte-image.h"
 #include "tools/ostvale-data/data-writer.h"
 #include "tools/ostvale-data/sound-compose.h"
@@ -237,7 +239,7 @@ std::vector<u8> Grind() {
 struct Bank {
     std::vector<std::vector<u8>> Waves;
     struct Object {
-        u16 Wave = 0xFFFF;
+        u16 Wave = SYS_SOUND_NO_WAVE;
         u32 Volume = 100;
         u32 Random = 0;
         u16 Spread = 0;
@@ -252,41 +254,45 @@ struct Bank {
         Objects[number] = {wave, volume, spread ? 1u : 0u, spread};
     }
 
-    std::vector<u8> Bytes() const {
-        ByteImage b;
-        b.U16LE(OBJECTS);
-        b.U16LE((u16)Waves.size());
-        for (const auto& w : Waves) b.U32LE((u32)w.size());
-        for (size_t i = 0; i < Waves.size(); i++) b.U16LE((u16)i);
-        for (const auto& w : Waves) {
-            b.U32LE(1);
-            b.Append(w);
+    // The bank as the sound pool writes it, built through the pool's own editing side: each
+    // wave under its own number as its slot, then the objects by sound number.
+    bool Write(const std::string& root) const {
+        const std::string scratch = "data/sfx/wave.tmp";
+        const std::string scratchPath = (std::filesystem::path(root) / scratch).string();
+        int* noFile = nullptr;
+        auto pool = std::make_unique<X_SOUND_POOL>(noFile);
+        pool->Construct(OBJECTS, (u16)Waves.size());
+        bool ok = true;
+        for (size_t i = 0; ok && i < Waves.size(); i++)
+            ok = WriteDataFile(root, scratch, Waves[i]) && pool->AddWave((u16)i, scratchPath.c_str()) == i;
+        std::error_code ignored;
+        std::filesystem::remove(scratchPath, ignored);
+        // The pool hands its objects out in order, and the sound numbers have gaps: these
+        // are filled while the objects go in and freed again after, leaving the waves, which
+        // a real object plays.
+        u32 highest = 0, filler = OBJECTS;
+        for (u32 n = 0; n < OBJECTS; n++) {
+            if (Objects[n].Wave == SYS_SOUND_NO_WAVE) continue;
+            highest = n;
+            if (filler == OBJECTS) filler = n;
         }
-        u32 used = 0, highest = 0, hint = OBJECTS;
-        for (u32 i = 0; i < OBJECTS; i++) {
-            if (Objects[i].Wave == 0xFFFF) {
-                if (hint == OBJECTS) hint = i;
-                continue;
-            }
-            used++;
-            highest = i;
+        for (u32 n = 0; ok && filler < OBJECTS && n <= highest; n++) {
+            const Object& o = Objects[n].Wave == SYS_SOUND_NO_WAVE ? Objects[filler] : Objects[n];
+            SYS_SOUND_OBJECT record;
+            record.Clear();
+            record.Volume = o.Volume;
+            record.RandomVolume = o.Random;
+            record.RandomSpread = o.Spread;
+            record.Wave = o.Wave;
+            ok = pool->AddObject(&record, nullptr) && pool->Objects.HighestUsed == n;
         }
-        b.U32LE(OBJECTS);
-        b.U32LE(used);
-        b.U32LE(hint);
-        b.U32LE(highest);
-        b.U32LE(26);
-        for (const Object& o : Objects) {
-            b.U32LE(0);
-            b.U32LE(o.Volume);
-            b.U32LE(0);
-            b.U32LE(o.Random);
-            b.U16LE(0);
-            b.U16LE(o.Spread);
-            b.U32LE(0);
-            b.U16LE(o.Wave);
-        }
-        return b.Bytes;
+        for (u32 n = 0; ok && n <= highest; n++)
+            if (Objects[n].Wave == SYS_SOUND_NO_WAVE) ok = pool->RemoveObject((u16)n);
+        std::vector<u8> bytes;
+        int* file = ZephraFile::MemoryOpen(bytes);
+        ok = ok && file && pool->WriteToFile(file);
+        if (file) ok = ZephraFile::FileClose(file) && ok;
+        return ok && WriteDataFile(root, "data/sfx/sounds.dat", bytes);
     }
 };
 
@@ -332,7 +338,7 @@ bool WriteSoundBank(const std::string& root) {
                            scrape, anvil, axe,  crackle, scrape, clink, hammer, clink, swish};
     for (u32 t = 0; t < 29; t++) b.Sound(84 + t, house[t], 70, 10);
     b.Sound(113, thump, 60);
-    return WriteDataFile(root, "data/sfx/sounds.dat", b.Bytes());
+    return b.Write(root);
 }
 
 }  // namespace
