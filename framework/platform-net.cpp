@@ -58,7 +58,7 @@ public:
 
     bool Send(u32 peer, const u8* data, u32 length, bool reliable) override {
         ENetPeer* p = Peer(peer);
-        if (!p || p->state != ENET_PEER_STATE_CONNECTED) return false;
+        if (length > NET_MAX_PACKET || !p || p->state != ENET_PEER_STATE_CONNECTED) return false;
         ENetPacket* packet = enet_packet_create(data, length, reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
         if (!packet) return false;
         if (enet_peer_send(p, reliable ? RELIABLE_CHANNEL : UNRELIABLE_CHANNEL, packet) == 0) return true;
@@ -142,6 +142,8 @@ private:
             LeaveLibrary();
             return false;
         }
+        Host->maximumPacketSize = NET_MAX_PACKET;
+        Host->maximumWaitingData = NET_MAX_WAITING_DATA;
         Host->intercept = Intercept;
         Intercepting()[Host] = this;
         return true;
