@@ -345,22 +345,25 @@ const ATTACK ATTACKS[] = {
          EXPECT_LE(run.Found["after_kB"], before + 8 * 1024);
          EXPECT_LE(run.Found["gone_kB"], before + 8 * 1024);
      }},
-    {"SevenSilentConnections", 2, 0, {}, [](ATTACK_RUN& run) { HeldConnections(run, false); }, nullptr,
+    // With the session's own deadlines, five seconds of the host's clock.
+    {"SevenSilentConnections", 2, 0, {"--hello-wait", "5000", "--join-wait", "5000"},
+     [](ATTACK_RUN& run) { HeldConnections(run, false); }, nullptr,
      [](ATTACK_RUN& run, const PeerLog&, const PeerLog&) {
-         // (The peer's clock runs ahead of this one by what it pauses: its five seconds
-         // pass sooner here.)
+         // (The peer's clock runs ahead of the real one by what it pauses: its five
+         // seconds pass sooner here.)
          EXPECT_EQ(run.Found["held"], 7u) << "the host takes a connection beyond its six places";
          EXPECT_EQ(run.Found["closed"], 7u);
          EXPECT_LE(run.Found["after_ms"], 15000u);
      }},
-    {"SevenConnectionsThatNeverJoin", 2, 0, {}, [](ATTACK_RUN& run) { HeldConnections(run, true); }, nullptr,
+    {"SevenConnectionsThatNeverJoin", 2, 0, {"--hello-wait", "5000", "--join-wait", "5000"},
+     [](ATTACK_RUN& run) { HeldConnections(run, true); }, nullptr,
      [](ATTACK_RUN& run, const PeerLog&, const PeerLog&) {
          EXPECT_EQ(run.Found["welcomed"], 7u) << "only players hold places";
          EXPECT_EQ(run.Found["closed"], 7u);
          EXPECT_LE(run.Found["after_ms"], 15000u);
      }},
     // The host plays on long enough for the late JOIN to reach it in its game.
-    {"AJoinAfterTheStart", 2, 0, {"--join-wait", "3600000", "--ticks", "900"},
+    {"AJoinAfterTheStart", 2, 0, {"--ticks", "900"},
      [](ATTACK_RUN& run) {
          ENetPeer* p = run.Machine.Connect(run.Port);
          ASSERT_NE(p, nullptr);

@@ -9,7 +9,7 @@
 //
 //   ostvale-peer --data SAMPLE --dir FOLDER --port PORT --session NAME --name PLAYER
 //                [--host PLAYERS --map MAP] [--ticks TICKS] [--die-at TICK] [--save-at TICK]
-//                [--chat TEXT] [--join-wait MS] --log FILE
+//                [--chat TEXT] [--hello-wait MS] [--join-wait MS] --log FILE
 //
 // A client with a chat text says it in the lobby before it takes its seat; every machine
 // writes the lobby's chat to the log as it changes, one line "chat TEXT" each.
@@ -68,7 +68,11 @@ struct SCRIPT {
     u32 DieAt = 0;
     u32 SaveAt = 0;  // the host saves the network game in slot 0 at this tick
     std::string Chat;
-    u32 JoinWait = 0;  // the session's time for a machine admitted to add its player; 0: its own
+    // The session's time for a connection to say who it is, and for one admitted to add its
+    // player. This clock runs ahead of the real one by what the peer pauses, so they are long
+    // unless a test asks for the session's own.
+    u32 HelloWait = 600000;
+    u32 JoinWait = 600000;
 };
 
 SCRIPT Script;
@@ -300,6 +304,7 @@ bool Arguments(int argc, char** argv) {
         else if (key == "--save-at") Script.SaveAt = (u32)std::stoul(value);
         else if (key == "--log") Script.Log = value;
         else if (key == "--chat") Script.Chat = value;
+        else if (key == "--hello-wait") Script.HelloWait = (u32)std::stoul(value);
         else if (key == "--join-wait") Script.JoinWait = (u32)std::stoul(value);
         else return false;
     }
@@ -333,7 +338,8 @@ int main(int argc, char** argv) {
     NetEnvironment net;
     ZephraNet::Platform = &net;
     ZephraNet::Settings.GamePort = Script.Port;
-    if (Script.JoinWait) ZephraNet::Settings.JoinWait = Script.JoinWait;
+    ZephraNet::Settings.HelloWait = Script.HelloWait;
+    ZephraNet::Settings.JoinWait = Script.JoinWait;
     Z_MAIN_SESSION_SERVICES sessions;
     lpZSERVICES = &sessions;
     MAIN_NewFrontEnd = [](u8 result) -> Z_MAIN_FRONT_END* { return new Z_MAIN_DESKTOP(result); };
