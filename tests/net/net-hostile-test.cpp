@@ -156,7 +156,10 @@ public:
         return peer && peer->state == ENET_PEER_STATE_CONNECTED ? peer : nullptr;
     }
     void Frame(ENetPeer* peer, const std::vector<u8>& bytes, u32 flags = ENET_PACKET_FLAG_RELIABLE) {
-        if (peer) enet_peer_send(peer, flags & ENET_PACKET_FLAG_RELIABLE ? 0 : 1, enet_packet_create(bytes.data(), bytes.size(), flags));
+        if (!peer) return;
+        ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), flags);
+        // Not taken once the connection is gone.
+        if (packet && enet_peer_send(peer, flags & ENET_PACKET_FLAG_RELIABLE ? 0 : 1, packet) != 0) enet_packet_destroy(packet);
     }
     // HELLO with the version: true when welcomed within 3 s.
     bool Hello(ENetPeer* peer, const std::string& version) {
