@@ -11,6 +11,7 @@ namespace {
 constexpr u32 CHANNELS = 2;
 constexpr u8 RELIABLE_CHANNEL = 0;
 constexpr u8 UNRELIABLE_CHANNEL = 1;
+constexpr size_t MAX_DATAGRAMS = 256;
 
 // The library is set up while any link lives.
 u32 LinksAlive = 0;
@@ -125,7 +126,8 @@ private:
             std::memcmp(host->receivedData, NET_DATAGRAM_MAGIC, sizeof NET_DATAGRAM_MAGIC) != 0)
             return 0;
         auto found = Intercepting().find(host);
-        if (found == Intercepting().end()) return 1;
+        // Beyond what a service takes at once, a flood of datagrams is dropped.
+        if (found == Intercepting().end() || found->second->Datagrams.size() >= MAX_DATAGRAMS) return 1;
         NetLinkEvent event;
         event.Kind = NET_LINK_DATAGRAM;
         event.From.Host = ENET_NET_TO_HOST_32(host->receivedAddress.host);

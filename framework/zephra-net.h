@@ -1,9 +1,14 @@
 // Network sessions of a few machines, in a star around the machine that created the session
 // (the host). The host listens on the first free of eight game ports, answers searches while
-// its session is open and not full, admits machines of its own version, gives each player an
-// id (1 for itself, then 2, 3, ..., never given twice) and shares the roster; every package
-// of a client travels through the host, which names its sender by the connection it came
-// on and passes it on. A client reaches the host alone.
+// its session is open and not full (a few times a second per address at most), admits
+// machines of its own version, gives each player an id (1 for itself, then 2, 3, ..., never
+// given twice) and shares the roster; every package of a client travels through the host,
+// which names its sender by the connection it came on and passes it on. A client reaches
+// the host alone.
+//
+// No machine can hold the host: a connection that does not say who it is, or add its
+// player, in time is closed; only players hold places; what waits is bounded by sender,
+// and a player that sends more is expelled.
 //
 // Nothing runs behind the caller's back: the link is serviced inside Update and inside the
 // waits of Search, Join and AddPlayer, on the caller's thread, and what arrives queues up as

@@ -218,7 +218,8 @@ void SYS_NET_DPLAY::Collect() {
             // Too short for a header, beyond the types there are, calling itself a notice
             // of the service, or with nobody to read it now: dropped.
             if (e.Bytes.size() < SYS_NET_PACKAGE_HEADER_SIZE || type > SYS_NET_LAST_GAME_TYPE ||
-                (game && Phase == PHASE_LOBBY) || (!game && Phase == PHASE_GAME) || Arrived.size() >= ZEPNET_MAX_WAITING) {
+                (game && Phase == PHASE_LOBBY) || (!game && Phase == PHASE_GAME) ||
+                Arrived.size() >= ZEPNET_MAX_WAITING) {
                 Dropped++;
                 continue;
             }

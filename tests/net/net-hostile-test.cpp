@@ -122,7 +122,8 @@ public:
             if (poll(&p, 1, 5) <= 0) continue;
             u8 b[512];
             const ssize_t got = recv(Socket, b, sizeof b, 0);
-            if (got == (ssize_t)REPLY_SIZE && b[4] == 'R') names.emplace_back((const char*)b + 23, strnlen((const char*)b + 23, 119));
+            const char* name = (const char*)b + 23;
+            if (got == (ssize_t)REPLY_SIZE && b[4] == 'R') names.emplace_back(name, strnlen(name, 119));
         }
         return names;
     }
@@ -159,7 +160,8 @@ public:
         if (!peer) return;
         ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), flags);
         // Not taken once the connection is gone.
-        if (packet && enet_peer_send(peer, flags & ENET_PACKET_FLAG_RELIABLE ? 0 : 1, packet) != 0) enet_packet_destroy(packet);
+        const u8 channel = flags & ENET_PACKET_FLAG_RELIABLE ? 0 : 1;
+        if (packet && enet_peer_send(peer, channel, packet) != 0) enet_packet_destroy(packet);
     }
     // HELLO with the version: true when welcomed within 3 s.
     bool Hello(ENetPeer* peer, const std::string& version) {
@@ -294,11 +296,14 @@ void HeldConnections(ATTACK_RUN& run, bool hello) {
         for (ENetPeer* p : held) welcomed += run.Machine.Hello(p, run.Version);
     run.Found["welcomed"] = welcomed;
     const auto start = Clock::now();
-    while (run.Machine.Gone.size() < held.size() && Clock::now() - start < seconds(20)) run.Machine.Pump(milliseconds(20));
+    while (run.Machine.Gone.size() < held.size() && Clock::now() - start < seconds(20))
+        run.Machine.Pump(milliseconds(20));
     u64 longest = 0;
-    for (ENetPeer* p : held)
-        if (run.Machine.GoneAt.count(p))
-            longest = std::max<u64>(longest, (u64)std::chrono::duration_cast<milliseconds>(run.Machine.GoneAt[p] - start).count());
+    for (ENetPeer* p : held) {
+        if (!run.Machine.GoneAt.count(p)) continue;
+        const auto took = std::chrono::duration_cast<milliseconds>(run.Machine.GoneAt[p] - start);
+        longest = std::max<u64>(longest, (u64)took.count());
+    }
     run.Found["closed"] = run.Machine.Gone.size();
     run.Found["after_ms"] = longest;
 }
@@ -332,7 +337,9 @@ const ATTACK ATTACKS[] = {
          ASSERT_NE(p, nullptr);
          const std::vector<u8> big(1 << 20, 0x13);
          for (u32 i = 0; i < 300; i++) {
-             run.Machine.Send(p, big, FRAME_DATA_ALL, i % 30 ? ENET_PACKET_FLAG_UNRELIABLE_FRAGMENT : ENET_PACKET_FLAG_RELIABLE);
+             // Most in unreliable fragments, which need no answer; a few reliably.
+             const u32 flags = i % 30 ? ENET_PACKET_FLAG_UNRELIABLE_FRAGMENT : ENET_PACKET_FLAG_RELIABLE;
+             run.Machine.Send(p, big, FRAME_DATA_ALL, flags);
              run.Machine.Pump(milliseconds(10));
          }
          run.Machine.Pump(milliseconds(1000));
