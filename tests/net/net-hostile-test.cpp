@@ -335,7 +335,8 @@ const ATTACK ATTACKS[] = {
          u32 id = 0;
          ENetPeer* p = run.Machine.Enter(run.Port, run.Version, "Mallory", id);
          ASSERT_NE(p, nullptr);
-         const std::vector<u8> big(1 << 20, 0x13);
+         // Game packages, which a lobby would keep for the game.
+         const std::vector<u8> big = LobbyPackage(19, std::vector<u8>((1 << 20) - 56, 0x13));
          for (u32 i = 0; i < 300; i++) {
              // Most in unreliable fragments, which need no answer; a few reliably.
              const u32 flags = i % 30 ? ENET_PACKET_FLAG_UNRELIABLE_FRAGMENT : ENET_PACKET_FLAG_RELIABLE;
