@@ -13,6 +13,7 @@
 #include "core/z_main_desktop_multiplayer_struct.h"
 #include "framework/zephra-app.h"
 #include "framework/zephra-mem.h"
+#include "framework/zephra-net.h"
 #include "framework/zephra-os.h"
 
 // Packages are read as they lie in memory, little-endian, as the command queue packs them.
@@ -31,13 +32,16 @@ constexpr u32 TOTAL_COMMANDS = 500;
 constexpr u32 FIRST_PACKAGE = 1;
 // The host numbers its first total one past its first package number.
 constexpr u32 FIRST_TOTAL = FIRST_PACKAGE + 1;
-// Packages that came before their turn are kept up to this many per machine.
+// Packages that came before their turn are kept up to this many per machine, besides the
+// one awaited, which always has room. A correct machine is never more than a few ahead.
 constexpr u32 MAX_EARLY = 64;
 constexpr u32 MAX_CHAT_WAITING = 64;
 constexpr u32 RECEIVED_TEXT_SPARE = 176;
 constexpr u16 SOUND_MESSAGE = 32;
 constexpr u32 NAME_SIZE = sizeof(Z_MAIN_MULTIPLAYER_SLOT::Name);
 static_assert(SYS_NET_HEADER_SIZE == 56);
+// The largest package of the game, a full total, travels in one package of the session.
+static_assert(SYS_NET_HEADER_SIZE + 2 + COMMAND_SIZE * TOTAL_COMMANDS <= ZEPNET_MAX_PACKAGE);
 
 // The command count of a command package, or -1 when its length does not match it or it
 // holds more than max.
@@ -278,8 +282,15 @@ void SYS_NET_EXCHANGE::TakeCommands(u8 from, PACKAGE& package) {
     std::map<u32, PACKAGE>& early = Early[from];
     const u32 number = package.Header.Number;
     if (!IsHost() || from == r.ThisPlayer || !r.Player[from].TakesPart || count < 0 || number < NextNumber[from] ||
-        early.count(number) || early.size() >= MAX_EARLY) {
+        early.count(number)) {
         Dropped++;
+        return;
+    }
+    // A machine that fills the window runs further ahead than the lock-step lets one: it is
+    // over its bound and leaves, and the others go on without it.
+    if (early.size() >= MAX_EARLY && number != NextNumber[from]) {
+        Dropped++;
+        Transport->Expel(Session, from, "its command packages run too far ahead of their turn");
         return;
     }
     // A client commands its own player alone.
@@ -305,7 +316,7 @@ void SYS_NET_EXCHANGE::TakeCommands(u8 from, PACKAGE& package) {
 void SYS_NET_EXCHANGE::TakeTotal(u8 from, PACKAGE& package) {
     const u32 number = package.Header.Number;
     if (IsHost() || from != HostSlot || CommandCount(package.Data, TOTAL_COMMANDS) < 0 || number < NextTotal ||
-        Totals.count(number) || Totals.size() >= MAX_EARLY) {
+        Totals.count(number) || (Totals.size() >= MAX_EARLY && number != NextTotal)) {
         Dropped++;
         return;
     }

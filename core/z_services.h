@@ -53,6 +53,9 @@ public:
     // Ends this machine's connections: the others hear that it left. The session stays
     // until DeleteSession.
     virtual void Disconnect(SYS_NET_DPLAY* session) = 0;
+    // Host: ends the connection of the machine in a slot, which broke the rules (why goes
+    // to the log); it is heard as gone, here and by the others.
+    virtual void Expel(SYS_NET_DPLAY* session, u8 slot, const char* why) = 0;
 };
 
 extern Z_SERVICES* lpZSERVICES;

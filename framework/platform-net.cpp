@@ -11,6 +11,7 @@ namespace {
 constexpr u32 CHANNELS = 2;
 constexpr u8 RELIABLE_CHANNEL = 0;
 constexpr u8 UNRELIABLE_CHANNEL = 1;
+constexpr size_t MAX_DATAGRAMS = 256;
 
 // The library is set up while any link lives.
 u32 LinksAlive = 0;
@@ -58,7 +59,7 @@ public:
 
     bool Send(u32 peer, const u8* data, u32 length, bool reliable) override {
         ENetPeer* p = Peer(peer);
-        if (!p || p->state != ENET_PEER_STATE_CONNECTED) return false;
+        if (length > NET_MAX_PACKET || !p || p->state != ENET_PEER_STATE_CONNECTED) return false;
         ENetPacket* packet = enet_packet_create(data, length, reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
         if (!packet) return false;
         if (enet_peer_send(p, reliable ? RELIABLE_CHANNEL : UNRELIABLE_CHANNEL, packet) == 0) return true;
@@ -125,7 +126,8 @@ private:
             std::memcmp(host->receivedData, NET_DATAGRAM_MAGIC, sizeof NET_DATAGRAM_MAGIC) != 0)
             return 0;
         auto found = Intercepting().find(host);
-        if (found == Intercepting().end()) return 1;
+        // Beyond what a service takes at once, a flood of datagrams is dropped.
+        if (found == Intercepting().end() || found->second->Datagrams.size() >= MAX_DATAGRAMS) return 1;
         NetLinkEvent event;
         event.Kind = NET_LINK_DATAGRAM;
         event.From.Host = ENET_NET_TO_HOST_32(host->receivedAddress.host);
@@ -142,6 +144,8 @@ private:
             LeaveLibrary();
             return false;
         }
+        Host->maximumPacketSize = NET_MAX_PACKET;
+        Host->maximumWaitingData = NET_MAX_WAITING_DATA;
         Host->intercept = Intercept;
         Intercepting()[Host] = this;
         return true;

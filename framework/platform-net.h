@@ -18,6 +18,11 @@ constexpr u32 NET_BROADCAST = 0xFFFFFFFF;
 // A link passes on only the datagrams that begin with these bytes; any other is the
 // link's own business.
 constexpr u8 NET_DATAGRAM_MAGIC[4] = {'Z', 'N', 'E', 'T'};
+// The largest packet a link carries, and the most bytes one peer may have waiting in a link
+// for their turn; a larger packet is neither sent nor taken, so nothing a peer sends makes
+// a link hold more than that.
+constexpr u32 NET_MAX_PACKET = 10 * 1024;
+constexpr u32 NET_MAX_WAITING_DATA = 64 * NET_MAX_PACKET;
 
 enum : u8 {
     NET_LINK_CONNECTED = 1,     // a connection is made: one this end asked for, or one a peer asked for

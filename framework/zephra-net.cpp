@@ -1,6 +1,7 @@
 #include "zephra-net.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <random>
 
@@ -35,6 +36,8 @@ constexpr u32 REASON_LEAVING = 0x4C454156;
 constexpr u32 REASON_VERSION = 0x56455253;
 constexpr u32 REASON_FULL = 0x46554C4C;
 constexpr u32 REASON_CLOSED = 0x434C4F53;
+constexpr u32 REASON_SLOW = 0x534C4F57;   // did not say who it is, or add its player, in time
+constexpr u32 REASON_RULES = 0x52554C45;  // sent more than a machine may
 
 // Datagrams: the magic, then 'Q' protocol nonce, or 'R' protocol nonce session-nonce(8)
 // players max name. A session is where its answer came from.
@@ -103,6 +106,9 @@ void ZepNetSession::Reset() {
     Roster.clear();
     Connections.clear();
     Inbox.clear();
+    Waiting.clear();
+    Replies = 0;
+    RepliesTo.clear();
     HostPeer = 0;
     Connected = Welcomed = false;
     Refused = ZEPNET_OK;
@@ -212,6 +218,7 @@ void ZepNetSession::CloseJoining() {
 
 void ZepNetSession::Update(u32 wait) {
     if (!Link) return;
+    Expire();
     NetLinkEvent event;
     // What came meanwhile, but never more than the link holds now and a bound.
     for (u32 taken = 0; taken < ZEPNET_MAX_WAITING && Link->Service(event, taken ? 0 : wait); taken++) {
@@ -224,11 +231,18 @@ u32 ZepNetSession::Receive(ZepNetEvent& event) {
     if (Inbox.empty()) return 0;
     event = std::move(Inbox.front());
     Inbox.pop_front();
+    if (event.Kind == ZEPNET_PACKAGE) {
+        auto share = Waiting.find(event.Player);
+        if (share != Waiting.end()) {
+            share->second.Remove((u32)event.Bytes.size());
+            if (!share->second.Packages) Waiting.erase(share);
+        }
+    }
     return 1;
 }
 
 u32 ZepNetSession::Send(u32 to, const u8* data, u32 length, bool reliable) {
-    if (!Link || !InSession()) return 0;
+    if (!Link || !InSession() || length > ZEPNET_MAX_PACKAGE) return 0;
     if (!Hosting) {
         if (HostPeer == 0 || !Connected) return 0;
         const u8 frame = to == ZEPNET_ALL ? FRAME_DATA_ALL : to == ZEPNET_HOST_ID ? FRAME_DATA_HOST : FRAME_DATA_PLAYER;
@@ -258,6 +272,14 @@ void ZepNetSession::Close() {
     Reset();
 }
 
+u32 ZepNetSession::Admission() const {
+    if (!Open) return REASON_CLOSED;
+    // Only a machine that has added its player holds a place.
+    u32 players = 1;  // the host's
+    for (const CONNECTION& c : Connections) players += c.Id && !c.Expelled ? 1 : 0;
+    return players >= MaxPlayers ? REASON_FULL : 0;
+}
+
 bool ZepNetSession::HasPlayer(u32 id) const {
     return std::any_of(Roster.begin(), Roster.end(), [id](const ZepNetPlayer& p) { return p.Id == id; });
 }
@@ -273,16 +295,64 @@ void ZepNetSession::QueueNamed(u8 kind, u32 player, const char* name) {
     Queue(kind, player, std::vector<u8>(n, n + std::strlen(n) + 1));
 }
 
-void ZepNetSession::Queue(u8 kind, u32 player, std::vector<u8> bytes) {
+bool ZepNetSession::Queue(u8 kind, u32 player, std::vector<u8> bytes) {
     if (Inbox.size() >= ZEPNET_MAX_WAITING) {
         Dropped++;
-        return;
+        return false;
     }
     ZepNetEvent event;
     event.Kind = kind;
     event.Player = player;
     event.Bytes = std::move(bytes);
     Inbox.push_back(std::move(event));
+    return true;
+}
+
+void ZepNetSession::QueuePackage(u32 player, std::vector<u8> bytes) {
+    ZepNetShare& share = Waiting[player];
+    const u32 size = (u32)bytes.size();
+    if (!share.Fits(size)) {
+        Dropped++;
+        if (Hosting) Expel(player, "it has more packages waiting than a machine may");
+        return;
+    }
+    if (Queue(ZEPNET_PACKAGE, player, std::move(bytes))) share.Add(size);
+}
+
+void ZepNetSession::Expel(u32 id, const char* why) {
+    CONNECTION* c = Hosting ? ConnectionWithId(id) : nullptr;
+    if (!c || c->Expelled) return;
+    std::fprintf(stderr, "ostvale: network: player %u is disconnected: %s\n", id, why ? why : "");
+    c->Expelled = true;
+    Link->Disconnect(c->Peer, REASON_RULES);
+}
+
+void ZepNetSession::Expire() {
+    if (!Hosting) return;
+    const u32 now = ZephraOS::Time();
+    for (CONNECTION& c : Connections) {
+        const u32 wait = c.Welcomed ? ZephraNet::Settings.JoinWait : ZephraNet::Settings.HelloWait;
+        if (c.Id || c.Expelled || now - c.Since < wait) continue;
+        std::fprintf(stderr, "ostvale: network: connection %u is closed: it did not %s in time\n", c.Peer,
+                     c.Welcomed ? "add its player" : "say who it is");
+        c.Expelled = true;
+        Link->Disconnect(c.Peer, REASON_SLOW);
+    }
+}
+
+bool ZepNetSession::MayReply(const NetAddress& from) {
+    const u32 now = ZephraOS::Time();
+    if (now - RepliesSince >= 1000) {
+        RepliesSince = now;
+        Replies = 0;
+        RepliesTo.clear();
+    }
+    if (Replies >= ZEPNET_REPLIES) return false;
+    u32& toThem = RepliesTo[from.Host];
+    if (toThem >= ZEPNET_REPLIES_PER_ADDRESS) return false;
+    toThem++;
+    Replies++;
+    return true;
 }
 
 ZepNetSession::CONNECTION* ZepNetSession::ConnectionOf(u32 peer) {
@@ -345,6 +415,8 @@ void ZepNetSession::HandleDatagram(const NetLinkEvent& event) {
     if (b.size() < QUERY_SIZE || ZephraEndian::GetLongLSB(&b[5]) != PROTOCOL) return;
     const u32 nonce = ZephraEndian::GetLongLSB(&b[9]);
     if (b[4] == 'Q' && b.size() == QUERY_SIZE && Hosting && Open && Roster.size() < MaxPlayers) {
+        // A search's source address may be another's: never answered more often than a bound.
+        if (!MayReply(event.From)) return;
         std::vector<u8> reply = Datagram('R');
         PutLong(reply, nonce);
         PutLong(reply, (u32)Nonce);
@@ -382,6 +454,7 @@ void ZepNetSession::Connect(u32 peer, u32 data) {
     }
     CONNECTION c;
     c.Peer = peer;
+    c.Since = ZephraOS::Time();
     Connections.push_back(c);
     Link->SetTimeout(peer, ZephraNet::Settings.PeerTimeout);
 }
@@ -396,6 +469,7 @@ void ZepNetSession::Disconnected(u32 peer, u32 reason) {
             Refused = reason == REASON_VERSION ? ZEPNET_ERR_VERSION
                       : reason == REASON_FULL  ? ZEPNET_ERR_FULL
                       : reason == REASON_CLOSED ? ZEPNET_ERR_CLOSED
+                      : reason == REASON_SLOW   ? ZEPNET_ERR_TIMED_OUT
                                                 : ZEPNET_ERR_LOST;
         }
         if (joined && !Lost) {
@@ -425,7 +499,7 @@ void ZepNetSession::HandleFrame(u32 peer, const std::vector<u8>& bytes) {
         if (peer == HostPeer) ClientFrame(bytes);
         return;
     }
-    if (CONNECTION* from = ConnectionOf(peer)) HostFrame(*from, bytes);
+    if (CONNECTION* from = ConnectionOf(peer); from && !from->Expelled) HostFrame(*from, bytes);
 }
 
 void ZepNetSession::HostFrame(CONNECTION& from, const std::vector<u8>& b) {
@@ -435,26 +509,29 @@ void ZepNetSession::HostFrame(CONNECTION& from, const std::vector<u8>& b) {
             char version[ZEPNET_VERSION];
             std::memcpy(version, &b[1], ZEPNET_VERSION);
             version[ZEPNET_VERSION - 1] = 0;
-            u32 seats = 1;  // the host's
-            for (const CONNECTION& c : Connections) seats += c.Welcomed ? 1 : 0;
             u32 reason = 0;
             if (std::strcmp(version, Version) != 0)
                 reason = REASON_VERSION;
-            else if (!Open)
-                reason = REASON_CLOSED;
-            else if (seats >= MaxPlayers)
-                reason = REASON_FULL;
+            else
+                reason = Admission();
             if (reason) {
                 Link->Disconnect(from.Peer, reason);
                 return;
             }
             from.Welcomed = true;
+            from.Since = ZephraOS::Time();
             std::vector<u8> welcome = Frame(FRAME_WELCOME);
             Link->Send(from.Peer, welcome.data(), (u32)welcome.size(), true);
             return;
         }
         case FRAME_JOIN: {
             if (b.size() != 1 + ZEPNET_NAME || !from.Welcomed || from.Id) return;
+            // Welcomed before the session closed or filled, it is refused as a late HELLO is.
+            if (const u32 reason = Admission()) {
+                from.Expelled = true;
+                Link->Disconnect(from.Peer, reason);
+                return;
+            }
             ZepNetPlayer player;
             player.Id = NextId++;
             std::memcpy(player.Name, &b[1], ZEPNET_NAME);
@@ -485,7 +562,7 @@ void ZepNetSession::HostFrame(CONNECTION& from, const std::vector<u8>& b) {
                     if (to->Id != from.Id) SendData(to->Peer, FRAME_DATA_PLAYER, from.Id, target, data, length, reliable);
                 return;
             }
-            Queue(ZEPNET_PACKAGE, from.Id, std::vector<u8>(data, data + length));
+            QueuePackage(from.Id, std::vector<u8>(data, data + length));
             return;
         }
         default: return;
@@ -523,7 +600,7 @@ void ZepNetSession::ClientFrame(const std::vector<u8>& b) {
         case FRAME_DATA_HOST:
         case FRAME_DATA_PLAYER:
             if (b.size() < DATA_HEADER || !Own) return;
-            Queue(ZEPNET_PACKAGE, ZephraEndian::GetLongLSB(&b[2]), std::vector<u8>(b.begin() + DATA_HEADER, b.end()));
+            QueuePackage(ZephraEndian::GetLongLSB(&b[2]), std::vector<u8>(b.begin() + DATA_HEADER, b.end()));
             return;
         default: return;
     }

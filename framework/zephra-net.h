@@ -1,15 +1,22 @@
 // Network sessions of a few machines, in a star around the machine that created the session
 // (the host). The host listens on the first free of eight game ports, answers searches while
-// its session is open and not full, admits machines of its own version, gives each player an
-// id (1 for itself, then 2, 3, ..., never given twice) and shares the roster; every package
-// of a client travels through the host, which names its sender by the connection it came
-// on and passes it on. A client reaches the host alone.
+// its session is open and not full (a few times a second per address at most), admits
+// machines of its own version, gives each player an id (1 for itself, then 2, 3, ..., never
+// given twice) and shares the roster; every package of a client travels through the host,
+// which names its sender by the connection it came on and passes it on. A client reaches
+// the host alone.
+//
+// No machine can hold the host: a connection that does not say who it is, or add its
+// player, in time is closed; only players hold places; what waits is bounded by sender,
+// and a player that sends more is expelled.
 //
 // Nothing runs behind the caller's back: the link is serviced inside Update and inside the
 // waits of Search, Join and AddPlayer, on the caller's thread, and what arrives queues up as
 // events in arrival order, which Receive hands out.
 #pragma once
+#include <algorithm>
 #include <deque>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -25,6 +32,30 @@ constexpr u32 ZEPNET_HOST_ID = 1;
 constexpr u32 ZEPNET_ALL = 0;  // Send's target: every other machine
 // Events kept at most; what comes beyond them while nobody takes them is dropped.
 constexpr u32 ZEPNET_MAX_WAITING = 4096;
+// The most bytes one Send carries: a link's largest packet less the frame's own header.
+constexpr u32 ZEPNET_MAX_PACKAGE = NET_MAX_PACKET - 10;
+// What one sender may have waiting, packages and bytes, until they are taken. A machine
+// that sends more is disconnected by the host (why goes to the log); the others never
+// notice.
+struct ZepNetShare {
+    u32 Packages = 0;
+    u32 Bytes = 0;
+    static constexpr u32 MAX_PACKAGES = 256;
+    static constexpr u32 MAX_BYTES = 64 * ZEPNET_MAX_PACKAGE;
+    // Whether one more of that size stays within the share.
+    bool Fits(u32 size) const { return Packages < MAX_PACKAGES && Bytes + size <= MAX_BYTES; }
+    void Add(u32 size) {
+        Packages++;
+        Bytes += size;
+    }
+    void Remove(u32 size) {
+        Packages -= Packages ? 1 : 0;
+        Bytes -= std::min(Bytes, size);
+    }
+};
+// A session answers searches at most this often each second: from one address, and in all.
+constexpr u32 ZEPNET_REPLIES_PER_ADDRESS = 4;
+constexpr u32 ZEPNET_REPLIES = 64;
 
 // Times in milliseconds; tests shorten them.
 struct ZEPNET_SETTINGS {
@@ -33,6 +64,8 @@ struct ZEPNET_SETTINGS {
     u32 SearchWait = 200;      // a search collects answers this long
     u32 ConnectWait = 3000;    // a join waits this long for the host's answer
     u32 CloseWait = 300;       // a closing end sends what is left this long
+    u32 HelloWait = 5000;      // a connection says who it is within this long, or is closed
+    u32 JoinWait = 5000;       // a machine admitted adds its player within this long, or is closed
 };
 
 enum ZEPNET_ERROR : u32 {
@@ -132,14 +165,19 @@ public:
     bool HasPlayer(u32 id) const;
     const char* PlayerName(u32 id) const;
     ZEPNET_ERROR Error() const { return LastError; }
-    // Events dropped because nobody took them.
+    // Events dropped because nobody took them, or because their sender was over its share.
     u32 Overflow() const { return Dropped; }
+    // Host: ends the connection of a player who broke the rules (why goes to the log);
+    // nothing more of it is taken, and the others hear it went.
+    void Expel(u32 id, const char* why);
 
 private:
     struct CONNECTION {
         u32 Peer = 0;
         u32 Id = 0;          // 0 until its player joined
         bool Welcomed = false;
+        bool Expelled = false;  // on its way out: nothing more of it is taken
+        u32 Since = 0;       // when it connected, or was welcomed
     };
 
     std::unique_ptr<NetLink> Link;
@@ -155,8 +193,13 @@ private:
     std::vector<ZepNetPlayer> Roster;
     std::vector<CONNECTION> Connections;  // host: one per client; client: the host's
     std::deque<ZepNetEvent> Inbox;
+    std::map<u32, ZepNetShare> Waiting;  // of the packages in the inbox, by sender
     ZEPNET_ERROR LastError = ZEPNET_OK;
     u32 Dropped = 0;
+    // The search answers of the current second: in all and by address.
+    u32 RepliesSince = 0;
+    u32 Replies = 0;
+    std::map<u32, u32> RepliesTo;
     // A client on its way in.
     u32 HostPeer = 0;
     bool Connected = false;
@@ -178,7 +221,17 @@ private:
     void ClientFrame(const std::vector<u8>& bytes);
     void Connect(u32 peer, u32 data);
     void Disconnected(u32 peer, u32 reason);
-    void Queue(u8 kind, u32 player, std::vector<u8> bytes = {});
+    // false when the inbox is full and the event dropped.
+    bool Queue(u8 kind, u32 player, std::vector<u8> bytes = {});
+    // 0 when one more player may join, else the reason it is refused.
+    u32 Admission() const;
+    // A package of a player for the inbox: within the sender's share, or it is dropped and
+    // the sender, when the host hears it directly, expelled.
+    void QueuePackage(u32 player, std::vector<u8> bytes);
+    // Closes the connections that did not say who they are, or add a player, in time.
+    void Expire();
+    // Whether a search from that address may still be answered in this second.
+    bool MayReply(const NetAddress& from);
     // A player came or went: the event with its name.
     void QueueNamed(u8 kind, u32 player, const char* name);
     CONNECTION* ConnectionOf(u32 peer);

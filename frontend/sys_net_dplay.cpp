@@ -85,6 +85,8 @@ void SYS_NET_DPLAY::Destruct() {
     DeleteAllSessions();
     DeleteAllPlayers();
     Arrived.clear();
+    Waiting.clear();
+    Phase = PHASE_LOBBY;
     Clear();
 }
 
@@ -148,6 +150,7 @@ u32 SYS_NET_DPLAY::CreatePlayer(const char* name, void*, void*, u32, u32) {
 u32 SYS_NET_DPLAY::DisableJoining() {
     if (!HostFlag) return 0;
     Net.CloseJoining();
+    if (Phase == PHASE_LOBBY) Phase = PHASE_STARTING;
     return 1;
 }
 
@@ -211,16 +214,33 @@ void SYS_NET_DPLAY::Collect() {
     while (Net.Receive(e)) {
         if (e.Kind == ZEPNET_PACKAGE) {
             const u32 type = TypeOf(e.Bytes);
-            // Too short for a header, beyond the types there are, or calling itself a
-            // notice of the service: dropped.
+            const bool game = IsGamePackage(type);
+            // Too short for a header, beyond the types there are, calling itself a notice
+            // of the service, or with nobody to read it now: dropped.
             if (e.Bytes.size() < SYS_NET_PACKAGE_HEADER_SIZE || type > SYS_NET_LAST_GAME_TYPE ||
+                (game && Phase == PHASE_LOBBY) || (!game && Phase == PHASE_GAME) ||
                 Arrived.size() >= ZEPNET_MAX_WAITING) {
                 Dropped++;
                 continue;
             }
+            ZepNetShare& share = Waiting[e.Player];
+            if (!share.Fits((u32)e.Bytes.size())) {
+                Dropped++;
+                Net.Expel(e.Player, "it has more packages waiting than a machine may");
+                continue;
+            }
+            share.Add((u32)e.Bytes.size());
         }
         Arrived.push_back({e.Kind, e.Player, std::move(e.Bytes)});
     }
+}
+
+void SYS_NET_DPLAY::Taken(const ARRIVED& a) {
+    if (a.Kind != ZEPNET_PACKAGE) return;
+    auto share = Waiting.find(a.Player);
+    if (share == Waiting.end()) return;
+    share->second.Remove((u32)a.Bytes.size());
+    if (!share->second.Packages) Waiting.erase(share);
 }
 
 u32 SYS_NET_DPLAY::WorkOnMessages(void (*callback)(u8* data, u32 length)) {
@@ -232,6 +252,7 @@ u32 SYS_NET_DPLAY::WorkOnMessages(void (*callback)(u8* data, u32 length)) {
             ++it;
             continue;
         }
+        Taken(*it);
         lobby.push_back(std::move(*it));
         it = Arrived.erase(it);
     }
@@ -273,10 +294,12 @@ u32 SYS_NET_DPLAY::WorkOnMessages(void (*callback)(u8* data, u32 length)) {
 }
 
 u32 SYS_NET_DPLAY::GetMessage(GAME_EVENT& event) {
+    Phase = PHASE_GAME;
     Collect();
     while (!Arrived.empty()) {
         ARRIVED a = std::move(Arrived.front());
         Arrived.pop_front();
+        Taken(a);
         if (a.Kind == ZEPNET_PACKAGE && !IsGamePackage(TypeOf(a.Bytes))) continue;
         event.Kind = a.Kind;
         event.Player = a.Player;

@@ -5,6 +5,11 @@
 // takes its packages and the service's notices (WorkOnMessages), the game its own
 // (GetMessage), each leaving the other's waiting.
 //
+// What has no reader now is dropped as it arrives: the game's packages while the lobby is
+// open, the lobby's once the game has taken the session; between the two (the host's start
+// and transfer) both wait. What waits is bounded by sender (ZepNetShare): a machine that
+// sends more than its share is disconnected by the host.
+//
 // A package arrives as its sender sent it; its sender is the connection it came on
 // (GetLastSenderId while WorkOnMessages delivers it), never a word inside it. Notices of the
 // service reach the lobby as system messages: a block of SYS_NET_SYSTEM_MESSAGE_SIZE bytes,
@@ -12,6 +17,7 @@
 // package of another machine that calls itself one is dropped.
 #pragma once
 #include <deque>
+#include <map>
 #include <vector>
 
 #include "core/sys_list.h"
@@ -75,7 +81,8 @@ public:
     u32 JoinSession(const ZepNetSessionInfo* session, const char* version);
     // The local player in the joined session: own player id set, host flag 0.
     u32 CreatePlayer(const char* name, void*, void*, u32, u32);
-    // Host only: the session takes nobody more.
+    // Host only: the session takes nobody more; the game's packages that come from now on
+    // wait for the game.
     u32 DisableJoining();
     // Leaves the session (RemoveThisPlayer): the others hear it at once.
     void DestroySession() { RemoveThisPlayer(); }
@@ -101,9 +108,11 @@ public:
     u32 GetLastSenderId() const { return LastSender; }
     // Keeps the session alive while nothing is taken: what arrives waits.
     void Service() { Collect(); }
-    // The next of what the game takes; the lobby's packages met on the way are dropped. 0
-    // when nothing waits.
+    // The next of what the game takes; the lobby's packages met on the way, and those that
+    // come from now on, are dropped. 0 when nothing waits.
     u32 GetMessage(GAME_EVENT& event);
+    // Host: ends the connection of a player who broke the rules; the others hear it went.
+    void Expel(u32 id, const char* why) { Net.Expel(id, why); }
     // To every other machine, to the host, to one player. Command packages always travel
     // reliably, as guaranteed ones do.
     u32 SendMessageToAll(const u8* data, u32 length, u32 guaranteed);
@@ -143,7 +152,12 @@ private:
         std::vector<u8> Bytes;
     };
 
+    // Who reads the packages that arrive: the lobby, both (the host's start), the game.
+    enum PHASE : u8 { PHASE_LOBBY, PHASE_STARTING, PHASE_GAME };
+
     ZepNetSession Net;
+    PHASE Phase = PHASE_LOBBY;
+    std::map<u32, ZepNetShare> Waiting;  // of the packages in Arrived, by sender
     u8 Search = 0;
     NetAddress Address;
     std::vector<ZepNetSessionInfo> Sessions;
@@ -153,6 +167,8 @@ private:
 
     // Takes what the session received into the queue.
     void Collect();
+    // Out of the queue: its sender's share is freed.
+    void Taken(const ARRIVED& a);
     u32 Fail();
     u32 Send(u32 to, const u8* data, u32 length, u32 guaranteed);
 };

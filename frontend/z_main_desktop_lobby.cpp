@@ -91,6 +91,20 @@ bool ValidRecord(const u8* bytes) {
     return seated <= r.MapPlayerCount || (seated == 0 && r.MapPlayerCount == 0);
 }
 
+// A chat line of a player begins with the name the session knows it by, every character
+// marked, then "~: " (SendChatMessage). Any other line (a notice such as a player removed)
+// and any line of the host come from the host alone, which owns the lobby.
+bool SpeaksForItself(const SYS_NET_DPLAY& session, u32 sender, const char* line) {
+    if (sender == ZEPNET_HOST_ID) return true;
+    char* name = nullptr;
+    if (!session.GetRealPlayerName(sender, name)) return false;
+    u32 at = 0;
+    bool same = true;
+    for (const char* c = name; *c && same; c++, at += 2) same = line[at] == '~' && line[at + 1] == *c;
+    ZephraMemory::FreeMemory(name);
+    return same && std::strncmp(line + at, "~: ", 3) == 0;
+}
+
 }  // namespace
 
 void Z_MAIN_DESKTOP_MESSAGE_HANDLER(u8* package, u32 length) {
@@ -178,7 +192,9 @@ void Z_MAIN_DESKTOP::MessageHandler(u8* package, u32 length) {
     auto refuse = [this] { Refused++; };
     switch (type) {
         case TYPE_CHAT:
-            if (size == 0 || size > CHAT_MAX || !std::memchr(p, 0, size)) return refuse();
+            if (size == 0 || size > CHAT_MAX || !std::memchr(p, 0, size) ||
+                !SpeaksForItself(*Session, sender, (const char*)p))
+                return refuse();
             if (lobby && LobbyElements[Z_MAIN_LOBBY_CHAT])
                 static_cast<Z_MAIN_CHAT_VIEW*>(LobbyElements[Z_MAIN_LOBBY_CHAT])->AddText((const char*)p);
             return;

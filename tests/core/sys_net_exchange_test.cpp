@@ -315,6 +315,28 @@ TEST_F(Exchange, TheChatFormatIsFilledWithinItsBuffer) {
 }
 
 // What peers send is checked before it is taken; a bad package is dropped and counted.
+// Packages ahead of their turn wait in a window of 64 per machine; the package awaited
+// always has room. A machine that runs further ahead than the window is expelled, and the
+// host goes on without it.
+TEST_F(Exchange, TheAwaitedPackageAlwaysGetsInAndAMachineBeyondTheWindowIsExpelled) {
+    Machines(2);
+    auto host = [](u8 node, u32) { return node == 0; };
+    for (u32 number = 2; number <= 65; number++) Net.Deliver(0, From(1, Package(19, number, 1, Commands(0, 1))));
+    Net.Deliver(0, From(1, Package(19, 1, 1, Commands(1, 1))));
+    RunTo(7, host);
+    EXPECT_EQ(Node(0).Exchange.Dropped, 0u);
+    EXPECT_TRUE(Net.Expelled.empty());
+    ASSERT_EQ(Node(0).Log.size(), 1u) << "the total of package 1 ran at the first exchange";
+    EXPECT_EQ(+Node(0).Log[0].Command.Player, 1);
+
+    // Packages 2 and 3 have run; 4..65 wait, so 66 and 67 fit and 68 does not.
+    RunTo(13, host);
+    for (u32 number = 66; number <= 70; number++) Net.Deliver(0, From(1, Package(19, number, 1, Commands(0, 1))));
+    RunTo(40, host);
+    EXPECT_EQ(Net.Expelled, std::vector<u8>{1});
+    EXPECT_GE(Node(0).Record.Tick, 40u) << "the host goes on alone";
+}
+
 TEST_F(Exchange, MalformedPackagesAreDropped) {
     Machines(2);
     const struct {

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -269,6 +270,145 @@ TEST_F(NetSession, WhatAPeerSendsOutsideTheProtocolIsDroppedAndItsClaimsAreNotTa
     EXPECT_STREQ((const char*)heard[0].Bytes.data(), "hi");
     EXPECT_EQ(host.Players().size(), 2u);
     EXPECT_STREQ(host.PlayerName(2), "Anna");
+}
+
+// Connections that do not say who they are, or do not add their player, in time are closed
+// and free their place; only players hold places, and the session once closed takes nobody.
+TEST_F(NetSession, SilentConnectionsAreClosedInTimeAndOnlyPlayersHoldPlaces) {
+    ZepNetSession host;
+    others = {&host};
+    ZephraNet::Settings.JoinWait = 4 * ZephraNet::Settings.HelloWait;
+    ASSERT_TRUE(host.Create("S", "Host", 3, VERSION));
+    const NetAddress where{NET_THIS_COMPUTER, ZephraNet::Settings.GamePort};
+    // The host takes one connection more than it has places: here all of them are silent.
+    std::vector<std::unique_ptr<NetLink>> silent;
+    for (int i = 0; i < 2; i++) {
+        silent.emplace_back(net.NewLink());
+        ASSERT_TRUE(silent.back()->Open());
+        silent.back()->Connect(where, 0x4F535631);
+    }
+    ZepNetSession welcomed, waiting;
+    std::vector<ZepNetSessionInfo> found = Search(welcomed);
+    ASSERT_EQ(found.size(), 1u);
+    ASSERT_TRUE(welcomed.Join(found[0], VERSION));
+    ASSERT_TRUE(waiting.Join(found[0], VERSION));
+    ZepNetSession player;
+    EXPECT_FALSE(Enter(player, "Late"));
+    EXPECT_EQ(host.Players().size(), 1u);
+
+    os.os.Advance(ZephraNet::Settings.HelloWait);
+    Pump({&host});
+    // The silent two are gone; the welcomed ones have a little longer, but hold no place.
+    NetLinkEvent e;
+    for (auto& link : silent) {
+        bool closed = false;
+        while (link->Service(e, 0)) closed = closed || e.Kind == NET_LINK_DISCONNECTED;
+        EXPECT_TRUE(closed);
+    }
+    ASSERT_TRUE(Enter(player, "Anna"));
+    ZepNetSession bert;
+    ASSERT_TRUE(Enter(bert, "Bert"));
+    EXPECT_EQ(welcomed.AddPlayer("Carl"), 0u);
+    EXPECT_EQ(welcomed.Error(), ZEPNET_ERR_FULL);
+
+    // Welcomed before the session closed, a machine that joins after is refused as a late one is.
+    others = {&host};
+    bert.Close();
+    Pump({&host});
+    host.CloseJoining();
+    EXPECT_EQ(waiting.AddPlayer("Dora"), 0u);
+    EXPECT_EQ(waiting.Error(), ZEPNET_ERR_CLOSED);
+    Pump({&host, &player});
+    EXPECT_EQ(host.Players().size(), 2u);
+    EXPECT_TRUE(player.InSession());
+
+    // One that never adds its player is closed once its time is over.
+    ZepNetSession idle;
+    host.Close();
+    ASSERT_TRUE(host.Create("S", "Host", 3, VERSION));
+    found = Search(idle);
+    ASSERT_EQ(found.size(), 1u);
+    ASSERT_TRUE(idle.Join(found[0], VERSION));
+    os.os.Advance(ZephraNet::Settings.JoinWait);
+    Pump({&host, &idle});
+    EXPECT_EQ(idle.AddPlayer("Emil"), 0u);
+    EXPECT_EQ(idle.Error(), ZEPNET_ERR_TIMED_OUT);
+    others.clear();
+}
+
+// What waits for a machine to take it is bounded by sender: one that sends more than its
+// share is expelled and the others go on; a package larger than a link carries is not sent.
+TEST_F(NetSession, ASenderOverItsShareIsExpelledAndTheOthersGoOn) {
+    ZepNetSession host, anna, bert, carl;
+    others = {&host};
+    ASSERT_TRUE(host.Create("S", "Host", 6, VERSION));
+    ASSERT_TRUE(Enter(anna, "Anna"));
+    ASSERT_TRUE(Enter(bert, "Bert"));
+    ASSERT_TRUE(Enter(carl, "Carl"));
+    Pump({&host, &anna, &bert, &carl});
+    for (ZepNetSession* s : {&host, &anna, &bert, &carl}) Events(*s);
+    others.clear();
+
+    std::vector<u8> big(ZEPNET_MAX_PACKAGE + 1, 7);
+    EXPECT_EQ(anna.Send(ZEPNET_HOST_ID, big.data(), (u32)big.size(), true), 0u);
+    big.pop_back();
+    EXPECT_EQ(anna.Send(ZEPNET_HOST_ID, big.data(), (u32)big.size(), true), 1u);
+    Pump({&host});
+    ASSERT_EQ(Events(host).size(), 1u);
+
+    // Nobody takes anything on the host meanwhile: Anna sends too many packages, Carl too
+    // many bytes, Bert a few.
+    const std::vector<u8> small(100, 1);
+    for (u32 i = 0; i < 2 * ZepNetShare::MAX_PACKAGES; i++) anna.Send(ZEPNET_HOST_ID, small.data(), 100, true);
+    for (u32 i = 0; i < 10; i++) bert.Send(ZEPNET_HOST_ID, small.data(), 100, true);
+    for (u32 i = 0; i < 2 * ZepNetShare::MAX_BYTES / ZEPNET_MAX_PACKAGE; i++)
+        carl.Send(ZEPNET_HOST_ID, big.data(), (u32)big.size(), true);
+    Pump({&host, &anna, &bert, &carl});
+    std::map<u32, u32> packages, bytes;
+    std::vector<std::pair<u8, u32>> gone;
+    for (const ZepNetEvent& e : Events(host)) {
+        if (e.Kind != ZEPNET_PACKAGE) {
+            gone.emplace_back(e.Kind, e.Player);
+            continue;
+        }
+        packages[e.Player]++;
+        bytes[e.Player] += (u32)e.Bytes.size();
+    }
+    EXPECT_EQ(packages[anna.OwnId()], ZepNetShare::MAX_PACKAGES);
+    EXPECT_EQ(packages[bert.OwnId()], 10u);
+    EXPECT_LE(bytes[4], ZepNetShare::MAX_BYTES);
+    EXPECT_GE(bytes[4], ZepNetShare::MAX_BYTES - ZEPNET_MAX_PACKAGE);
+    EXPECT_EQ(gone, (std::vector<std::pair<u8, u32>>{{ZEPNET_TIMED_OUT, 2}, {ZEPNET_TIMED_OUT, 4}}));
+    EXPECT_FALSE(anna.InSession());
+    EXPECT_FALSE(carl.InSession());
+    EXPECT_TRUE(bert.InSession());
+    EXPECT_EQ(host.Players().size(), 2u);
+    EXPECT_EQ(bert.Players().size(), 2u);
+}
+
+// A search's source address may be forged: the session answers each address at most a few
+// times a second, however often it is asked.
+TEST_F(NetSession, SearchAnswersAreBoundedInRate) {
+    ZepNetSession host;
+    ASSERT_TRUE(host.Create("S", "Host", 6, VERSION));
+    std::unique_ptr<NetLink> asker(net.NewLink());
+    ASSERT_TRUE(asker->Open());
+    std::vector<u8> query(NET_DATAGRAM_MAGIC, NET_DATAGRAM_MAGIC + 4);
+    query.insert(query.end(), {'Q', 0x31, 0x56, 0x53, 0x4F, 1, 2, 3, 4});
+    auto answers = [&](u32 asked) {
+        for (u32 i = 0; i < asked; i++)
+            asker->SendDatagram({NET_THIS_COMPUTER, ZephraNet::Settings.GamePort}, query.data(), (u32)query.size());
+        Pump({&host});
+        u32 got = 0;
+        NetLinkEvent e;
+        while (asker->Service(e, 0)) got += e.Kind == NET_LINK_DATAGRAM && e.Bytes.size() > 4 && e.Bytes[4] == 'R';
+        return got;
+    };
+    EXPECT_EQ(answers(50), ZEPNET_REPLIES_PER_ADDRESS);
+    os.os.Advance(500);
+    EXPECT_EQ(answers(50), 0u);
+    os.os.Advance(500);
+    EXPECT_EQ(answers(1), 1u);
 }
 
 // The same meeting over the machine's own UDP sockets, on real time.

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <random>
 #include <set>
 
@@ -31,6 +32,7 @@ std::vector<u8> ReadFile(const char* path) {
     return std::vector<u8>(std::istreambuf_iterator<char>(in), {});
 }
 std::vector<u8> CurrentRecord() { return RecordBytes(Z_MAIN_MULTIPLAYER_DATA); }
+std::vector<u8> Chars(const char* text) { return std::vector<u8>(text, text + std::strlen(text) + 1); }
 
 class Lobby : public LobbyTest {
 protected:
@@ -311,8 +313,13 @@ TEST_F(Lobby, HostileClientPackagesAreDroppedWithoutAChange) {
         {"an acknowledgement beyond the slots", LobbyPackage(6, Byte(9))},
         {"a chat without its end", LobbyPackage(0, {'h', 'i'})},
         {"a chat too long", LobbyPackage(0, longChat)},
+        {"a chat in the host's name", LobbyPackage(0, Chars("~H~o~s~t~: I close the lobby"))},
+        {"a chat in another player's name", LobbyPackage(0, Chars("~B~e~r~t~: hi"))},
+        {"a chat with the name cut short", LobbyPackage(0, Chars("~A~n~: hi"))},
+        {"a notice of a player removed, from a client", LobbyPackage(0, Chars("Bert was shown the door."))},
         {"a notice of the service", LobbyPackage(0xFFFFFFFF, std::vector<u8>(52, 0))},
         {"a type beyond the game's", LobbyPackage(99)},
+        {"a game package in the lobby", LobbyPackage(19, Cat({Half(0)}))},
     };
     for (const auto& c : cases) {
         const auto record = CurrentRecord();
@@ -327,6 +334,72 @@ TEST_F(Lobby, HostileClientPackagesAreDroppedWithoutAChange) {
         EXPECT_EQ(Drops(), drops + 1) << c.What;
         EXPECT_EQ(Screen(), Z_MAIN_SCREEN_LOBBY) << c.What;
     }
+}
+
+// A player's chat line carries the name the session knows it by; the host's lines, its
+// notices among them, are taken as they come.
+TEST_F(Lobby, ChatNamesAreTheSendersOwn) {
+    LobbyPeer& ann = HostWithPeer();
+    ann.SendRaw(LobbyPackage(0, Chars("~A~n~n~: hello")));
+    Frames(1);
+    EXPECT_NE(ChatText().find("hello"), std::string::npos);
+}
+
+TEST_F(Lobby, AClientTakesTheHostsNoticesAndEachPlayersOwnChat) {
+    LobbyPeer& host = JoinPeerHost();
+    LobbyPeer& bert = Join("Bert");
+    host.SendRaw(LobbyPackage(0, Chars("Carl was shown the door.")));
+    bert.SendRaw(LobbyPackage(0, Chars("~B~e~r~t~: hi all")));
+    Frames(2);
+    EXPECT_NE(ChatText().find("Carl was shown the door."), std::string::npos);
+    EXPECT_NE(ChatText().find("hi all"), std::string::npos);
+}
+
+// What arrives waits only while something will read it: the game's packages are dropped as
+// they come while the lobby is open, wait once the host starts, and the lobby's are dropped
+// once the game has the session. What waits is bounded by sender.
+TEST_F(Lobby, PackagesWaitOnlyForTheirReaderAndWithinTheirSendersShare) {
+    LobbyPeer& ann = HostWithPeer();
+    LobbyPeer& bert = Join("Bert");
+    const u32 bertsId = bert.Net.OwnId();
+    SYS_NET_DPLAY* session = desktop->GetSession();
+    const u32 dropped = session->GetDropped();
+    for (int i = 0; i < 200; i++) ann.SendRaw(LobbyPackage(19, Half(0)));
+    Frames(2);
+    EXPECT_EQ(session->GetDropped(), dropped + 200);
+    Seat(ann, 1);
+    EXPECT_EQ(Slot(1).NetworkId(), ann.Net.OwnId()) << "the lobby still hears Ann";
+
+    session->DisableJoining();
+    ann.SendRaw(LobbyPackage(19, Half(0)));
+    ann.SendRaw(LobbyPackage(0, Chars("~A~n~n~: ready")));
+    Frames(1);
+    EXPECT_NE(ChatText().find("ready"), std::string::npos);
+    // Bert sends more than may wait for the game: it is expelled, Ann stays.
+    for (int round = 0; round < 3; round++) {
+        for (int i = 0; i < 100; i++) bert.SendRaw(LobbyPackage(19, Half(0)));
+        Frames(1);
+    }
+    Frames(2);
+    EXPECT_FALSE(bert.Net.InSession());
+    EXPECT_TRUE(ann.Net.InSession());
+    EXPECT_FALSE(session->IsPlayerInSession(bertsId));
+    std::map<u32, u32> packages;
+    SYS_NET_DPLAY::GAME_EVENT e;
+    while (session->GetMessage(e))
+        if (e.Kind == ZEPNET_PACKAGE) packages[e.Player]++;
+    EXPECT_EQ(packages[ann.Net.OwnId()], 1u);
+    EXPECT_EQ(packages[bertsId], ZepNetShare::MAX_PACKAGES);
+
+    // The game has the session: the lobby's packages have no reader.
+    const u32 before = session->GetDropped();
+    ann.SendRaw(LobbyPackage(0, Chars("~A~n~n~: late")));
+    ann.SendRaw(LobbyPackage(19, Half(0)));
+    session->Service();
+    ASSERT_TRUE(session->GetMessage(e));
+    EXPECT_EQ(LobbyPeer::TypeOf(e.Bytes), 19u);
+    EXPECT_FALSE(session->GetMessage(e));
+    EXPECT_EQ(session->GetDropped(), before + 1);
 }
 
 TEST_F(Lobby, HostilePackagesToAClientAreDroppedWithoutAChange) {
@@ -370,6 +443,8 @@ TEST_F(Lobby, HostilePackagesToAClientAreDroppedWithoutAChange) {
         {"a map number beyond the maps", &host, LobbyPackage(16, Word(1000))},
         {"random start of 2", &host, LobbyPackage(17, Byte(2))},
         {"a chunk with no transfer", &host, LobbyPackage(11, Cat({Half(0), Half(1), {7}}))},
+        {"a chat of another client in the host's name", &bert, LobbyPackage(0, Chars("~M~a~s~t~e~r~: go"))},
+        {"a notice from another client", &bert, LobbyPackage(0, Chars("Host was shown the door."))},
     };
     for (const auto& c : cases) {
         const u32 drops = Drops();

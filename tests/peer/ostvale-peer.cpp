@@ -9,7 +9,10 @@
 //
 //   ostvale-peer --data SAMPLE --dir FOLDER --port PORT --session NAME --name PLAYER
 //                [--host PLAYERS --map MAP] [--ticks TICKS] [--die-at TICK] [--save-at TICK]
-//                --log FILE
+//                [--chat TEXT] [--hello-wait MS] [--join-wait MS] --log FILE
+//
+// A client with a chat text says it in the lobby before it takes its seat; every machine
+// writes the lobby's chat to the log as it changes, one line "chat TEXT" each.
 //
 // Every wait is bounded: a peer that cannot go on says why on its standard error and
 // exits with 2. One that reaches its last tick, or whose host is gone, exits with 0.
@@ -46,6 +49,7 @@
 #include "framework/zephra-string.h"
 #include "frontend/global_network_exception_handler.h"
 #include "frontend/sys_net_dplay.h"
+#include "frontend/z_main_chat_view.h"
 #include "frontend/z_main_desktop.h"
 #include "frontend/z_main_listbox_window.h"
 #include "frontend/z_main_session_services.h"
@@ -63,6 +67,12 @@ struct SCRIPT {
     u32 Ticks = 300;
     u32 DieAt = 0;
     u32 SaveAt = 0;  // the host saves the network game in slot 0 at this tick
+    std::string Chat;
+    // The session's time for a connection to say who it is, and for one admitted to add its
+    // player. This clock runs ahead of the real one by what the peer pauses, so they are long
+    // unless a test asks for the session's own.
+    u32 HelloWait = 600000;
+    u32 JoinWait = 600000;
 };
 
 SCRIPT Script;
@@ -70,6 +80,8 @@ FILE* Log = nullptr;
 u32 Frame = 0;
 u32 LastTick = 0;
 bool InGame = false;
+bool Chatted = false;
+std::string ChatShown;
 std::chrono::steady_clock::time_point Began;
 
 // The clock runs as a real one does and moves on besides by what a pause asks; the pause
@@ -152,6 +164,11 @@ void FrontEnd() {
             SYS_NET_DPLAY* s = d->GetSession();
             if (!s) return;
             const Z_MAIN_DESKTOP_MULTIPLAYER_STRUCT& r = Z_MAIN_MULTIPLAYER_DATA;
+            if (auto* chat = static_cast<Z_MAIN_CHAT_VIEW*>(d->GetLobbyElement(Z_MAIN_LOBBY_CHAT))) {
+                const std::string shown = chat->GetText() ? chat->GetText() : "";
+                if (shown != ChatShown) std::fprintf(Log, "chat %s\n", shown.c_str());
+                ChatShown = shown;
+            }
             if (host) {
                 if (r.MapNumber() != Script.Map && d->GetMapList()) {
                     Z_MAIN_LISTBOX_WINDOW* maps = d->GetMapList();
@@ -170,6 +187,12 @@ void FrontEnd() {
             // the first free one until it has one.
             if (r.MapNumber() != Script.Map && host) return;
             if (!host && !r.Slot[0].Open()) return;
+            if (!Script.Chat.empty() && !Chatted && d->GetInputWindow()) {
+                d->GetInputWindow()->SetInputString(Script.Chat.c_str());
+                d->AccessCommand(70, GUI_EVENT_LEFT_CLICK, 0);
+                Chatted = true;
+                return;
+            }
             if (r.GetPlayerFromID(s->OwnPlayerId) != 255 || Frame % 10) return;
             for (u16 slot = 0; slot < Z_MAIN_MULTIPLAYER_SLOTS; slot++) {
                 if (!r.Slot[slot].Open() || r.Slot[slot].Human()) continue;
@@ -280,6 +303,9 @@ bool Arguments(int argc, char** argv) {
         else if (key == "--die-at") Script.DieAt = (u32)std::stoul(value);
         else if (key == "--save-at") Script.SaveAt = (u32)std::stoul(value);
         else if (key == "--log") Script.Log = value;
+        else if (key == "--chat") Script.Chat = value;
+        else if (key == "--hello-wait") Script.HelloWait = (u32)std::stoul(value);
+        else if (key == "--join-wait") Script.JoinWait = (u32)std::stoul(value);
         else return false;
     }
     return !Script.Data.empty() && !Script.Dir.empty() && !Script.Log.empty() && Script.Port;
@@ -312,6 +338,8 @@ int main(int argc, char** argv) {
     NetEnvironment net;
     ZephraNet::Platform = &net;
     ZephraNet::Settings.GamePort = Script.Port;
+    ZephraNet::Settings.HelloWait = Script.HelloWait;
+    ZephraNet::Settings.JoinWait = Script.JoinWait;
     Z_MAIN_SESSION_SERVICES sessions;
     lpZSERVICES = &sessions;
     MAIN_NewFrontEnd = [](u8 result) -> Z_MAIN_FRONT_END* { return new Z_MAIN_DESKTOP(result); };

@@ -43,7 +43,7 @@ public:
 
     bool Send(u32 peer, const u8* data, u32 length, bool reliable) override {
         auto it = Peers.find(peer);
-        if (it == Peers.end() || Silent) return false;
+        if (it == Peers.end() || Silent || length > NET_MAX_PACKET) return false;
         std::vector<u8> bytes(data, data + length);
         LINK* remote = it->second.Link;
         if (Net && Net->OnPacket) {

@@ -100,6 +100,16 @@ public:
     void Disconnect(SYS_NET_DPLAY* session) override {
         if (END* e = Find(session)) Leave(e->Slot);
     }
+    // The machine is gone, as if it had left: every other machine hears it, the host too.
+    void Expel(SYS_NET_DPLAY* session, u8 slot, const char*) override {
+        END* from = Find(session);
+        END* e = AtSlot(slot);
+        if (!from || !from->Session->Host || !e || e == from || !e->Open) return;
+        Expelled.push_back(slot);
+        Leave(slot);
+    }
+    // The slots the host expelled, in order.
+    std::vector<u8> Expelled;
 
 private:
     struct END {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -25,7 +26,7 @@
 struct NetPeer {
     std::string Name;
     pid_t Pid = -1;
-    std::filesystem::path Log;
+    std::filesystem::path Log;  // and beside it NAME.err, its standard error
     int Status = -1;
 };
 
@@ -37,6 +38,7 @@ struct PeerLog {
     std::string Box;  // the network error box's text, when one came up
     int Player = -1;
     std::map<std::string, std::string> Allies;  // "alliesP": whom player P is allied with
+    std::vector<std::string> Chat;  // the lobby's chat each time it changed
 };
 
 inline PeerLog ReadPeerLog(const std::filesystem::path& path) {
@@ -51,6 +53,8 @@ inline PeerLog ReadPeerLog(const std::filesystem::path& path) {
             log.End = second;
         else if (first == "box")
             log.Box = line.substr(4);
+        else if (first == "chat")
+            log.Chat.push_back(line.size() > 5 ? line.substr(5) : "");
         else if (first == "game")
             log.Player = std::stoi(second);
         else if (first.rfind("allies", 0) == 0)
@@ -103,6 +107,8 @@ public:
         args.insert(args.end(), extra.begin(), extra.end());
         p.Pid = fork();
         if (p.Pid == 0) {
+            // What the peer says of itself (why it failed, whom its session sent away) is kept.
+            if (!std::freopen((dir.string() + ".err").c_str(), "w", stderr)) std::_Exit(126);
             std::vector<char*> argv;
             for (std::string& a : args) argv.push_back(a.data());
             argv.push_back(nullptr);
