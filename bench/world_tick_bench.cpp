@@ -68,8 +68,8 @@ void BM_WorldTick(benchmark::State& state) {
 }
 BENCHMARK(BM_WorldTick)->Unit(benchmark::kMicrosecond);
 
-// Mission 1 is won at tick 6000 (its goal of the spring), so the measure is a fixed run
-// of ticks that ends before.
+// Mission 1 is won by its goal of the spring, tick 6000 (the game ends at tick 6120), so
+// the measure is a fixed run of ticks that ends before.
 void BM_MissionTick(benchmark::State& state) {
     WorldRunner w(BenchDataRoot());
     if (!w.BuildGame(GAME_MODE_MISSION, 1)) return state.SkipWithError("no game");
@@ -81,8 +81,8 @@ void BM_MissionTick(benchmark::State& state) {
 BENCHMARK(BM_MissionTick)->Unit(benchmark::kMicrosecond)->Iterations(5000);
 
 // Mission 1 mid-game: its build list has run for 5000 ticks, its last markings out since
-// tick 4800. A fixed run of ticks that ends when the mission is won (tick 6000), so that
-// the measured world stays the mid-game one.
+// tick 4800. A fixed run of ticks that stops at tick 6000, before the mission is won, so
+// that the measured world stays the mid-game one.
 void BM_EconomyMidGame(benchmark::State& state) {
     WorldRunner w(BenchDataRoot());
     if (!BuildList::Start(w)) return state.SkipWithError("no game");
