@@ -8,6 +8,7 @@
 
 #include "ai/c_central_services.h"
 #include "ai/c_region_pool.h"
+#include "bench/bench-length.h"
 #include "bench/sample-data-root.h"
 #include "core/l_statistic.h"
 #include "tests/support/world-runner.h"
@@ -39,6 +40,7 @@ constexpr u32 TICKS = 36000;
 constexpr double GAME_TICKS_PER_SECOND = 1000.0 / (2500 / WorldRunner::Speed);
 
 void BM_ComputerPlayersMission6(benchmark::State& state) {
+    const u32 ticks = BenchTicks(TICKS, 1000);
     for (auto _ : state) {
         state.PauseTiming();
         WorldRunner w(BenchDataRoot());
@@ -47,9 +49,9 @@ void BM_ComputerPlayersMission6(benchmark::State& state) {
         Timed.Worst = 0;
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
-        if (!w.RunTo(TICKS)) return state.SkipWithError("the game ended");
+        if (!w.RunTo(ticks)) return state.SkipWithError("the game ended");
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.counters["x_real_time"] = TICKS / GAME_TICKS_PER_SECOND / seconds;
+        state.counters["x_real_time"] = ticks / GAME_TICKS_PER_SECOND / seconds;
         state.counters["worst_ai_turn_ms"] = Timed.Worst;
         u32 houses = 0;
         for (u8 p = 1; p < 6; p++) houses += lpSTATISTIC->Records[p].TotalHouses;

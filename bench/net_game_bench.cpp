@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "bench/bench-length.h"
 #include "bench/sample-data-root.h"
 #include "tests/support/net-peers.h"
 #include "tests/support/scratch-dir.h"
@@ -15,12 +16,12 @@
 namespace {
 
 void BM_NetGameSixMachines(benchmark::State& state) {
-    constexpr u32 TICKS = 36000;
+    const u32 length = BenchTicks(36000, 600);
     for (auto _ : state) {
         ScratchDir scratch;
         NetPeers net(OSTVALE_PEER, BenchDataRoot());
         const auto began = std::chrono::steady_clock::now();
-        net.Play(6, 2, TICKS);
+        net.Play(6, 2, length);
         if (!net.WaitAll(std::chrono::seconds(900))) {
             state.SkipWithError("the machines did not end in time");
             return;

@@ -78,10 +78,8 @@ void BM_SaveThenLoadAFullWorld(benchmark::State& state) {
         const auto start = std::chrono::steady_clock::now();
         const u32 ok = GLOBAL_GAME_DATA.SaveGame(SLOT) && GLOBAL_GAME_DATA.LoadGame(SLOT);
         game += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (!ok) {
-            state.SkipWithError("the save did not load");
-            break;
-        }
+        // A load that failed may have left no world to read.
+        if (!ok) return state.SkipWithError("the save did not load");
         state.PauseTiming();
         bytes = w.FileBytes(SAVE).size();
         raw += RawSeconds(bytes);

@@ -11,10 +11,7 @@ namespace {
 void Measure(benchmark::State& state) {
     u64 checksum = 0;
     for (auto _ : state) {
-        if (!L_GLOBALS_Checksum(checksum)) {
-            state.SkipWithError("no checksum");
-            break;
-        }
+        if (!L_GLOBALS_Checksum(checksum)) return state.SkipWithError("no checksum");
         benchmark::DoNotOptimize(checksum);
     }
     state.counters["houses"] = lpHOUSEPOOL->Used;
@@ -28,7 +25,7 @@ void BM_ChecksumSampleWorld(benchmark::State& state) {
     w.PlaceHouses(0, 1, 6, 6);
     w.PlaceHouses(1, 1, 50, 50);
     w.PlaceUnits(0, 200, {0, 1, 4, 9, 10, 24, 25});
-    w.RunTo(100);
+    if (!w.RunTo(100)) return state.SkipWithError("the game ended");
     Measure(state);
 }
 BENCHMARK(BM_ChecksumSampleWorld)->Unit(benchmark::kMicrosecond);

@@ -1,6 +1,6 @@
 // The running world headless, one frame with one logic tick per iteration: the sample map
 // with every house type placed for two players and a few hundred walking units; mission 1
-// as the game's start builds it, and mid-game after the build list has run 6000 ticks;
+// as the game's start builds it, and mid-game after the build list has run 5000 ticks;
 // the skirmish in its battle; the pools full, of soldiers and of the economy; and a
 // crowded corridor. Also the order assignment and a store's export against a full order
 // pool.
@@ -39,15 +39,18 @@ void Counters(benchmark::State& state, bool ticks) {
         benchmark::Counter((double)state.iterations() / GAME_TICKS_PER_SECOND, benchmark::Counter::kIsRate);
 }
 
-void Ticks(benchmark::State& state, WorldRunner& w) {
+// One tick per iteration; false, with the benchmark stopped by an error, when the game
+// ended: its world is gone then, and nothing of it may be read.
+bool Ticks(benchmark::State& state, WorldRunner& w) {
     u32 tick = GLOBAL_GAME_DATA.Tick;
     for (auto _ : state) {
         if (!w.RunTo(++tick)) {
             state.SkipWithError("the game ended");
-            break;
+            return false;
         }
     }
     Counters(state, true);
+    return true;
 }
 
 void BM_WorldTick(benchmark::State& state) {
@@ -60,32 +63,35 @@ void BM_WorldTick(benchmark::State& state) {
     w.PlaceUnits(0, 200, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13});
     w.PlaceUnits(1, 100, {0, 4, 9, 10, 13});
     w.PlaceUnits(0, 50, {24, 25, 26, 27, 28, 29, 30});
-    w.RunTo(100);
+    if (!w.RunTo(100)) return state.SkipWithError("the game ended");
     Ticks(state, w);
 }
 BENCHMARK(BM_WorldTick)->Unit(benchmark::kMicrosecond);
 
+// Mission 1 is won by its goal of the spring, tick 6000 (the game ends at tick 6120), so
+// the measure is a fixed run of ticks that ends before.
 void BM_MissionTick(benchmark::State& state) {
     WorldRunner w(BenchDataRoot());
     if (!w.BuildGame(GAME_MODE_MISSION, 1)) return state.SkipWithError("no game");
     w.WalkPeriod = 50;
     w.CheckEachTick = false;
-    w.RunTo(100);
+    if (!w.RunTo(100)) return state.SkipWithError("the game ended");
     Ticks(state, w);
 }
-BENCHMARK(BM_MissionTick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MissionTick)->Unit(benchmark::kMicrosecond)->Iterations(5000);
 
-// Mission 1 mid-game: its build list has run for 6000 ticks. A fixed run of ticks, so
+// Mission 1 mid-game: its build list has run for 5000 ticks, its last markings out since
+// tick 4800. A fixed run of ticks that stops at tick 6000, before the mission is won, so
 // that the measured world stays the mid-game one.
 void BM_EconomyMidGame(benchmark::State& state) {
     WorldRunner w(BenchDataRoot());
     if (!BuildList::Start(w)) return state.SkipWithError("no game");
     w.CheckEachTick = false;
     BuildList::Queue(w);
-    w.RunTo(6000);
+    if (!w.RunTo(5000)) return state.SkipWithError("the game ended");
     Ticks(state, w);
 }
-BENCHMARK(BM_EconomyMidGame)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+BENCHMARK(BM_EconomyMidGame)->Unit(benchmark::kMicrosecond)->Iterations(1000);
 
 // The tactic mission's skirmish in the middle of its battle: 400 ticks from tick 450 on.
 void BM_WorldTickSkirmish(benchmark::State& state) {
@@ -95,13 +101,10 @@ void BM_WorldTickSkirmish(benchmark::State& state) {
         return;
     }
     w.CheckEachTick = false;
-    w.RunTo(450);
+    if (!w.RunTo(450)) return state.SkipWithError("the game ended");
     u32 tick = GLOBAL_GAME_DATA.Tick;
     for (auto _ : state) {
-        if (!w.RunTo(++tick)) {
-            state.SkipWithError("the game ended");
-            break;
-        }
+        if (!w.RunTo(++tick)) return state.SkipWithError("the game ended");
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -174,14 +177,11 @@ void BM_WorldTickFullPools(benchmark::State& state) {
             w.QueueAt(20 + g, {(u8)p, L_COMMAND_GROUP_ATTACK, groups[p][g], x, y, 0});
         }
     }
-    w.RunTo(100);
+    if (!w.RunTo(100)) return state.SkipWithError("the game ended");
     u32 tick = GLOBAL_GAME_DATA.Tick;
     for (auto _ : state) {
         FillMissiles(tick);
-        if (!w.RunTo(++tick)) {
-            state.SkipWithError("the game ended");
-            break;
-        }
+        if (!w.RunTo(++tick)) return state.SkipWithError("the game ended");
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -224,10 +224,7 @@ void BM_WorldTickCrowdedCorridor(benchmark::State& state) {
             // To the far end and back.
             u->Goto(u->x < (Left + Right) / 2 ? (u8)(Right - i / 2) : (u8)(Left + i / 2), (u8)(Top + i % 2), 1, 0);
         }
-        if (!w.RunTo(++tick)) {
-            state.SkipWithError("the game ended");
-            break;
-        }
+        if (!w.RunTo(++tick)) return state.SkipWithError("the game ended");
         for (u16 n : walkers) trips += lpUNITPOOL->GetPtr(n)->Command == L_UNIT_COMMAND_IDLE;
     }
     u32 blocked = 0;
@@ -267,8 +264,8 @@ void BM_EconomyFullPools(benchmark::State& state) {
         lpMARKINGPOOL->AddMarking((u8)(i & 1), x, y, (u8)(1 + i % 4), 0);
     }
     const u32 placed = lpUNITPOOL->Used, marked = lpMARKINGPOOL->Used;
-    w.RunTo(100);
-    Ticks(state, w);
+    if (!w.RunTo(100)) return state.SkipWithError("the game ended");
+    if (!Ticks(state, w)) return;
     state.counters["units_placed"] = placed;
     state.counters["markings_placed"] = marked;
 }
