@@ -164,7 +164,8 @@ TEST(MissionPlay, TheTrainingCourseFollowedLosesNoOneToHunger) {
     messages.ExpectNoMoreOftenThanTheRules();
     std::string asked;
     for (u8 t : course.Asked) asked += " " + std::to_string(t);
-    std::printf("[ course   ] asked for the house types%s; at most %u hungry at once\n", asked.c_str(), hungry);
+    std::printf("[ course   ] asked for the house types%s; at most %u hungry at once; %zu messages\n", asked.c_str(),
+                hungry, messages.Posted.size());
 }
 
 // The first mission with the build list queued, to its end: every message as often as

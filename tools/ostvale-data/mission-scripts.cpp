@@ -86,17 +86,17 @@ void Town(MissionScript& s, s32 x, s32 y) {
         s.Key("ADD_WARE", {ware, amount});
 }
 
-// The high street before the storehouse at (30, 50), with room for three houses' doors on
+// The high street before a storehouse at (x, y), with room for three houses' doors on
 // either side: wares go to a house along the streets.
-void HighStreet(MissionScript& s) {
-    for (s32 x = 23; x <= 36; x++)
-        if (x < 28 || x > 30) s.Key("SET_STREET", {x, 51});
+void HighStreet(MissionScript& s, s32 x = 30, s32 y = 50) {
+    for (s32 sx = x - 7; sx <= x + 6; sx++)
+        if (sx < x - 2 || sx > x) s.Key("SET_STREET", {sx, y + 1});
 }
 
 // An inn on the high street with its keeper and the school's: the town eats before it has
 // learnt to build.
-void Inn(MissionScript& s) {
-    s.Key("SET_HOUSE", {INN, 35, 50});
+void Inn(MissionScript& s, s32 x = 30, s32 y = 50) {
+    s.Key("SET_HOUSE", {INN, x + 5, y});
     for (s32 type : {KEEPER, KEEPER}) s.Key("SET_UNIT_BY_STOCK", {type});
 }
 
@@ -361,6 +361,8 @@ MissionScript SixBanners() {
     for (s32 p = 0; p < 6; p++) s.Key("ENABLE_PLAYER", {p});
     s.Key("SET_CURR_PLAYER", {0}).Key("CLEAR_UP", {255});
     Town(s, START[0][0], START[0][1]);
+    HighStreet(s, START[0][0], START[0][1]);
+    Inn(s, START[0][0], START[0][1]);
     s.Key("RELEASE_ALL_HOUSES").Key("CENTER_SCREEN", {START[0][0], START[0][1]});
     // The barracks side, town defence, attack factor, builders and the first raid's tick.
     const s32 lord[5][5] = {{6, 50, 250, 6, 6000}, {6, 70, 200, 4, 8000}, {6, 30, 300, 6, 5000},
