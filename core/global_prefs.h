@@ -86,3 +86,6 @@ u8* OstvaleLoadMission(char* name);
 // size, when given, receives the entry's size in bytes.
 int* OstvaleOpenMission(char* name, u32* size = nullptr);
 u32 OstvaleMissionExists(char* name);
+// The number a player knows a mission by, in the menu and in save names: its place in the
+// campaign, which begins with mission 0.
+inline u32 OstvaleMissionLabel(u32 mission) { return mission + 1; }

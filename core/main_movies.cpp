@@ -50,6 +50,7 @@ u32 OstvalePlayMovie(const char* name) {
                 ZephraGFX::MovieClose();
                 ZephraOS::InitMouseQueue();
             }
+            ZephraOS::NextInputFrame();
             ZephraOS::RelaxThread(0, "movie");
         }
         ZephraGFX::MovieClose();

@@ -214,10 +214,12 @@ void QuitOutOfGame() {
     // About four seconds, then until a left click; a closed window ends both waits.
     for (int i = 0; i < 400 && ZephraApp::AppContinue; ++i) {
         ZephraOS::OSUpdate();
+        ZephraOS::NextInputFrame();
         ZephraOS::Pause(10);
     }
     while (ZephraApp::AppContinue && !ZephraOS::MouseState(0, false)) {
         ZephraOS::OSUpdate();
+        ZephraOS::NextInputFrame();
         ZephraOS::Pause(5);
     }
     ClearZephraDisplay();

@@ -112,6 +112,7 @@ void ZephraApp::MainThread() {
     u32 t0 = ZephraOS::Time();
     ZephraOS::RelaxThread(0, "!MainThread");
     if (Hooks.Main) Hooks.Main();
+    ZephraOS::NextInputFrame();
     if (ZephraGFX::CallBackTime == ZEP_REFRESH_NO_WAIT) {
         ZephraDebug::UpdateFPS(0);
         return;

@@ -30,6 +30,12 @@ s16 ZephraOS::MouseY = 0;
 s16 ZephraOS::MouseSpeedX = 0;
 s16 ZephraOS::MouseSpeedY = 0;
 u32 ZephraOS::TimeCheckReset = 0;
+ZepOSMessage ZephraOS::HeldMessage;
+u32 ZephraOS::MessageHeld = 0;
+u8 ZephraOS::FrameKeyChange[ZEPKEY_COUNT];
+u8 ZephraOS::FrameButtonChange[5];
+u32 ZephraOS::FramePressTaken = 0;
+u8 ZephraOS::KeyHeld[ZEPKEY_COUNT];
 ZepThread ZephraOS::Thread[5] = {{-1, 0, 0, 0, nullptr}, {-1, 0, 0, 0, nullptr}, {-1, 0, 0, 0, nullptr},
                                  {-1, 0, 0, 0, nullptr}, {-1, 0, 0, 0, nullptr}};
 u16 ZephraOS::NewThreadID = 0;
@@ -76,6 +82,10 @@ void ZephraOS::ResetState() {
     MouseButtonCount = 3;
     MouseX = MouseY = MouseSpeedX = MouseSpeedY = 0;
     TimeCheckReset = 0;
+    HeldMessage = ZepOSMessage{};
+    MessageHeld = 0;
+    for (u8& held : KeyHeld) held = 0;
+    NextInputFrame();
     NewThreadID = 0;
     ZepThread::ThreadCount = 0;
     ZepThread::CooperativeThread = -1;
@@ -229,12 +239,90 @@ bool ZephraOS::OSInit() {
     return true;
 }
 
+namespace {
+
+enum class Admission { TAKE, HOLD, DROP };
+
+// Sampled states would lose a change that is undone before the interface looks: such a message
+// waits for the next frame, and everything behind it with it, so the order stays.
+Admission AdmitMessage(const ZepOSMessage& m) {
+    switch (m.kind) {
+        case ZepOSMessage::KEY_DOWN:
+        case ZepOSMessage::KEY_UP: {
+            const u32 key = ZephraOS::KeyTranslate(m.code);
+            if (key >= ZEPKEY_COUNT) return Admission::TAKE;
+            const bool repeat = m.kind == ZepOSMessage::KEY_DOWN && ZephraOS::KeyHeld[key];
+            const bool blocked = ZephraOS::FrameKeyChange[key] != 0 ||
+                                 (m.kind == ZepOSMessage::KEY_DOWN && ZephraOS::FramePressTaken);
+            if (!blocked) return Admission::TAKE;
+            return repeat ? Admission::DROP : Admission::HOLD;
+        }
+        case ZepOSMessage::MOUSE_DOWN:
+        case ZepOSMessage::MOUSE_UP:
+            if (m.button > 4) return Admission::TAKE;
+            if (ZephraOS::FrameButtonChange[m.button]) return Admission::HOLD;
+            return m.kind == ZepOSMessage::MOUSE_DOWN && ZephraOS::FramePressTaken ? Admission::HOLD : Admission::TAKE;
+        case ZepOSMessage::MOUSE_MOVE:
+            // A click is seen where it was made.
+            for (u8 changed : ZephraOS::FrameButtonChange)
+                if (changed) return Admission::HOLD;
+            return Admission::TAKE;
+        default:
+            return Admission::TAKE;
+    }
+}
+
+void NoteTaken(const ZepOSMessage& m) {
+    switch (m.kind) {
+        case ZepOSMessage::KEY_DOWN:
+        case ZepOSMessage::KEY_UP: {
+            const u32 key = ZephraOS::KeyTranslate(m.code);
+            if (key >= ZEPKEY_COUNT) return;
+            ZephraOS::FrameKeyChange[key] = m.kind;
+            ZephraOS::KeyHeld[key] = m.kind == ZepOSMessage::KEY_DOWN;
+            if (m.kind == ZepOSMessage::KEY_DOWN) ZephraOS::FramePressTaken = 1;
+            return;
+        }
+        case ZepOSMessage::MOUSE_DOWN:
+        case ZepOSMessage::MOUSE_UP:
+            if (m.button > 4) return;
+            ZephraOS::FrameButtonChange[m.button] = m.kind;
+            if (m.kind == ZepOSMessage::MOUSE_DOWN) ZephraOS::FramePressTaken = 1;
+            return;
+        default:
+            return;
+    }
+}
+
+}  // namespace
+
 bool ZephraOS::OSUpdate() {
     if (!ZephraApp::AppContinue) return false;
-    ZepOSMessage message{};
-    if (!OS->NextMessage(message)) return false;
-    WindowProc(message);
-    return true;
+    for (;;) {
+        ZepOSMessage message{};
+        if (MessageHeld) {
+            message = HeldMessage;
+        } else if (!OS->NextMessage(message)) {
+            return false;
+        }
+        const Admission admission = AdmitMessage(message);
+        if (admission == Admission::HOLD) {
+            HeldMessage = message;
+            MessageHeld = 1;
+            return false;
+        }
+        MessageHeld = 0;
+        if (admission == Admission::DROP) continue;
+        NoteTaken(message);
+        WindowProc(message);
+        return true;
+    }
+}
+
+void ZephraOS::NextInputFrame() {
+    for (u8& change : FrameKeyChange) change = 0;
+    for (u8& change : FrameButtonChange) change = 0;
+    FramePressTaken = 0;
 }
 
 void ZephraOS::WindowProc(const ZepOSMessage& message) {

@@ -51,6 +51,14 @@ public:
 
     static u32 TimeCheckReset;
 
+    // Messages held back for the next input frame (OSUpdate).
+    static ZepOSMessage HeldMessage;
+    static u32 MessageHeld;
+    static u8 FrameKeyChange[ZEPKEY_COUNT];  // 0 untouched, else the message kind taken this frame
+    static u8 FrameButtonChange[5];
+    static u32 FramePressTaken;
+    static u8 KeyHeld[ZEPKEY_COUNT];  // down as the platform reported it, whatever the polls consumed
+
     static ZepThread Thread[5];
     static u16 NewThreadID;
 
@@ -92,7 +100,13 @@ public:
 
     // Platform.
     static bool OSInit();
+    // Takes one window message; false when none is pending or the next one must wait for the
+    // next input frame. Within one frame a key or button changes once and one press is taken, so
+    // a press and release between two frames reach the interface as two states, in order; a
+    // repeat that cannot be taken is dropped (the key is already seen down).
     static bool OSUpdate();
+    // The interface has read this frame's input: what was held back may come now.
+    static void NextInputFrame();
     static void WindowProc(const ZepOSMessage& message);
     static void SetAppTitle(const char* title, const char* name);
     static void SetWindowTitle(const char* title);

@@ -61,6 +61,7 @@ u32 GLOBAL_NETWORK_EXCEPTION_HANDLER(u8 kind, const u8* message, u32 length, SYS
             break;
         }
         if (kind == 2 && ZephraOS::KeyState(ZEPKEY_F1, true)) break;
+        ZephraOS::NextInputFrame();
         // What still comes waits; the connections stay alive meanwhile.
         if (session) session->Service();
         ZephraOS::Pause(10);

@@ -40,11 +40,11 @@ void Z_MAIN_DESKTOP::InitMain() {
     Add(new Z_MAIN_TEXT_BUTTON(SYS_RECT::Of(x, 506, 240, 33), 3, TEXT_LOAD, 0, GUI_NO_ACCESS_KEY));
     Add(new Z_MAIN_TEXT_BUTTON(SYS_RECT::Of(x, 551, 240, 33), 7, TEXT_QUIT, 0, KEY_Q));
     u32 shown = 0;
-    for (u32 mission = 1; mission <= Z_MAIN_CAMPAIGN_MISSIONS; mission++) {
+    for (u32 mission = 0; mission <= Z_MAIN_CAMPAIGN_MISSIONS; mission++) {
         char name[40], label[4];
         ZephraString::StringPrint(name, sizeof name, "data\\mission\\mission%u.dat", mission);
         if (!OstvaleMissionExists(name)) continue;
-        ZephraString::StringPrint(label, sizeof label, "%u", mission);
+        ZephraString::StringPrint(label, sizeof label, "%u", OstvaleMissionLabel(mission));
         const s32 column = (s32)(shown % 5), row = (s32)(shown / 5);
         Add(new Z_MAIN_TEXT_BUTTON(
             SYS_RECT::Of(x + column * (MISSION_W + MISSION_GAP), MISSION_TOP + row * MISSION_ROW, MISSION_W, MISSION_H),

@@ -196,6 +196,7 @@ void Z_MAIN_INPUT_WINDOW::SetInputString(const char* text) {
     } else if (Buffer) {
         Buffer[0] = 0;
     }
-    Cursor = 0;
+    // Typing goes on after a given text, as the player expects of a name to complete.
+    Cursor = (u16)TextLength();
     UpdateStringView();
 }

@@ -51,7 +51,7 @@ public:
     void MoveCursorForward();
     void MoveCursorBackward();
     void UpdateStringView();
-    // The text (the buffer grows to hold it), or empty for null; the cursor at 0.
+    // The text (the buffer grows to hold it), or empty for null; the cursor after it.
     void SetInputString(const char* text);
     // The text; null only when no buffer could be had.
     const char* GetInputString() const { return Buffer; }

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "core/global_game_data.h"
+#include "core/global_prefs.h"
 #include "core/main_game_setting.h"
 #include "core/ostvale-main.h"
 #include "core/x_services.h"
@@ -128,8 +129,10 @@ u32 G_MULTI_WINDOW::SaveGame(u8 slot) {
         return 0;
     }
     char name[256];
-    FormatSaveName(name, sizeof name, G_MISC_GetString(NetworkGame() ? TEXT_NETWORK_NAME : TEXT_NAME),
-                   GLOBAL_GAME_DATA.MissionNumber, GLOBAL_GAME_DATA.Tick);
+    // A network game's number is its map's, counted from 1 already.
+    const u32 number = NetworkGame() ? GLOBAL_GAME_DATA.MissionNumber : OstvaleMissionLabel(GLOBAL_GAME_DATA.MissionNumber);
+    FormatSaveName(name, sizeof name, G_MISC_GetString(NetworkGame() ? TEXT_NETWORK_NAME : TEXT_NAME), number,
+                   GLOBAL_GAME_DATA.Tick);
     ZephraString::StringCopyZ(SaveNames.Name[slot], SAVE_NAME_SIZE, name);
     SaveSaveGames();
     return 1;

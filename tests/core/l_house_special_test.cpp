@@ -162,7 +162,7 @@ TEST_F(SpecialHouses, NoSoldierIsTrainedWithoutAGroupForHim) {
 }
 
 // Guests eat each kind once per visit and gain 50, 100 or 150 a portion up to 250, six
-// at a time. The inn here has no keeper, who would eat with them.
+// at a time; only the hungry sit down. The inn here has no keeper.
 class Inn : public SpecialHouses {
 protected:
     void SetUp() override {
@@ -212,8 +212,9 @@ TEST_F(Inn, AGuestIsServedTheKindsHeHasNotEatenAndLeavesFedOrWithNothingLeft) {
 
 TEST_F(Inn, ThePortionsAreAddedInAWideSumAndNoKindGivesNothing) {
     h->AddResource(Wine);
-    const u16 g = Guest(inn, 200);
+    const u16 g = Guest(inn, 39);
     HouseCycles(1);
+    Unit(g)->FoodCounter = 200;
     Meal();
     EXPECT_EQ(Unit(g)->FoodCounter, 250);  // not 200 + 150 wrapped in a byte
     h->AddResource(Bread);
@@ -223,6 +224,20 @@ TEST_F(Inn, ThePortionsAreAddedInAWideSumAndNoKindGivesNothing) {
     h->SetFoodType(Slot(other), 4);  // eating nothing
     Meal();
     EXPECT_EQ(Unit(other)->FoodCounter, 30);
+}
+
+TEST_F(Inn, AResidentWhoIsNotHungryEatsNothing) {
+    // As the keeper at home would, going in and out.
+    h->AddResource(Bread);
+    const u16 fed = Guest(inn, 40);
+    HouseCycles(1);
+    EXPECT_EQ(Slot(fed), 6);
+    EXPECT_EQ(h->GuestCount, 0);
+    EXPECT_EQ(h->InputStock[0], 1);
+    Unit(fed)->FoodCounter = 39;
+    HouseCycles(1);
+    EXPECT_EQ(h->GuestCount, 1);
+    EXPECT_EQ(h->InputStock[0], 0);
 }
 
 TEST_F(Inn, TheSeventhHungryResidentIsNotAdmitted) {

@@ -5,6 +5,8 @@
 
 #include <cstring>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "framework/platform-headless.h"
 #include "framework/platform-os.h"
@@ -233,6 +235,75 @@ TEST_F(Input, OneMessagePerUpdate) {
     EXPECT_EQ(ZephraApp::AppContinue, 0);
     os.PushText("x");
     EXPECT_FALSE(ZephraOS::OSUpdate());  // nothing is taken once the run flag is clear
+}
+
+// Everything the platform has before the next frame, as the main loop takes it.
+static u32 Drain() {
+    u32 taken = 0;
+    while (ZephraOS::OSUpdate()) taken++;
+    return taken;
+}
+
+TEST_F(Input, APressAndReleaseBetweenTwoFramesAreSeenInTwo) {
+    // A tap of a key and a fast click, the pointer gone on before the frame.
+    os.PushKey(ZEPKEY_A, true);
+    os.PushKey(ZEPKEY_A, false);
+    os.PushMouseMove(10, 20);
+    os.PushMouseButton(0, true);
+    os.PushMouseButton(0, false);
+    os.PushMouseMove(100, 120);
+    EXPECT_EQ(Drain(), 1u);
+    EXPECT_TRUE(ZephraOS::KeyState(ZEPKEY_A, false));
+    ZephraOS::NextInputFrame();
+    EXPECT_EQ(Drain(), 3u);
+    EXPECT_FALSE(ZephraOS::KeyState(ZEPKEY_A, false));
+    EXPECT_TRUE(ZephraOS::MouseState(0, false));
+    ZephraOS::NextInputFrame();
+    EXPECT_EQ(Drain(), 1u);
+    EXPECT_FALSE(ZephraOS::MouseState(0, false));
+    EXPECT_EQ(ZephraOS::MouseX, 10);  // let go where it was pressed
+    ZephraOS::NextInputFrame();
+    EXPECT_EQ(Drain(), 1u);
+    EXPECT_EQ(ZephraOS::MouseX, 100);
+    EXPECT_EQ(os.Pending(), 0u);
+    const struct {
+        u32 type;
+        s32 value;
+        s16 x;
+    } keys[] = {{ZEP_EVENT_PRESS, ZEPKEY_A, 0}, {ZEP_EVENT_RELEASE, ZEPKEY_A, 0}},
+      clicks[] = {{ZEP_EVENT_PRESS, 0, 10}, {ZEP_EVENT_RELEASE, 0, 10}};
+    for (const auto& k : keys) {
+        const ZepEvent e = ZephraOS::GetQueuedKey();
+        EXPECT_EQ(e.type, k.type);
+        EXPECT_EQ(e.value, k.value);
+    }
+    for (const auto& c : clicks) {
+        const ZepEvent e = ZephraOS::GetQueuedMouse();
+        EXPECT_EQ(e.type, c.type);
+        EXPECT_EQ(e.x, c.x);
+    }
+}
+
+TEST_F(Input, OnePressAFrameInTheOrderTyped) {
+    // B before A, though A's key index is the lower; the repeats of a held key that a frame
+    // cannot take are dropped, so none is left over after the key is let go.
+    os.PushKey(ZEPKEY_A + 1, true);
+    os.PushKey(ZEPKEY_A + 1, true);
+    os.PushKey(ZEPKEY_A, true);
+    os.PushKey(ZEPKEY_A, true);
+    os.PushKey(ZEPKEY_A + 1, false);
+    os.PushKey(ZEPKEY_A, false);
+    std::vector<std::pair<u32, s32>> seen;
+    for (int frame = 0; frame < 5; frame++) {
+        Drain();
+        ZephraOS::NextInputFrame();
+    }
+    for (ZepEvent e = ZephraOS::GetQueuedKey(); e.type; e = ZephraOS::GetQueuedKey()) seen.push_back({e.type, e.value});
+    EXPECT_EQ(seen, (std::vector<std::pair<u32, s32>>{{ZEP_EVENT_PRESS, ZEPKEY_A + 1},
+                                                      {ZEP_EVENT_PRESS, ZEPKEY_A},
+                                                      {ZEP_EVENT_RELEASE, ZEPKEY_A + 1},
+                                                      {ZEP_EVENT_RELEASE, ZEPKEY_A}}));
+    EXPECT_EQ(os.Pending(), 0u);
 }
 
 TEST_F(Input, ClockAndPause) {

@@ -148,7 +148,9 @@ TEST_F(Desktop, TheCreditsGoBackToTheMenuOnceScrolledOut) {
 }
 
 TEST_F(Desktop, TheMenuOffersTheMissionsThereAre) {
-    Missions({1, 2, 3, 5, 8, 21});
+    // Each labelled by its place in the campaign, which begins with mission 0 (the number
+    // its save games carry too).
+    Missions({0, 1, 2, 3, 5, 8, 21});
     Open();
     std::vector<std::string> labels;
     std::vector<u16> commands;
@@ -157,11 +159,12 @@ TEST_F(Desktop, TheMenuOffersTheMissionsThereAre) {
             labels.push_back(b->GetText());
             commands.push_back(b->GetCommand());
         }
-    EXPECT_EQ(labels, (std::vector<std::string>{"1", "2", "3", "5", "8"}));
-    EXPECT_EQ(commands, (std::vector<u16>{23, 24, 25, 27, 30}));
-    ASSERT_NE(Button(30), nullptr);
-    EXPECT_EQ(Button(30)->Size().left, 112 + 280 + 4 * 49);
-    EXPECT_EQ(Button(23)->Size().top, 596);
+    EXPECT_EQ(labels, (std::vector<std::string>{"1", "2", "3", "4", "6", "9"}));
+    EXPECT_EQ(commands, (std::vector<u16>{22, 23, 24, 25, 27, 30}));
+    ASSERT_NE(Button(27), nullptr);
+    EXPECT_EQ(Button(27)->Size().left, 112 + 280 + 4 * 49);
+    EXPECT_EQ(Button(22)->Size().top, 596);
+    EXPECT_EQ(Button(30)->Size().top, 596 + 33);
     // The menu's own entries, and quit on Q.
     EXPECT_EQ(Button(0)->Size().top, 430);
     EXPECT_EQ(Button(3)->Size().top, 506);

@@ -163,14 +163,72 @@ TEST_F(InputWindow, KeysThroughTheInputPass) {
     EXPECT_EQ(Text(), "h");
 }
 
+TEST_F(InputWindow, TypingGoesOnAfterAGivenText) {
+    input->SetInputString("ab");
+    EXPECT_EQ(input->GetCursor(), 2);
+    EXPECT_EQ(input->GetView()->GetCursor(), 2);
+    Type(ZEPKEY_A + 2);
+    EXPECT_EQ(Text(), "abc");
+    Edit(Z_MAIN_INPUT_BACK);
+    Edit(Z_MAIN_INPUT_BACK);
+    EXPECT_EQ(Text(), "a");
+}
+
+TEST_F(InputWindow, EditKeysAtEveryPosition) {
+    // "abc" with the cursor before character p (3: at the end).
+    const struct {
+        u16 Command;
+        const char* Text[4];
+        u16 Cursor[4];
+    } cases[] = {
+        {Z_MAIN_INPUT_BACK, {"abc", "bc", "ac", "ab"}, {0, 0, 1, 2}},
+        {Z_MAIN_INPUT_DELETE, {"bc", "ac", "ab", "abc"}, {0, 1, 2, 3}},
+        {Z_MAIN_INPUT_HOME, {"abc", "abc", "abc", "abc"}, {0, 0, 0, 0}},
+        {Z_MAIN_INPUT_END, {"abc", "abc", "abc", "abc"}, {3, 3, 3, 3}},
+        {Z_MAIN_INPUT_LEFT, {"abc", "abc", "abc", "abc"}, {0, 0, 1, 2}},
+        {Z_MAIN_INPUT_RIGHT, {"abc", "abc", "abc", "abc"}, {1, 2, 3, 3}},
+    };
+    for (const auto& c : cases)
+        for (u16 p = 0; p <= 3; p++) {
+            input->SetInputString("abc");
+            for (u16 left = p; left < 3; left++) Edit(Z_MAIN_INPUT_LEFT);
+            ASSERT_EQ(input->GetCursor(), p);
+            Edit(c.Command);
+            EXPECT_EQ(Text(), c.Text[p]) << c.Command << " at " << p;
+            EXPECT_EQ(input->GetCursor(), c.Cursor[p]) << c.Command << " at " << p;
+            EXPECT_EQ(input->GetView()->GetCursor(), c.Cursor[p]) << c.Command << " at " << p;
+            EXPECT_STREQ(input->GetView()->GetText(), c.Text[p]);
+        }
+}
+
+TEST_F(InputWindow, KeysTypedFasterThanTheFramesComeInOrder) {
+    // b, a and Enter, each pressed before the key before it is let go, all between two frames.
+    os.PushKey(ZEPKEY_A + 1, true);
+    os.PushKey(ZEPKEY_A, true);
+    os.PushKey(ZEPKEY_A + 1, false);
+    os.PushKey(ZEPKEY_RETURN, true);
+    os.PushKey(ZEPKEY_A, false);
+    os.PushKey(ZEPKEY_RETURN, false);
+    for (int frame = 0; frame < 8; frame++) {
+        while (ZephraOS::OSUpdate()) {
+        }
+        Pass();
+        ZephraOS::NextInputFrame();
+    }
+    EXPECT_EQ(Text(), "ba");
+    EXPECT_EQ(owner->Events, (std::vector<GuiFixture::Event>{{70, GUI_EVENT_ACCESS_KEY}}));
+    EXPECT_EQ(os.Pending(), 0u);
+}
+
 TEST_F(InputWindow, SetInputString) {
     input->SetInputString("a longer text than twenty-three");
     EXPECT_EQ(Text(), "a longer text than twenty-three");
     EXPECT_EQ(input->GetSize(), 32);
-    EXPECT_EQ(input->GetCursor(), 0);
+    EXPECT_EQ(input->GetCursor(), 31);
     input->SetInputString(nullptr);
     EXPECT_EQ(Text(), "");
     EXPECT_EQ(input->GetSize(), 32);
+    EXPECT_EQ(input->GetCursor(), 0);
     // Without a buffer nothing is written.
     Z_MAIN_INPUT_WINDOW* none = Make(0, 100);
     EXPECT_EQ(none->GetInputString(), nullptr);

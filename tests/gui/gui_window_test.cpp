@@ -58,6 +58,26 @@ TEST_F(GuiInput, AClickIsAPressAndAReleaseOverTheElement) {
                                                 {3, GUI_EVENT_RIGHT_CLICK}}));
 }
 
+TEST_F(GuiInput, APressAndReleaseBetweenTwoFramesAreTwoEvents) {
+    AddRecorder(Root(), SYS_RECT::Of(10, 10, 30, 20), 1);
+    AddRecorder(Root(), SYS_RECT::Of(100, 100, 20, 20), 2)->SetAccessKey(ZEPKEY_A);
+    // A fast click, the pointer gone on before the next frame, and a tap of the key.
+    HeadlessOS& os = platform.os;
+    os.PushMouseMove(20, 15);
+    os.PushMouseButton(0, true);
+    os.PushMouseButton(0, false);
+    os.PushMouseMove(150, 150);
+    os.PushKey(ZEPKEY_A, true);
+    os.PushKey(ZEPKEY_A, false);
+    std::vector<Event> events;
+    for (int f = 0; f < 6; f++) {
+        PlatformFrame();
+        for (const Event& e : TakeEvents()) events.push_back(e);
+    }
+    EXPECT_EQ(events, (std::vector<Event>{{1, GUI_EVENT_LEFT_CLICK}, {2, GUI_EVENT_ACCESS_KEY}}));
+    EXPECT_EQ(os.Pending(), 0u);
+}
+
 TEST_F(GuiInput, RepeatingElementsSendOnEveryPassWhileHeld) {
     AddRecorder(Root(), SYS_RECT::Of(10, 10, 30, 20), 5, GUI_STATE_LEFT_REPEAT | GUI_STATE_RIGHT_REPEAT);
     MoveTo(20, 20);

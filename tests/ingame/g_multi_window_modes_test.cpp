@@ -478,7 +478,8 @@ TEST_F(ModesOnDisk, ASaveNotWrittenKeepsItsSlotAndTheList) {
 }
 
 TEST_F(ModesOnDisk, ASaveNamesItsSlotInTheListOfItsGameType) {
-    GLOBAL_GAME_DATA.MissionNumber = 1;
+    // The campaign's first mission, mission 0, is the menu's 1.
+    GLOBAL_GAME_DATA.MissionNumber = 0;
     GLOBAL_GAME_DATA.Tick = 36000 + 7 * 600;
     GLOBAL_GAME_DATA.SchoolSelection = 5;
     P().SetNewMode(GMW_MODE_SAVE, 0);
@@ -505,8 +506,9 @@ TEST_F(ModesOnDisk, ASaveNamesItsSlotInTheListOfItsGameType) {
     P().SetNewMode(GMW_MODE_HOUSE, school);
     EXPECT_EQ(P().GetChoice(), 12);
 
-    // A network game: its own list and its own name.
+    // A network game: its own list and its own name, with its map's number.
     GLOBAL_GAME_DATA.GameType = GAME_MODE_NETWORK;
+    GLOBAL_GAME_DATA.MissionNumber = 1;
     P().SetNewMode(GMW_MODE_SAVE, 0);
     EXPECT_EQ(Send(79 + 0), 1u);
     GLOBAL_GAME_DATA.GameType = GAME_MODE_MISSION;

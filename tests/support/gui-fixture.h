@@ -187,6 +187,16 @@ protected:
         return result;
     }
 
+    // One frame of the main loop: what the platform has for it, then the frame, and the input
+    // frame closed.
+    u32 PlatformFrame() {
+        while (ZephraOS::OSUpdate()) {
+        }
+        const u32 result = Frame();
+        ZephraOS::NextInputFrame();
+        return result;
+    }
+
     std::vector<Event> TakeEvents() {
         std::vector<Event> events;
         events.swap(desktop.Events);

@@ -67,8 +67,8 @@ constexpr s32 STATISTIC = 0, TRAINING = 1, TICK = 2, NO_HOUSES = 3, NO_GROUPS = 
 constexpr s32 SAWMILL = 0, MILL = 1, WEAPONSMITH = 2, BAKERY = 7, FIELD = 8, WOODCUTTER = 9, SCHOOL = 13, QUARRY = 14,
               PIGFARM = 16, TOWER = 17, BARRACKS = 21, BUTCHER = 22, MINT = 25, INN = 27;
 // Unit types.
-constexpr s32 SERF = 0, WOODMAN = 1, FARMER = 4, SAWYER = 5, KEEPER = 8, BUILDER = 9, STONEMASON = 10, RECRUIT = 13,
-              MILITIA = 14, SWORDSMAN = 15, BOWMAN = 17, PIKEMAN = 19, KNIGHT = 21, DEER = 26;
+constexpr s32 SERF = 0, WOODMAN = 1, FARMER = 4, SAWYER = 5, BAKER = 6, KEEPER = 8, BUILDER = 9, STONEMASON = 10,
+              SMITH = 11, MILLER = 12, RECRUIT = 13, MILITIA = 14, SWORDSMAN = 15, BOWMAN = 17, PIKEMAN = 19, KNIGHT = 21, DEER = 26;
 // Wares.
 constexpr s32 LOG = 0, STONE = 1, BOARD = 2, COAL = 5, IRON = 6, COIN = 7, BREAD = 8, GRAIN = 9, SAUSAGE = 10,
               WINE = 13, FIRST_WEAPON = 16, IRON_SHIELD = 17, MAIL = 19, AXE = 20, SWORD = 21, BOW = 24, LAST_WEAPON = 26;
@@ -86,11 +86,33 @@ void Town(MissionScript& s, s32 x, s32 y) {
         s.Key("ADD_WARE", {ware, amount});
 }
 
+// The high street before a storehouse at (x, y), with room for three houses' doors on
+// either side: wares go to a house along the streets.
+void HighStreet(MissionScript& s, s32 x = 30, s32 y = 50) {
+    for (s32 sx = x - 7; sx <= x + 6; sx++)
+        if (sx < x - 2 || sx > x) s.Key("SET_STREET", {sx, y + 1});
+}
+
+// An inn on the high street with its keeper and the school's: the town eats before it has
+// learnt to build.
+void Inn(MissionScript& s, s32 x = 30, s32 y = 50) {
+    s.Key("SET_HOUSE", {INN, x + 5, y});
+    for (s32 type : {KEEPER, KEEPER}) s.Key("SET_UNIT_BY_STOCK", {type});
+}
+
 MissionScript TrainingCourse() {
     MissionScript s("The Founding of Ostvale: a steward learns to raise a town");
     s.Key("SET_MAP", SAMPLE_MAP).Key("SET_MAX_PLAYER", {1}).Key("SET_HUMAN_PLAYER", {0}).Key("ENABLE_PLAYER", {0});
     s.Key("SET_CURR_PLAYER", {0}).Key("CLEAR_UP", {255});
     Town(s, 30, 50);
+    HighStreet(s);
+    // An inn at the west end of the high street, so that the town eats before it has learnt
+    // to build, with its keeper and the school's, and the food the town lives on until the
+    // course has taught it to make its own.
+    s.Key("SET_HOUSE", {INN, 20, 50});
+    for (s32 x = 20; x < 23; x++) s.Key("SET_STREET", {x, 51});
+    for (s32 type : {KEEPER, KEEPER}) s.Key("SET_UNIT_BY_STOCK", {type});
+    s.Key("ADD_WARE", {BREAD, 18}).Key("ADD_WARE", {SAUSAGE, 12});
     for (s32 type : {SCHOOL, INN, QUARRY, WOODCUTTER, SAWMILL, FIELD, BUTCHER, BAKERY, PIGFARM, MILL, MINT})
         s.Key("RELEASE_HOUSE", {type});
     s.Key("CENTER_SCREEN", {30, 50});
@@ -107,9 +129,7 @@ MissionScript TownOfOstvale() {
     s.Key("ENABLE_PLAYER", {0}).Key("ENABLE_PLAYER", {1});
     s.Key("SET_CURR_PLAYER", {0}).Key("CLEAR_UP", {255});
     s.Key("SET_STOCK", {30, 50});
-    // The high street before the storehouse, with room for three houses' doors on either side.
-    for (s32 x = 23; x <= 36; x++)
-        if (x < 28 || x > 30) s.Key("SET_STREET", {x, 51});
+    HighStreet(s);
     for (auto [ware, amount] : {std::pair{BOARD, 40}, {STONE, 40}, {LOG, 10}, {BREAD, 20}, {SAUSAGE, 20}, {WINE, 10}})
         s.Key("ADD_WARE", {ware, amount});
     // Twelve serfs, four builders and the workers of the first houses, north of the store.
@@ -126,6 +146,9 @@ MissionScript TownOfOstvale() {
     for (auto [ware, amount] : {std::pair{SWORD, 3}, {FIRST_WEAPON + 4, 2}, {BOW, 2}, {FIRST_WEAPON, 4}})
         s.Key("ADD_WEAPON", {ware, amount});
     for (s32 i = 0; i < 3; i++) s.Key("SET_UNIT", {RECRUIT, 22 + 2 * i, 69});
+    // The quarter's keeper, baker, smith and miller, who move into its houses.
+    const s32 quarter[4] = {KEEPER, BAKER, SMITH, MILLER};
+    for (s32 i = 0; i < 4; i++) s.Key("SET_UNIT", {quarter[i], 30 + 2 * i, 69});
     // The town watch north of the people, fed: militia and, beside them, bowmen.
     s.Key("SET_GROUP", {MILITIA, 33, 42, 4, 3, 6}).Key("SET_GROUP_FOOD");
     s.Key("SET_GROUP", {BOWMAN, 38, 42, 4, 3, 6}).Key("SET_GROUP_FOOD");
@@ -153,6 +176,8 @@ MissionScript Harrowmere() {
     s.Key("SET_CURR_PLAYER", {0}).Key("CLEAR_UP", {255}).Key("SET_MAP_COLOR", {26});
     Town(s, 30, 50);
     s.Key("SET_HOUSE", {WOODCUTTER, 20, 50}).Key("SET_HOUSE", {SCHOOL, 24, 45}).Key("SET_HOUSE", {BARRACKS, 37, 43});
+    HighStreet(s);
+    Inn(s);
     s.Key("ADD_WEAPON", {SWORD, 5}).Key("ADD_WEAPON", {BOW, 3});
     // Two groups keep watch on the road to Harrowmere.
     s.Key("SET_GROUP", {MILITIA, 62, 46, 2, 3, 6}).Key("SET_GROUP_FOOD");
@@ -246,6 +271,8 @@ MissionScript LongWatch() {
     s.Key("SET_CURR_PLAYER", {0}).Key("CLEAR_UP", {255});
     Town(s, 30, 50);
     s.Key("SET_HOUSE", {WOODCUTTER, 20, 50}).Key("SET_HOUSE", {SCHOOL, 24, 45}).Key("SET_HOUSE", {BARRACKS, 37, 43});
+    HighStreet(s);
+    Inn(s);
     s.Key("SET_GROUP", {MILITIA, 34, 52, 2, 3, 6}).Key("SET_GROUP_FOOD");
     s.Key("SET_GROUP", {BOWMAN, 27, 55, 2, 3, 6});
     s.Key("ADD_WEAPON", {SWORD, 4}).Key("ADD_WEAPON", {BOW, 4});
@@ -257,8 +284,8 @@ MissionScript LongWatch() {
     s.Key("SET_GROUP", {SWORDSMAN, 60, 18, 6, 4, 12}).Key("ATTACK_POSITION", {30, 50});
     s.Key("SET_GROUP", {MILITIA, 62, 24, 6, 4, 12}).Key("ATTACK_POSITION", {30, 50});
     s.Key("SET_CURR_PLAYER", {0});
-    // Three game minutes.
-    s.Key("ADD_GOAL", {TICK, 1, TEXT_RELIEF, 3 * MINUTE});
+    // As long as the briefing says the relief needs.
+    s.Key("ADD_GOAL", {TICK, 1, TEXT_RELIEF, LONG_WATCH_MINUTES * MINUTE});
     s.Key("ADD_LOST_GOAL", {NO_HOUSES, 0, TEXT_VILLAGE_BURNT, 0});
     return s;
 }
@@ -334,6 +361,8 @@ MissionScript SixBanners() {
     for (s32 p = 0; p < 6; p++) s.Key("ENABLE_PLAYER", {p});
     s.Key("SET_CURR_PLAYER", {0}).Key("CLEAR_UP", {255});
     Town(s, START[0][0], START[0][1]);
+    HighStreet(s, START[0][0], START[0][1]);
+    Inn(s, START[0][0], START[0][1]);
     s.Key("RELEASE_ALL_HOUSES").Key("CENTER_SCREEN", {START[0][0], START[0][1]});
     // The barracks side, town defence, attack factor, builders and the first raid's tick.
     const s32 lord[5][5] = {{6, 50, 250, 6, 6000}, {6, 70, 200, 4, 8000}, {6, 30, 300, 6, 5000},

@@ -38,6 +38,10 @@ struct SampleMission {
     void (*BuildMap)(L_MAP& map);  // the map the script sets
 };
 
+// How long the village of the Long Watch (mission 4) must hold, in game minutes: its goal and
+// its briefing both say it.
+constexpr s32 LONG_WATCH_MINUTES = 20;
+
 // Missions 0 to 5 on the sample map, multiplayer maps 0 to 2 on the borderland.
 std::vector<SampleMission> SampleMissions();
 

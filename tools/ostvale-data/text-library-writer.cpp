@@ -6,6 +6,7 @@
 
 #include "tools/ostvale-data/byte-image.h"
 #include "tools/ostvale-data/data-writer.h"
+#include "tools/ostvale-data/mission-scripts.h"
 
 namespace {
 
@@ -203,7 +204,7 @@ const Texts GameTexts = {
     {411, "The watch reports a stranger's hut in the eastern woods, and a swordsman guarding it."},
     {412, "Another of the five lords has lost his last house."},
     // The steps of the training course, each asking for the next house.
-    {500, "Your folk must eat. Build an inn, where tired workers take their bread and sausage."},
+    {500, "Your folk must eat. The hungry take their bread and sausage at the inn: keep one stocked, and build another as the town grows."},
     {501, "Welcome, steward of Ostvale! Every trade is learnt at the school: build a school near your storehouse."},
     {502, "Stone is wanted for every wall. Build a quarry beside the grey rocks."},
     {503, "Timber comes first. Build a woodcutter's hut where the trees stand thick."},
@@ -284,7 +285,9 @@ const Texts FrontEndTexts = {
     {180, "THE LONG WINTER||Sire, the snows have come early to|Ostvale, and the town must live on|what it gathers until the spring.||Keep the woodcutters and the mill at|work, fill the granaries and see that|bread reaches every house. Should the|storehouse, the school and the|barracks fall, the town is lost."},
     {181, "THE LORD OF HARROWMERE||Across the hills the lord of|Harrowmere has raised his own walls|and claims the fields that feed us.||Build your town swiftly, arm your men|in the barracks and burn his|storehouse, school and barracks to|the ground before he does the same|to ours."},
     {182, "THE FORD OF BRANNOCK||Raiders have crossed the river at|the ford of Brannock. There is no town|here, only the soldiers you lead.||Keep your groups together, choose|where to fight and let not one of|the raiders' banners escape. If your|last soldier falls, the ford is lost."},
-    {183, "THE LONG WATCH||Raiders gather in the eastern hills|and will fall upon the village before|long. The relief from the west needs|three hours to reach us.||Hold the village until its horns|are heard. As long as the storehouse,|the school or the barracks stands,|the village holds."},
+    {183, "THE LONG WATCH||Raiders gather in the eastern hills|and will fall upon the village before|long. The relief from the west needs|" +
+              std::to_string(LONG_WATCH_MINUTES) +
+              " minutes to reach us.||Hold the village until its horns|are heard. As long as the storehouse,|the school or the barracks stands,|the village holds."},
     {185, "THE SIX BANNERS||Five lords have raised their banners|around the mountain of the borderland,|and each builds his town to rule it.||Build, arm and hold your own. The|borderland is yours when not one|house of theirs is left standing."},
     {184, "THE BUILDER'S OATH||The duke will grant us this valley|if a house of ours stands upon it|before the summer ends.||Send the builders out, bring them|boards and stone, and raise a school|for the young of the valley. When|the summer is over with nothing|built, the land is lost."},
     {200, CreditsMarker},
