@@ -64,14 +64,14 @@ constexpr s32 MINUTE = 600;
 constexpr s32 STATISTIC = 0, TRAINING = 1, TICK = 2, NO_HOUSES = 3, NO_GROUPS = 4;
 
 // House types.
-constexpr s32 SAWMILL = 0, MILL = 1, WEAPONSMITH = 2, BAKERY = 7, FIELD = 8, WOODCUTTER = 9, SCHOOL = 13, QUARRY = 14,
-              PIGFARM = 16, TOWER = 17, BARRACKS = 21, BUTCHER = 22, MINT = 25, INN = 27;
+constexpr s32 SAWMILL = 0, WEAPONSMITH = 2, BAKERY = 7, FIELD = 8, WOODCUTTER = 9, SCHOOL = 13, QUARRY = 14, MINT = 15,
+              PIGFARM = 16, TOWER = 17, BARRACKS = 21, MILL = 22, BUTCHER = 24, INN = 27;
 // Unit types.
 constexpr s32 SERF = 0, WOODMAN = 1, FARMER = 4, SAWYER = 5, KEEPER = 8, BUILDER = 9, STONEMASON = 10, RECRUIT = 13,
               MILITIA = 14, SWORDSMAN = 15, BOWMAN = 17, PIKEMAN = 19, KNIGHT = 21, DEER = 26;
 // Wares.
-constexpr s32 LOG = 0, STONE = 1, BOARD = 2, COAL = 5, IRON = 6, COIN = 7, BREAD = 8, GRAIN = 9, SAUSAGE = 10,
-              WINE = 13, FIRST_WEAPON = 16, IRON_SHIELD = 17, MAIL = 19, AXE = 20, SWORD = 21, BOW = 24, LAST_WEAPON = 26;
+constexpr s32 LOG = 0, STONE = 1, BOARD = 2, COAL = 5, IRON = 6, COIN = 7, WINE = 8, GRAIN = 9, BREAD = 10,
+              SAUSAGE = 13, FIRST_WEAPON = 16, IRON_SHIELD = 17, MAIL = 19, AXE = 20, SWORD = 21, BOW = 24, LAST_WEAPON = 26;
 
 const char* const SAMPLE_MAP = "data\\maps\\sample.map";
 const char* const BORDERLAND_MAP = "data\\maps\\borderland.map";
