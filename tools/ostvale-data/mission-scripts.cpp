@@ -90,14 +90,16 @@ void Town(MissionScript& s, s32 x, s32 y) {
 // What a computer lord needs beyond a town's start for its planner to reach a working
 // food chain before the stores run out: the keepers of its schools and inns, builders and
 // serfs enough to raise one house after another, the workers of the first houses, food
-// for the long first hour, construction wares and the coin its school trains with.
+// for the long first hour, the coin its school trains with, and boards and stones for
+// the whole game, for the stone near its town is soon quarried away and a quarry beyond
+// the reach of its streets is given up for good.
 void RivalHousehold(MissionScript& s) {
     for (s32 type : {KEEPER, KEEPER, KEEPER, KEEPER, SAWYER, SAWYER, WOODMAN, STONEMASON, FARMER, FARMER, FARMER, BAKER, BAKER,
                      BUTCHER_MAN, RECRUIT, RECRUIT})
         s.Key("SET_UNIT_BY_STOCK", {type});
     for (s32 i = 0; i < 4; i++) s.Key("SET_UNIT_BY_STOCK", {BUILDER});
     for (s32 i = 0; i < 10; i++) s.Key("SET_UNIT_BY_STOCK", {SERF});
-    for (auto [ware, amount] : {std::pair{COIN, 200}, {BOARD, 80}, {STONE, 80}, {LOG, 20}, {WINE, 300}, {BREAD, 400},
+    for (auto [ware, amount] : {std::pair{COIN, 200}, {BOARD, 200}, {STONE, 400}, {LOG, 40}, {WINE, 300}, {BREAD, 400},
                                 {SAUSAGE, 400}})
         s.Key("ADD_WARE", {ware, amount});
     s.Key("SET_AI_CHARACTER", "CONSTRUCTORS", {8}).Key("SET_AI_CHARACTER", "WORKER_FACTOR", {5});
@@ -337,11 +339,15 @@ void Rival(MissionScript& s, s32 player, s32 x, s32 y, s32 barracks, s32 inn, s3
     for (s32 sy = y + 2; sy <= y + 4; sy++) s.Key("SET_STREET", {x, sy});
     Town(s, x, y);
     RivalHousehold(s);
+    // The high street is two lanes wide before the storehouse, where everyone comes and goes.
     for (s32 sx = x - 6; sx <= x + 7; sx++) s.Key("SET_STREET", {sx, y + 1});
+    for (s32 sx = x - 3; sx <= x + 3; sx++) s.Key("SET_STREET", {sx, y + 2});
     s.Key("SET_HOUSE", {BARRACKS, x + barracks, y});
     s.Key("ADD_WEAPON", {SWORD, 8}).Key("ADD_WEAPON", {AXE, 12}).Key("ADD_WEAPON", {MAIL, 4});
     s.Key("RELEASE_ALL_HOUSES");
     s.Key("SET_AI_CHARACTER", "TOWN_DEFENSE", {defense}).Key("SET_AI_CHARACTER", "ATTACK_FACTOR", {attackFactor});
+    // Melee groups of twelve, so that two of them make up the repeated raid's twenty.
+    s.Key("SET_AI_CHARACTER", "TROUP_PARAM", {0, 12, 4});
     s.Key("SET_AI_CHARACTER", "CONSTRUCTORS", {builders + 4});
     s.Key("SET_AI_DEFENSE", {x - 4, y + 4, 4, 0, 14, 1}).Key("SET_AI_DEFENSE", {x + 4, y - 4, 0, 2, 10, 0});
     s.Key("SET_AI_ATTACK", "TYPE", {1}).Key("SET_AI_ATTACK", "TARGET", {1}).Key("SET_AI_ATTACK", "COUNTER", {tick});
