@@ -57,10 +57,12 @@ TEST(RivalSoak, MissionTwosRivalPlaysAWholeGameAndArms) {
     EXPECT_EQ(ZephraApp::AbortCount(), 0u);
 }
 
-// The floors a town that lasts the whole game stands on. Not met yet: the towns build
-// about one house every 3,000 ticks, and from about tick 40,000 a town whose serfs all
-// hunger at once starves beside a full storehouse, for hungry serfs carry nothing to
-// the empty inns.
+// The floors a town that lasts the whole game stands on. Not met yet: a lord raises one
+// house at a time, each in 2,000 to 5,000 ticks (its roads first, then the boards and
+// stones his serfs carry, at most three of a ware under way from a store), so his town
+// holds 10 to 14 houses at 36,000 and 13 to 28 at 108,000; the steward's idle town falls
+// near tick 40,000, and the lords, leagued against him, have nobody left to raid; a town
+// whose serfs jam before its storehouse's door starves beside full stores.
 TEST(RivalSoak, DISABLED_MissionSixsFiveRivalsLastAWholeGame) {
     ZephraApp::ResetAbortCount();
     RivalGame game(6, {1, 2, 3, 4, 5});

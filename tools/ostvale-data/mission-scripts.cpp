@@ -346,7 +346,7 @@ void Rival(MissionScript& s, s32 player, s32 x, s32 y, s32 barracks, s32 inn, s3
     s.Key("ADD_WEAPON", {SWORD, 8}).Key("ADD_WEAPON", {AXE, 12}).Key("ADD_WEAPON", {MAIL, 4});
     s.Key("RELEASE_ALL_HOUSES");
     s.Key("SET_AI_CHARACTER", "TOWN_DEFENSE", {defense}).Key("SET_AI_CHARACTER", "ATTACK_FACTOR", {attackFactor});
-    // Melee groups of twelve, so that two of them make up the repeated raid's twenty.
+    // Melee groups of twelve in rows of four.
     s.Key("SET_AI_CHARACTER", "TROUP_PARAM", {0, 12, 4});
     s.Key("SET_AI_CHARACTER", "CONSTRUCTORS", {builders + 4});
     s.Key("SET_AI_DEFENSE", {x - 4, y + 4, 4, 0, 14, 1}).Key("SET_AI_DEFENSE", {x + 4, y - 4, 0, 2, 10, 0});
@@ -354,7 +354,8 @@ void Rival(MissionScript& s, s32 player, s32 x, s32 y, s32 barracks, s32 inn, s3
     s.Key("SET_AI_ATTACK", "TOTAL_AMOUNT", {12}).Key("SET_AI_ATTACK", "TROUP_AMOUNT", {0, 1});
     s.Key("SET_AI_ATTACK", "RANGE", {150}).Key("COPY_AI_ATTACK", {0});
     s.Key("SET_AI_ATTACK", "TYPE", {2}).Key("SET_AI_ATTACK", "TARGET", {2}).Key("SET_AI_ATTACK", "TOTAL_AMOUNT", {20});
-    s.Key("SET_AI_ATTACK", "TROUP_AMOUNT", {0, 2}).Key("COPY_AI_ATTACK", {1});
+    // Soldiers fresh from the barracks join the group nearby, so the army is one group.
+    s.Key("SET_AI_ATTACK", "TROUP_AMOUNT", {0, 1}).Key("COPY_AI_ATTACK", {1});
 }
 
 // The skirmish: the steward at the first start of the borderland, five rival lords leagued
