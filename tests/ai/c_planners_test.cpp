@@ -81,7 +81,7 @@ TEST_F(Planners, ThePersonnelTrainsSerfsByTheWorkerFactorThenBuilders) {
         EXPECT_EQ(+personnel.Training, +c.Trained);
         const auto jobs = Queued(L_COMMAND_CREATE_JOB);
         ASSERT_EQ(jobs.size(), c.Trained == 255 ? 0u : 1u);
-        for (const auto& job : jobs) EXPECT_EQ(job.P1, +c.Trained);
+        for (const auto& job : jobs) EXPECT_EQ(+job.P1, +c.Trained);
     }
     // A job in hand at a school that is not training is over: no new one this turn.
     lpCOMMANDPOOL->Clear();
@@ -131,14 +131,14 @@ TEST_F(Planners, AShortfallOfArmsBecomesOrdersOfTenOrOfOne) {
     EXPECT_EQ(military.OrderWeapons(16, 25), 1u);
     auto more = Queued(L_COMMAND_MORE_WARE_ORDER_UP);
     ASSERT_EQ(more.size(), 1u);
-    EXPECT_EQ(more[0].P1, workshop);
-    EXPECT_EQ(more[0].P2, 0u);
+    EXPECT_EQ(+more[0].P1, workshop);
+    EXPECT_EQ(+more[0].P2, 0u);
     EXPECT_TRUE(Queued(L_COMMAND_WARE_ORDER_UP).empty());
     lpCOMMANDPOOL->Clear();
     EXPECT_EQ(military.OrderWeapons(18, 7), 1u);
     auto single = Queued(L_COMMAND_WARE_ORDER_UP);
     ASSERT_EQ(single.size(), 7u);
-    for (const auto& c : single) EXPECT_EQ(c.P2, 1u);  // the leather armour's slot
+    for (const auto& c : single) EXPECT_EQ(+c.P2, 1u);  // the leather armour's slot
     EXPECT_TRUE(Queued(L_COMMAND_MORE_WARE_ORDER_UP).empty());
     // Horses are no workshop's ware; a full queue refuses the order.
     EXPECT_EQ(military.OrderWeapons(26, 5), 0u);

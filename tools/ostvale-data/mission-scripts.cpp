@@ -348,7 +348,7 @@ void Rival(MissionScript& s, s32 player, s32 x, s32 y, s32 barracks, s32 inn, s3
     s.Key("SET_AI_CHARACTER", "TOWN_DEFENSE", {defense}).Key("SET_AI_CHARACTER", "ATTACK_FACTOR", {attackFactor});
     // Melee groups of twelve in rows of four.
     s.Key("SET_AI_CHARACTER", "TROUP_PARAM", {0, 12, 4});
-    s.Key("SET_AI_CHARACTER", "CONSTRUCTORS", {builders + 4});
+    s.Key("SET_AI_CHARACTER", "CONSTRUCTORS", {builders});
     s.Key("SET_AI_DEFENSE", {x - 4, y + 4, 4, 0, 14, 1}).Key("SET_AI_DEFENSE", {x + 4, y - 4, 0, 2, 10, 0});
     s.Key("SET_AI_ATTACK", "TYPE", {1}).Key("SET_AI_ATTACK", "TARGET", {1}).Key("SET_AI_ATTACK", "COUNTER", {tick});
     s.Key("SET_AI_ATTACK", "TOTAL_AMOUNT", {12}).Key("SET_AI_ATTACK", "TROUP_AMOUNT", {0, 1});
