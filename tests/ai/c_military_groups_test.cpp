@@ -2,6 +2,9 @@
 // an enemy and a destination, against small worlds on the meadow.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <utility>
+
 #include "ai/c_military.h"
 #include "core/l_house.h"
 #include "core/l_house_pool.h"
@@ -127,6 +130,42 @@ TEST_F(MilitaryGroups, TheNearestEnemyWithAnythingLeftAndItsNearestTarget) {
     EXPECT_EQ(y, h->y);
     // Nothing within the range.
     EXPECT_EQ(Planner().GetAttackDestination(0, x, y, 1, 1, 5), 0u);
+}
+
+// Half of seven groups (the default share) are posted around the town, each at a point of
+// its own; a position the mission gives for bowmen takes only bowmen.
+TEST_F(MilitaryGroups, TownDefencePostsItsShareOfTheGroups) {
+    GLOBAL_GAME_DATA.Player[0].StartX = 90;
+    GLOBAL_GAME_DATA.Player[0].StartY = 50;
+    for (u16 i = 0; i < 7; i++) Group(MILITIA, AI, (u16)(30 + 6 * i), 70, 3, 3);
+    Planner().UpdateTroups();
+    Planner().WorkOnTownDefense();
+    const auto sent = Queued(L_COMMAND_GROUP_SEND);
+    ASSERT_EQ(sent.size(), 3u);
+    std::set<std::pair<u32, u32>> points;
+    for (const auto& c : sent) {
+        EXPECT_EQ(+c.P4, 2) << "facing the enemy in the east";
+        points.insert({c.P2, c.P3});
+    }
+    EXPECT_EQ(points.size(), 3u);
+    u32 defending = 0;
+    for (const C_MILITARY_TROUP_STRUCT& t : Planner().Troops) defending += t.Group != C_MILITARY_FREE && t.State == C_MILITARY_TROOP_DEFENDING;
+    EXPECT_EQ(defending, 3u);
+
+    lpCOMMANDPOOL->Clear();
+    Planner().UpdateTroups();  // the posted troops are idle again
+    Planner().AddTownDefensePosition(45, 45, 6, 2, 14, 1);
+    Planner().WorkOnTownDefense();
+    EXPECT_TRUE(Queued(L_COMMAND_GROUP_SEND).empty()) << "no bowmen to post";
+    const u16 bowmen = Group(BOWMAN, AI, 60, 30, 3, 3);
+    Planner().UpdateTroups();
+    Planner().WorkOnTownDefense();
+    const auto posted = Queued(L_COMMAND_GROUP_SEND);
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(+posted[0].P1, bowmen);
+    EXPECT_EQ(+posted[0].P2, 45);
+    EXPECT_EQ(+posted[0].P3, 45);
+    EXPECT_EQ(+posted[0].P4, 6);
 }
 
 }  // namespace
