@@ -145,7 +145,7 @@ TEST_F(MilitaryGroups, TownDefencePostsItsShareOfTheGroups) {
     std::set<std::pair<u32, u32>> points;
     for (const auto& c : sent) {
         EXPECT_EQ(+c.P4, 2) << "facing the enemy in the east";
-        points.insert({c.P2, c.P3});
+        points.insert({+c.P2, +c.P3});
     }
     EXPECT_EQ(points.size(), 3u);
     u32 defending = 0;
