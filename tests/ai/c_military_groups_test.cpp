@@ -149,7 +149,8 @@ TEST_F(MilitaryGroups, TownDefencePostsItsShareOfTheGroups) {
     }
     EXPECT_EQ(points.size(), 3u);
     u32 defending = 0;
-    for (const C_MILITARY_TROUP_STRUCT& t : Planner().Troops) defending += t.Group != C_MILITARY_FREE && t.State == C_MILITARY_TROOP_DEFENDING;
+    for (const C_MILITARY_TROUP_STRUCT& t : Planner().Troops)
+        defending += t.Group != C_MILITARY_FREE && t.State == C_MILITARY_TROOP_DEFENDING;
     EXPECT_EQ(defending, 3u);
 
     lpCOMMANDPOOL->Clear();

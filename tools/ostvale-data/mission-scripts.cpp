@@ -65,11 +65,11 @@ constexpr s32 MINUTE = 600;
 constexpr s32 STATISTIC = 0, TRAINING = 1, TICK = 2, NO_HOUSES = 3, NO_GROUPS = 4;
 
 // House types.
-constexpr s32 SAWMILL = 0, WEAPONSMITH = 2, WOODWORKSHOP = 19, BAKERY = 7, FIELD = 8, WOODCUTTER = 9, SCHOOL = 13, QUARRY = 14, MINT = 15,
-              PIGFARM = 16, TOWER = 17, BARRACKS = 21, MILL = 22, BUTCHER = 24, INN = 27;
+constexpr s32 SAWMILL = 0, WEAPONSMITH = 2, BAKERY = 7, FIELD = 8, WOODCUTTER = 9, SCHOOL = 13, QUARRY = 14, MINT = 15,
+              PIGFARM = 16, TOWER = 17, WOODWORKSHOP = 19, BARRACKS = 21, MILL = 22, BUTCHER = 24, INN = 27;
 // Unit types.
-constexpr s32 SERF = 0, WOODMAN = 1, FARMER = 4, SAWYER = 5, BAKER = 6, BUTCHER_MAN = 7, KEEPER = 8, BUILDER = 9, STONEMASON = 10, RECRUIT = 13,
-              MILITIA = 14, SWORDSMAN = 15, BOWMAN = 17, PIKEMAN = 19, KNIGHT = 21, DEER = 26;
+constexpr s32 SERF = 0, WOODMAN = 1, FARMER = 4, SAWYER = 5, BAKER = 6, BUTCHER_MAN = 7, KEEPER = 8, BUILDER = 9,
+              STONEMASON = 10, RECRUIT = 13, MILITIA = 14, SWORDSMAN = 15, BOWMAN = 17, PIKEMAN = 19, KNIGHT = 21, DEER = 26;
 // Wares.
 constexpr s32 LOG = 0, STONE = 1, BOARD = 2, COAL = 5, IRON = 6, COIN = 7, WINE = 8, GRAIN = 9, BREAD = 10,
               SAUSAGE = 13, FIRST_WEAPON = 16, IRON_SHIELD = 17, MAIL = 19, AXE = 20, SWORD = 21, BOW = 24, LAST_WEAPON = 26;
@@ -94,8 +94,8 @@ void Town(MissionScript& s, s32 x, s32 y) {
 // the whole game, for the stone near its town is soon quarried away and a quarry beyond
 // the reach of its streets is given up for good.
 void RivalHousehold(MissionScript& s) {
-    for (s32 type : {KEEPER, KEEPER, KEEPER, KEEPER, SAWYER, SAWYER, WOODMAN, STONEMASON, FARMER, FARMER, FARMER, BAKER, BAKER,
-                     BUTCHER_MAN, RECRUIT, RECRUIT})
+    for (s32 type : {KEEPER, KEEPER, KEEPER, KEEPER, SAWYER, SAWYER, WOODMAN, STONEMASON, FARMER, FARMER, FARMER,
+                     BAKER, BAKER, BUTCHER_MAN, RECRUIT, RECRUIT})
         s.Key("SET_UNIT_BY_STOCK", {type});
     for (s32 i = 0; i < 4; i++) s.Key("SET_UNIT_BY_STOCK", {BUILDER});
     for (s32 i = 0; i < 10; i++) s.Key("SET_UNIT_BY_STOCK", {SERF});
@@ -322,8 +322,9 @@ MissionScript Borderland(u32 players) {
 
 // A rival lord of the borderland at (x, y): his storehouse with its street, a barracks
 // by it (barracks tiles east or west), an inn, a school and a workshop on a lane behind
-// (their tiles east or west), people, wares and arms, two guarded points, a raid when his army is ready and
-// another whenever it is again; the character makes each lord his own.
+// (their tiles east or west), people, wares and arms, two guarded points, a raid when
+// his army is ready and another whenever it is again; the character makes each lord his
+// own.
 void Rival(MissionScript& s, s32 player, s32 x, s32 y, s32 barracks, s32 inn, s32 school, s32 workshop,
            s32 defense, s32 attackFactor, s32 builders, s32 tick) {
     s.Key("SET_CURR_PLAYER", {player}).Key("SET_AI_PLAYER").Key("SET_AI_START_POSITION", {x, y});
@@ -334,8 +335,8 @@ void Rival(MissionScript& s, s32 player, s32 x, s32 y, s32 barracks, s32 inn, s3
     // anyone stands there.
     s.Key("SET_HOUSE", {INN, x + inn, y + 4}).Key("SET_HOUSE", {SCHOOL, x + school, y + 4});
     s.Key("SET_HOUSE", {WOODWORKSHOP, x + workshop, y + 4});
-    for (s32 sx = x + std::min({inn, school, workshop, 0}) - 2; sx <= x + std::max({inn, school, workshop, 0}) + 2; sx++)
-        s.Key("SET_STREET", {sx, y + 5});
+    const s32 west = std::min({inn, school, workshop, 0}) - 2, east = std::max({inn, school, workshop, 0}) + 2;
+    for (s32 sx = x + west; sx <= x + east; sx++) s.Key("SET_STREET", {sx, y + 5});
     for (s32 sy = y + 2; sy <= y + 4; sy++) s.Key("SET_STREET", {x, sy});
     Town(s, x, y);
     RivalHousehold(s);
@@ -367,8 +368,8 @@ MissionScript SixBanners() {
     s.Key("SET_CURR_PLAYER", {0}).Key("CLEAR_UP", {255});
     Town(s, START[0][0], START[0][1]);
     s.Key("RELEASE_ALL_HOUSES").Key("CENTER_SCREEN", {START[0][0], START[0][1]});
-    // The barracks, the inn, the school and the workshop, town defence, attack factor, builders and the
-    // first raid's tick.
+    // The barracks, the inn, the school and the workshop, town defence, attack factor,
+    // builders and the first raid's tick.
     const s32 lord[5][8] = {{6, -4, -9, -13, 50, 250, 6, 6000}, {6, 4, 9, 14, 70, 200, 4, 8000},
                             {6, -4, -9, -13, 30, 300, 6, 5000}, {-6, 4, 9, -2, 60, 150, 5, 9000},
                             {6, -4, 4, -10, 40, 250, 7, 7000}};
