@@ -100,8 +100,7 @@ private:
         n.ArmsMade = r.ArmsMade;
         n.SoldiersTrained = r.SoldiersTrained;
         const C_CENTRAL* c = GLOBAL_GAME_LIVE.ComputerPlayer[p];
-        if (c)
-            for (u16 w : c->Military->WeaponsOrdered) n.WeaponsOrdered += w;
+        for (u32 w = 0; c && w < C_MILITARY_WEAPONS; w++) n.WeaponsOrdered += c->Military->WeaponsOrdered[w];
         for (u32 t : r.Launches) n.RepeatLaunches += t != r.OneTimeTick;
         return n;
     }
