@@ -1,6 +1,7 @@
-// Mission 6 headless for 36,000 ticks, about 40 minutes of game time: player 0 idle and
-// five computer players building their towns. Reports the pace as a multiple of real
-// time and the longest single turn of one computer player.
+// Mission 6 headless for 108,000 ticks, about 1 h 53 min of game time: player 0 idle and
+// five computer players building their towns. Reports the pace as game ticks per second
+// over the game's 16 (a multiple of real time) and the longest single turn of one computer
+// player. A game that ends before is an error, and nothing of its world is read.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -36,7 +37,7 @@ struct Install {
     }
 } installed;
 
-constexpr u32 TICKS = 36000;
+constexpr u32 TICKS = 108000;
 constexpr double GAME_TICKS_PER_SECOND = 1000.0 / (2500 / WorldRunner::Speed);
 
 void BM_ComputerPlayersMission6(benchmark::State& state) {
@@ -51,7 +52,7 @@ void BM_ComputerPlayersMission6(benchmark::State& state) {
         const auto start = std::chrono::steady_clock::now();
         if (!w.RunTo(ticks)) return state.SkipWithError("the game ended");
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.counters["x_real_time"] = ticks / GAME_TICKS_PER_SECOND / seconds;
+        state.counters["x_game_pace"] = ticks / GAME_TICKS_PER_SECOND / seconds;
         state.counters["worst_ai_turn_ms"] = Timed.Worst;
         u32 houses = 0;
         for (u8 p = 1; p < 6; p++) houses += lpSTATISTIC->Records[p].TotalHouses;

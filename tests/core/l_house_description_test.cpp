@@ -101,7 +101,7 @@ TEST(HouseDescriptionDefaults, AnimationsAndSoundsStartEmpty) {
 }
 
 // The sample economy and plans as the game relies on them.
-// The school trains with coins, the inn serves bread, sausage and wine, the tower throws
+// The school trains with coins, the inn serves wine, bread and sausage, the tower throws
 // stones, the barracks holds recruits; each has room around it for attackers.
 TEST_F(HouseDescriptions, SampleSchoolBarracksInnAndTower) {
     ASSERT_EQ(LoadFrom(SamplePath()), 1u);

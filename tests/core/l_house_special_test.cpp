@@ -14,7 +14,7 @@ constexpr u8 Enemy = 1;
 constexpr u8 Recruit = L_UNIT_TYPE_RECRUIT;
 constexpr u8 School = L_HOUSE_TYPE_SCHOOL;
 constexpr u8 Tower = L_HOUSE_TYPE_LOOKOUT_TOWER;
-constexpr u8 Bread = 8, Sausage = 10, Wine = 13, Coins = 7;
+constexpr u8 Wine = 8, Bread = 10, Sausage = 13, Coins = 7;
 
 class SpecialHouses : public GroupWorld {
 protected:
@@ -182,43 +182,43 @@ protected:
 };
 
 TEST_F(Inn, AGuestIsServedTheKindsHeHasNotEatenAndLeavesFedOrWithNothingLeft) {
-    for (u8 ware : {Bread, Sausage}) h->AddResource(ware);
+    for (u8 ware : {Wine, Bread}) h->AddResource(ware);
     const u16 g = Guest(inn, 10);
     HouseCycles(1);
     ASSERT_EQ(h->GuestCount, 1);
-    EXPECT_EQ(h->GuestFood[Slot(g)] >> 5, 0);  // bread
+    EXPECT_EQ(h->GuestFood[Slot(g)] >> 5, 0);  // wine
     Meal();
     EXPECT_EQ(Unit(g)->FoodCounter, 60);
-    EXPECT_EQ(h->GuestFood[Slot(g)] >> 5, 1);  // sausage
+    EXPECT_EQ(h->GuestFood[Slot(g)] >> 5, 1);  // bread
     Meal();
-    // Bread and sausage eaten, no wine: he leaves.
+    // Wine and bread eaten, no sausage: he leaves.
     EXPECT_EQ(Unit(g)->FoodCounter, 160);
     EXPECT_EQ(h->GuestCount, 0);
     EXPECT_EQ(+Unit(g)->Command, L_UNIT_COMMAND_VISIT);  // walking out
 
-    for (u8 ware : {Bread, Bread, Sausage, Wine}) h->AddResource(ware);
+    for (u8 ware : {Wine, Wine, Bread, Sausage}) h->AddResource(ware);
     const u16 second = Guest(inn, 10);
     HouseCycles(1);
     Meal();
     Meal();
-    // Bread is in stock, but eaten: the wine is served.
+    // Wine is in stock, but eaten: the sausage is served.
     EXPECT_EQ(h->GuestFood[Slot(second)] >> 5, 2);
     Meal();
-    // 160 + 150 stops at 250: he leaves without another bread.
+    // 160 + 150 stops at 250: he leaves without another wine.
     EXPECT_EQ(Unit(second)->FoodCounter, 250);
     EXPECT_EQ(h->GuestCount, 0);
     EXPECT_EQ(h->InputStock[0], 1);
 }
 
 TEST_F(Inn, ThePortionsAreAddedInAWideSumAndNoKindGivesNothing) {
-    h->AddResource(Wine);
+    h->AddResource(Sausage);
     const u16 g = Guest(inn, 39);
     HouseCycles(1);
     Unit(g)->FoodCounter = 200;
     Meal();
     EXPECT_EQ(Unit(g)->FoodCounter, 250);  // not 200 + 150 wrapped in a byte
+    h->AddResource(Wine);
     h->AddResource(Bread);
-    h->AddResource(Sausage);
     const u16 other = Guest(inn, 30);
     HouseCycles(1);
     h->SetFoodType(Slot(other), 4);  // eating nothing
@@ -228,7 +228,7 @@ TEST_F(Inn, ThePortionsAreAddedInAWideSumAndNoKindGivesNothing) {
 
 TEST_F(Inn, AResidentWhoIsNotHungryEatsNothing) {
     // As the keeper at home would, going in and out.
-    h->AddResource(Bread);
+    h->AddResource(Wine);
     const u16 fed = Guest(inn, 40);
     HouseCycles(1);
     EXPECT_EQ(Slot(fed), 6);
@@ -241,7 +241,7 @@ TEST_F(Inn, AResidentWhoIsNotHungryEatsNothing) {
 }
 
 TEST_F(Inn, TheSeventhHungryResidentIsNotAdmitted) {
-    for (u32 i = 0; i < 12; i++) h->AddResource(Bread);
+    for (u32 i = 0; i < 12; i++) h->AddResource(Wine);
     std::vector<u16> guests;
     for (u32 i = 0; i < 7; i++) guests.push_back(Guest(inn, 30));
     HouseCycles(1);

@@ -393,7 +393,7 @@ TEST_F(HouseWorld, AHouseWithItsInhabitantAndInputsProduces) {
     EXPECT_EQ(+bread->Target, inn->Index);
     EXPECT_EQ(bread->Type, +d.OutputWare[0]);
     EXPECT_EQ(+h->OutputPromised[0], 1);
-    EXPECT_EQ(+inn->InputOrdered[0], 1);
+    EXPECT_EQ(+inn->InputOrdered[1], 1);  // the inn's bread slot
     // A hungry worker leaves to eat and the house waits for him.
     Unit(worker)->FoodCounter = 39;
     h->Timer = 0;

@@ -22,7 +22,9 @@ protected:
     }
 };
 
-constexpr u8 BREAD = 8;
+constexpr u8 BREAD = 10;
+// The inn's input slot of bread.
+constexpr u32 BreadSlot = 1;
 
 TEST_F(Orders, SortWareOrdersListsTheOldestFirstAndAgesEveryWaitingOrder) {
     const u16 bakery = AddHouse(WorkshopType, 6, 6);
@@ -166,7 +168,7 @@ TEST_F(Orders, LossesByKindAndState) {
                 Unit(serf)->Serf.Order = n;
                 Unit(serf)->Serf.Ware = BREAD;
             }
-            const u32 inTarget = House(target)->InputOrdered[0];
+            const u32 inTarget = House(target)->InputOrdered[BreadSlot];
             const u32 promised = House(source)->OutputPromised[0];
             const Outcome expected = loss == 0 ? c.houseRemoved : c.workerLost;
             if (loss == 0) {
@@ -177,7 +179,7 @@ TEST_F(Orders, LossesByKindAndState) {
             const bool gone = !pool().InUse(o);
             EXPECT_EQ(gone, expected == FINISHED);
             if (expected == FINISHED && c.kind == L_ORDER_KIND_WARE) {
-                EXPECT_EQ(House(target)->InputOrdered[0], inTarget - 1);
+                EXPECT_EQ(House(target)->InputOrdered[BreadSlot], inTarget - 1);
                 // A target that goes gives its source's promise back; a lost ware was taken before.
                 if (loss == 0 && !c.fromRemovedHouse && c.state != L_ORDER_STATE_UNDER_WAY) {
                     EXPECT_EQ(House(source)->OutputPromised[0], promised - 1);

@@ -244,7 +244,7 @@ TEST_F(UnitBehaviour, ASerfAtItsSourceDoorTurnsNorthThenSteps) {
 }
 
 TEST_F(UnitBehaviour, ALeavingSerfTakesTheNextWareOfTheHouse) {
-    constexpr u8 Bread = 8;
+    constexpr u8 Bread = 10;
     u16 house = AddHouse(WorkshopType, 10, 5);
     u16 inn = AddHouse(InnType, 16, 16);
     House(house)->OutputStock[0] = 1;

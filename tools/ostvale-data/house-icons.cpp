@@ -18,12 +18,12 @@ struct HouseLook {
 constexpr u32 NONE = 255;
 
 const HouseLook LOOKS[29] = {
-    {Kind::Timber, 2},   {Kind::Windmill, 11}, {Kind::Hall, 21},   {Kind::Mine, 5},      {Kind::Mine, 4},
-    {Kind::Mine, 3},     {Kind::Chapel, NONE}, {Kind::Timber, 8},  {Kind::Thatch, 9},    {Kind::Thatch, 0},
+    {Kind::Timber, 2},   {Kind::Hall, 6},      {Kind::Hall, 21},   {Kind::Mine, 5},      {Kind::Mine, 3},
+    {Kind::Mine, 4},     {Kind::Chapel, NONE}, {Kind::Timber, 10}, {Kind::Thatch, 9},    {Kind::Thatch, 0},
     {Kind::Hall, 25},    {Kind::Barn, NONE},   {Kind::Thatch, 26}, {Kind::Hall, 7},      {Kind::Mine, 1},
-    {Kind::Hall, 6},     {Kind::Thatch, 14},   {Kind::Tower, NONE}, {Kind::Timber, 8},   {Kind::Timber, 24},
-    {Kind::Timber, 18},  {Kind::Hall, 17},     {Kind::Timber, 10}, {Kind::Thatch, 5},    {Kind::Timber, 12},
-    {Kind::Hall, 7},     {Kind::Timber, 2},    {Kind::Timber, 13}, {Kind::Thatch, 13},
+    {Kind::Hall, 7},     {Kind::Thatch, 14},   {Kind::Tower, NONE}, {Kind::Timber, 10},  {Kind::Timber, 24},
+    {Kind::Timber, 18},  {Kind::Hall, 17},     {Kind::Windmill, 11}, {Kind::Thatch, 5},  {Kind::Timber, 13},
+    {Kind::Timber, 12},  {Kind::Timber, 2},    {Kind::Timber, 8},  {Kind::Thatch, 8},
 };
 
 void Door(IconPainter& p, f32 x, f32 y, f32 w, f32 h) {

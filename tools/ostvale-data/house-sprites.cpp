@@ -57,7 +57,7 @@ struct Model {
 // The house types 0..28 as the house descriptions size them.
 const Model MODELS[29] = {
     {2, 2, Style::Timber, CHIMNEY | LOGS, 24},                 //  0 sawmill
-    {2, 2, Style::Stone, MILL, 30},                             //  1 mill
+    {2, 2, Style::Stone, CHIMNEY, 24},                          //  1 smelter
     {3, 2, Style::Stone, CHIMNEY | BARRELS, 24},               //  2 weaponsmith
     {2, 2, Style::Timber, MINE, 16},                            //  3 coal mine
     {2, 2, Style::Timber, MINE, 16},                            //  4 iron mine
@@ -71,17 +71,17 @@ const Model MODELS[29] = {
     {3, 2, Style::Thatch, YARD, 20},                            // 12 stable
     {3, 2, Style::Timber, CHIMNEY | UPPER, 28},                 // 13 school
     {2, 2, Style::Thatch, BLOCKS, 20},                          // 14 quarry
-    {2, 2, Style::Stone, CHIMNEY, 24},                          // 15 smelter
+    {2, 2, Style::Stone, CHIMNEY | UPPER, 28},                  // 15 mint
     {3, 2, Style::Thatch, YARD, 18},                            // 16 pig farm
     {2, 2, Style::Stone, TOWER | CRENELS, 60},                  // 17 lookout tower
     {2, 2, Style::Timber, CHIMNEY | OVEN, 22},                  // 18 oven
     {3, 2, Style::Timber, CHIMNEY | LOGS, 24},                  // 19 wood workshop
     {3, 2, Style::Timber, CHIMNEY | RACKS, 24},                 // 20 leather workshop
     {3, 3, Style::Stone, BIG_DOOR | CRENELS | UPPER, 32},       // 21 barracks
-    {2, 2, Style::Timber, CHIMNEY, 24},                         // 22 butcher
+    {2, 2, Style::Stone, MILL, 30},                             // 22 mill
     {2, 2, Style::Thatch, KILN | LOGS, 18},                     // 23 charcoal burner
-    {2, 2, Style::Timber, RACKS | CHIMNEY, 22},                 // 24 tannery
-    {2, 2, Style::Stone, CHIMNEY | UPPER, 28},                  // 25 mint
+    {2, 2, Style::Timber, CHIMNEY, 24},                         // 24 butcher
+    {2, 2, Style::Timber, RACKS | CHIMNEY, 22},                 // 25 tannery
     {2, 2, Style::Timber, CHIMNEY | LOGS, 24},                  // 26 carpenter
     {3, 2, Style::Timber, CHIMNEY | SIGN | BARRELS | UPPER, 28},  // 27 inn
     {2, 2, Style::Thatch, BARRELS, 22},                         // 28 vineyard house
@@ -481,17 +481,17 @@ SpriteImage Pile(u32 ware, u32 k) {
             case 0: s.Limb(c + Vec3{-4, 0, 1.8f}, c + Vec3{4, 0, 1.8f}, 1.7f, 1.7f, bark); break;
             case 1: s.Ellipsoid(c + Vec3{0, 0, 2}, {2.6f, 2.2f, 2}, stone); break;
             case 2: s.Box(c + Vec3{-4.5f, -1.2f, 0}, c + Vec3{4.5f, 1.2f, 1.2f + (f32)n * 0.8f}, wood); break;
-            case 3: s.Ellipsoid(c + Vec3{0, 0, 1.8f}, {2.4f, 2, 1.8f}, ore), s.Sphere(c + Vec3{0.8f, 0.8f, 2.6f}, 0.9f, gold); break;
-            case 4: s.Ellipsoid(c + Vec3{0, 0, 1.8f}, {2.4f, 2, 1.8f}, ore), s.Sphere(c + Vec3{0.8f, 0.8f, 2.6f}, 0.9f, meat); break;
+            case 3: s.Ellipsoid(c + Vec3{0, 0, 1.8f}, {2.4f, 2, 1.8f}, ore), s.Sphere(c + Vec3{0.8f, 0.8f, 2.6f}, 0.9f, meat); break;
+            case 4: s.Ellipsoid(c + Vec3{0, 0, 1.8f}, {2.4f, 2, 1.8f}, ore), s.Sphere(c + Vec3{0.8f, 0.8f, 2.6f}, 0.9f, gold); break;
             case 5: s.Sphere(c + Vec3{0, 0, 1.6f}, 2.0f, coal); break;
             case 6: s.Box(c + Vec3{-2.6f, -1, 0}, c + Vec3{2.6f, 1, 1.6f}, steel); break;
             case 7: s.Cylinder(c, 1.8f, 1.2f + (f32)n * 0.6f, gold); break;
-            case 8: s.Ellipsoid(c + Vec3{0, 0, 1.4f}, {2.8f, 1.9f, 1.5f}, bread); break;
+            case 8: s.Cylinder(c, 2.2f, 4.5f, wine); break;
             case 9:
             case 11: s.Ellipsoid(c + Vec3{0, 0, 2.4f}, {2.2f, 2, 2.6f}, sack); break;
-            case 10: s.Limb(c + Vec3{-2.5f, 0, 1.2f}, c + Vec3{2.5f, 0, 1.2f}, 1.1f, 1.1f, meat); break;
+            case 10: s.Ellipsoid(c + Vec3{0, 0, 1.4f}, {2.8f, 1.9f, 1.5f}, bread); break;
             case 12: s.Box(c + Vec3{-2.8f, -2, 0}, c + Vec3{2.8f, 2, 0.8f}, leather); break;
-            case 13: s.Cylinder(c, 2.2f, 4.5f, wine); break;
+            case 13: s.Limb(c + Vec3{-2.5f, 0, 1.2f}, c + Vec3{2.5f, 0, 1.2f}, 1.1f, 1.1f, meat); break;
             case 14: s.Ellipsoid(c + Vec3{0, 0, 2.2f}, {3.2f, 2, 2.2f}, pink); break;
             default: s.Box(c + Vec3{-2.8f, -2, 0}, c + Vec3{2.8f, 2, 0.6f}, bark); break;
         }

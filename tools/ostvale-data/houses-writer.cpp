@@ -1,19 +1,20 @@
 // "data/defines/houses.dat": the animal places of the pig farm and the stable, then the
-// description of each of the 29 house types, all little-endian. The economy is our own:
+// description of each of the 29 house types, all little-endian. The economy is our own,
+// numbered as the game core and the computer players name its houses and wares:
 //
-//   wares  0 log      1 stone     2 board     3 gold ore   4 iron ore   5 coal
-//          6 iron     7 coins     8 bread     9 grain     10 sausage   11 flour
-//         12 leather 13 wine     14 pig      15 hide
+//   wares  0 log      1 stone     2 board     3 iron ore   4 gold ore   5 coal
+//          6 iron     7 coins     8 wine      9 grain     10 bread     11 flour
+//         12 leather 13 sausage  14 pig      15 hide
 //         16 wooden shield 17 iron shield 18 leather armour 19 mail 20 axe 21 sword
-//         22 lance 23 pike 24 bow 25 crossbow 26 harness
+//         22 lance 23 pike 24 bow 25 crossbow 26 horse
 //
-// Logs become boards and coal, grain becomes flour, bread, pigs and hides; ore and coal
-// become iron and coins; the food (bread, sausage, wine) feeds the mines and the inn;
-// coins are the school's training ware; the four workshops make the weapons, armour and
-// harness to order from boards, iron, coal and leather (the leather workshop the wooden
-// shield and the leather armour, the armoury the iron shield and the mail, the wood
-// workshop the axe, the lance, the bow and the harness, the weaponsmith the sword, the
-// pike and the crossbow); the lookout tower throws stones.
+// Logs become boards and coal, grain becomes flour, bread, pigs, hides and horses; ore and
+// coal become iron and coins; the food (wine, bread, sausage) feeds the mines and the inn;
+// coins are the school's training ware; the four workshops make the weapons and armour to
+// order from boards, iron, coal and leather (the leather workshop the wooden shield and
+// the leather armour, the armoury the iron shield and the mail, the wood workshop the
+// axe, the lance and the bow, the weaponsmith the sword, the pike and the crossbow); the
+// stable raises the horses of the mounted soldiers; the lookout tower throws stones.
 //
 // Sprites of the house resource are laid out as tools/ostvale-data/house-sprite-plan.h
 // plans them.
@@ -44,34 +45,34 @@ struct HouseType {
 #define W(...) {__VA_ARGS__}
 const HouseType Types[29] = {
     {2, 2, W(0, None, None, None), W(2, None, None, None), 5, 12, 5, W(2, 1), 300, 5},       //  0 sawmill
-    {2, 2, W(9, None, None, None), W(11, None, None, None), 12, 12, 5, W(2, 1), 300, 5},     //  1 mill
+    {2, 2, W(3, 5, None, None), W(6, None, None, None), 12, 14, 5, W(2, 2), 350, 5},         //  1 smelter
     {3, 2, W(6, 5, None, None), W(21, 23, 25, None), 11, 20, 6, W(3, 2), 400, 5},            //  2 weaponsmith
-    {2, 2, W(8, None, None, None), W(5, None, None, None), 2, 16, 6, W(2, 2), 300, 4},       //  3 coal mine
-    {2, 2, W(10, None, None, None), W(4, None, None, None), 2, 16, 6, W(2, 2), 300, 4},      //  4 iron mine
-    {2, 2, W(13, None, None, None), W(3, None, None, None), 2, 18, 6, W(2, 2), 300, 4},      //  5 gold mine
+    {2, 2, W(10, None, None, None), W(5, None, None, None), 2, 16, 6, W(2, 2), 300, 4},      //  3 coal mine
+    {2, 2, W(13, None, None, None), W(3, None, None, None), 2, 16, 6, W(2, 2), 300, 4},      //  4 iron mine
+    {2, 2, W(8, None, None, None), W(4, None, None, None), 2, 18, 6, W(2, 2), 300, 4},       //  5 gold mine
     {2, 2, W(None, None, None, None), W(None, None, None, None), 8, 20, 10, W(2, 2), 300, 6}, //  6 chapel
-    {2, 2, W(11, None, None, None), W(8, None, None, None), 6, 10, 5, W(2, 1), 300, 5},      //  7 bakery
+    {2, 2, W(11, None, None, None), W(10, None, None, None), 6, 10, 5, W(2, 1), 300, 5},     //  7 bakery
     {2, 2, W(None, None, None, None), W(9, None, None, None), 4, 6, 4, W(2, 0), 200, 6},     //  8 field house
     {2, 2, W(None, None, None, None), W(0, None, None, None), 1, 5, 4, W(2, 0), 200, 6},     //  9 woodcutter
     {3, 2, W(6, 5, None, None), W(17, 19, None, None), 11, 20, 6, W(3, 2), 400, 5},          // 10 armoury
     {3, 3, W(None, None, None, None), W(None, None, None, None), None, 10, 5, W(4, 3), 600, 7}, // 11 storehouse
-    {3, 2, W(9, None, None, None), W(15, None, None, None), 3, 14, 6, W(3, 1), 350, 5},      // 12 stable
+    {3, 2, W(9, None, None, None), W(26, None, None, None), 3, 14, 6, W(3, 1), 350, 5},      // 12 stable
     {3, 2, W(7, None, None, None), W(None, None, None, None), 8, 30, 8, W(3, 2), 400, 6},    // 13 school
     {2, 2, W(None, None, None, None), W(1, None, None, None), 10, 5, 4, W(2, 0), 200, 6},    // 14 quarry
-    {2, 2, W(4, 5, None, None), W(6, None, None, None), 12, 14, 5, W(2, 2), 350, 5},         // 15 smelter
-    {3, 2, W(9, None, None, None), W(14, None, None, None), 3, 14, 6, W(3, 1), 350, 5},      // 16 pig farm
+    {2, 2, W(4, 5, None, None), W(7, None, None, None), 12, 18, 6, W(2, 2), 350, 5},         // 15 mint
+    {3, 2, W(9, None, None, None), W(14, 15, None, None), 3, 14, 6, W(3, 1), 350, 5},        // 16 pig farm
     {2, 2, W(1, None, None, None), W(None, None, None, None), 13, 4, 3, W(2, 3), 500, 10},   // 17 lookout tower
-    {2, 2, W(11, None, None, None), W(8, None, None, None), 8, 12, 5, W(2, 1), 300, 5},      // 18 oven
-    {3, 2, W(2, 6, None, None), W(20, 22, 24, 26), 5, 18, 6, W(3, 2), 400, 5},               // 19 wood workshop
+    {2, 2, W(11, None, None, None), W(10, None, None, None), 8, 12, 5, W(2, 1), 300, 5},     // 18 oven
+    {3, 2, W(2, None, None, None), W(20, 22, 24, None), 5, 18, 6, W(3, 2), 400, 5},          // 19 wood workshop
     {3, 2, W(2, 12, None, None), W(16, 18, None, None), 5, 16, 6, W(3, 1), 350, 5},          // 20 leather workshop
     {3, 3, W(None, None, None, None), W(None, None, None, None), 13, 10, 5, W(4, 3), 600, 7}, // 21 barracks
-    {2, 2, W(14, None, None, None), W(10, None, None, None), 6, 10, 5, W(2, 1), 300, 5},     // 22 butcher
+    {2, 2, W(9, None, None, None), W(11, None, None, None), 6, 12, 5, W(2, 1), 300, 5},      // 22 mill
     {2, 2, W(0, None, None, None), W(5, None, None, None), 8, 16, 6, W(2, 1), 300, 5},       // 23 charcoal burner
-    {2, 2, W(15, None, None, None), W(12, None, None, None), 7, 12, 5, W(2, 1), 300, 5},     // 24 tannery
-    {2, 2, W(3, 5, None, None), W(7, None, None, None), 7, 18, 6, W(2, 2), 350, 5},          // 25 mint
+    {2, 2, W(14, None, None, None), W(13, None, None, None), 7, 10, 5, W(2, 1), 300, 5},     // 24 butcher
+    {2, 2, W(15, None, None, None), W(12, None, None, None), 7, 12, 5, W(2, 1), 300, 5},     // 25 tannery
     {2, 2, W(0, None, None, None), W(2, None, None, None), 8, 12, 5, W(2, 1), 300, 5},       // 26 carpenter
     {3, 2, W(8, 10, 13, None), W(None, None, None, None), 8, 10, 5, W(3, 1), 350, 6},        // 27 inn
-    {2, 2, W(None, None, None, None), W(13, None, None, None), 4, 8, 4, W(2, 0), 200, 6},    // 28 vineyard house
+    {2, 2, W(None, None, None, None), W(8, None, None, None), 4, 8, 4, W(2, 0), 200, 6},     // 28 vineyard house
 };
 #undef W
 

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <tuple>
@@ -64,14 +65,15 @@ constexpr s32 MINUTE = 600;
 constexpr s32 STATISTIC = 0, TRAINING = 1, TICK = 2, NO_HOUSES = 3, NO_GROUPS = 4;
 
 // House types.
-constexpr s32 SAWMILL = 0, MILL = 1, WEAPONSMITH = 2, BAKERY = 7, FIELD = 8, WOODCUTTER = 9, SCHOOL = 13, QUARRY = 14,
-              PIGFARM = 16, TOWER = 17, BARRACKS = 21, BUTCHER = 22, MINT = 25, INN = 27;
+constexpr s32 SAWMILL = 0, WEAPONSMITH = 2, BAKERY = 7, FIELD = 8, WOODCUTTER = 9, SCHOOL = 13, QUARRY = 14, MINT = 15,
+              PIGFARM = 16, TOWER = 17, WOODWORKSHOP = 19, BARRACKS = 21, MILL = 22, BUTCHER = 24, INN = 27;
 // Unit types.
-constexpr s32 SERF = 0, WOODMAN = 1, FARMER = 4, SAWYER = 5, BAKER = 6, KEEPER = 8, BUILDER = 9, STONEMASON = 10,
-              SMITH = 11, MILLER = 12, RECRUIT = 13, MILITIA = 14, SWORDSMAN = 15, BOWMAN = 17, PIKEMAN = 19, KNIGHT = 21, DEER = 26;
+constexpr s32 SERF = 0, WOODMAN = 1, FARMER = 4, SAWYER = 5, BAKER = 6, BUTCHER_MAN = 7, KEEPER = 8, BUILDER = 9,
+              STONEMASON = 10, SMITH = 11, RECRUIT = 13, MILITIA = 14, SWORDSMAN = 15, BOWMAN = 17, PIKEMAN = 19, KNIGHT = 21,
+              DEER = 26;
 // Wares.
-constexpr s32 LOG = 0, STONE = 1, BOARD = 2, COAL = 5, IRON = 6, COIN = 7, BREAD = 8, GRAIN = 9, SAUSAGE = 10,
-              WINE = 13, FIRST_WEAPON = 16, IRON_SHIELD = 17, MAIL = 19, AXE = 20, SWORD = 21, BOW = 24, LAST_WEAPON = 26;
+constexpr s32 LOG = 0, STONE = 1, BOARD = 2, COAL = 5, IRON = 6, COIN = 7, WINE = 8, GRAIN = 9, BREAD = 10,
+              SAUSAGE = 13, FIRST_WEAPON = 16, IRON_SHIELD = 17, MAIL = 19, AXE = 20, SWORD = 21, BOW = 24, LAST_WEAPON = 26;
 
 const char* const SAMPLE_MAP = "data\\maps\\sample.map";
 const char* const BORDERLAND_MAP = "data\\maps\\borderland.map";
@@ -98,6 +100,26 @@ void HighStreet(MissionScript& s, s32 x = 30, s32 y = 50) {
 void Inn(MissionScript& s, s32 x = 30, s32 y = 50) {
     s.Key("SET_HOUSE", {INN, x + 5, y});
     for (s32 type : {KEEPER, KEEPER}) s.Key("SET_UNIT_BY_STOCK", {type});
+}
+
+// What a computer lord needs beyond a town's start for its planner to reach a working
+// food chain before the stores run out: the keepers of its schools and inns, builders and
+// serfs enough to raise one house after another, the workers of the first houses, food
+// for the long first hour, the coin its school trains with, and boards and stones for
+// the whole game, for the stone near its town is soon quarried away and a quarry beyond
+// the reach of its streets is given up for good.
+void RivalHousehold(MissionScript& s) {
+    for (s32 type : {KEEPER, KEEPER, KEEPER, KEEPER, SAWYER, SAWYER, WOODMAN, STONEMASON, FARMER, FARMER, FARMER,
+                     BAKER, BAKER, BUTCHER_MAN, RECRUIT, RECRUIT})
+        s.Key("SET_UNIT_BY_STOCK", {type});
+    for (s32 i = 0; i < 4; i++) s.Key("SET_UNIT_BY_STOCK", {BUILDER});
+    for (s32 i = 0; i < 10; i++) s.Key("SET_UNIT_BY_STOCK", {SERF});
+    for (auto [ware, amount] : {std::pair{COIN, 200}, {BOARD, 200}, {STONE, 400}, {LOG, 40}, {WINE, 300}, {BREAD, 400},
+                                {SAUSAGE, 400}})
+        s.Key("ADD_WARE", {ware, amount});
+    s.Key("SET_AI_CHARACTER", "CONSTRUCTORS", {8}).Key("SET_AI_CHARACTER", "WORKER_FACTOR", {5});
+    // Recruits eat and cost coin: they come once the town feeds itself, a few at a time.
+    s.Key("SET_AI_CHARACTER", "RECRUTS", {6}).Key("SET_AI_CHARACTER", "RECRUT_COUNT", {30000});
 }
 
 MissionScript TrainingCourse() {
@@ -147,7 +169,7 @@ MissionScript TownOfOstvale() {
         s.Key("ADD_WEAPON", {ware, amount});
     for (s32 i = 0; i < 3; i++) s.Key("SET_UNIT", {RECRUIT, 22 + 2 * i, 69});
     // The quarter's keeper, baker, smith and miller, who move into its houses.
-    const s32 quarter[4] = {KEEPER, BAKER, SMITH, MILLER};
+    const s32 quarter[4] = {KEEPER, BAKER, SMITH, BAKER};
     for (s32 i = 0; i < 4; i++) s.Key("SET_UNIT", {quarter[i], 30 + 2 * i, 69});
     // The town watch north of the people, fed: militia and, beside them, bowmen.
     s.Key("SET_GROUP", {MILITIA, 33, 42, 4, 3, 6}).Key("SET_GROUP_FOOD");
@@ -185,24 +207,22 @@ MissionScript Harrowmere() {
     s.Key("RELEASE_ALL_HOUSES").Key("CENTER_SCREEN", {30, 50});
     s.Key("SET_CURR_PLAYER", {1}).Key("SET_AI_PLAYER").Key("SET_AI_START_POSITION", {86, 44});
     s.Key("SET_MAP_COLOR", {106}).Key("SET_NEW_REMAP", {104, 105, 106, 107, 108, 109, 110, 111});
+    // An inn, a school and a wood workshop on the high street, before anyone stands there.
+    s.Key("SET_HOUSE", {INN, 90, 44}).Key("SET_HOUSE", {SCHOOL, 81, 44}).Key("SET_HOUSE", {WOODWORKSHOP, 75, 44});
     Town(s, 86, 44);
-    // The keepers of the school and the inn, a sawyer, more hands and the coin to train with.
-    for (s32 type : {KEEPER, KEEPER, SAWYER, SERF, SERF, SERF, SERF, BUILDER, RECRUIT, RECRUIT})
-        s.Key("SET_UNIT_BY_STOCK", {type});
-    s.Key("ADD_WARE", {COIN, 20}).Key("ADD_WARE", {BOARD, 30}).Key("ADD_WARE", {STONE, 60});
-    s.Key("ADD_WARE", {BREAD, 60}).Key("ADD_WARE", {SAUSAGE, 60}).Key("ADD_WARE", {WINE, 30});
+    RivalHousehold(s);
     s.Key("SET_HOUSE", {BARRACKS, 80, 50}).Key("SET_HOUSE", {TOWER, 78, 40}).Key("SET_HOUSE", {WOODCUTTER, 85, 54});
     // The streets from the storehouse to the tower, the barracks and the woodcutter.
-    for (s32 x = 78; x <= 90; x++) s.Key("SET_STREET", {x, 45});
+    for (s32 x = 74; x <= 90; x++) s.Key("SET_STREET", {x, 45});
     for (s32 y = 41; y < 45; y++) s.Key("SET_STREET", {78, y});
     for (s32 y = 46; y <= 51; y++) s.Key("SET_STREET", {83, y});
     for (s32 x = 80; x < 83; x++) s.Key("SET_STREET", {x, 51});
-    for (s32 y = 52; y <= 55; y++) s.Key("SET_STREET", {84, y});
+    for (s32 y = 51; y <= 55; y++) s.Key("SET_STREET", {84, y});
     s.Key("ADD_WEAPON", {SWORD, 8}).Key("ADD_WEAPON", {AXE, 12}).Key("ADD_WEAPON", {MAIL, 4}).Key("ADD_WEAPON", {IRON_SHIELD, 4});
     s.Key("SET_GROUP", {MILITIA, 88, 50, 6, 4, 12}).Key("SET_GROUP_FOOD");
     s.Key("SET_GROUP", {BOWMAN, 90, 40, 6, 3, 6}).Key("SET_GROUP_FOOD");
     s.Key("RELEASE_ALL_HOUSES");
-    s.Key("SET_AI_CHARACTER", "TOWN_DEFENSE", {60}).Key("SET_AI_CHARACTER", "CONSTRUCTORS", {4});
+    s.Key("SET_AI_CHARACTER", "TOWN_DEFENSE", {60});
     s.Key("SET_AI_CHARACTER", "RECRUTS", {8}).Key("SET_AI_CHARACTER", "ATTACK_FACTOR", {200});
     s.Key("SET_AI_CHARACTER", "TROUP_PARAM", {0, 9, 3}).Key("SET_AI_CHARACTER", "RECRUT_COUNT", {1500});
     s.Key("SET_AI_DEFENSE", {80, 44, 6, 0, 14, 1}).Key("SET_AI_DEFENSE", {86, 50, 4, 2, 10, 0});
@@ -329,32 +349,46 @@ MissionScript Borderland(u32 players) {
 }
 
 // A rival lord of the borderland at (x, y): his storehouse with its street, a barracks
-// by it (barracks tiles east or west), people, wares and arms, two guarded points, a raid when his army is ready and
-// another whenever it is again; the character makes each lord his own.
-void Rival(MissionScript& s, s32 player, s32 x, s32 y, s32 barracks, s32 defense, s32 attackFactor, s32 builders,
-           s32 tick) {
+// by it (barracks tiles east or west), an inn, a school and a workshop on a lane behind
+// (their tiles east or west), people, wares and arms, two guarded points, a raid when
+// his army is ready and another whenever it is again; the character makes each lord his
+// own.
+void Rival(MissionScript& s, s32 player, s32 x, s32 y, s32 barracks, s32 inn, s32 school, s32 workshop,
+           s32 defense, s32 attackFactor, s32 builders, s32 tick) {
     s.Key("SET_CURR_PLAYER", {player}).Key("SET_AI_PLAYER").Key("SET_AI_START_POSITION", {x, y});
+    // The lords are leagued against the steward.
+    for (s32 other = 1; other < 6; other++)
+        if (other != player) s.Key("SET_ALLIANCE", {other, 1});
+    // An inn, a school and a wood workshop on a lane south of the high street, before
+    // anyone stands there.
+    s.Key("SET_HOUSE", {INN, x + inn, y + 4}).Key("SET_HOUSE", {SCHOOL, x + school, y + 4});
+    s.Key("SET_HOUSE", {WOODWORKSHOP, x + workshop, y + 4});
+    const s32 west = std::min({inn, school, workshop, 0}) - 2, east = std::max({inn, school, workshop, 0}) + 2;
+    for (s32 sx = x + west; sx <= x + east; sx++) s.Key("SET_STREET", {sx, y + 5});
+    for (s32 sy = y + 2; sy <= y + 4; sy++) s.Key("SET_STREET", {x, sy});
     Town(s, x, y);
-    for (s32 type : {KEEPER, KEEPER, SAWYER, SERF, SERF, SERF, SERF, BUILDER, RECRUIT, RECRUIT})
-        s.Key("SET_UNIT_BY_STOCK", {type});
-    for (auto [ware, amount] : {std::pair{COIN, 20}, {BOARD, 30}, {STONE, 60}, {BREAD, 60}, {SAUSAGE, 60}, {WINE, 30}})
-        s.Key("ADD_WARE", {ware, amount});
+    RivalHousehold(s);
+    // The high street is two lanes wide before the storehouse, where everyone comes and goes.
     for (s32 sx = x - 6; sx <= x + 7; sx++) s.Key("SET_STREET", {sx, y + 1});
+    for (s32 sx = x - 3; sx <= x + 3; sx++) s.Key("SET_STREET", {sx, y + 2});
     s.Key("SET_HOUSE", {BARRACKS, x + barracks, y});
     s.Key("ADD_WEAPON", {SWORD, 8}).Key("ADD_WEAPON", {AXE, 12}).Key("ADD_WEAPON", {MAIL, 4});
     s.Key("RELEASE_ALL_HOUSES");
     s.Key("SET_AI_CHARACTER", "TOWN_DEFENSE", {defense}).Key("SET_AI_CHARACTER", "ATTACK_FACTOR", {attackFactor});
-    s.Key("SET_AI_CHARACTER", "CONSTRUCTORS", {builders}).Key("SET_AI_CHARACTER", "RECRUT_COUNT", {1500});
+    // Melee groups of twelve in rows of four.
+    s.Key("SET_AI_CHARACTER", "TROUP_PARAM", {0, 12, 4});
+    s.Key("SET_AI_CHARACTER", "CONSTRUCTORS", {builders});
     s.Key("SET_AI_DEFENSE", {x - 4, y + 4, 4, 0, 14, 1}).Key("SET_AI_DEFENSE", {x + 4, y - 4, 0, 2, 10, 0});
     s.Key("SET_AI_ATTACK", "TYPE", {1}).Key("SET_AI_ATTACK", "TARGET", {1}).Key("SET_AI_ATTACK", "COUNTER", {tick});
     s.Key("SET_AI_ATTACK", "TOTAL_AMOUNT", {12}).Key("SET_AI_ATTACK", "TROUP_AMOUNT", {0, 1});
     s.Key("SET_AI_ATTACK", "RANGE", {150}).Key("COPY_AI_ATTACK", {0});
     s.Key("SET_AI_ATTACK", "TYPE", {2}).Key("SET_AI_ATTACK", "TARGET", {2}).Key("SET_AI_ATTACK", "TOTAL_AMOUNT", {20});
-    s.Key("SET_AI_ATTACK", "TROUP_AMOUNT", {0, 2}).Key("COPY_AI_ATTACK", {1});
+    // Soldiers fresh from the barracks join the group nearby, so the army is one group.
+    s.Key("SET_AI_ATTACK", "TROUP_AMOUNT", {0, 1}).Key("COPY_AI_ATTACK", {1});
 }
 
-// The skirmish: the steward at the first start of the borderland, five rival lords at
-// the others; won when no house of theirs is left.
+// The skirmish: the steward at the first start of the borderland, five rival lords leagued
+// against him at the others; won when no house of theirs is left.
 MissionScript SixBanners() {
     MissionScript s("The Six Banners: five rival lords around the mountain");
     s.Key("SET_MAP", BORDERLAND_MAP).Key("SET_MAX_PLAYER", {6}).Key("SET_HUMAN_PLAYER", {0});
@@ -364,12 +398,14 @@ MissionScript SixBanners() {
     HighStreet(s, START[0][0], START[0][1]);
     Inn(s, START[0][0], START[0][1]);
     s.Key("RELEASE_ALL_HOUSES").Key("CENTER_SCREEN", {START[0][0], START[0][1]});
-    // The barracks side, town defence, attack factor, builders and the first raid's tick.
-    const s32 lord[5][5] = {{6, 50, 250, 6, 6000}, {6, 70, 200, 4, 8000}, {6, 30, 300, 6, 5000},
-                            {-6, 60, 150, 5, 9000}, {6, 40, 250, 7, 7000}};
+    // The barracks, the inn, the school and the workshop, town defence, attack factor,
+    // builders and the first raid's tick.
+    const s32 lord[5][8] = {{6, -4, -9, -13, 50, 250, 6, 6000}, {6, 4, 9, 14, 70, 200, 4, 8000},
+                            {6, -4, -9, -13, 30, 300, 6, 5000}, {-6, 4, 9, -2, 60, 150, 5, 9000},
+                            {6, -4, 4, -10, 40, 250, 7, 7000}};
     for (s32 p = 1; p < 6; p++) {
         const s32* l = lord[p - 1];
-        Rival(s, p, START[p][0], START[p][1], l[0], l[1], l[2], l[3], l[4]);
+        Rival(s, p, START[p][0], START[p][1], l[0], l[1], l[2], l[3], l[4], l[5], l[6], l[7]);
     }
     s.Key("SET_CURR_PLAYER", {0});
     for (s32 p = 1; p < 6; p++) s.Key("ADD_GOAL", {NO_HOUSES, 1, TEXT_LORD_FALLEN, p});

@@ -192,8 +192,8 @@ bool AddInterfacePictures(SpriteResourceImage& r) {
             }
         }));
     put(28, Icon(34, 30, [](IconPainter& p) {
-            DrawWare(p.Sprite(), 8, 1.3f, 1, 6);
-            DrawWare(p.Sprite(), 10, 0.9f, 17, 10);
+            DrawWare(p.Sprite(), 10, 1.3f, 1, 6);
+            DrawWare(p.Sprite(), 13, 0.9f, 17, 10);
         }));
     put(29, Icon(36, 30, [](IconPainter& p) {
             ChainLink(p, 12, 15, 8, 5, 0.5f, Steel);

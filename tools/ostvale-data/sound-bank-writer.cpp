@@ -333,9 +333,9 @@ bool WriteSoundBank(const std::string& root) {
     const u16 clink = b.Wave(Clink()), grind = b.Wave(Grind()), bell = b.Wave(Bell(660, 1.4)), thump = b.Wave(Thud(70));
     const u16 work[12] = {axe, pick, grunt, swish, hammer, thump, scrape, clink, hammer, pick, anvil, grind};
     for (u32 t = 1; t <= 12; t++) b.Sound(72 + t - 1, work[t - 1], 70, 10);
-    const u16 house[29] = {saw,   grind, anvil, pick,  pick,  pick,   bell,  thump, swish, axe,
-                           anvil, thump, neigh, bell,  pick,  crackle, grunt, thump, thump, saw,
-                           scrape, anvil, axe,  crackle, scrape, clink, hammer, clink, swish};
+    const u16 house[29] = {saw,   crackle, anvil, pick,  pick,    pick,   bell,  thump, swish, axe,
+                           anvil, thump,   neigh, bell,  pick,    clink,  grunt, thump, thump, saw,
+                           scrape, anvil,  grind, crackle, axe,   scrape, hammer, clink, swish};
     for (u32 t = 0; t < 29; t++) b.Sound(84 + t, house[t], 70, 10);
     b.Sound(113, thump, 60);
     return b.Write(root);

@@ -19,23 +19,23 @@ const Texts GameTexts = {
     // Shown where a view has no text.
     {0, ""},
     // The names of the 29 house types, from 1.
-    {1, "Sawmill"}, {2, "Mill"}, {3, "Weaponsmith"}, {4, "Coal mine"}, {5, "Iron mine"}, {6, "Gold mine"},
+    {1, "Sawmill"}, {2, "Smelting works"}, {3, "Weaponsmith"}, {4, "Coal mine"}, {5, "Iron mine"}, {6, "Gold mine"},
     {7, "Chapel"}, {8, "Bakery"}, {9, "Farmstead"}, {10, "Woodcutter's hut"}, {11, "Armoury"},
-    {12, "Storehouse"}, {13, "Stable"}, {14, "School"}, {15, "Quarry"}, {16, "Smelting works"},
+    {12, "Storehouse"}, {13, "Stable"}, {14, "School"}, {15, "Quarry"}, {16, "Mint"},
     {17, "Pig farm"}, {18, "Lookout tower"}, {19, "Oven"}, {20, "Wheelwright"}, {21, "Saddler"},
-    {22, "Barracks"}, {23, "Butcher's shop"}, {24, "Charcoal burner"}, {25, "Tannery"}, {26, "Mint"},
+    {22, "Barracks"}, {23, "Mill"}, {24, "Charcoal burner"}, {25, "Butcher's shop"}, {26, "Tannery"},
     {27, "Carpenter"}, {28, "Inn"}, {29, "Vineyard"},
     // The names of the 27 wares, from 40.
-    {40, "Logs"}, {41, "Stone"}, {42, "Boards"}, {43, "Gold ore"}, {44, "Iron ore"}, {45, "Coal"},
-    {46, "Iron"}, {47, "Coins"}, {48, "Bread"}, {49, "Grain"}, {50, "Sausages"}, {51, "Flour"},
-    {52, "Leather"}, {53, "Wine"}, {54, "Pigs"}, {55, "Hides"}, {56, "Wooden shields"}, {57, "Iron shields"},
+    {40, "Logs"}, {41, "Stone"}, {42, "Boards"}, {43, "Iron ore"}, {44, "Gold ore"}, {45, "Coal"},
+    {46, "Iron"}, {47, "Coins"}, {48, "Wine"}, {49, "Grain"}, {50, "Bread"}, {51, "Flour"},
+    {52, "Leather"}, {53, "Sausages"}, {54, "Pigs"}, {55, "Hides"}, {56, "Wooden shields"}, {57, "Iron shields"},
     {58, "Leather jerkins"}, {59, "Mail shirts"}, {60, "Axes"}, {61, "Swords"}, {62, "Lances"}, {63, "Pikes"},
-    {64, "Bows"}, {65, "Crossbows"}, {66, "Harness"},
+    {64, "Bows"}, {65, "Crossbows"}, {66, "Horses"},
     // The names of the 35 unit types, from 70; the animals past 29 give way to the
     // descriptions below, for no panel ever shows an animal.
     {70, "Serf"}, {71, "Woodcutter"}, {72, "Miner"}, {73, "Herdsman"}, {74, "Farmer"}, {75, "Joiner"},
-    {76, "Cook"}, {77, "Tanner"}, {78, "Journeyman"}, {79, "Builder"}, {80, "Stonemason"}, {81, "Smith"},
-    {82, "Miller"}, {83, "Recruit"}, {84, "Militiaman"}, {85, "Axeman"}, {86, "Swordsman"}, {87, "Bowman"},
+    {76, "Baker"}, {77, "Butcher"}, {78, "Journeyman"}, {79, "Builder"}, {80, "Stonemason"}, {81, "Smith"},
+    {82, "Smelter"}, {83, "Recruit"}, {84, "Militiaman"}, {85, "Axeman"}, {86, "Swordsman"}, {87, "Bowman"},
     {88, "Crossbowman"}, {89, "Lanceman"}, {90, "Pikeman"}, {91, "Horseman"}, {92, "Knight"},
     {93, "Barbarian"}, {94, "Deer"}, {95, "Hare"}, {96, "Boar"}, {97, "Fox"}, {98, "Pheasant"}, {99, "Duck"},
     // What each trade of the town does, for the panel of a citizen.
@@ -48,15 +48,16 @@ const Texts GameTexts = {
     {103, "The herdsman keeps the pigs and horses of the farms and fattens them on grain."},
     {104, "The farmer sows and reaps the grain on his fields and tends the vines on the hillsides."},
     {105, "The joiner saws boards and shapes shields, lances and bows in the workshops."},
-    {106, "The cook bakes the bread and makes the sausages that feed the miners and the soldiers."},
-    {107, "The tanner turns hides into leather and strikes the town's coin at the mint."},
+    {106, "The baker grinds the grain at the mill and bakes the bread that feeds the miners and the "
+          "soldiers."},
+    {107, "The butcher makes sausages of the pigs and tans their hides into leather."},
     {108, "The journeyman serves wherever a hand is wanted: at the inn, the oven, the charcoal kiln, the "
           "carpenter's bench and the chapel."},
     {109, "The builder levels the ground and raises every house from the boards and stones the serfs "
           "bring him."},
     {110, "The stonemason breaks the stone at the quarry for the walls of the town."},
     {111, "The smith forges axes, swords and pikes and beats out mail and iron shields."},
-    {112, "The miller grinds the grain into flour and runs the smelting works by the ore."},
+    {112, "The smelter melts the ore into iron and strikes the town's coin at the mint."},
     {113, "The recruit has left his trade to take up arms. At the barracks he is armed and becomes a "
           "soldier."},
     // The control panel: main buttons, cancel, titles.
@@ -172,8 +173,8 @@ const Texts GameTexts = {
     {290, "The gold mine has no gold left."},
     {291, "A house stands ready but nobody lives in it."},
     {292, "Your soldiers are hungry and need food."},
-    {293, "Share out the iron ore"},
-    {294, "Iron ore goes to"},
+    {293, "Share out the iron"},
+    {294, "Iron goes to"},
     {295, "Share out the coal"},
     {296, "Coal goes to"},
     {297, "Share out the boards"},

@@ -445,17 +445,17 @@ SpriteImage WareSprite(u32 ware) {
             s.Box({-6, -1.6f, 0}, {6, 1.6f, 1.2f}, wood);
             s.Box({-6, -1.6f, 1.3f}, {6, 1.6f, 2.5f}, wood);
             break;
-        case 3: s.Ellipsoid({0, 0, 2}, {3, 2.6f, 2.2f}, ore), s.Sphere({1, 1, 3}, 1.1f, gold); break;  // gold ore
-        case 4: s.Ellipsoid({0, 0, 2}, {3, 2.6f, 2.2f}, ore), s.Sphere({1, 1, 3}, 1.1f, meat); break;  // iron ore
+        case 3: s.Ellipsoid({0, 0, 2}, {3, 2.6f, 2.2f}, ore), s.Sphere({1, 1, 3}, 1.1f, meat); break;  // iron ore
+        case 4: s.Ellipsoid({0, 0, 2}, {3, 2.6f, 2.2f}, ore), s.Sphere({1, 1, 3}, 1.1f, gold); break;  // gold ore
         case 5: s.Sphere({-1, 0, 1.8f}, 1.9f, coal), s.Sphere({1.4f, 0.5f, 1.6f}, 1.7f, coal); break;
         case 6: s.Box({-3.5f, -1.3f, 0}, {3.5f, 1.3f, 1.8f}, steel); break;  // iron bar
         case 7: s.Cylinder({0, 0, 0}, 2.4f, 1.5f, gold), s.Cylinder({0.8f, 0.6f, 1.5f}, 2.0f, 1.0f, gold); break;
-        case 8: s.Ellipsoid({0, 0, 1.6f}, {3.6f, 2.4f, 1.8f}, bread); break;
+        case 8: s.Cone({0, 0, 0}, 2.0f, 1.2f, 4.0f, wine), s.Cylinder({0, 0, 4}, 0.7f, 1.2f, wood); break;  // wine
         case 9:  // grain sack
         case 11: s.Ellipsoid({0, 0, 2.8f}, {2.6f, 2.4f, 3.0f}, sack), s.Sphere({0, 0, 5.6f}, 0.9f, sack); break;
-        case 10: s.Limb({-3.5f, 0, 1.5f}, {3.5f, 0, 1.5f}, 1.4f, 1.4f, meat); break;  // sausage
+        case 10: s.Ellipsoid({0, 0, 1.6f}, {3.6f, 2.4f, 1.8f}, bread); break;
         case 12: s.Box({-3.5f, -2.5f, 0}, {3.5f, 2.5f, 0.8f}, leather); break;
-        case 13: s.Cone({0, 0, 0}, 2.0f, 1.2f, 4.0f, wine), s.Cylinder({0, 0, 4}, 0.7f, 1.2f, wood); break;
+        case 13: s.Limb({-3.5f, 0, 1.5f}, {3.5f, 0, 1.5f}, 1.4f, 1.4f, meat); break;  // sausage
         case 14: s.Ellipsoid({0, 0, 2.5f}, {3.8f, 2.4f, 2.5f}, pink), s.Sphere({3.5f, 0, 3}, 1.5f, pink); break;  // pig
         case 15: s.Box({-3.5f, -2.5f, 0}, {3.5f, 2.5f, 0.6f}, bark); break;  // hide
         case 16: s.Ellipsoid({0, 0, 3}, {0.8f, 3.0f, 3.4f}, wood), s.Sphere({0.4f, 0, 3}, 0.9f, steel); break;
@@ -472,7 +472,7 @@ SpriteImage WareSprite(u32 ware) {
             for (s32 i = -4; i <= 4; i++) s.Sphere({(f32)i * 1.2f, 1.5f * (1 - (f32)(i * i) / 16.0f), 1}, 0.5f, wood);
             break;
         case 25: s.Limb({-3, 0, 1}, {4, 0, 1}, 0.7f, 0.7f, wood), s.Limb({3, -3, 1}, {3, 3, 1}, 0.5f, 0.5f, steel); break;
-        case 26: s.Limb({-3, -2, 1}, {3, 2, 1}, 0.9f, 0.9f, leather), s.Sphere({0, 0, 1.5f}, 1.0f, steel); break;  // harness
+        case 26: s.Limb({-3, -2, 1}, {3, 2, 1}, 0.9f, 0.9f, leather), s.Sphere({0, 0, 1.5f}, 1.0f, steel); break;  // horse (its saddle)
         default: break;
     }
     return Draw(s, -12, -12, 24, 20);

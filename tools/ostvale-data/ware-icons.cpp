@@ -59,8 +59,8 @@ void Draw(const Square& s, u32 ware) {
         case 2:  // boards
             for (f32 y : {11.0f, 7.5f, 4.0f}) s.Shape({{1, y}, {15, y - 1.5f}, {15, y + 1.5f}, {1, y + 3}}, Timber, 4, 9);
             break;
-        case 3: Ore(s, Gold, true); break;
-        case 4: Ore(s, Roof, true); break;
+        case 3: Ore(s, Roof, true); break;
+        case 4: Ore(s, Gold, true); break;
         case 5:  // coal
             for (Pt p : {Pt{5, 11}, Pt{11, 11}, Pt{8, 6}}) s.Ball(p.x, p.y, 4, 3.5f, Grey, 0, 4);
             break;
@@ -73,7 +73,7 @@ void Draw(const Square& s, u32 ware) {
                 s.Ball(p.x, p.y, 1.5f, 1.2f, Gold, 1, 3);
             }
             break;
-        case 8:  // bread
+        case 10:  // bread
             s.Ball(8, 10, 7, 4.5f, Earth, 4, 9);
             for (f32 x : {5.0f, 8.0f, 11.0f}) s.Line(x - 1, 8, x + 1, 11, 0.8f, Earth[3]);
             break;
@@ -84,7 +84,7 @@ void Draw(const Square& s, u32 ware) {
             }
             s.Line(5, 10, 11, 10, 1.2f, Straw[0]);
             break;
-        case 10:  // sausages
+        case 13:  // sausages
             for (f32 y : {5.0f, 10.0f}) {
                 s.Ball(5, y, 4, 2.4f, Roof, 1, 5);
                 s.Ball(11, y + 1, 4, 2.4f, Roof, 1, 5);
@@ -99,7 +99,7 @@ void Draw(const Square& s, u32 ware) {
             s.Shape({{2, 3}, {14, 3}, {13, 14}, {3, 14}}, Timber, 3, 6);
             s.Ball(8, 8.5f, 2.5f, 5, Timber, 2, 4);
             break;
-        case 13:  // wine
+        case 8:  // wine
             s.Ball(8, 10, 5, 5, Wine, 0, 2);
             s.Shape({{6, 1}, {10, 1}, {9.5f, 6}, {6.5f, 6}}, Wine, 0, 2);
             s.Line(12, 6, 14, 10, 1.0f, Wine[1]);
@@ -152,7 +152,7 @@ void Draw(const Square& s, u32 ware) {
             s.Line(10, 2, 14, 8, 0.5f, Linen[3]);
             s.Line(10, 14, 14, 8, 0.5f, Linen[3]);
             break;
-        default:  // harness
+        default:  // horse (its saddle)
             s.Ball(8, 9, 6, 4, Timber, 2, 6);
             s.Shape({{2, 9}, {14, 9}, {13, 12}, {3, 12}}, Owner, 2, 6);
             s.Line(4, 12, 4, 15, 1.0f, Steel[5]);
