@@ -53,6 +53,9 @@ public:
     // Ends this machine's connections: the others hear that it left. The session stays
     // until DeleteSession.
     virtual void Disconnect(SYS_NET_DPLAY* session) = 0;
+    // The machine in the slot (on a client only the host's) has been silent too long: its
+    // connection is cut, and ReceiveMessage tells of it as of a machine gone.
+    virtual void DropSlot(SYS_NET_DPLAY* session, u8 slot) = 0;
 };
 
 extern Z_SERVICES* lpZSERVICES;

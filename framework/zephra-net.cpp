@@ -35,6 +35,7 @@ constexpr u32 REASON_LEAVING = 0x4C454156;
 constexpr u32 REASON_VERSION = 0x56455253;
 constexpr u32 REASON_FULL = 0x46554C4C;
 constexpr u32 REASON_CLOSED = 0x434C4F53;
+constexpr u32 REASON_SILENT = 0x53494C45;
 
 // Datagrams: the magic, then 'Q' protocol nonce, or 'R' protocol nonce session-nonce(8)
 // players max name. A session is where its answer came from.
@@ -256,6 +257,21 @@ void ZepNetSession::Close() {
         if (!Connections.empty() || Connected) WaitFor(ZephraNet::Settings.CloseWait, done);
     }
     Reset();
+}
+
+void ZepNetSession::Drop(u32 id) {
+    if (!Link) return;
+    u32 peer = 0;
+    if (!Hosting) {
+        if (id != ZEPNET_HOST_ID) return;
+        peer = HostPeer;
+    } else if (const CONNECTION* c = ConnectionWithId(id)) {
+        peer = c->Peer;
+    }
+    if (!peer) return;
+    Link->Disconnect(peer, REASON_SILENT);
+    // Heard at once: what the link tells of this peer later finds nobody.
+    Disconnected(peer, REASON_SILENT);
 }
 
 bool ZepNetSession::HasPlayer(u32 id) const {

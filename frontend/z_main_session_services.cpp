@@ -62,3 +62,8 @@ u32 Z_MAIN_SESSION_SERVICES::ReceiveMessage(SYS_NET_DPLAY* session, Z_NET_EVENT&
 void Z_MAIN_SESSION_SERVICES::Disconnect(SYS_NET_DPLAY* session) {
     if (session) session->DestroySession();
 }
+
+void Z_MAIN_SESSION_SERVICES::DropSlot(SYS_NET_DPLAY* session, u8 slot) {
+    if (!session || slot >= Z_MAIN_MULTIPLAYER_SLOTS || !Z_MAIN_MULTIPLAYER_DATA.Slot[slot].Human()) return;
+    session->DropPlayer(Z_MAIN_MULTIPLAYER_DATA.Slot[slot].NetworkId());
+}

@@ -15,4 +15,5 @@ public:
     u32 SendMessageToSlot(SYS_NET_DPLAY* session, u8 slot, const u8* data, u32 length, u32 guaranteed) override;
     u32 ReceiveMessage(SYS_NET_DPLAY* session, Z_NET_EVENT& event) override;
     void Disconnect(SYS_NET_DPLAY* session) override;
+    void DropSlot(SYS_NET_DPLAY* session, u8 slot) override;
 };

@@ -42,6 +42,7 @@ public:
     }
     u32 ReceiveMessage(SYS_NET_DPLAY*, Z_NET_EVENT&) override { return 0; }
     void Disconnect(SYS_NET_DPLAY*) override {}
+    void DropSlot(SYS_NET_DPLAY*, u8) override {}
 };
 
 // The game's reader over a lobby of several players, this machine's player in one slot.

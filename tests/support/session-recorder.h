@@ -39,6 +39,7 @@ public:
     u32 SendMessageToSlot(SYS_NET_DPLAY*, u8, const u8*, u32, u32) override { return Sent(); }
     u32 ReceiveMessage(SYS_NET_DPLAY*, Z_NET_EVENT&) override { return 0; }
     void Disconnect(SYS_NET_DPLAY*) override { SessionCalls.Disconnects++; }
+    void DropSlot(SYS_NET_DPLAY*, u8) override {}
 
 private:
     static RECORDED_SESSION* Of(SYS_NET_DPLAY* session) { return reinterpret_cast<RECORDED_SESSION*>(session); }
