@@ -126,7 +126,10 @@ u32 SYS_NET_EXCHANGE::Hold() {
         return 0;
     }
     if (now - WaitBegan >= SYS_NET_TIMES.Notice) r.TimeOut = 1;
-    if (now - WaitBegan < SYS_NET_TIMES.Limit) return 1;
+    // A client's host may itself be waiting the limit for a silent client, a wait that
+    // began up to an exchange later: the client gives it a quarter more.
+    const u32 limit = IsHost() ? SYS_NET_TIMES.Limit : SYS_NET_TIMES.Limit + SYS_NET_TIMES.Limit / 4;
+    if (now - WaitBegan < limit) return 1;
     // Let go alike whether the session tells of it or not.
     const u32 silent = Missing();
     for (u8 p = 0; p < SYS_NET_PLAYERS; p++)

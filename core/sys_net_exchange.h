@@ -48,7 +48,7 @@ constexpr u32 SYS_NET_PLAYERS = 6;
 // How long a network game waits for a machine, in milliseconds; tests shorten them.
 struct SYS_NET_TIMING {
     u32 Notice = 3000;  // from here the time-out flag is set and the screen names whom it waits for
-    u32 Limit = 20000;  // a machine waited for this long is let go as one gone
+    u32 Limit = 20000;  // a client waited for this long is let go as one gone; a host, a quarter longer
 };
 extern SYS_NET_TIMING SYS_NET_TIMES;
 

@@ -331,7 +331,7 @@ TEST_F(SilentMachine, TheHostNamesASilentClientAndGoesOnWithoutItAfterTheLimit) 
     EXPECT_EQ(net.Drops.size(), 1u);
 }
 
-// A client whose host says nothing ends its game at the limit.
+// A client whose host says nothing ends its game a quarter past the limit.
 TEST_F(SilentMachine, AClientEndsItsGameWhenItsHostIsSilentForTheLimit) {
     SYS_NET_TIMES.Limit = 4000;
     Play(false);
@@ -342,6 +342,9 @@ TEST_F(SilentMachine, AClientEndsItsGameWhenItsHostIsSilentForTheLimit) {
     DisplayRecord.Printed.clear();
     MAIN_DisplayAll(nullptr);
     EXPECT_EQ(DisplayRecord.Printed.back(), "Waiting for word from Aldric.");
+    // The host may be waiting the limit for a silent client of its own.
+    EXPECT_EQ(FramesFor(SYS_NET_TIMES.Limit - SYS_NET_TIMES.Notice), 0u);
+    EXPECT_TRUE(net.Drops.empty());
     EXPECT_EQ(FramesFor(SYS_NET_TIMES.Limit), 1u) << "the game ends";
     EXPECT_EQ(net.Drops, (std::vector<std::pair<u8, u8>>{{1, 0}}));
     EXPECT_EQ(lpMAP, nullptr);
