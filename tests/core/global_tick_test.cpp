@@ -310,10 +310,10 @@ TEST_F(SilentMachine, TheHostNamesASilentClientAndGoesOnWithoutItAfterTheLimit) 
     EXPECT_EQ(FramesFor(SYS_NET_TIMES.Notice - 200), 0u);
     EXPECT_EQ(+GLOBAL_GAME_DATA.Tick, waitsAt);
     EXPECT_GT(InterfaceRecord.DesktopWorks, works + 20) << "every frame goes on while the tick waits";
-    EXPECT_EQ(GLOBAL_GAME_DATA.TimeOut, 0u);
+    EXPECT_EQ(+GLOBAL_GAME_DATA.TimeOut, 0u);
     EXPECT_EQ(GLOBAL_NET_EXCHANGE.WaitedFor(), 0u);
     EXPECT_EQ(FramesFor(400), 0u);
-    EXPECT_EQ(GLOBAL_GAME_DATA.TimeOut, 1u);
+    EXPECT_EQ(+GLOBAL_GAME_DATA.TimeOut, 1u);
     EXPECT_EQ(GLOBAL_NET_EXCHANGE.WaitedFor(), 1u << 1);
     DisplayRecord.Printed.clear();
     MAIN_DisplayAll(nullptr);
@@ -324,7 +324,7 @@ TEST_F(SilentMachine, TheHostNamesASilentClientAndGoesOnWithoutItAfterTheLimit) 
     EXPECT_EQ(FramesFor(SYS_NET_TIMES.Limit - SYS_NET_TIMES.Notice), 0u);
     EXPECT_EQ(net.Drops, (std::vector<std::pair<u8, u8>>{{0, 1}}));
     EXPECT_TRUE(Listed("Brynja has left the game."));
-    EXPECT_EQ(GLOBAL_GAME_DATA.TimeOut, 0u);
+    EXPECT_EQ(+GLOBAL_GAME_DATA.TimeOut, 0u);
     EXPECT_EQ(GLOBAL_NET_EXCHANGE.WaitedFor(), 0u);
     // The host goes on alone, an exchange every third tick.
     TickTo(waitsAt + 10);

@@ -487,8 +487,8 @@ TEST_F(NetworkGame, AClientWaitingForItsHostGoesOnFramingUntilTheWindowCloses) {
     }
     EXPECT_EQ(ZephraApp::AppContinue, 0);
     EXPECT_GE(World.Os.Now, start + 7000);
-    EXPECT_EQ(GLOBAL_GAME_DATA.Tick + 1, GLOBAL_GAME_DATA.NextExchangeTick) << "the exchange tick waits";
-    EXPECT_EQ(GLOBAL_GAME_DATA.TimeOut, 1u);
+    EXPECT_EQ(GLOBAL_GAME_DATA.Tick + 1, +GLOBAL_GAME_DATA.NextExchangeTick) << "the exchange tick waits";
+    EXPECT_EQ(+GLOBAL_GAME_DATA.TimeOut, 1u);
     EXPECT_EQ(GLOBAL_NET_EXCHANGE.WaitedFor(), 1u << Z_MAIN_MULTIPLAYER_DATA.GetHostSlot());
 }
 
