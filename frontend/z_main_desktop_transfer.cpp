@@ -222,7 +222,7 @@ bool Z_MAIN_DESKTOP::WorkOnOpening() {
     const Z_MAIN_NET_TIMING& t = Z_MAIN_NET_TIMES;
     Session->WorkOnMessages(Z_MAIN_DESKTOP_MESSAGE_HANDLER_B);
     const u32 now = ZephraOS::Time();
-    u8 own = OwnSlot();
+    const u8 own = OwnSlot();
     switch (Opening) {
         case OPENING_PAUSE:
             if (now - OpeningSince < t.TransferPause) return true;
