@@ -31,6 +31,14 @@ constexpr u8 AUTOSAVE_SLOT = 9;
 bool IsNetworkGame() { return GLOBAL_GAME_DATA.GameType == GAME_TYPE_NETWORK; }
 bool IsNetworkHost() { return IsNetworkGame() && GLOBAL_GAME_DATA.ExchangeRole == EXCHANGE_ROLE_HOST; }
 
+// A network game's next tick waits for its commands outside the tick, so that the frame
+// goes on meanwhile.
+bool TickWaits() {
+    if (!IsNetworkGame()) return false;
+    GLOBAL_NET_EXCHANGE.Queue = lpCOMMANDPOOL;
+    return GLOBAL_NET_EXCHANGE.Hold() != 0;
+}
+
 }  // namespace
 
 u32 GLOBAL_GAME_DATA_STRUCT::WorkOnTick() {
@@ -98,7 +106,7 @@ u32 GLOBAL_GAME_DATA_STRUCT::WorkOnGame() {
         MinimapTimer = now + minimapHalf;
     }
     const u32 tickHalf = OSTVALE_LOGIC_SYNC / 2;
-    if (now + tickHalf >= LogicTimer + OSTVALE_LOGIC_SYNC) {
+    if (now + tickHalf >= LogicTimer + OSTVALE_LOGIC_SYNC && !TickWaits()) {
         LogicTimer = now + tickHalf;
         Tick++;
         const u32 goals = WorkOnTick();

@@ -1,10 +1,16 @@
 #include "core/main_display.h"
 
+#include <cstring>
+#include <string>
+
 #include "core/g_services.h"
 #include "core/global_game_data.h"
 #include "core/global_prefs.h"
 #include "core/ostvale-main.h"
+#include "core/sys_net_exchange.h"
+#include "core/sys_rect.h"
 #include "core/x_services.h"
+#include "core/z_main_desktop_multiplayer_struct.h"
 #include "framework/zephra-app.h"
 #include "framework/zephra-gfx.h"
 #include "framework/zephra-os.h"
@@ -17,6 +23,9 @@ constexpr u32 SplashBuffer = 5;
 constexpr u16 SplashWidth = 800;
 constexpr u16 SplashHeight = 600;
 constexpr u32 GaugeShown = 8000;
+// The game text that names the players a network game waits for: a format with the names.
+constexpr u16 TextWaitingFor = 483;
+constexpr s32 NoticeHeight = 24;
 
 // Steps 2 to 4 of a running game's frame; true when any of them drew.
 bool DrawWorld(GFX_VIEW* view) {
@@ -39,6 +48,31 @@ bool DrawWorld(GFX_VIEW* view) {
         drew = true;
     }
     return drew;
+}
+
+// A network game's tick that waits long for its commands: the names of those it waits for,
+// in a darkened band across the middle of the map.
+void DrawWaitNotice(GFX_VIEW* view) {
+    const u32 slots = GLOBAL_NET_EXCHANGE.WaitedFor();
+    if (!slots) return;
+    std::string names;
+    for (u8 p = 0; p < Z_MAIN_MULTIPLAYER_SLOTS; p++) {
+        if (!(slots & 1u << p)) continue;
+        const char* name = Z_MAIN_MULTIPLAYER_DATA.Slot[p].Name;
+        if (!names.empty()) names += ", ";
+        names.append(name, strnlen(name, sizeof Z_MAIN_MULTIPLAYER_SLOT::Name));
+    }
+    // The format's first "%s" takes the names; nothing else in it is read.
+    const char* format = lpGSERVICES->GetString(TextWaitingFor);
+    std::string text = format && *format ? format : "%s";
+    const size_t at = text.find("%s");
+    if (at != std::string::npos) text.replace(at, 2, names);
+    const SYS_RECT map = lpXSERVICES->MapArea(view);
+    SYS_RECT band;
+    band.Assign(map.left, map.top + (map.bottom - map.top - NoticeHeight) / 2, map.right - map.left, NoticeHeight);
+    if (const u8* table = lpXSERVICES->PauseRemap()) lpXSERVICES->BarRemap(view, band, table);
+    const s32 width = lpXSERVICES->GetTextWidth(X_FONT_NORMAL, text.c_str());
+    lpXSERVICES->Print(X_FONT_NORMAL, view, map.left + (map.right - map.left - width) / 2, band.top + 5, text.c_str());
 }
 
 }  // namespace
@@ -69,7 +103,10 @@ void SetZephraDisplay(void (*draw)(GFX_VIEW* view)) {
 
 void MAIN_DisplayAll(GFX_VIEW* view) {
     lpXSERVICES->RestoreMouse(view);
+    // The notice is drawn over a whole new picture, so that it is darkened but once.
+    if (GLOBAL_NET_EXCHANGE.WaitedFor()) GLOBAL_GAME_DATA.Redraw = 1;
     DrawWorld(view);
+    DrawWaitNotice(view);
     lpXSERVICES->SaveMouse(view);
     lpXSERVICES->DisplayMouse(view);
 }

@@ -19,13 +19,14 @@
 // Packages are read as they lie in memory, little-endian, as the command queue packs them.
 static_assert(std::endian::native == std::endian::little, "packages travel little-endian");
 
+SYS_NET_TIMING SYS_NET_TIMES;
+
 SYS_NET_EXCHANGE GLOBAL_NET_EXCHANGE(GLOBAL_GAME_DATA, GLOBAL_GAME_LIVE.PackageData, GLOBAL_SERVER_QUIT,
                                      GLOBAL_SERVER_IS_FINISHED);
 
 namespace {
 
 constexpr u32 EXCHANGE_PERIOD = 3;
-constexpr u32 WAIT_DEADLINE = 6000;
 constexpr u32 COMMAND_SIZE = 18;
 constexpr u32 CLIENT_COMMANDS = 100;
 constexpr u32 TOTAL_COMMANDS = 500;
@@ -38,6 +39,8 @@ constexpr u32 MAX_EARLY = 64;
 constexpr u32 MAX_CHAT_WAITING = 64;
 constexpr u32 RECEIVED_TEXT_SPARE = 176;
 constexpr u16 SOUND_MESSAGE = 32;
+// The game text of a player gone: a format with the player's name.
+constexpr u16 TEXT_PLAYER_LEFT = 480;
 constexpr u32 NAME_SIZE = sizeof(Z_MAIN_MULTIPLAYER_SLOT::Name);
 static_assert(SYS_NET_HEADER_SIZE == 56);
 // The largest package of the game, a full total, travels in one package of the session.
@@ -98,6 +101,7 @@ void SYS_NET_EXCHANGE::Start() {
     Clear();
     Dropped = 0;
     HostGone = false;
+    Waits = false;
     HostSlot = Z_MAIN_MULTIPLAYER_DATA.GetHostSlot();
     for (u8 p = 0; p < SYS_NET_PLAYERS; p++) {
         Connected[p] = Z_MAIN_MULTIPLAYER_DATA.Slot[p].Human();
@@ -112,9 +116,62 @@ void SYS_NET_EXCHANGE::Clear() {
     Chat.clear();
 }
 
-void SYS_NET_EXCHANGE::Begin() {
-    Deadline = ZephraOS::Time() + WAIT_DEADLINE;
-    Record->NetTickWord = 0;
+void SYS_NET_EXCHANGE::Begin() { Record->NetTickWord = 0; }
+
+u32 SYS_NET_EXCHANGE::Hold() {
+    GLOBAL_GAME_DATA_STRUCT& r = *Record;
+    if (!Transport || !Session) HostGone = true;
+    if (!HostGone) Pass();
+    const u32 now = ZephraOS::Time();
+    if (!Waits) WaitBegan = now;
+    Waits = !HostGone && r.Tick + 1 == r.NextExchangeTick && !r.TotalReady;
+    if (!Waits) {
+        r.TimeOut = 0;
+        return 0;
+    }
+    if (now - WaitBegan >= SYS_NET_TIMES.Notice) r.TimeOut = 1;
+    // A client's host may itself be waiting the limit for a silent client, a wait that
+    // began up to an exchange later and that a busy host may end late: the client gives it
+    // as long again, so that only a host that is gone is given up.
+    const u32 limit = IsHost() ? SYS_NET_TIMES.Limit : 2 * SYS_NET_TIMES.Limit;
+    if (now - WaitBegan < limit) return 1;
+    // Let go alike whether the session tells of it or not.
+    const u32 silent = Missing();
+    for (u8 p = 0; p < SYS_NET_PLAYERS; p++)
+        if (silent & 1u << p) Transport->DropSlot(Session, p);
+    Receive();
+    for (u8 p = 0; p < SYS_NET_PLAYERS; p++)
+        if (silent & 1u << p) Gone(p);
+    // Whoever is still missing then has a limit of its own.
+    Waits = false;
+    return Hold();
+}
+
+u32 SYS_NET_EXCHANGE::WaitedFor() const { return Waits && Record->TimeOut ? Missing() : 0; }
+
+u32 SYS_NET_EXCHANGE::Missing() const {
+    const GLOBAL_GAME_DATA_STRUCT& r = *Record;
+    if (!IsHost()) return HostSlot < SYS_NET_PLAYERS ? 1u << HostSlot : 0;
+    u32 slots = 0;
+    for (u8 p = 0; p < SYS_NET_PLAYERS; p++)
+        if (p != r.ThisPlayer && Connected[p] && r.Player[p].TakesPart && !r.Player[p].Computer &&
+            !Holds(SYS_NET_SLOT_FIRST_PLAYER + p))
+            slots |= 1u << p;
+    return slots;
+}
+
+void SYS_NET_EXCHANGE::Gone(u8 slot) {
+    if (!IsHost() && slot == HostSlot) HostGone = true;
+    if (!Connected[slot]) return;
+    Connected[slot] = false;
+    // The host's leaving ends the game, which the network error box says.
+    if (slot == HostSlot || !lpMESSAGEPOOL || !lpGSERVICES) return;
+    const char* format = lpGSERVICES->GetString(TEXT_PLAYER_LEFT);
+    char name[NAME_SIZE + 1] = {};
+    std::memcpy(name, Z_MAIN_MULTIPLAYER_DATA.Slot[slot].Name, NAME_SIZE);
+    char text[NAME_SIZE + 128];
+    FormatReceived(text, sizeof text, format ? format : "%s", name, "");
+    if (lpMESSAGEPOOL->AddMessage(text, G_MESSAGE_CHAT_RECEIVED) != G_MESSAGE_NONE) lpGSERVICES->RefreshAllMessages();
 }
 
 u32 SYS_NET_EXCHANGE::Run() {
@@ -139,15 +196,23 @@ u32 SYS_NET_EXCHANGE::Run() {
     return HostGone || !ZephraApp::AppContinue;
 }
 
+void SYS_NET_EXCHANGE::Receive() {
+    Z_NET_EVENT event;
+    while (!HostGone && Transport->ReceiveMessage(Session, event)) Take(event);
+}
+
+void SYS_NET_EXCHANGE::Pass() {
+    Receive();
+    Admit();
+    if (Record->SendNext) BuildAndSend();
+}
+
 u32 SYS_NET_EXCHANGE::Step() {
     GLOBAL_GAME_DATA_STRUCT& r = *Record;
     // Without a session no host can be heard.
     if (!Transport || !Session) HostGone = true;
     if (HostGone) return 1;
-    Z_NET_EVENT event;
-    while (Transport->ReceiveMessage(Session, event)) Take(event);
-    Admit();
-    if (r.SendNext) BuildAndSend();
+    Pass();
     u32 leave = 1;
     if (r.Tick == r.NextExchangeTick) {
         leave = 0;
@@ -156,9 +221,6 @@ u32 SYS_NET_EXCHANGE::Step() {
             r.TotalReady = 0;
             r.NextExchangeTick += EXCHANGE_PERIOD;
             leave = 1;
-        } else if (ZephraOS::Time() > Deadline) {
-            r.TimeOut = 1;
-            Deadline = ZephraOS::Time() + WAIT_DEADLINE;
         }
     }
     return leave || HostGone;
@@ -249,8 +311,7 @@ void SYS_NET_EXCHANGE::Take(const Z_NET_EVENT& event) {
         case Z_NET_LEFT:
             // A client gone is no longer waited for; the world's records of it stay, alike
             // on every machine.
-            Connected[from] = false;
-            if (!IsHost() && from == HostSlot) HostGone = true;
+            Gone(from);
             return;
         case Z_NET_PACKAGE: break;
         default: Dropped++; return;

@@ -45,6 +45,13 @@ constexpr u32 SYS_NET_SLOT_FIRST_CHAT = 7;    // 7..10: chat received
 constexpr u32 SYS_NET_SLOT_CHAT_OUT = 11;
 constexpr u32 SYS_NET_PLAYERS = 6;
 
+// How long a network game waits for a machine, in milliseconds; tests shorten them.
+struct SYS_NET_TIMING {
+    u32 Notice = 3000;  // from here the time-out flag is set and the screen names whom it waits for
+    u32 Limit = 20000;  // a client waited for this long is let go as one gone; a host, twice as long
+};
+extern SYS_NET_TIMING SYS_NET_TIMES;
+
 class SYS_NET_EXCHANGE {
 public:
     SYS_NET_EXCHANGE(GLOBAL_GAME_DATA_STRUCT& record, u8** packageData, u32& serverQuit, u32& serverFinished)
@@ -67,13 +74,23 @@ public:
     // Forgets what arrived and was not taken.
     void Clear();
 
+    // Before the game's next tick, once a frame while it is due: takes what arrived and
+    // sends what is due; 1 while the next tick is an exchange tick whose total is not
+    // there. The tick waits and the frame goes on: the screen is drawn, the pointer moves.
+    // Past the notice time the time-out flag is set; past the limit whoever is waited for
+    // is let go (DropSlot) and heard as gone: the host goes on without the silent clients,
+    // in lock-step, since its totals say which commands every machine runs; a client whose
+    // host is silent ends its game.
+    u32 Hold();
+    // The lobby slots waited for, one bit each, while the time-out flag is set; else 0.
+    u32 WaitedFor() const;
     // The game's exchange in a network tick: it draws and drops one number of the world's
-    // generator, then passes until the tick may go on, pausing a millisecond at a time and
-    // taking window messages while it waits; then it re-bases the tick timer and posts the
-    // chat received. 0 while the game goes on; 1 when it must end: the host is gone or has
-    // finished, or the program is closing.
+    // generator, then passes until the tick may go on (which Hold has made sure of),
+    // pausing a millisecond at a time and taking window messages while it waits; then it
+    // re-bases the tick timer and posts the chat received. 0 while the game goes on; 1
+    // when it must end: the host is gone or has finished, or the program is closing.
     u32 Run();
-    // A tick's exchange begins: its deadline is set.
+    // A tick's exchange begins.
     void Begin();
     // One pass: takes what arrived, builds and sends the next command package when due,
     // and at the exchange tick executes the total when it is there. 1 when the tick may go
@@ -103,7 +120,9 @@ private:
     u8** PackageData;
     u32* ServerQuit;
     u32* ServerFinished;
-    u32 Deadline = 0;
+    // The frame clock when the next tick began to wait for its total; whether it waits.
+    u32 WaitBegan = 0;
+    bool Waits = false;
     bool HostGone = false;
     u8 HostSlot = 255;
     bool Connected[SYS_NET_PLAYERS] = {};  // the machine in each lobby slot, this one's included
@@ -121,6 +140,14 @@ private:
     bool Holds(u32 slot) const;
     void FreeSlot(u32 slot);
     bool Place(u32 slot, const PACKAGE& package);
+    // Takes the events that arrived, until the host is gone.
+    void Receive();
+    // Takes what arrived, then builds and sends the next package when due.
+    void Pass();
+    // The slots whose packages the exchange tick still needs, one bit each.
+    u32 Missing() const;
+    // The machine in the slot is gone: it is no longer waited for, and every player is told.
+    void Gone(u8 slot);
     // One event of the transport.
     void Take(const Z_NET_EVENT& event);
     void TakeCommands(u8 from, PACKAGE& package);

@@ -56,6 +56,9 @@ public:
     // Host: ends the connection of the machine in a slot, which broke the rules (why goes
     // to the log); it is heard as gone, here and by the others.
     virtual void Expel(SYS_NET_DPLAY* session, u8 slot, const char* why) = 0;
+    // The machine in the slot (on a client only the host's) has been silent too long: its
+    // connection is cut, and ReceiveMessage tells of it as of a machine gone.
+    virtual void DropSlot(SYS_NET_DPLAY* session, u8 slot) = 0;
 };
 
 extern Z_SERVICES* lpZSERVICES;

@@ -38,6 +38,7 @@ constexpr u32 REASON_FULL = 0x46554C4C;
 constexpr u32 REASON_CLOSED = 0x434C4F53;
 constexpr u32 REASON_SLOW = 0x534C4F57;   // did not say who it is, or add its player, in time
 constexpr u32 REASON_RULES = 0x52554C45;  // sent more than a machine may
+constexpr u32 REASON_SILENT = 0x53494C45;
 
 // Datagrams: the magic, then 'Q' protocol nonce, or 'R' protocol nonce session-nonce(8)
 // players max name. A session is where its answer came from.
@@ -278,6 +279,21 @@ u32 ZepNetSession::Admission() const {
     u32 players = 1;  // the host's
     for (const CONNECTION& c : Connections) players += c.Id && !c.Expelled ? 1 : 0;
     return players >= MaxPlayers ? REASON_FULL : 0;
+}
+
+void ZepNetSession::Drop(u32 id) {
+    if (!Link) return;
+    u32 peer = 0;
+    if (!Hosting) {
+        if (id != ZEPNET_HOST_ID) return;
+        peer = HostPeer;
+    } else if (const CONNECTION* c = ConnectionWithId(id)) {
+        peer = c->Peer;
+    }
+    if (!peer) return;
+    Link->Disconnect(peer, REASON_SILENT);
+    // Heard at once: what the link tells of this peer later finds nobody.
+    Disconnected(peer, REASON_SILENT);
 }
 
 bool ZepNetSession::HasPlayer(u32 id) const {

@@ -156,6 +156,10 @@ public:
     // Leaves the session, or ends it on the host: what is queued is sent first, and the
     // others hear it; afterwards the object is as new.
     void Close();
+    // A machine that kept its link but said nothing for too long is let go as one that is no
+    // longer heard: on the host the player's connection is cut and everybody hears it; on a
+    // client the host (ZEPNET_HOST_ID) is left and counts as lost.
+    void Drop(u32 id);
 
     u32 OwnId() const { return Own; }
     u32 IsHost() const { return Hosting; }

@@ -89,6 +89,8 @@ public:
     void RemoveThisPlayer() { RemovePlayer(OwnPlayerId); }
     // Only this machine's own player can be removed from here: it leaves.
     void RemovePlayer(u32 id);
+    // A player (on a client: the host) silent too long is let go as one no longer heard.
+    void DropPlayer(u32 id) { Net.Drop(id); }
 
     // Refills the player list from the session's roster; 0 when not in a session.
     u32 EnumPlayers();

@@ -192,6 +192,8 @@ void Z_MAIN_DESKTOP::UpdateWindow() {
         UpdateGameTransfer();
         return;
     }
+    // A start waiting for the players takes the frame's packages.
+    if (WorkOnAwait()) return;
     if (CurrentScreen >= Z_MAIN_SCREEN_NAME && CurrentScreen <= Z_MAIN_SCREEN_LOBBY) UpdateNetworkScreen();
 }
 

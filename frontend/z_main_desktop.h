@@ -9,6 +9,7 @@
 // same frame when the request comes from the frame's input; the last request wins.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "core/z_main_front_end.h"
 #include "framework/zephra-types.h"
@@ -267,10 +268,21 @@ protected:
     // Every human in an open slot but this machine's has acknowledged.
     bool AllAcknowledged() const;
     void ResetAcknowledged();
-    // Sends the package until every seated player acknowledged, pumping with the handler
-    // between; false, with the reason shown and screen 14 requested, when the wait ran out
-    // or an awaited player left.
-    bool AwaitAll(u32 type, const u8* payload, u32 length, void (*handler)(u8*, u32));
+    // Sends the package, and again now and then, until every seated player acknowledged;
+    // the wait goes on frame by frame (WorkOnAwait), the screen drawn and its commands
+    // taken, and then runs once they all did. With the reason shown and screen 14
+    // requested, it ends when the wait runs out or an awaited player leaves; leaving the
+    // screen (the host's cancel) drops it.
+    void AwaitAll(u32 type, const u8* payload, u32 length, void (*handler)(u8*, u32), void (Z_MAIN_DESKTOP::*then)());
+    // A frame of the wait; false when none is going on.
+    bool WorkOnAwait();
+    // The steps of a host's start and transfer once all acknowledged.
+    void AnnounceSize();
+    void SendChunks();
+    void ChunkTaken();
+    void TransferEnded();
+    // A client's opening of a transfer, frame by frame; false once it is over.
+    bool WorkOnOpening();
     // The awaited player left, or the session is gone.
     bool LostAwaited() const;
     // The checks every lobby package passes first (a system message is handled here); the
@@ -306,6 +318,18 @@ protected:
     Z_MAIN_SCROLL_VIEW* CreditsScroller = nullptr;
     // Start and transfer: per lobby slot, acknowledged (or nobody to wait for).
     u32 Acknowledged[6] = {};
+    struct AWAIT {
+        bool On = false;
+        u32 Type = 0;
+        std::vector<u8> Payload;
+        void (*Handler)(u8*, u32) = nullptr;
+        void (Z_MAIN_DESKTOP::*Then)() = nullptr;
+        u32 Began = 0;
+        u32 SentAt = 0;
+    } Await;
+    // A client's opening of a transfer: its pause, the wait for the size, its second pause.
+    enum : u8 { OPENING_PAUSE, OPENING_SIZE, OPENING_ANSWER, OPENED } Opening = OPENED;
+    u32 OpeningSince = 0;
     u32 Frozen = 0;
     u16 ChunkIndex = 0;
     u16 ChunkCount = Z_MAIN_NO_CHUNKS;

@@ -551,28 +551,43 @@ void Z_MAIN_DESKTOP::GiveUp(const char* reason) {
     RequestedScreen = Z_MAIN_SCREEN_PROVIDERS;
 }
 
-bool Z_MAIN_DESKTOP::AwaitAll(u32 type, const u8* payload, u32 length, void (*handler)(u8*, u32)) {
-    const Z_MAIN_NET_TIMING& t = Z_MAIN_NET_TIMES;
-    const u32 start = ZephraOS::Time();
-    u32 sentAt = 0;
-    // Bounded in passes too, should the clock stand still.
-    for (u32 pass = 0; pass < 2 * t.WaitLimit + 1000; pass++) {
-        const u32 now = ZephraOS::Time();
-        if (pass == 0 || now - sentAt >= t.Resend) {
-            SendMessage(type, payload, length);
-            sentAt = now;
-        }
-        Session->WorkOnMessages(handler);
-        if (AllAcknowledged()) return true;
-        if (LostAwaited()) {
-            GiveUp("A player has left: the game cannot start.");
-            return false;
-        }
-        if (now - start >= t.WaitLimit) break;
-        ZephraOS::Pause(1);
+void Z_MAIN_DESKTOP::AwaitAll(u32 type, const u8* payload, u32 length, void (*handler)(u8*, u32),
+                              void (Z_MAIN_DESKTOP::*then)()) {
+    AWAIT& a = Await;
+    a.On = true;
+    a.Type = type;
+    a.Payload.assign(payload, payload + (payload ? length : 0));
+    a.Handler = handler;
+    a.Then = then;
+    a.Began = a.SentAt = ZephraOS::Time();
+    SendMessage(type, a.Payload.empty() ? nullptr : a.Payload.data(), (u32)a.Payload.size());
+}
+
+bool Z_MAIN_DESKTOP::WorkOnAwait() {
+    AWAIT& a = Await;
+    if (!a.On) return false;
+    if (!Session || RequestedScreen != CurrentScreen) {
+        a.On = false;
+        return false;
     }
-    GiveUp("The players did not answer: the game cannot start.");
-    return false;
+    const Z_MAIN_NET_TIMING& t = Z_MAIN_NET_TIMES;
+    const u32 now = ZephraOS::Time();
+    if (now - a.SentAt >= t.Resend) {
+        SendMessage(a.Type, a.Payload.empty() ? nullptr : a.Payload.data(), (u32)a.Payload.size());
+        a.SentAt = now;
+    }
+    Session->WorkOnMessages(a.Handler);
+    if (AllAcknowledged()) {
+        a.On = false;
+        (this->*a.Then)();
+    } else if (LostAwaited()) {
+        a.On = false;
+        GiveUp("A player has left: the game cannot start.");
+    } else if (now - a.Began >= t.WaitLimit) {
+        a.On = false;
+        GiveUp("The players did not answer: the game cannot start.");
+    }
+    return true;
 }
 
 void Z_MAIN_DESKTOP::StartGame() {
@@ -587,8 +602,8 @@ void Z_MAIN_DESKTOP::StartGame() {
     }
     ResetAcknowledged();
     if (Z_MAIN_MULTIPLAYER_DATA.RandomStart) DistributePositions();
-    if (AwaitAll(TYPE_START, (const u8*)&Z_MAIN_MULTIPLAYER_DATA, RECORD, Z_MAIN_DESKTOP_MESSAGE_HANDLER))
-        StartNetworkGame();
+    AwaitAll(TYPE_START, (const u8*)&Z_MAIN_MULTIPLAYER_DATA, RECORD, Z_MAIN_DESKTOP_MESSAGE_HANDLER,
+             &Z_MAIN_DESKTOP::StartNetworkGame);
 }
 
 void Z_MAIN_DESKTOP::StartNetworkGame() {

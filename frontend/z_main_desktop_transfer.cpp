@@ -132,20 +132,6 @@ void Z_MAIN_DESKTOP::MessageHandlerB(u8* package, u32 length) {
     }
 }
 
-// Pumps the transfer's packages until done() or the time is over; false when the session
-// is gone or the time ran out.
-template <class F>
-static bool PumpUntil(SYS_NET_DPLAY* session, u32 wait, F done) {
-    const u32 start = ZephraOS::Time();
-    for (u32 pass = 0; pass < 2 * wait + 1000; pass++) {
-        session->WorkOnMessages(Z_MAIN_DESKTOP_MESSAGE_HANDLER_B);
-        if (done()) return true;
-        if (!session->InSession() || ZephraOS::Time() - start >= wait) return false;
-        ZephraOS::Pause(1);
-    }
-    return false;
-}
-
 void Z_MAIN_DESKTOP::InitGameTransfer() {
     const s32 X = Z_MAIN_X_START, Y = Z_MAIN_Y_START;
     auto view = [&](s32 y, const char* text) {
@@ -162,24 +148,15 @@ void Z_MAIN_DESKTOP::InitGameTransfer() {
     ChunkCount = Z_MAIN_NO_CHUNKS;
     SaveSize = 0;
     TransferDone = 0;
+    Opening = OPENED;
     // Nothing of an earlier transfer is resumed.
     ZephraFile::FileDelete(RESUME_SAVE);
     if (!Session) return;
     const u8 own = OwnSlot();
     if (own == 255) return GiveUp("This machine has no seat in the saved game.");
     if (!Session->HostFlag) {
-        const u32 pause = Z_MAIN_NET_TIMES.TransferPause;
-        PumpUntil(Session, pause, [] { return false; });
-        SendMessage(TYPE_READY, &own, 1);
-        if (!PumpUntil(Session, Z_MAIN_NET_TIMES.WaitLimit, [this] { return ChunkCount != Z_MAIN_NO_CHUNKS; }))
-            return GiveUp("The host sends no saved game.");
-        PumpUntil(Session, pause, [] { return false; });
-        SendMessage(TYPE_DONE, &own, 1);
-        SaveBuffer = (u8*)ZephraMemory::AllocMemory(SaveSize, 0);
-        if (!SaveBuffer) return GiveUp("There is no room for the saved game.");
-        SavePosition = 0;
-        LastProgress = ZephraOS::Time();
-        ShowStatus(" ");
+        Opening = OPENING_PAUSE;
+        OpeningSince = ZephraOS::Time();
         return;
     }
     u32 others = 0;
@@ -211,16 +188,71 @@ void Z_MAIN_DESKTOP::InitGameTransfer() {
     }
     ChunkCount = ChunksOf(SaveSize);
     ResetAcknowledged();
-    if (!AwaitAll(TYPE_TRANSFER, (const u8*)&Z_MAIN_MULTIPLAYER_DATA, sizeof Z_MAIN_MULTIPLAYER_DATA,
-                  Z_MAIN_DESKTOP_MESSAGE_HANDLER_B))
-        return;
+    AwaitAll(TYPE_TRANSFER, (const u8*)&Z_MAIN_MULTIPLAYER_DATA, sizeof Z_MAIN_MULTIPLAYER_DATA,
+             Z_MAIN_DESKTOP_MESSAGE_HANDLER_B, &Z_MAIN_DESKTOP::AnnounceSize);
+}
+
+void Z_MAIN_DESKTOP::AnnounceSize() {
     u8 announce[6];
     ZephraEndian::PutWordLSB(announce, ChunkCount);
     ZephraEndian::PutLongLSB(announce + 2, SaveSize);
     ResetAcknowledged();
-    if (!AwaitAll(TYPE_SIZE, announce, sizeof announce, Z_MAIN_DESKTOP_MESSAGE_HANDLER_B)) return;
+    AwaitAll(TYPE_SIZE, announce, sizeof announce, Z_MAIN_DESKTOP_MESSAGE_HANDLER_B, &Z_MAIN_DESKTOP::SendChunks);
+}
+
+void Z_MAIN_DESKTOP::SendChunks() {
     SavePosition = 0;
     ShowStatus(" ");
+}
+
+void Z_MAIN_DESKTOP::ChunkTaken() {
+    SavePosition += ChunkLength(ChunkIndex, ChunkCount, SaveSize);
+    ChunkIndex++;
+    if (ChunkIndex == ChunkCount) FreeSave();
+}
+
+void Z_MAIN_DESKTOP::TransferEnded() {
+    ChunkCount = Z_MAIN_NO_CHUNKS;
+    TransferDone = 1;
+    StartNetworkGame();
+}
+
+bool Z_MAIN_DESKTOP::WorkOnOpening() {
+    if (Opening == OPENED) return false;
+    const Z_MAIN_NET_TIMING& t = Z_MAIN_NET_TIMES;
+    Session->WorkOnMessages(Z_MAIN_DESKTOP_MESSAGE_HANDLER_B);
+    const u32 now = ZephraOS::Time();
+    const u8 own = OwnSlot();
+    switch (Opening) {
+        case OPENING_PAUSE:
+            if (now - OpeningSince < t.TransferPause) return true;
+            SendMessage(TYPE_READY, &own, 1);
+            Opening = OPENING_SIZE;
+            OpeningSince = now;
+            return true;
+        case OPENING_SIZE:
+            if (ChunkCount != Z_MAIN_NO_CHUNKS) {
+                Opening = OPENING_ANSWER;
+                OpeningSince = now;
+            } else if (!Session->InSession() || now - OpeningSince >= t.WaitLimit) {
+                Opening = OPENED;
+                GiveUp("The host sends no saved game.");
+            }
+            return true;
+        default:
+            if (now - OpeningSince < t.TransferPause) return true;
+            SendMessage(TYPE_DONE, &own, 1);
+            Opening = OPENED;
+            SaveBuffer = (u8*)ZephraMemory::AllocMemory(SaveSize, 0);
+            if (!SaveBuffer) {
+                GiveUp("There is no room for the saved game.");
+                return true;
+            }
+            SavePosition = 0;
+            LastProgress = now;
+            ShowStatus(" ");
+            return true;
+    }
 }
 
 void Z_MAIN_DESKTOP::UpdateGameTransfer() {
@@ -231,6 +263,7 @@ void Z_MAIN_DESKTOP::UpdateGameTransfer() {
                          known ? ChunkIndex * 100 / ChunkCount : TransferDone ? 100 : 0);
         ProgressView->SetText(text);
     }
+    if (WorkOnAwait()) return;
     if (!Session || RequestedScreen != CurrentScreen) return;
     if (Session->HostFlag) {
         if (SaveBuffer) {
@@ -240,20 +273,15 @@ void Z_MAIN_DESKTOP::UpdateGameTransfer() {
             ZephraEndian::PutWordLSB(chunk.data() + 2, (u16)length);
             std::memcpy(chunk.data() + 4, SaveBuffer + SavePosition, length);
             ResetAcknowledged();
-            if (!AwaitAll(TYPE_CHUNK, chunk.data(), (u32)chunk.size(), Z_MAIN_DESKTOP_MESSAGE_HANDLER_B)) return;
-            ChunkIndex++;
-            SavePosition += length;
-            if (ChunkIndex == ChunkCount) FreeSave();
+            AwaitAll(TYPE_CHUNK, chunk.data(), (u32)chunk.size(), Z_MAIN_DESKTOP_MESSAGE_HANDLER_B,
+                     &Z_MAIN_DESKTOP::ChunkTaken);
         } else if (ChunkCount != Z_MAIN_NO_CHUNKS) {
             ResetAcknowledged();
-            if (AwaitAll(TYPE_END, nullptr, 0, Z_MAIN_DESKTOP_MESSAGE_HANDLER_B)) {
-                ChunkCount = Z_MAIN_NO_CHUNKS;
-                TransferDone = 1;
-                StartNetworkGame();
-            }
+            AwaitAll(TYPE_END, nullptr, 0, Z_MAIN_DESKTOP_MESSAGE_HANDLER_B, &Z_MAIN_DESKTOP::TransferEnded);
         }
         return;
     }
+    if (WorkOnOpening()) return;
     if (SaveBuffer && ChunkIndex == ChunkCount) {
         const bool written = WriteResumeSave(SaveBuffer, SaveSize);
         FreeSave();

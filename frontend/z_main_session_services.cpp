@@ -67,3 +67,8 @@ void Z_MAIN_SESSION_SERVICES::Expel(SYS_NET_DPLAY* session, u8 slot, const char*
     if (!session || slot >= Z_MAIN_MULTIPLAYER_SLOTS || !Z_MAIN_MULTIPLAYER_DATA.Slot[slot].Human()) return;
     session->Expel(Z_MAIN_MULTIPLAYER_DATA.Slot[slot].NetworkId(), why);
 }
+
+void Z_MAIN_SESSION_SERVICES::DropSlot(SYS_NET_DPLAY* session, u8 slot) {
+    if (!session || slot >= Z_MAIN_MULTIPLAYER_SLOTS || !Z_MAIN_MULTIPLAYER_DATA.Slot[slot].Human()) return;
+    session->DropPlayer(Z_MAIN_MULTIPLAYER_DATA.Slot[slot].NetworkId());
+}

@@ -16,4 +16,5 @@ public:
     u32 ReceiveMessage(SYS_NET_DPLAY* session, Z_NET_EVENT& event) override;
     void Disconnect(SYS_NET_DPLAY* session) override;
     void Expel(SYS_NET_DPLAY* session, u8 slot, const char* why) override;
+    void DropSlot(SYS_NET_DPLAY* session, u8 slot) override;
 };

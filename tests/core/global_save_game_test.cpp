@@ -478,6 +478,8 @@ TEST_F(SaveGames, ANetworkGameResumesWhereItWasSaved) {
         ExchangeNode hostNode(net, 0, true, 300);
         std::memcpy((void*)hostNode.Record.Player, (const void*)host.Player, sizeof host.Player);
         World.Os.OnPause = [&](u32) { hostNode.Advance(); };
+        // The client's tick waits for the host's total frame by frame.
+        World.AfterTick = [&] { hostNode.Advance(); };
         ASSERT_TRUE(World.BuildGame(GAME_MODE_NETWORK, (uintptr_t)net.Join(2, false)));
         EXPECT_EQ(+GLOBAL_GAME_DATA.Tick, 300u);
         EXPECT_EQ(+GLOBAL_GAME_DATA.NextExchangeTick, 306u);
@@ -492,6 +494,7 @@ TEST_F(SaveGames, ANetworkGameResumesWhereItWasSaved) {
         EXPECT_TRUE(World.RunTo(319));
         GLOBAL_GAME_DATA.RemoveAllData();
         World.Os.OnPause = nullptr;
+        World.AfterTick = nullptr;
     }
     Z_MAIN_MULTIPLAYER_DATA = {};
 }

@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "core/g_message_pool.h"
 #include "core/g_services.h"
 #include "core/global_game_data.h"
 #include "core/l_house_pool.h"
 #include "core/l_map.h"
 #include "core/l_order_pool.h"
+#include "core/main_display.h"
 #include "core/main_game_setting.h"
 #include "core/ostvale-main.h"
 #include "core/sys_net_exchange.h"
+#include "core/text_lib.h"
 #include "core/z_main_desktop_multiplayer_struct.h"
 #include "core/z_services.h"
 #include "framework/zephra-file.h"
@@ -15,7 +20,9 @@
 #include "tests/support/computer-recorder.h"
 #include "tests/support/sample-data.h"
 #include "tests/support/session-recorder.h"
+#include "tests/support/display-recorder.h"
 #include "tests/support/interface-recorder.h"
+#include "tests/support/loopback-net.h"
 #include "tests/support/world-runner.h"
 
 namespace {
@@ -228,4 +235,117 @@ TEST_F(Frame, F12PausesARunningGameOutsideNetworkGames) {
         }
     }
     MAIN_PAUSE_FLAG = 0;
+}
+
+namespace {
+
+// This machine and one other in a network game over the in-process session: the other
+// keeps its place but never says a word.
+class SilentMachine : public Frame {
+protected:
+    LoopbackNet net;
+    ScopedSessionServices services{&net};
+    SYS_NET_TIMING kept = SYS_NET_TIMES;
+
+    void SetUp() override {
+        Frame::SetUp();
+        // The game's text library, which the game frees when it ends.
+        lpNAME_LIBRARY = new TEXT_LIB((SampleDataRoot() + "/data/misc/text.eng").c_str());
+    }
+    void TearDown() override {
+        delete lpNAME_LIBRARY;
+        lpNAME_LIBRARY = nullptr;
+        SYS_NET_TIMES = kept;
+        GLOBAL_GAME_LIVE.Session = nullptr;
+        GLOBAL_NET_EXCHANGE.Session = nullptr;
+        GLOBAL_GAME_DATA.GameType = 0;
+        Frame::TearDown();
+    }
+    // The game in lobby slot `own`, the silent machine in the other of slots 0 and 1.
+    void Play(bool host) {
+        const u8 own = host ? 0 : 1;
+        Z_MAIN_MULTIPLAYER_DATA = {};
+        for (u8 s = 0; s < 2; s++) {
+            Z_MAIN_MULTIPLAYER_DATA.Slot[s].SetHuman(1);
+            Z_MAIN_MULTIPLAYER_DATA.Slot[s].SetHost(s == 0);
+            Z_MAIN_MULTIPLAYER_DATA.Slot[s].SetName(s == 0 ? "Aldric" : "Brynja");
+        }
+        GLOBAL_GAME_DATA_STRUCT& game = GLOBAL_GAME_DATA;
+        GLOBAL_GAME_LIVE.Session = net.Join(own, host);
+        net.Join((u8)(1 - own), !host);
+        game.GameType = 2;
+        game.ThisPlayer = own;
+        game.Player[0].TakesPart = game.Player[1].TakesPart = 1;
+        game.ExchangeRole = host ? 0 : 2;
+        game.NextExchangeTick = game.Tick + 6;
+        game.PackageNumber = 1;
+        game.SendNext = !host;
+        game.TotalReady = 0;
+        GLOBAL_StartNetExchange();
+    }
+    // Frames of 100 ms until the clock has moved on that far; the last frame's result.
+    u32 FramesFor(u32 ms) {
+        u32 result = 0;
+        for (u32 t = 0; t < ms && result == 0; t += 100) result = RunFrame(100);
+        return result;
+    }
+    static bool Listed(const std::string& text) {
+        for (u16 i = 0; i < G_MESSAGE_POOL_CAPACITY; i++)
+            if (const char* t = lpMESSAGEPOOL->GetText(i); t && text == t) return true;
+        return false;
+    }
+};
+
+}  // namespace
+
+// The host waits at its first exchange tick for a client that says nothing; the frame goes
+// on meanwhile. After the notice time the screen names the client; after the limit the
+// client is let go as one gone, the message list says so, and the game goes on.
+TEST_F(SilentMachine, TheHostNamesASilentClientAndGoesOnWithoutItAfterTheLimit) {
+    SYS_NET_TIMES.Limit = 5000;
+    Play(true);
+    const u32 waitsAt = GLOBAL_GAME_DATA.NextExchangeTick - 1;
+    TickTo(waitsAt);
+    const u32 works = InterfaceRecord.DesktopWorks;
+    EXPECT_EQ(FramesFor(SYS_NET_TIMES.Notice - 200), 0u);
+    EXPECT_EQ(+GLOBAL_GAME_DATA.Tick, waitsAt);
+    EXPECT_GT(InterfaceRecord.DesktopWorks, works + 20) << "every frame goes on while the tick waits";
+    EXPECT_EQ(+GLOBAL_GAME_DATA.TimeOut, 0u);
+    EXPECT_EQ(GLOBAL_NET_EXCHANGE.WaitedFor(), 0u);
+    EXPECT_EQ(FramesFor(400), 0u);
+    EXPECT_EQ(+GLOBAL_GAME_DATA.TimeOut, 1u);
+    EXPECT_EQ(GLOBAL_NET_EXCHANGE.WaitedFor(), 1u << 1);
+    DisplayRecord.Printed.clear();
+    MAIN_DisplayAll(nullptr);
+    EXPECT_EQ(DisplayRecord.Printed.back(), "Waiting for word from Brynja.");
+    EXPECT_TRUE(net.Drops.empty());
+    EXPECT_EQ(+GLOBAL_GAME_DATA.Tick, waitsAt);
+    // At the limit.
+    EXPECT_EQ(FramesFor(SYS_NET_TIMES.Limit - SYS_NET_TIMES.Notice), 0u);
+    EXPECT_EQ(net.Drops, (std::vector<std::pair<u8, u8>>{{0, 1}}));
+    EXPECT_TRUE(Listed("Brynja has left the game."));
+    EXPECT_EQ(+GLOBAL_GAME_DATA.TimeOut, 0u);
+    EXPECT_EQ(GLOBAL_NET_EXCHANGE.WaitedFor(), 0u);
+    // The host goes on alone, an exchange every third tick.
+    TickTo(waitsAt + 10);
+    EXPECT_EQ(net.Drops.size(), 1u);
+}
+
+// A client whose host says nothing ends its game at twice the limit.
+TEST_F(SilentMachine, AClientEndsItsGameWhenItsHostIsSilentForTheLimit) {
+    SYS_NET_TIMES.Limit = 4000;
+    Play(false);
+    const u32 waitsAt = GLOBAL_GAME_DATA.NextExchangeTick - 1;
+    TickTo(waitsAt);
+    EXPECT_EQ(FramesFor(SYS_NET_TIMES.Notice + 200), 0u);
+    EXPECT_EQ(GLOBAL_NET_EXCHANGE.WaitedFor(), 1u << 0);
+    DisplayRecord.Printed.clear();
+    MAIN_DisplayAll(nullptr);
+    EXPECT_EQ(DisplayRecord.Printed.back(), "Waiting for word from Aldric.");
+    // The host may be waiting the limit for a silent client of its own.
+    EXPECT_EQ(FramesFor(SYS_NET_TIMES.Limit - SYS_NET_TIMES.Notice), 0u);
+    EXPECT_TRUE(net.Drops.empty());
+    EXPECT_EQ(FramesFor(SYS_NET_TIMES.Limit), 1u) << "the game ends";
+    EXPECT_EQ(net.Drops, (std::vector<std::pair<u8, u8>>{{1, 0}}));
+    EXPECT_EQ(lpMAP, nullptr);
 }

@@ -301,6 +301,8 @@ TEST_F(GameBuild, ANetworkGameResumesFromTheHostsSave) {
         EndianConvert_GLOBAL_GAME_DATA_STRUCT(&hosts);
         std::memcpy((void*)host.Record.Player, (const void*)hosts.Player, sizeof hosts.Player);
         World.Os.OnPause = [&](u32) { host.Advance(); };
+        // The client's tick waits for the host's total frame by frame.
+        World.AfterTick = [&] { host.Advance(); };
         ASSERT_TRUE(World.BuildGame(GAME_MODE_NETWORK, (uintptr_t)net.Join(3, false)));
         EXPECT_EQ(+GLOBAL_GAME_DATA.Tick, 130u);
         EXPECT_EQ(+GLOBAL_GAME_DATA.NextExchangeTick, 136u);
@@ -326,6 +328,7 @@ TEST_F(GameBuild, ANetworkGameResumesFromTheHostsSave) {
         EXPECT_EQ(+GLOBAL_GAME_DATA.NextExchangeTick, 142u);
         GLOBAL_GAME_DATA.RemoveAllData();
         World.Os.OnPause = nullptr;
+        World.AfterTick = nullptr;
     }
 
     // A goal of the save that points past the players fails the build.

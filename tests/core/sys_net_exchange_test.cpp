@@ -491,24 +491,27 @@ TEST_F(NetworkGame, TheHostsWorldRunsTheCommandsAtTheClientsTicks) {
     EXPECT_EQ(GLOBAL_NET_EXCHANGE.Dropped, 0u);
 }
 
-// A client whose host says nothing waits at the exchange tick, marks the time-out after
-// six seconds, and ends its game when the window is closed.
-TEST_F(NetworkGame, AClientWaitingForItsHostEndsWhenTheWindowCloses) {
+// A client whose host says nothing waits at the exchange tick while its frames go on, sets
+// the time-out flag after the notice time, and a closed window ends the program's frames as
+// in any game.
+TEST_F(NetworkGame, AClientWaitingForItsHostGoesOnFramingUntilTheWindowCloses) {
     ASSERT_TRUE(World.BuildGame(GAME_MODE_NETWORK, (uintptr_t)Net.Join(1, false)));
     const u32 start = World.Os.Now;
-    u32 timedOut = 0;
-    World.Os.OnPause = [&](u32) { timedOut |= GLOBAL_GAME_DATA.TimeOut; };
     World.Os.PushClose(start + 7000);
-    u32 result = 0;
-    while (result == 0 && GLOBAL_GAME_DATA.Tick < 10) {
+    u32 frames = 0;
+    // As the program's loop runs them.
+    while (ZephraApp::AppContinue && frames < 1000) {
+        while (ZephraOS::OSUpdate()) {
+        }
         World.Os.Advance(OSTVALE_LOGIC_SYNC);
-        result = GLOBAL_GAME_DATA.WorkOnGame();
+        ASSERT_EQ(GLOBAL_GAME_DATA.WorkOnGame(), 0u);
+        frames++;
     }
-    EXPECT_EQ(result, 1u);
-    EXPECT_EQ(timedOut, 1u);
-    EXPECT_GE(World.Os.Now, start + 7000);
     EXPECT_EQ(ZephraApp::AppContinue, 0);
-    EXPECT_EQ(lpMAP, nullptr);
+    EXPECT_GE(World.Os.Now, start + 7000);
+    EXPECT_EQ(GLOBAL_GAME_DATA.Tick + 1, +GLOBAL_GAME_DATA.NextExchangeTick) << "the exchange tick waits";
+    EXPECT_EQ(+GLOBAL_GAME_DATA.TimeOut, 1u);
+    EXPECT_EQ(GLOBAL_NET_EXCHANGE.WaitedFor(), 1u << Z_MAIN_MULTIPLAYER_DATA.GetHostSlot());
 }
 
 // A client whose host leaves ends its game at once.

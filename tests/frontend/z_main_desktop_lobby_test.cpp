@@ -227,6 +227,7 @@ TEST_F(Lobby, RandomStartPositionsAreDistinctAndBelowTheCount) {
     for (u8 s = 0; s < 6; s++) Z_MAIN_MULTIPLAYER_DATA.Slot[s].StartPosition = 5;
     Z_MAIN_MULTIPLAYER_DATA.Slot[2].StartPosition = 4;  // a free seat keeps what it had
     desktop->AccessCommand(59, GUI_EVENT_LEFT_CLICK, 0);
+    for (u32 i = 0; i < 20 && desktop->GetGameMode() != 2; i++) Frames(1);
     FreeHandedSession();
     std::set<u8> positions;
     for (u8 s : {0, 1, 3, 5}) {
@@ -250,8 +251,14 @@ TEST_F(Lobby, AStartWaitEndsWhenAPlayerLeavesOrNeverAnswers) {
             };
         const u32 start = os.Now;
         desktop->AccessCommand(59, GUI_EVENT_LEFT_CLICK, 0);
+        // The wait goes on frame by frame, the lobby drawn, until it gives up.
+        u32 frames = 0;
+        for (; Screen() == Z_MAIN_SCREEN_LOBBY && frames < Z_MAIN_NET_TIMES.WaitLimit / 20 + 10; frames++) Frames(1);
         EXPECT_EQ(desktop->GetGameMode(), 0);
         EXPECT_LE(os.Now - start, Z_MAIN_NET_TIMES.WaitLimit + 50);
+        if (!leaves) {
+            EXPECT_GE(frames, Z_MAIN_NET_TIMES.WaitLimit / 20) << "the frames went on meanwhile";
+        }
         // Sent again now and then while waiting, not at every pass.
         const size_t starts = ann.Of(5).size();
         EXPECT_GE(starts, 1u);
@@ -263,6 +270,25 @@ TEST_F(Lobby, AStartWaitEndsWhenAPlayerLeavesOrNeverAnswers) {
         EXPECT_FALSE(Status().empty());
         peers.clear();
     }
+}
+
+// The host leaves the lobby while its start waits for a silent player: the wait ends with
+// it, and nothing more is sent.
+TEST_F(Lobby, TheHostLeavesWhileItsStartWaits) {
+    LobbyPeer& ann = HostWithPeer();
+    Seat(ann, 1);
+    desktop->AccessCommand(59, GUI_EVENT_LEFT_CLICK, 0);
+    Frames(10);
+    EXPECT_EQ(Screen(), Z_MAIN_SCREEN_LOBBY);
+    EXPECT_TRUE(desktop->IsFrozen());
+    desktop->AccessCommand(71, GUI_EVENT_LEFT_CLICK, 0);
+    Frames(2);
+    EXPECT_EQ(Screen(), Z_MAIN_SCREEN_PROVIDERS);
+    EXPECT_EQ(desktop->GetSession(), nullptr);
+    const size_t starts = ann.Of(5).size();
+    Frames(Z_MAIN_NET_TIMES.WaitLimit / 20 + 5);
+    EXPECT_EQ(ann.Of(5).size(), starts);
+    EXPECT_EQ(desktop->GetGameMode(), 0);
 }
 
 TEST_F(Lobby, AMapGameStartsOnBothSides) {

@@ -43,6 +43,7 @@ public:
     u32 ReceiveMessage(SYS_NET_DPLAY*, Z_NET_EVENT&) override { return 0; }
     void Disconnect(SYS_NET_DPLAY*) override {}
     void Expel(SYS_NET_DPLAY*, u8, const char*) override {}
+    void DropSlot(SYS_NET_DPLAY*, u8) override {}
 };
 
 // The game's reader over a lobby of several players, this machine's player in one slot.

@@ -98,6 +98,49 @@ TEST_F(NetGame, TheClientsEndCleanlyWhenTheHostIsKilled) {
     }
 }
 
+// A client that keeps its link alive but sends nothing from tick 90 on for longer than
+// the wait limit: the host waits that long, then lets it go as one gone, and the others go
+// on in lock-step; the silent one, heard again, finds its game over.
+TEST_F(NetGame, ASilentClientIsLetGoAfterTheLimitAndTheOthersGoOnAlike) {
+    net.ForAll = {"--wait-limit", "2000"};
+    net.ForOne["Client2"] = {"--silent-at", "90", "--silent-for", "6000"};
+    Play(3, 1, 300);
+    ASSERT_TRUE(WaitAll(std::chrono::seconds(180)));
+    const PeerLog host = Read(peers[0].Log), client = Read(peers[1].Log), silent = Read(peers[2].Log);
+    for (const Peer& p : peers) EXPECT_TRUE(EndedWell(p)) << p.Name << " status " << p.Status;
+    EXPECT_EQ(host.End, "ticks");
+    EXPECT_EQ(client.End, "ticks");
+    EXPECT_GE(Agree(host, client, "Host and Client1"), 300u / 3 - 1);
+    EXPECT_EQ(silent.End, "game") << "its game ends, as the box said";
+    EXPECT_FALSE(silent.Box.empty());
+    EXPECT_GE(Agree(host, silent, "Host and Client2"), 90u / 3 - 1);
+    // The host waited, once, for no less than the limit.
+    u64 longest = 0;
+    for (auto t = host.Ended.begin(); std::next(t) != host.Ended.end(); ++t)
+        longest = std::max(longest, std::next(t)->second - t->second);
+    EXPECT_GE(longest, 2000u * 1000);
+}
+
+// A host that keeps its links alive but sends nothing for longer than the wait limit: each
+// client ends its game through the network error box, as when the host is killed.
+TEST_F(NetGame, ASilentHostEndsEachClientsGameThroughTheErrorBox) {
+    net.ForAll = {"--wait-limit", "2000"};
+    net.ForOne["Host"] = {"--silent-at", "90", "--silent-for", "5000"};
+    Play(3, 1, 300);
+    ASSERT_TRUE(WaitAll(std::chrono::seconds(180)));
+    const PeerLog host = Read(peers[0].Log);
+    EXPECT_TRUE(EndedWell(peers[0])) << peers[0].Status;
+    for (size_t i = 1; i < peers.size(); i++) {
+        const PeerLog log = Read(peers[i].Log);
+        EXPECT_TRUE(EndedWell(peers[i])) << peers[i].Name << " status " << peers[i].Status;
+        EXPECT_EQ(log.End, "game") << peers[i].Name;
+        EXPECT_FALSE(log.Box.empty()) << peers[i].Name;
+        EXPECT_GE(Agree(host, log, "Host and " + peers[i].Name), 90u / 3 - 2);
+        ASSERT_FALSE(log.Sums.empty());
+        EXPECT_LT(log.Sums.rbegin()->first, 300u);
+    }
+}
+
 // A machine that speaks ENet but not the session's protocol: whatever it sends to the host,
 // before and during the game, is dropped and the game goes on.
 TEST_F(NetGame, ARawPeersMalformedPackagesAreDropped) {

@@ -9,10 +9,13 @@
 //
 //   ostvale-peer --data SAMPLE --dir FOLDER --port PORT --session NAME --name PLAYER
 //                [--host PLAYERS --map MAP] [--ticks TICKS] [--die-at TICK] [--save-at TICK]
-//                [--chat TEXT] [--hello-wait MS] [--join-wait MS] --log FILE
+//                [--chat TEXT] [--hello-wait MS] [--join-wait MS]
+//                [--silent-at TICK --silent-for MS] [--wait-limit MS] --log FILE
 //
 // A client with a chat text says it in the lobby before it takes its seat; every machine
 // writes the lobby's chat to the log as it changes, one line "chat TEXT" each.
+// A silent machine keeps its link alive from its tick on, but runs no frame and sends
+// nothing for that long; the wait limit is how long the game waits for a silent machine.
 //
 // Every wait is bounded: a peer that cannot go on says why on its standard error and
 // exits with 2. One that reaches its last tick, or whose host is gone, exits with 0.
@@ -35,6 +38,7 @@
 #include "core/l_globals.h"
 #include "core/main_game_setting.h"
 #include "core/ostvale-main.h"
+#include "core/sys_net_exchange.h"
 #include "core/z_main_desktop_multiplayer_struct.h"
 #include "core/z_services.h"
 #include "display/x_display_services.h"
@@ -73,6 +77,8 @@ struct SCRIPT {
     // unless a test asks for the session's own.
     u32 HelloWait = 600000;
     u32 JoinWait = 600000;
+    u32 SilentAt = 0, SilentFor = 0;
+    u32 WaitLimit = 0;  // 0: the game's own
 };
 
 SCRIPT Script;
@@ -82,6 +88,9 @@ u32 LastTick = 0;
 bool InGame = false;
 bool Chatted = false;
 std::string ChatShown;
+// The last frame's tick waited for the other machines.
+bool Holding = false;
+s32 Paced = 0;
 std::chrono::steady_clock::time_point Began;
 
 // The clock runs as a real one does and moves on besides by what a pause asks; the pause
@@ -231,6 +240,17 @@ void Game(u64 began, u64 ended) {
         std::fflush(Log);
         raise(SIGKILL);
     }
+    if (Script.SilentAt && tick == Script.SilentAt) {
+        std::fprintf(Log, "silent %u\n", tick);
+        std::fflush(Log);
+        // Only the link is kept: it answers the other end, but nothing is taken or sent.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(Script.SilentFor);
+        while (std::chrono::steady_clock::now() < until) {
+            if (GLOBAL_GAME_LIVE.Session) GLOBAL_GAME_LIVE.Session->Service();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        std::fprintf(Log, "heard again\n");
+    }
     const u8 own = GLOBAL_GAME_DATA.ThisPlayer, amount = GLOBAL_GAME_DATA.PlayerAmount;
     if (amount > 1 && tick % 37 == own + 1u) {
         const u8 other = (u8)((own + 1 + tick / 37 % (amount - 1)) % amount);
@@ -282,10 +302,23 @@ void PeerMain() {
         std::fprintf(Log, "game %u after %.1f s\n", (u32)GLOBAL_GAME_DATA.ThisPlayer,
                      std::chrono::duration<double>(std::chrono::steady_clock::now() - Began).count());
     InGame = true;
-    // One tick a frame: the clock moves on by a tick's period.
-    static_cast<HeadlessOS*>(ZephraOS::OS)->Advance(OSTVALE_LOGIC_SYNC);
+    // One tick a frame: the clock moves on by a tick's period. A frame whose tick waits for
+    // the other machines takes its time as a real one, unpaced, so that the game's waits
+    // last what they say.
+    if (Holding) {
+        if (ZephraGFX::CallBackTime == ZEP_REFRESH_NO_WAIT) ZephraGFX::CallBackTime = Paced;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    } else {
+        static_cast<HeadlessOS*>(ZephraOS::OS)->Advance(OSTVALE_LOGIC_SYNC);
+    }
+    const u32 before = GLOBAL_GAME_DATA.Tick;
     const u64 began = Micros();
     ZephraMain();
+    Holding = LoopState == LOOP_GAME && GLOBAL_GAME_DATA.Tick == before;
+    if (Holding && ZephraGFX::CallBackTime != ZEP_REFRESH_NO_WAIT) {
+        Paced = ZephraGFX::CallBackTime;
+        ZephraGFX::CallBackTime = ZEP_REFRESH_NO_WAIT;
+    }
     if (LoopState == LOOP_GAME) Game(began, Micros());
 }
 
@@ -302,6 +335,9 @@ bool Arguments(int argc, char** argv) {
         else if (key == "--ticks") Script.Ticks = (u32)std::stoul(value);
         else if (key == "--die-at") Script.DieAt = (u32)std::stoul(value);
         else if (key == "--save-at") Script.SaveAt = (u32)std::stoul(value);
+        else if (key == "--silent-at") Script.SilentAt = (u32)std::stoul(value);
+        else if (key == "--silent-for") Script.SilentFor = (u32)std::stoul(value);
+        else if (key == "--wait-limit") Script.WaitLimit = (u32)std::stoul(value);
         else if (key == "--log") Script.Log = value;
         else if (key == "--chat") Script.Chat = value;
         else if (key == "--hello-wait") Script.HelloWait = (u32)std::stoul(value);
@@ -340,6 +376,7 @@ int main(int argc, char** argv) {
     ZephraNet::Settings.GamePort = Script.Port;
     ZephraNet::Settings.HelloWait = Script.HelloWait;
     ZephraNet::Settings.JoinWait = Script.JoinWait;
+    if (Script.WaitLimit) SYS_NET_TIMES.Limit = Script.WaitLimit;
     Z_MAIN_SESSION_SERVICES sessions;
     lpZSERVICES = &sessions;
     MAIN_NewFrontEnd = [](u8 result) -> Z_MAIN_FRONT_END* { return new Z_MAIN_DESKTOP(result); };

@@ -110,6 +110,18 @@ public:
     }
     // The slots the host expelled, in order.
     std::vector<u8> Expelled;
+    // The host cuts the machine off, and everybody hears it; a client hears its host gone.
+    void DropSlot(SYS_NET_DPLAY* session, u8 slot) override {
+        END* e = Find(session);
+        if (!e || !e->Open) return;
+        Drops.push_back({e->Slot, slot});
+        if (e->Session->Host)
+            Leave(slot);
+        else
+            e->Inbox.emplace(ZephraOS::Time(), Event(Z_NET_LEFT, slot));
+    }
+    // Who dropped whom, in order.
+    std::vector<std::pair<u8, u8>> Drops;
 
 private:
     struct END {

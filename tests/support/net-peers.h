@@ -135,6 +135,10 @@ public:
     static bool EndedWell(const NetPeer& p) { return WIFEXITED(p.Status) && WEXITSTATUS(p.Status) == 0; }
     static bool Killed(const NetPeer& p) { return WIFSIGNALED(p.Status) && WTERMSIG(p.Status) == SIGKILL; }
 
+    // Arguments every peer of Play gets, and those of the peers named.
+    std::vector<std::string> ForAll;
+    std::map<std::string, std::vector<std::string>> ForOne;
+
     // A game of that many players on the map, each client started after the host; the
     // peers named die at the tick given.
     void Play(u32 players, u32 map, u32 ticks, const std::map<std::string, std::string>& dieAt = {}) {
@@ -145,6 +149,8 @@ public:
                 args.push_back("--die-at");
                 args.push_back(dieAt.at(name));
             }
+            args.insert(args.end(), ForAll.begin(), ForAll.end());
+            if (ForOne.count(name)) args.insert(args.end(), ForOne.at(name).begin(), ForOne.at(name).end());
             Start(name, args);
         };
         with("Host", {"--host", std::to_string(players), "--map", std::to_string(map)});

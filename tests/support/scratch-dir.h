@@ -16,6 +16,10 @@ public:
         Previous = std::filesystem::current_path();
         Path = std::filesystem::temp_directory_path() / ("ostvale-" + std::to_string(::getpid()) + "-" +
                                                          std::to_string(Counter()++));
+        // A folder of this name is left from a process that had this one's id and was killed
+        // before it could remove it: on a busy machine ids come round again within minutes.
+        std::error_code ignored;
+        std::filesystem::remove_all(Path, ignored);
         std::filesystem::create_directories(Path);
         std::filesystem::current_path(Path);
     }

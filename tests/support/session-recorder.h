@@ -40,6 +40,7 @@ public:
     u32 ReceiveMessage(SYS_NET_DPLAY*, Z_NET_EVENT&) override { return 0; }
     void Disconnect(SYS_NET_DPLAY*) override { SessionCalls.Disconnects++; }
     void Expel(SYS_NET_DPLAY*, u8, const char*) override {}
+    void DropSlot(SYS_NET_DPLAY*, u8) override {}
 
 private:
     static RECORDED_SESSION* Of(SYS_NET_DPLAY* session) { return reinterpret_cast<RECORDED_SESSION*>(session); }

@@ -190,6 +190,8 @@ const Texts GameTexts = {
     {480, "%s has left the game."},
     {481, "A lord is no longer heard from."},
     {482, "The host is gone. SPACE ends the game."},
+    // What a network game's screen says while it waits long for other machines.
+    {483, "Waiting for word from %s."},
     // What the mission goals announce when they are met.
     {400, "Spring has come, and the town of Ostvale has come through the long winter."},
     {401, "Your storehouse, school and barracks have fallen. Ostvale is lost."},
