@@ -1,5 +1,6 @@
 // The path search against its plain clear-and-flood form: random ways on the sample
-// map, and a destination that cannot be reached on an open 256 x 256 map.
+// map, and destinations that cannot be reached on an open 256 x 256 map, walled in
+// closely and widely.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
