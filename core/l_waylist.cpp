@@ -20,8 +20,8 @@ constexpr u16 MARK_BLOCKED = 0xFFFF;
 // A tile the back-trace has used reads as blocked, so that it is not used again.
 constexpr u16 MARK_USED = MARK_BLOCKED;
 
-// How many tiles the search backwards from a destination may take to prove that no
-// way leads into it.
+// How many tiles the search backwards from a destination takes before the search
+// towards it starts, and then for every four tiles that search takes.
 constexpr u32 ENCLOSURE_TILES = 64;
 
 // The search marks live outside the tiles, so that a search need not clear the whole
@@ -30,10 +30,11 @@ constexpr u32 ENCLOSURE_TILES = 64;
 // A frame of entries that read as visited and blocked in every search surrounds the
 // map, so that the floods need no edge tests.
 //
-// The way is the full flood's, but a search rarely needs all of that flood: it first
-// proves cheaply that no way enters a small enclosed destination, then searches towards
-// the destination (GoalFlood), which gives the full flood's marks to every tile a
-// shortest way can pass, and bounds for the others. The back-trace checks at each step
+// The way is the full flood's, but a search rarely needs all of that flood: it searches
+// towards the destination (GoalFlood), which gives the full flood's marks to every tile
+// a shortest way can pass, and bounds for the others, while a search backwards from the
+// destination (Into) keeps up with it at a quarter of its pace, to prove early that no
+// way exists when the tiles a way into the destination could come through are few. The back-trace checks at each step
 // that no bound could change its choice; where one could, the full flood is run after
 // all and traced.
 struct WAY_SEARCH {
@@ -65,6 +66,14 @@ struct WAY_SEARCH {
     // never runs out.
     std::vector<Open> Waiting[3];
 
+    // The search backwards from the destination over the tiles a way into it could come
+    // through: this search's stamp marks the tiles it has met, and its queue holds them.
+    std::vector<u32> Into;  // as Marks
+    std::vector<Open> IntoQueue;
+    u32 IntoTaken = 0;
+    u32 IntoCount = 0;
+    u32 IntoOpen = 0;  // 0 once it has met the start
+
     // What the current search looks for.
     u16 StartMark = 0;
     u32 Destination = 0;  // index into Marks
@@ -76,27 +85,23 @@ struct WAY_SEARCH {
 
     u32 MarkIndex(u32 x, u32 y) const { return (y + 1) * Stride + x + 1; }
 
-    // Marks and lists for a map of this size.
-    void Fit(u32 width, u32 height) {
+    // A fresh stamp for the map's size; the marks are wiped only when the stamps run out.
+    void Begin(u32 width, u32 height) {
         if (width != Width || height != Height) {
             Width = width;
             Height = height;
             Stride = width + 2;
             Marks.assign((size_t)Stride * (height + 2), FRAME);
+            Into.assign((size_t)Stride * (height + 2), FRAME);
+            IntoQueue.resize((size_t)width * height);
             Ring.resize((size_t)width * height);
             Next.resize((size_t)width * height);
             for (std::vector<Open>& w : Waiting) w.resize((size_t)width * height);
             Stamp = 0;
         }
-    }
-
-    // A fresh stamp for the map's size; the marks are wiped only when the stamps run out.
-    void Begin(u32 width, u32 height) {
-        Fit(width, height);
         if (Stamp == 0 || Stamp == 0xFFFF0000u) {
             for (u32 y = 0; y < Height; y++) {
-                u32* row = &Marks[MarkIndex(0, y)];
-                for (u32 x = 0; x < Width; x++) row[x] = 0;
+                for (u32 x = 0; x < Width; x++) Marks[MarkIndex(x, y)] = Into[MarkIndex(x, y)] = 0;
             }
             Stamp = 0;
         }
@@ -122,6 +127,41 @@ u32 Passable(const L_MAPPOS* t, u8 mode) {
 // The larger of the two axis distances: no way between two tiles has fewer steps, and
 // it changes by at most 1 with each step.
 s32 Reach(s32 x, s32 y, s32 tx, s32 ty) { return std::max(std::abs(x - tx), std::abs(y - ty)); }
+
+// Takes up to n more tiles of the search backwards from the destination; 1 once its
+// tiles have run out before the start was met: then no way ends on the destination.
+u32 SearchInto(const L_MAPPOS* tiles, u8 mode, u32 start, u32 n) {
+    WAY_SEARCH& s = Search;
+    // The neighbours a way can come from, with the build-flag bit of the step from
+    // there (0 for a straight one).
+    struct From {
+        s32 dx, dy;
+        u8 bit;
+    };
+    static const From FROM[8] = {{0, -1, 0},   {0, 1, 0},    {-1, 0, 0},   {1, 0, 0},
+                                 {-1, -1, 32}, {1, -1, 64}, {-1, 1, 16}, {1, 1, 128}};
+    while (s.IntoOpen) {
+        if (s.IntoTaken == s.IntoCount) return 1;
+        if (n-- == 0) return 0;
+        const WAY_SEARCH::Open e = s.IntoQueue[s.IntoTaken++];
+        for (const From& f : FROM) {
+            const u32 m = e.Mark + (u32)(f.dy * (s32)s.Stride + f.dx);
+            if (s.Into[m] >= s.Stamp) continue;
+            const u8 x = (u8)(e.x + f.dx), y = (u8)(e.y + f.dy);
+            const L_MAPPOS* t = &tiles[(u32)y * s.Width + x];
+            // A tile that cannot step diagonally here may still come straight to
+            // another tile; it stays unmarked.
+            if (f.bit && !(t->BuildFlags & f.bit)) continue;
+            if (m == start) {
+                s.IntoOpen = 0;
+                return 0;
+            }
+            s.Into[m] = s.Stamp;
+            if (Passable(t, mode)) s.IntoQueue[s.IntoCount++] = {m, x, y, 0};
+        }
+    }
+    return 0;
+}
 
 // The wave rings from the start in Ring[0], in the neighbour order north, north-west, north-east, south,
 // south-west, south-east, west, east. 1 when the destination was reached.
@@ -199,7 +239,8 @@ u32 FullFlood(const L_MAP* map, u8 fx, u8 fy, u8 mode) {
 // number ends with the mark the full flood gives it; the others are as far from the
 // start at least as their reach allows. A tile's neighbours have estimates of 0 to 2
 // more than its own. 1 when the destination was reached; 0 means no way exists within
-// the rings the start mark allows.
+// the rings the start mark allows, or none at all when the search backwards from the
+// destination runs out first.
 template <u8 MODE>
 u32 GoalFlood(const L_MAPPOS* tiles, u8 fx, u8 fy) {
     WAY_SEARCH& s = Search;
@@ -214,7 +255,8 @@ u32 GoalFlood(const L_MAPPOS* tiles, u8 fx, u8 fy) {
     WAY_SEARCH::Open *nowBottom = s.Waiting[0].data(), *soonBottom = s.Waiting[1].data(),
                      *laterBottom = s.Waiting[2].data();
     WAY_SEARCH::Open *now = nowBottom, *soon = soonBottom, *later = laterBottom;
-    *now++ = {s.MarkIndex(fx, fy), fx, fy, tiles[(u32)fy * (u32)ts + fx].BuildFlags};
+    const u32 start = s.MarkIndex(fx, fy);
+    *now++ = {start, fx, fy, tiles[(u32)fy * (u32)ts + fx].BuildFlags};
     u32 found = 0;
     while (now != nowBottom || soon != soonBottom || later != laterBottom) {
         for (const WAY_SEARCH::Open* next = nowBottom; next != now;) {
@@ -262,6 +304,7 @@ u32 GoalFlood(const L_MAPPOS* tiles, u8 fx, u8 fy) {
             tryStep(1, 0);
         }
         if (found) return 1;
+        if (SearchInto(tiles, MODE, start, (u32)(now - nowBottom) / 4)) return 0;
         now = nowBottom;
         std::swap(nowBottom, soonBottom);
         std::swap(now, soon);
@@ -273,7 +316,6 @@ u32 GoalFlood(const L_MAPPOS* tiles, u8 fx, u8 fy) {
 
 u32 GoalFlood(const L_MAP* map, u8 fx, u8 fy, u8 mode) {
     WAY_SEARCH& s = Search;
-    s.Begin(map->Width, map->Height);
     s.GoalDirected = 1;
     s.Marks[s.MarkIndex(fx, fy)] = s.Stamp | MARK_START;
     switch (mode) {
@@ -282,44 +324,6 @@ u32 GoalFlood(const L_MAP* map, u8 fx, u8 fy, u8 mode) {
         case L_WAYLIST_MODE_STREET_NO_UNIT: return GoalFlood<L_WAYLIST_MODE_STREET_NO_UNIT>(map->Tiles, fx, fy);
         default: return GoalFlood<L_WAYLIST_MODE_WALK_NO_UNIT>(map->Tiles, fx, fy);
     }
-}
-
-// 1 when no way can end on the destination: searched backwards from it, the tiles a
-// way could come through run out, within ENCLOSURE_TILES tiles, before the start is met.
-u32 Enclosed(const L_MAP* map, u8 mode, u8 fx, u8 fy) {
-    WAY_SEARCH& s = Search;
-    s.Begin(map->Width, map->Height);
-    const u32 start = s.MarkIndex(fx, fy);
-    // The neighbours a way can come from, with the build-flag bit of the step from
-    // there (0 for a straight one).
-    struct From {
-        s32 dx, dy;
-        u8 bit;
-    };
-    static const From FROM[8] = {{0, -1, 0},   {0, 1, 0},    {-1, 0, 0},   {1, 0, 0},
-                                 {-1, -1, 32}, {1, -1, 64}, {-1, 1, 16}, {1, 1, 128}};
-    WAY_SEARCH::Open queue[ENCLOSURE_TILES];
-    u32 count = 0;
-    queue[count++] = {s.Destination, s.DestX, s.DestY, 0};
-    s.Marks[s.Destination] = s.Stamp;
-    for (u32 i = 0; i < count; i++) {
-        const WAY_SEARCH::Open e = queue[i];
-        for (const From& f : FROM) {
-            const u32 m = e.Mark + (u32)(f.dy * (s32)s.Stride + f.dx);
-            if (s.Marks[m] >= s.Stamp) continue;
-            const u8 x = (u8)(e.x + f.dx), y = (u8)(e.y + f.dy);
-            const L_MAPPOS* t = &map->Tiles[(u32)y * map->Width + x];
-            // A tile that cannot step diagonally here may still come straight to
-            // another tile; it stays unmarked.
-            if (f.bit && !(t->BuildFlags & f.bit)) continue;
-            if (m == start) return 0;
-            s.Marks[m] = s.Stamp;
-            if (!Passable(t, mode)) continue;
-            if (count == ENCLOSURE_TILES) return 0;
-            queue[count++] = {m, x, y, 0};
-        }
-    }
-    return 1;
 }
 
 }  // namespace
@@ -343,12 +347,17 @@ u32 L_WAYLIST::SearchWay(u8 fx, u8 fy, u8 tx, u8 ty, u8 mode, u32 checkDestinati
     // No way has fewer steps than the reach, and each step takes a ring.
     if (Reach(fx, fy, tx, ty) > startMark) return 0;
     WAY_SEARCH& s = Search;
-    s.Fit(map->Width, map->Height);
+    s.Begin(map->Width, map->Height);
     s.StartMark = startMark;
     s.Destination = s.MarkIndex(tx, ty);
     s.DestX = tx;
     s.DestY = ty;
-    if (Enclosed(map, mode, fx, fy) || !GoalFlood(map, fx, fy, mode)) return 0;
+    s.IntoQueue[0] = {s.Destination, tx, ty, 0};
+    s.Into[s.Destination] = s.Stamp;
+    s.IntoTaken = 0;
+    s.IntoCount = 1;
+    s.IntoOpen = 1;
+    if (SearchInto(map->Tiles, mode, s.MarkIndex(fx, fy), ENCLOSURE_TILES) || !GoalFlood(map, fx, fy, mode)) return 0;
     u32 r = Generate(tx, ty);
     if (r != 2) return r;
     // The back-trace needs marks the goal-directed search does not know.
