@@ -21,8 +21,8 @@ constexpr u16 MARK_BLOCKED = 0xFFFF;
 constexpr u16 MARK_USED = MARK_BLOCKED;
 
 // How many tiles the search backwards from a destination takes before the search
-// towards it starts, and then for every four tiles that search takes.
-constexpr u32 ENCLOSURE_TILES = 64;
+// towards it starts; after that it takes one for every four that search takes.
+constexpr u32 INTO_FIRST_TILES = 64;
 
 // The search marks live outside the tiles, so that a search need not clear the whole
 // map first: an entry holds the stamp of the search that wrote it in its high half and
@@ -33,10 +33,10 @@ constexpr u32 ENCLOSURE_TILES = 64;
 // The way is the full flood's, but a search rarely needs all of that flood: it searches
 // towards the destination (GoalFlood), which gives the full flood's marks to every tile
 // a shortest way can pass, and bounds for the others, while a search backwards from the
-// destination (Into) keeps up with it at a quarter of its pace, to prove early that no
-// way exists when the tiles a way into the destination could come through are few. The back-trace checks at each step
-// that no bound could change its choice; where one could, the full flood is run after
-// all and traced.
+// destination (SearchInto) keeps up with it at a quarter of its pace, to prove early
+// that no way exists when the tiles a way into the destination could come through are
+// few. The back-trace checks at each step that no bound could change its choice; where
+// one could, the full flood is run after all and traced.
 struct WAY_SEARCH {
     std::vector<u32> Marks;  // (Width + 2) x (Height + 2)
     u32 Width = 0;
@@ -55,7 +55,7 @@ struct WAY_SEARCH {
     std::vector<Entry> Ring;
     std::vector<Entry> Next;
 
-    // A tile waiting in the goal-directed search.
+    // A tile waiting in the goal-directed search or in the search backwards.
     struct Open {
         u32 Mark;  // index into Marks
         u8 x, y;
@@ -357,7 +357,7 @@ u32 L_WAYLIST::SearchWay(u8 fx, u8 fy, u8 tx, u8 ty, u8 mode, u32 checkDestinati
     s.IntoTaken = 0;
     s.IntoCount = 1;
     s.IntoOpen = 1;
-    if (SearchInto(map->Tiles, mode, s.MarkIndex(fx, fy), ENCLOSURE_TILES) || !GoalFlood(map, fx, fy, mode)) return 0;
+    if (SearchInto(map->Tiles, mode, s.MarkIndex(fx, fy), INTO_FIRST_TILES) || !GoalFlood(map, fx, fy, mode)) return 0;
     u32 r = Generate(tx, ty);
     if (r != 2) return r;
     // The back-trace needs marks the goal-directed search does not know.
