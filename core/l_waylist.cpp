@@ -22,7 +22,7 @@ constexpr u16 MARK_USED = MARK_BLOCKED;
 
 // How many tiles the search backwards from a destination takes before the search
 // towards it starts; after that it takes one for every four that search takes.
-constexpr u32 INTO_FIRST_TILES = 64;
+constexpr u32 INTO_FIRST_TILES = 16;
 
 // The search marks live outside the tiles, so that a search need not clear the whole
 // map first: an entry holds the stamp of the search that wrote it in its high half and
