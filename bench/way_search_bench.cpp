@@ -1,5 +1,6 @@
 // The path search against its plain clear-and-flood form: random ways on the sample
-// map, and a destination that cannot be reached on an open 256 x 256 map.
+// map, and destinations that cannot be reached on an open 256 x 256 map, walled in
+// closely and widely.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -77,6 +78,23 @@ struct OpenMap {
     }
 };
 
+// The same, with a wall of water 20 tiles around the destination: the tiles inside are
+// too many to prove at once that no way comes in, so every tile outside is searched.
+struct WalledMap {
+    MapWorld World{256, 256};
+    std::vector<Pair> Pairs{{10, 10, 200, 200}};
+
+    WalledMap() {
+        for (s32 d = -20; d <= 20; d++) {
+            for (s32 e : {-20, 20}) {
+                World.Tile(200 + d, 200 + e)->Pattern = WATER;
+                World.Tile(200 + e, 200 + d)->Pattern = WATER;
+            }
+        }
+        World.UpdateFlags();
+    }
+};
+
 template <bool PLAIN>
 void BM_SampleMapWays(benchmark::State& state) {
     SampleMap map;
@@ -89,9 +107,17 @@ void BM_OpenMapUnreachable(benchmark::State& state) {
     RunSearches<PLAIN>(state, map.Pairs, L_WAYLIST_MODE_WALK);
 }
 
+template <bool PLAIN>
+void BM_WalledMapUnreachable(benchmark::State& state) {
+    WalledMap map;
+    RunSearches<PLAIN>(state, map.Pairs, L_WAYLIST_MODE_WALK);
+}
+
 BENCHMARK(BM_SampleMapWays<false>)->Name("WaySearch/SampleMap/game");
 BENCHMARK(BM_SampleMapWays<true>)->Name("WaySearch/SampleMap/plain");
 BENCHMARK(BM_OpenMapUnreachable<false>)->Name("WaySearch/Open256Unreachable/game");
 BENCHMARK(BM_OpenMapUnreachable<true>)->Name("WaySearch/Open256Unreachable/plain");
+BENCHMARK(BM_WalledMapUnreachable<false>)->Name("WaySearch/Open256Walled/game");
+BENCHMARK(BM_WalledMapUnreachable<true>)->Name("WaySearch/Open256Walled/plain");
 
 }  // namespace

@@ -30,12 +30,15 @@ struct L_WAYLIST {
     // at most m rings are searched. A checked destination must be walkable (with a
     // street in mode 0).
     u32 SearchWay(u8 fx, u8 fy, u8 tx, u8 ty, u8 mode, u32 checkDestination, u16 startMark);
-    // The back-trace of the last search from (x, y) to its start into this list.
-    u32 Generate(u8 x, u8 y);
     // Takes one step; 255 once the way is used up.
     u8 GetNextDirection();
     // What the n-th next GetNextDirection will return, without taking a step.
     u8 GetPreviewDirection(u8 n) const;
+
+private:
+    // SearchWay's back-trace of its search from (x, y) to the start into this list: 1
+    // or 0, or 2 when marks the goal-directed search left open could change the way.
+    u32 Generate(u8 x, u8 y);
 };
 #pragma pack(pop)
 

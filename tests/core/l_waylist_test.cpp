@@ -275,13 +275,18 @@ TEST(LWaylist, SameWaysAsThePlainClearAndFlood) {
     }
 }
 
-TEST(LWaylist, SameWaysOnTheSampleMap) {
-    MapWorld world(96, 96);
+void LoadSampleMap(MapWorld& world) {
     int* f = ZephraFile::FileOpen((SampleDataRoot() + "/data/maps/sample.map").c_str(), ZEPFILE_READ);
     ASSERT_NE(f, nullptr);
     ASSERT_EQ(world.Map.Load(f), 1u);
     ZephraFile::FileClose(f);
     ASSERT_EQ(world.Map.Width, 96u);
+}
+
+TEST(LWaylist, SameWaysOnTheSampleMap) {
+    MapWorld world(96, 96);
+    LoadSampleMap(world);
+    if (HasFatalFailure()) return;
     // Streets every eighth row and column and a unit on every tenth tile give the
     // street and unit modes something to test; the build flags stay as stored.
     std::mt19937 rng(11);
@@ -299,6 +304,53 @@ TEST(LWaylist, SameWaysOnTheSampleMap) {
         if (HasFailure()) return;
     }
     EXPECT_GT(found, 1000u);
+}
+
+// Obstacles strewn over the sample map, among them walls and pockets the search must
+// go around or cannot enter, and diagonal steps allowed one way only, which the flags
+// the game computes never give; start marks that end the search early.
+TEST(LWaylist, SameWaysOnTheSampleMapWithObstacles) {
+    for (u32 seed : {1u, 2u, 3u}) {
+        MapWorld world(96, 96);
+        LoadSampleMap(world);
+        if (HasFatalFailure()) return;
+        std::mt19937 rng(seed);
+        auto block = [&](s32 x, s32 y) { world.Tile(x, y)->BuildFlags &= (u8)~L_MAPPOS_BUILD_WALKABLE; };
+        for (u32 i = 0; i < 12; i++) {
+            s32 x = (s32)(rng() % 80), y = (s32)(rng() % 80), len = (s32)(5 + rng() % 30);
+            for (s32 k = 0; k < len && x + k < 96 && y + k < 96; k++) {
+                if (i % 2) block(x + k, y);
+                else block(x, y + k);
+            }
+        }
+        for (u32 i = 0; i < 6; i++) {
+            s32 cx = (s32)(2 + rng() % 90), cy = (s32)(2 + rng() % 90), r = (s32)(1 + rng() % 2);
+            for (s32 d = -r; d <= r; d++) {
+                for (s32 e : {-r, r}) {
+                    if (cx + d >= 0 && cx + d < 96 && cy + e >= 0 && cy + e < 96) block(cx + d, cy + e);
+                    if (cx + e >= 0 && cx + e < 96 && cy + d >= 0 && cy + d < 96) block(cx + e, cy + d);
+                }
+            }
+        }
+        for (u32 i = 0; i < 9216 / 8; i++) {
+            s32 x = (s32)(rng() % 96), y = (s32)(rng() % 96);
+            L_MAPPOS* t = world.Tile(x, y);
+            u32 r = rng() % 4;
+            if (r == 0) block(x, y);
+            else if (r == 1) t->BuildFlags ^= (u8)(16 << (rng() % 4));
+            else if (r == 2) t->SetStreet(1, 0);
+            else t->Unit = 0;
+        }
+        u32 found = 0;
+        for (u32 i = 0; i < 3000; i++) {
+            u8 fx = (u8)(rng() % 95), fy = (u8)(rng() % 95), tx = (u8)(rng() % 95), ty = (u8)(rng() % 95);
+            u16 reach = (u16)std::max(std::abs(fx - tx), std::abs(fy - ty));
+            u16 mark = rng() % 3 ? L_WAYLIST_START_MARK : (u16)(reach + rng() % (reach + 2));
+            found += ExpectSameSearch(fx, fy, tx, ty, (u8)(rng() % 4), rng() % 2, mark);
+            if (HasFailure()) return;
+        }
+        EXPECT_GT(found, 600u);
+    }
 }
 
 TEST(LWaylist, SameWaysWhenTheSearchStampsRunOut) {
