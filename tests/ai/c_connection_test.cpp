@@ -92,8 +92,8 @@ TEST_F(Connection, AFullQueueStopsTheWalkBackAndNoHouseNearIsSaid) {
 }
 
 // The recheck joins the door of one house to the nearest of its own houses within 10 tiles
-// that still lacks a street, one per pass, and moves
-// on to the next house index; other players' houses and houses too far are never joined.
+// that still lacks a street, one per pass, and moves on to the next house index; other
+// players' houses and houses too far are never joined.
 TEST_F(Connection, TheRecheckJoinsTheNearestOwnHouseStillWithoutAStreet) {
     auto add = [](u8 x, u8 y, u8 owner) {
         const u16 h = lpHOUSEPOOL->AddFinishedHouse(x, y, L_HOUSE_TYPE_WOODCUTTER, owner);
