@@ -4,9 +4,12 @@
 
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
+#include "core/l_house.h"
+#include "core/l_house_pool.h"
 #include "core/l_mappos.h"
 #include "tests/support/computer-world.h"
 
@@ -86,6 +89,58 @@ TEST_F(Connection, AFullQueueStopsTheWalkBackAndNoHouseNearIsSaid) {
     u16 house = 7;
     EXPECT_EQ(C_CONNECT_RecheckConnections(AI, house), 0u);
     EXPECT_EQ(house, 0);  // past the highest house it starts again
+}
+
+// The recheck joins the door of one house to the nearest of its own houses within 10 tiles
+// that still lacks a street, one per pass, and moves on to the next house index; other
+// players' houses and houses too far are never joined.
+TEST_F(Connection, TheRecheckJoinsTheNearestOwnHouseStillWithoutAStreet) {
+    auto add = [](u8 x, u8 y, u8 owner) {
+        const u16 h = lpHOUSEPOOL->AddFinishedHouse(x, y, L_HOUSE_TYPE_WOODCUTTER, owner);
+        EXPECT_NE(h, L_HOUSE_NONE) << +x << "," << +y;
+        return h;
+    };
+    auto door = [](u16 h) {
+        u8 x = 0, y = 0;
+        lpHOUSEPOOL->GetPtr(h)->GetAbsDoorPosition(x, y);
+        return std::pair<int, int>{x, y};
+    };
+    const u16 checked = add(30, 50, AI);
+    const u16 farther = add(30, 59, AI);
+    const u16 nearest = add(36, 50, AI);
+    const u16 foreign = add(30, 43, 0);
+    const u16 tooFar = add(60, 50, AI);
+    ASSERT_LT(L_MAP_Distance(door(checked).first, door(checked).second, 36, 50),
+              L_MAP_Distance(door(checked).first, door(checked).second, 30, 59));
+    // The road markings of one pass, walked back from the far door to the checked one.
+    auto pass = [&](u16 house) {
+        lpCOMMANDPOOL->Clear();
+        EXPECT_EQ(C_CONNECT_RecheckConnections(AI, house), 0u);
+        std::vector<std::pair<int, int>> tiles;
+        for (const auto& c : Queued(L_COMMAND_ADD_MARKING)) tiles.push_back({(int)c.P1, (int)c.P2});
+        return std::pair{house, tiles};
+    };
+    auto [next, roads] = pass(checked);
+    EXPECT_EQ(next, checked + 1);
+    ASSERT_FALSE(roads.empty());
+    EXPECT_EQ(roads.front(), door(nearest));
+    EXPECT_EQ(roads.back(), door(checked));
+    // With that way a street, the next pass joins the farther house instead.
+    for (const auto& [x, y] : roads) lpMAP->GetMapPos((u8)x, (u8)y)->Street = 1;
+    std::tie(next, roads) = pass(checked);
+    ASSERT_FALSE(roads.empty());
+    EXPECT_EQ(roads.front(), door(farther));
+    for (const auto& [x, y] : roads) lpMAP->GetMapPos((u8)x, (u8)y)->Street = 1;
+    // Joined to both, nothing is left to do: the foreign and the far house stay apart.
+    std::tie(next, roads) = pass(checked);
+    EXPECT_TRUE(roads.empty());
+    // Another player's house is only stepped over; the last index starts again at 0.
+    std::tie(next, roads) = pass(foreign);
+    EXPECT_TRUE(roads.empty());
+    EXPECT_EQ(next, foreign + 1);
+    std::tie(next, roads) = pass(tooFar);
+    EXPECT_TRUE(roads.empty());
+    EXPECT_EQ(next, 0);
 }
 
 }  // namespace

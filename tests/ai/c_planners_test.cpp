@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "ai/c_building.h"
 #include "ai/c_economy.h"
 #include "ai/c_personnel.h"
 #include "core/l_house.h"
@@ -144,6 +145,51 @@ TEST_F(Planners, AShortfallOfArmsBecomesOrdersOfTenOrOfOne) {
     EXPECT_EQ(military.OrderWeapons(26, 5), 0u);
     FillQueue();
     EXPECT_EQ(military.OrderWeapons(16, 3), 0u);
+}
+
+// The maintenance pass switches repairing on for finished houses of its own, and pulls down
+// a house out of resources only when none of its output slots that name a ware holds stock;
+// the storehouse stays whatever its mode, and sites and other players' houses are left alone.
+TEST_F(Planners, TheMaintenanceRepairsFinishedHousesAndPullsDownEmptyOnes) {
+    const u16 mine = Place(L_HOUSE_TYPE_COALMINE);
+    const u16 stocked = Place(L_HOUSE_TYPE_COALMINE);
+    const u16 quarry = Place(L_HOUSE_TYPE_QUARRY);
+    const u16 store = Place(L_HOUSE_TYPE_STOREHOUSE);
+    const u16 repaired = Place(L_HOUSE_TYPE_WOODCUTTER);
+    const u16 foreign = World.PlaceHouse(L_HOUSE_TYPE_COALMINE, 0, 6, 40);
+    const u16 site = lpHOUSEPOOL->AddHouse(70, 70, L_HOUSE_TYPE_WOODCUTTER, AI);
+    ASSERT_NE(foreign, L_HOUSE_NONE);
+    ASSERT_NE(site, L_HOUSE_NONE);
+    for (u16 h : {mine, stocked, quarry, store, repaired, foreign, site}) lpHOUSEPOOL->GetPtr(h)->RepairFlag = 0;
+    lpHOUSEPOOL->GetPtr(repaired)->RepairFlag = 1;
+    for (u16 h : {mine, stocked, quarry, store, foreign}) lpHOUSEPOOL->GetPtr(h)->Mode = L_HOUSE_MODE_NO_RESOURCE;
+    // Stock in the mine's own slot keeps it; stock in a slot that names no ware does not.
+    L_HOUSE* keep = lpHOUSEPOOL->GetPtr(stocked);
+    keep->OutputStock[0] = 1;
+    L_HOUSE* empty = lpHOUSEPOOL->GetPtr(quarry);
+    u32 unnamed = 4;
+    for (u32 slot = 0; slot < 4 && unnamed == 4; slot++)
+        if (empty->Desc().OutputWare[slot] == L_HOUSE_NO_WARE) unnamed = slot;
+    ASSERT_LT(unnamed, 4u);
+    ASSERT_NE(keep->Desc().OutputWare[0], L_HOUSE_NO_WARE);
+    empty->OutputStock[unnamed] = 5;
+    lpCOMMANDPOOL->Clear();
+    Computer->Building->RecheckAllHouses();
+    std::vector<u32> repairs, destroyed;
+    for (const auto& c : Queued(L_COMMAND_TOGGLE_REPAIR)) {
+        EXPECT_EQ(+c.Player, +AI);
+        repairs.push_back((u32)c.P1);
+    }
+    for (const auto& c : Queued(L_COMMAND_DESTROY_HOUSE)) {
+        EXPECT_EQ(+c.Player, +AI);
+        destroyed.push_back((u32)c.P1);
+    }
+    EXPECT_EQ(repairs, (std::vector<u32>{mine, stocked, quarry, store}));
+    EXPECT_EQ(destroyed, (std::vector<u32>{mine, quarry}));
+    // A full queue takes nothing; the next pass asks again.
+    FillQueue();
+    Computer->Building->RecheckAllHouses();
+    EXPECT_EQ(+lpCOMMANDPOOL->Count, L_COMMAND_POOL::MaxCommands);
 }
 
 }  // namespace
