@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "display/gfx_palette.h"
+#include "frontend/z_main_scroll_view.h"
 #include "frontend/z_main_text_button.h"
 #include "gui/gui_bob_view.h"
 #include "gui/gui_window.h"
@@ -167,7 +168,15 @@ TEST_F(Layout, EveryScreenKeepsItsElementsApartAndItsLabelsWhole) {
     desktop->RequestScreen(Z_MAIN_SCREEN_LOAD);
     Check("load");
     desktop->RequestScreen(Z_MAIN_SCREEN_CREDITS);
+    Frames(400);  // the credits scrolled half-way up
+    ASSERT_EQ(Screen(), Z_MAIN_SCREEN_CREDITS);
     Check("credits");
+    // Every line of the credits fits across their view.
+    for (GUI_ELEMENT* e : ScreenElements()) {
+        if (!dynamic_cast<Z_MAIN_SCROLL_VIEW*>(e)) continue;
+        for (const std::string& line : Lines({e->Size(), desktop->GetText(200), e->GetStyle()->Font, true}))
+            EXPECT_LE(e->GetStyle()->Font->GetTextWidth(line.c_str()), e->Size().Width()) << "\"" << line << "\" is cut";
+    }
     for (u8 result : {1, 2}) {
         Open(result);
         Check(result == 1 ? "lost" : "won");
