@@ -68,6 +68,7 @@ protected:
         bool Lines = false;  // '|' starts a new line
         SYS_RECT Room = {};  // what the label may fill
         bool Picture = false;  // a mark of the map: a route's dots may touch their flag
+        GUI_ELEMENT* Element = nullptr;
     };
     static std::vector<std::string> Lines(const Item& item) {
         std::vector<std::string> lines{""};
@@ -95,6 +96,7 @@ protected:
         for (GUI_ELEMENT* e : ScreenElements()) {
             Item item{OnScreen(e->GetScreenArea(), W, H), "", e->GetStyle() ? e->GetStyle()->Font : nullptr};
             item.Room = item.Area;
+            item.Element = e;
             item.Picture = dynamic_cast<GUI_BOB_VIEW*>(e) != nullptr;
             if (auto* b = dynamic_cast<Z_MAIN_TEXT_BUTTON*>(e)) item.Text = b->GetText() ? b->GetText() : "";
             if (auto* v = dynamic_cast<Z_MAIN_TEXT_VIEW*>(e)) {
@@ -126,6 +128,7 @@ protected:
 
     // The drawn screen's checks.
     void Check(const std::string& name) {
+        MoveTo(1012, 6);  // the pointer out of the way
         Frames(2);
         Shoot(name);
         const std::vector<Item> items = Items();
@@ -145,20 +148,37 @@ protected:
                       a.Room.Height())
                 << name << ": \"" << a.Text << "\" is cut at its foot";
         }
+        CheckContrast(name, items);
     }
-    // Whether a label's glyphs, as drawn, stand out from the pixels around them in its area:
-    // the lightest and the darkest colour inside the area are the ink and the ground.
-    void CheckContrast(const std::string& name, const SYS_RECT& area, const std::string& text) {
+    // Every label's glyphs against the pixels behind them: the screen drawn again with the
+    // labels emptied tells the glyphs' pixels and what lies under each. The glyphs' body (not
+    // the black rim the book hand draws around it) reaches 4.5:1 on most of its pixels.
+    static constexpr double RIM = 0.012;
+    void CheckContrast(const std::string& name, const std::vector<Item>& items) {
         const GFX_PALETTE* palette = desktop->GetPalette();
         ASSERT_NE(palette, nullptr);
-        std::vector<double> lum;
-        for (s32 y = area.top; y < area.bottom; y++)
-            for (s32 x = area.left; x < area.right; x++) lum.push_back(Luminance(palette->Entry[Pixel(x, y)]));
-        std::sort(lum.begin(), lum.end());
-        // The ground is the middle pixel; the ink the one farthest from it among the tenth part.
-        const double ground = lum[lum.size() / 2];
-        const double ink = std::max(Contrast(lum[lum.size() / 40], ground), Contrast(lum[lum.size() - 1 - lum.size() / 40], ground));
-        EXPECT_GE(ink, 4.5) << name << ": \"" << text << "\" at " << Name(area);
+        const std::vector<u8> with = pixels;
+        for (const Item& item : items) {
+            if (auto* b = dynamic_cast<Z_MAIN_TEXT_BUTTON*>(item.Element)) b->SetText("");
+            if (auto* v = dynamic_cast<Z_MAIN_TEXT_VIEW*>(item.Element)) v->SetText("");
+        }
+        Frames(1);
+        for (const Item& item : items) {
+            // A disabled button is darkened whole: it is not to be read as one in use.
+            if (item.Text.empty() || !item.Font || !item.Element->IsEnabled()) continue;
+            std::vector<double> contrast;
+            for (s32 y = item.Room.top; y < item.Room.bottom; y++)
+                for (s32 x = item.Room.left; x < item.Room.right; x++) {
+                    const size_t at = (size_t)y * W + x;
+                    const double ink = Luminance(palette->Entry[with[at]]);
+                    if (with[at] != pixels[at] && ink >= RIM)
+                        contrast.push_back(Contrast(ink, Luminance(palette->Entry[pixels[at]])));
+                }
+            if (contrast.empty()) continue;
+            std::sort(contrast.begin(), contrast.end());
+            const double body = contrast[contrast.size() / 2];
+            EXPECT_GE(body, 4.5) << name << ": \"" << item.Text << "\" at " << Name(item.Room);
+        }
     }
 };
 

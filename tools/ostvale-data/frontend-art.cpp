@@ -712,7 +712,7 @@ RgbImage Oak() {
     RgbImage img = Image(256, 64, {});
     img.Each([](s32 x, s32 y, Rgb) {
         const s32 plank = y / 32;
-        Rgb c = WoodGrain((f32)x + plank * 300, (f32)(y % 32) + plank * 40, {88, 56, 32}, 191);
+        Rgb c = WoodGrain((f32)x + plank * 300, (f32)(y % 32) + plank * 40, {64, 40, 24}, 191);
         if (y % 32 == 0) c = c * 0.55f;
         return c * (1.08f - (y % 32) / 120.0f);
     });
@@ -724,7 +724,7 @@ RgbImage Iron() {
     img.Each([](s32 x, s32 y, Rgb) {
         const f32 brush = Fbm(x * 0.02f, y * 0.9f, 201, 3);
         const f32 dents = Fbm(x * 0.09f, y * 0.09f, 203, 3);
-        return Rgb{96, 104, 118} * (0.72f + 0.3f * brush + 0.22f * (dents - 0.5f)) * (1.1f - y / 300.0f);
+        return Rgb{56, 60, 70} * (0.72f + 0.3f * brush + 0.22f * (dents - 0.5f)) * (1.1f - y / 300.0f);
     });
     return img;
 }
