@@ -303,7 +303,10 @@ struct PANEL_TEXTS {
     u16 First, Last;
     u32 Columns;
 };
-constexpr PANEL_TEXTS PANEL_TEXT_WIDTHS[] = {{100, 113, 21}, {176, 176, 20}, {230, 232, 21}, {266, 270, 20}};
+// The message reader's texts share its paper with the buttons at its right: 48 characters
+// of its large font stay clear of them.
+constexpr PANEL_TEXTS PANEL_TEXT_WIDTHS[] = {{100, 113, 21}, {176, 176, 20}, {230, 232, 21}, {266, 270, 20},
+                                             {287, 292, 48},  {400, 412, 48}, {480, 483, 48}, {500, 510, 48}};
 
 std::string Wrapped(const std::string& text, u32 columns) {
     std::string out = text;
