@@ -14,15 +14,19 @@
 #include "display/x_display.h"
 #include "gui/gui_style.h"
 #include "gui/gui_text_view.h"
+#include "core/g_message_pool.h"
+#include "ingame/g_message_window.h"
+#include "ingame/g_misc.h"
 #include "ingame/g_multi_window.h"
+#include "ingame/ggui_desktop.h"
 #include "ingame/g_text_remap_button.h"
 #include "tests/support/ingame-world.h"
 
 namespace {
 
-// The panel's element list, read through the window class's own member.
-struct PANEL_ELEMENTS : G_MULTI_WINDOW {
-    static std::vector<GUI_ELEMENT*> Of(const G_MULTI_WINDOW& panel) {
+// A window's element list, read through the window class's own member.
+struct PANEL_ELEMENTS : GUI_WINDOW {
+    static std::vector<GUI_ELEMENT*> Of(const GUI_WINDOW& panel) {
         std::vector<GUI_ELEMENT*> all;
         for (SYS_LIST_NODE* n = (panel.*&PANEL_ELEMENTS::Elements).FirstNode(); n; n = n->Next)
             all.push_back(static_cast<GUI_ELEMENT*>(n->Data));
@@ -142,6 +146,45 @@ TEST_F(PanelLayout, EveryModeKeepsItsElementsApartAndItsLabelsWholeAndLegible) {
         lpMULTIWINDOW->SetNewMode(GMW_MODE_UNIT, unit);
         Check("unit " + std::to_string(unit));
     }
+}
+
+// Every message the game posts, in the reader: its lines break between words, clear of the
+// reader's buttons, and all of them fit the paper.
+TEST_F(PanelLayout, TheReadersMessagesStayClearOfItsButtons) {
+    const std::pair<u16, u16> posted[] = {{287, 292}, {400, 412}, {480, 483}, {500, 510}};
+    u32 read = 0;
+    for (const auto& [first, last] : posted)
+        for (u16 id = first; id <= last; id++) {
+            const char* text = G_MISC_GetString(id);
+            if (!text || !*text) continue;
+            const u16 message = lpMESSAGEPOOL->AddMessage(text, G_MESSAGE_HOUSE, 20, 20);
+            ASSERT_NE(message, G_MESSAGE_NONE);
+            lpDESKTOP->EnableMessage(1, message);
+            Frame();
+            G_MESSAGE_WINDOW* reader = lpDESKTOP->GetMessageWindow();
+            ASSERT_NE(reader, nullptr);
+            GUI_TEXT_VIEW* view = nullptr;
+            s32 buttons = 1024;
+            for (GUI_ELEMENT* e : PANEL_ELEMENTS::Of(*reader)) {
+                if (auto* v = dynamic_cast<GUI_TEXT_VIEW*>(e)) view = v;
+                if (dynamic_cast<G_TEXT_REMAP_BUTTON*>(e)) buttons = std::min(buttons, e->GetScreenArea().left);
+            }
+            ASSERT_NE(view, nullptr) << id;
+            const GFX_FONT* font = view->GetStyle()->Font;
+            const SYS_RECT area = view->GetScreenArea();
+            std::vector<std::string> lines{""};
+            for (const char* c = text; *c; c++)
+                if (*c == '|') lines.emplace_back();
+                else lines.back() += *c;
+            for (const std::string& line : lines)
+                EXPECT_LE(area.left + font->GetTextWidth(line.c_str()), buttons) << id << ": \"" << line << "\"";
+            // The first line starts a pixel down; the last needs only its letters' height.
+            EXPECT_LE(1 + (s32)(lines.size() - 1) * font->GetLineFeed() + font->CharHeight, area.Height()) << id;
+            lpDESKTOP->EnableMessage(0, 0);
+            lpMESSAGEPOOL->RemoveMessage(message);
+            read++;
+        }
+    EXPECT_GT(read, 30u);
 }
 
 }  // namespace

@@ -207,8 +207,8 @@ const Texts GameTexts = {
     {411, "The watch reports a stranger's hut in the eastern woods, and a swordsman guarding it."},
     {412, "Another of the five lords has lost his last house."},
     // The steps of the training course, each asking for the next house.
-    {500, "Your folk must eat. The hungry take their bread and sausage at the inn: keep one stocked, and build another as the town grows."},
-    {501, "Welcome, steward of Ostvale! Every trade is learnt at the school: build a school near your storehouse."},
+    {500, "Your folk eat at the inn: keep it stocked with bread and sausage as the town grows."},
+    {501, "Welcome, steward! Every trade is learnt at the school: build one near your storehouse."},
     {502, "Stone is wanted for every wall. Build a quarry beside the grey rocks."},
     {503, "Timber comes first. Build a woodcutter's hut where the trees stand thick."},
     {504, "Logs alone raise no roof. Build a sawmill to cut them into boards."},
