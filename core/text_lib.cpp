@@ -12,14 +12,14 @@ namespace {
 // Headings end in a colon, '|' breaks a line, an empty line parts the sections.
 constexpr char CreditsText[] =
     "OSTVALE||"
-    "GAME DESIGN:|Aldric of the Northern March|Wenna Stillbrook||"
-    "PROGRAMMING:|Master Corvin Hale|Isolde Farrow|Brother Tam of Velmoor||"
+    "GAME DESIGN:|Aldric of Northmarch|Wenna Stillbrook||"
+    "PROGRAMMING:|Master Corvin Hale|Isolde Farrow|Brother Tam||"
     "GRAPHICS:|Elowen Ashgrove|Piers the Limner|Rowan Kettleby||"
     "MUSIC AND SOUND:|Fenna Lutewright|Oswin Bellhollow||"
     "MISSIONS:|Gareth Millward|Hilde of Larkvane||"
-    "VOICES:|The Players of the Tallowin Guildhall||"
-    "TESTING:|The Watch of Ostvale Keep||"
-    "Our thanks to every serf, builder and soldier who raised the realm with us.";
+    "VOICES:|The Players of|the Tallowin Guildhall||"
+    "TESTING:|The Watch of|Ostvale Keep||"
+    "Our thanks to every|serf, builder and|soldier who raised|the realm with us.";
 static_assert(sizeof(CreditsText) <= sizeof(NewCredits));
 
 }  // namespace

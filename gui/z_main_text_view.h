@@ -24,6 +24,8 @@ public:
     // A copy of the text, or none for null; redraws.
     void SetText(const char* text);
     const char* GetText() const { return Text; }
+    u8 GetAlignment() const { return Alignment; }
+    u32 HasBackground() const { return Background; }
     // Shows the cursor box on the character at the position (a space's width at the end);
     // redraws unless it shows there already.
     void SetCursor(u16 position);

@@ -110,7 +110,7 @@ TEST_F(Goals, ARequiredTickGoalIsMetAtTheNextEvaluationAndWonOneLater) {
     EXPECT_EQ(FramesTo(520), 0u);
     EXPECT_EQ(+Player(0).Goal[0].Type, FREE);
     ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_EQ(Messages()[0], "Spring has come, and the town of Ostvale has come through the long winter.");
+    EXPECT_EQ(Messages()[0], "Spring has come, and the town of Ostvale has|come through the long winter.");
     EXPECT_EQ(+lpMESSAGEPOOL->GetPtr(0)->Kind, G_MESSAGE_GOAL);
     EXPECT_EQ(DisplayRecord.SoundsPlayed, sounds + 1);
     EXPECT_EQ(FramesTo(619), 0u);

@@ -125,7 +125,8 @@ RgbImage Image(s32 w, s32 h, Rgb fill) { return RgbImage(w, h, fill, 1); }
 struct Torch {
     f32 X, Y;
 };
-constexpr Torch HallTorches[2] = {{306, 300}, {718, 300}};
+// The torches burn at the hall's sides, clear of every screen's elements and of the banners.
+constexpr Torch HallTorches[2] = {{58, 300}, {966, 300}};
 
 Rgb HallLight(f32 x, f32 y) {
     Rgb light{62, 52, 48};
@@ -155,35 +156,37 @@ Rgb Ashlar(s32 x, s32 y) {
     return stone;
 }
 
+// A great hanging from a rod under the roof to just above the floor: every list, label and
+// panel of the menus, the credits and the lobby lies on its dark field.
 void PaintTapestry(RgbImage& img) {
-    const f32 x0 = 352, x1 = 672, y0 = 318, y1 = 694;
+    const f32 x0 = 150, x1 = 874, y0 = 18, y1 = 738;
     FillRect(img, x0, y0, x1, y1, [&](f32 x, f32 y) {
-        const f32 fold = 0.78f + 0.22f * std::cos((x - x0) * 0.07f) * (0.6f + 0.4f * std::sin((y - y0) * 0.01f));
-        const f32 weave = 0.92f + 0.08f * ((s32)y % 3 == 0) + 0.06f * Fbm(x * 0.3f, y * 0.3f, 41, 2);
-        Rgb cloth{138, 22, 30};
+        const f32 fold = 0.84f + 0.16f * std::cos((x - x0) * 0.035f) * (0.6f + 0.4f * std::sin((y - y0) * 0.01f));
+        const f32 weave = 0.94f + 0.06f * ((s32)y % 3 == 0) + 0.05f * Fbm(x * 0.3f, y * 0.3f, 41, 2);
+        Rgb cloth{72, 12, 18};
         const f32 bx = std::min(x - x0, x1 - x), by = std::min(y - y0, y1 - y);
         const f32 border = std::min(bx, by);
-        if (border < 18) {
+        if (border < 12) {
             // A gold band with a row of diamonds between two dark lines.
-            const bool line = (border > 2 && border < 4) || (border > 15 && border < 17);
+            const bool line = (border > 1 && border < 3) || (border > 9 && border < 11);
             const f32 along = bx < by ? y : x;
-            const f32 diamond = std::fabs(std::fmod(along, 22.0f) - 11) + std::fabs(border - 9.5f) * 1.6f;
-            cloth = line ? Rgb{60, 14, 10} : diamond < 7 ? Gold(0.25f + (border - 4) / 26) : Rgb{118, 20, 26};
+            const f32 diamond = std::fabs(std::fmod(along, 16.0f) - 8) + std::fabs(border - 6) * 1.6f;
+            cloth = line ? Rgb{40, 10, 8} : diamond < 5 ? Gold(0.25f + (border - 3) / 18) : Rgb{66, 12, 16};
         } else {
-            // Little gold lozenges in a lattice over the crimson field.
+            // A faint lattice of darker lozenges, dim enough for any label over it.
             const f32 u = std::fmod(x - x0 + 1000, 40.0f) - 20, v = std::fmod(y - y0 + 1000, 40.0f) - 20;
-            if (std::fabs(u) + std::fabs(v) < 6) cloth = Gold(0.4f + v / 30);
-            else if (std::fabs(std::fabs(u) + std::fabs(v) - 19) < 1.2f) cloth = Rgb{120, 16, 24};
+            if (std::fabs(u) + std::fabs(v) < 5) cloth = Rgb{92, 46, 22};
+            else if (std::fabs(std::fabs(u) + std::fabs(v) - 19) < 1.2f) cloth = Rgb{54, 8, 14};
         }
-        return Lit(cloth * (fold * weave), HallLight(x, y), 170);
+        return cloth * (fold * weave);
     });
     // Fringe, rod and rings.
     for (s32 x = (s32)x0; x < (s32)x1; x += 3) {
-        const f32 length = 10 + (Hash((u32)x, 9) % 5);
+        const f32 length = 6 + (Hash((u32)x, 9) % 4);
         StrokeLine(img, {(f32)x + 1.5f, y1}, {(f32)x + 1.5f, y1 + length}, 2, Gold(0.5f) * 0.85f);
     }
-    FillRect(img, x0 - 16, y0 - 10, x1 + 16, y0 - 3, [&](f32, f32 y) { return Mix({120, 80, 45}, {52, 32, 18}, (y - (y0 - 10)) / 7); });
-    for (f32 x : {x0 - 18, x1 + 18}) FillEllipse(img, x, y0 - 6.5f, 7, 7, [&](f32 px, f32 py) { return Gold((py - y0 + 13) / 14 + (px - x) / 40); });
+    FillRect(img, x0 - 6, y0 - 10, x1 + 6, y0 - 3, [&](f32, f32 y) { return Mix({120, 80, 45}, {52, 32, 18}, (y - (y0 - 10)) / 7); });
+    for (f32 x : {x0 - 8, x1 + 8}) FillEllipse(img, x, y0 - 6.5f, 6, 6, [&](f32 px, f32 py) { return Gold((py - y0 + 13) / 14 + (px - x) / 40); });
     for (f32 x = x0 + 12; x < x1; x += 40) {
         FillEllipse(img, x, y0 - 2, 5, 5, Solid({40, 30, 24}));
         FillEllipse(img, x, y0 - 2, 3, 3, Solid({150, 120, 80}));
@@ -231,27 +234,6 @@ void PaintFloor(RgbImage& img) {
         return stone * pool * (0.8f + depth * 0.25f);
     });
     FillRect(img, 0, horizon - 4, 1024, horizon, Solid({40, 32, 28}));
-}
-
-void PaintNiche(RgbImage& img) {
-    // A dark arched recess behind the title, framed by lit voussoirs.
-    const f32 cx = 512, top = 92, bottom = 318, half = 300;
-    auto inside = [&](f32 x, f32 y, f32 grow) {
-        const f32 h = half + grow;
-        if (x < cx - h || x > cx + h || y > bottom + grow) return false;
-        const f32 spring = top + h * 0.55f;
-        if (y >= spring) return true;
-        const f32 dx = (x - cx) / h, dy = (spring - y) / (h * 0.55f + grow * 0.3f);
-        return dx * dx + dy * dy <= 1;
-    };
-    for (s32 y = 60; y < 340; y++)
-        for (s32 x = 180; x < 844; x++) {
-            Rgb& p = img.At(x, y);
-            if (inside((f32)x, (f32)y, 0))
-                p = p * (0.26f + 0.12f * (y - top) / (bottom - top));
-            else if (y < bottom && inside((f32)x, (f32)y, 16))
-                p = Lit(Rgb{176, 154, 124} * (0.85f + 0.2f * Fbm(x * 0.06f, y * 0.06f, 61, 3)), HallLight((f32)x, (f32)y), 200);
-        }
 }
 
 void PaintPlaque(RgbImage& img) {
@@ -556,7 +538,6 @@ void PaintTitleRibbon(RgbImage& img, const std::string& text, f32 cx, f32 cy) {
 RgbImage Hall() {
     RgbImage img = Image(1024, 768, {});
     img.Each([](s32 x, s32 y, Rgb) { return Lit(Ashlar(x, y), HallLight((f32)x, (f32)y), 175); });
-    PaintNiche(img);
     PaintCeiling(img);
     PaintFloor(img);
     PaintTapestry(img);
@@ -731,7 +712,7 @@ RgbImage Oak() {
     RgbImage img = Image(256, 64, {});
     img.Each([](s32 x, s32 y, Rgb) {
         const s32 plank = y / 32;
-        Rgb c = WoodGrain((f32)x + plank * 300, (f32)(y % 32) + plank * 40, {150, 98, 54}, 191);
+        Rgb c = WoodGrain((f32)x + plank * 300, (f32)(y % 32) + plank * 40, {64, 40, 24}, 191);
         if (y % 32 == 0) c = c * 0.55f;
         return c * (1.08f - (y % 32) / 120.0f);
     });
@@ -743,7 +724,7 @@ RgbImage Iron() {
     img.Each([](s32 x, s32 y, Rgb) {
         const f32 brush = Fbm(x * 0.02f, y * 0.9f, 201, 3);
         const f32 dents = Fbm(x * 0.09f, y * 0.09f, 203, 3);
-        return Rgb{96, 104, 118} * (0.72f + 0.3f * brush + 0.22f * (dents - 0.5f)) * (1.1f - y / 300.0f);
+        return Rgb{56, 60, 70} * (0.72f + 0.3f * brush + 0.22f * (dents - 0.5f)) * (1.1f - y / 300.0f);
     });
     return img;
 }

@@ -86,21 +86,20 @@ void Beam(SpriteImage& s, s32 x, s32 y, s32 w, s32 h) {
 }  // namespace
 
 SpriteImage ButtonTexture() {
-    // Light oak, boards as tall as a button.
+    // Dark oak, boards as tall as a button: the light steel and linen of the labels stand
+    // out from it.
     SpriteImage s = WoodTexture(256, 64, 5, 16);
-    for (s32 y = 0; y < s.Height; y++)
-        for (s32 x = 0; x < s.Width; x++) {
-            const u8 p = s.At(x, y);
-            s.Plot(x, y, (u8)std::min<s32>(Timber.Last(), p + 1));
-        }
+    Darken(s, 0, 0, s.Width, s.Height, 5);
     return s;
 }
 
 SpriteImage PanelBackground() {
     constexpr s32 W = COLUMN, H = 448;
     SpriteImage s = WoodTexture(W, H, 17, 23);
-    // The board of the main buttons, the recessed board of the panel's contents.
-    Darken(s, 6, 46, W - 12 - 14, H - 52, 2);
+    // The board of the main buttons, the recessed board of the panel's contents: dark, for
+    // the labels on them.
+    Darken(s, 0, 0, W, H, 4);
+    Darken(s, 6, 46, W - 12 - 14, H - 52, 1);
     BevelFrame(s, 4, 44, W - 8 - 14, H - 48, 2, Timber);
     IronBand(s, 0, 0, W - 14, 3, 0);
     Beam(s, W - 14, 0, 14, H);

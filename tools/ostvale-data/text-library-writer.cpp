@@ -207,8 +207,8 @@ const Texts GameTexts = {
     {411, "The watch reports a stranger's hut in the eastern woods, and a swordsman guarding it."},
     {412, "Another of the five lords has lost his last house."},
     // The steps of the training course, each asking for the next house.
-    {500, "Your folk must eat. The hungry take their bread and sausage at the inn: keep one stocked, and build another as the town grows."},
-    {501, "Welcome, steward of Ostvale! Every trade is learnt at the school: build a school near your storehouse."},
+    {500, "Your folk eat at the inn: keep it stocked with bread and sausage as the town grows."},
+    {501, "Welcome, steward! Every trade is learnt at the school: build one near your storehouse."},
     {502, "Stone is wanted for every wall. Build a quarry beside the grey rocks."},
     {503, "Timber comes first. Build a woodcutter's hut where the trees stand thick."},
     {504, "Logs alone raise no roof. Build a sawmill to cut them into boards."},
@@ -303,7 +303,10 @@ struct PANEL_TEXTS {
     u16 First, Last;
     u32 Columns;
 };
-constexpr PANEL_TEXTS PANEL_TEXT_WIDTHS[] = {{100, 113, 21}, {176, 176, 20}, {230, 232, 21}, {266, 270, 20}};
+// The message reader's texts share its paper with the buttons at its right: 48 characters
+// of its large font stay clear of them.
+constexpr PANEL_TEXTS PANEL_TEXT_WIDTHS[] = {{100, 113, 21}, {176, 176, 20}, {230, 232, 21}, {266, 270, 20},
+                                             {287, 292, 48},  {400, 412, 48}, {480, 483, 48}, {500, 510, 48}};
 
 std::string Wrapped(const std::string& text, u32 columns) {
     std::string out = text;

@@ -1,0 +1,221 @@
+// Every front-end screen on the sample data, drawn headless: no two elements of a screen share
+// pixels, every label fits its area, and every label's colour stands out from the pixels behind
+// it. With OSTVALE_SCREEN_SHOTS naming a folder, each drawn screen is written there as a PPM.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "display/gfx_palette.h"
+#include "frontend/z_main_scroll_view.h"
+#include "frontend/z_main_text_button.h"
+#include "gui/gui_bob_view.h"
+#include "gui/gui_window.h"
+#include "gui/z_main_text_view.h"
+#include "tests/support/lobby-fixture.h"
+
+namespace {
+
+// A desktop whose chosen mission a test can set.
+class Choosing : public Z_MAIN_DESKTOP {
+public:
+    using Z_MAIN_DESKTOP::GameParam;
+    using Z_MAIN_DESKTOP::Z_MAIN_DESKTOP;
+};
+
+std::string Name(const SYS_RECT& a) {
+    return "(" + std::to_string(a.left) + "," + std::to_string(a.top) + " " + std::to_string(a.Width()) + "x" +
+           std::to_string(a.Height()) + ")";
+}
+bool Apart(const SYS_RECT& a, const SYS_RECT& b) {
+    return a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top;
+}
+// One area wholly inside the other: the inner element is meant to lie on the outer one (a
+// label on its panel, a flag on the map's box).
+bool Holds(const SYS_RECT& a, const SYS_RECT& b) {
+    return a.left <= b.left && a.top <= b.top && b.right <= a.right && b.bottom <= a.bottom;
+}
+// The part of an area on the screen: an area may reach past the edge, its drawing is clipped.
+SYS_RECT OnScreen(SYS_RECT a, s32 w, s32 h) {
+    a.left = std::max(a.left, 0);
+    a.top = std::max(a.top, 0);
+    a.right = std::min(a.right, w);
+    a.bottom = std::min(a.bottom, h);
+    return a;
+}
+
+// Relative luminance of an 8-bit colour, as the contrast ratio reads it.
+double Luminance(const GFX_RGB& c) {
+    auto lin = [](u8 v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(c.Red) + 0.7152 * lin(c.Green) + 0.0722 * lin(c.Blue);
+}
+double Contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+
+class Layout : public LobbyTest {
+protected:
+    // The screen's elements and the windows it holds, by their areas, each with its label.
+    struct Item {
+        SYS_RECT Area;
+        std::string Text;
+        const GFX_FONT* Font = nullptr;
+        bool Lines = false;  // '|' starts a new line
+        SYS_RECT Room = {};  // what the label may fill
+        bool Picture = false;  // a mark of the map: a route's dots may touch their flag
+        GUI_ELEMENT* Element = nullptr;
+    };
+    static std::vector<std::string> Lines(const Item& item) {
+        std::vector<std::string> lines{""};
+        for (char c : item.Text)
+            if (item.Lines && (c == '|' || c == '\n')) lines.emplace_back();
+            else lines.back() += c;
+        return lines;
+    }
+    // Where a view's text is printed: from the top-left corner, or one line centred vertically
+    // (and across, when centred and narrower than the view).
+    static SYS_RECT Ink(const Item& item, u8 alignment) {
+        s32 width = 0;
+        const std::vector<std::string> lines = Lines(item);
+        for (const std::string& line : lines) width = std::max<s32>(width, item.Font->GetTextWidth(line.c_str()));
+        if (item.Text.empty()) return SYS_RECT::Of(item.Area.left, item.Area.top, 0, 0);
+        const s32 w = std::min(width, item.Area.Width());
+        if (alignment == Z_MAIN_ALIGN_TOP_LEFT)
+            return SYS_RECT::Of(item.Area.left, item.Area.top, w, std::min<s32>((s32)lines.size() * item.Font->GetLineFeed(), item.Area.Height()));
+        const s32 x = alignment == Z_MAIN_ALIGN_CENTRED ? (item.Area.Width() - w) / 2 : 0;
+        const s32 y = (item.Area.Height() - item.Font->CharHeight) / 2;
+        return SYS_RECT::Of(item.Area.left + x, item.Area.top + std::max(y, 0), w, std::min<s32>(item.Font->CharHeight, item.Area.Height()));
+    }
+    std::vector<Item> Items() const {
+        std::vector<Item> out;
+        for (GUI_ELEMENT* e : ScreenElements()) {
+            Item item{OnScreen(e->GetScreenArea(), W, H), "", e->GetStyle() ? e->GetStyle()->Font : nullptr};
+            item.Room = item.Area;
+            item.Element = e;
+            item.Picture = dynamic_cast<GUI_BOB_VIEW*>(e) != nullptr;
+            if (auto* b = dynamic_cast<Z_MAIN_TEXT_BUTTON*>(e)) item.Text = b->GetText() ? b->GetText() : "";
+            if (auto* v = dynamic_cast<Z_MAIN_TEXT_VIEW*>(e)) {
+                item.Text = v->GetText() ? v->GetText() : "";
+                item.Lines = v->GetAlignment() == Z_MAIN_ALIGN_TOP_LEFT;
+                // A view without its darkened panel covers only the lines it prints.
+                if (!v->HasBackground() && item.Font) item.Area = Ink(item, v->GetAlignment());
+                item.Room = OnScreen(e->GetScreenArea(), W, H);
+            }
+            out.push_back(item);
+        }
+        for (GUI_WINDOW* w : {(GUI_WINDOW*)desktop->GetListBox(), (GUI_WINDOW*)desktop->GetMapList(),
+                              (GUI_WINDOW*)desktop->GetInputWindow()})
+            if (w) out.push_back({OnScreen(w->Size(), W, H), "", nullptr});
+        return out;
+    }
+
+    void Shoot(const std::string& name) const {
+        const char* folder = std::getenv("OSTVALE_SCREEN_SHOTS");
+        const GFX_PALETTE* palette = desktop->GetPalette();
+        if (!folder || !palette) return;
+        std::ofstream out(std::string(folder) + "/" + name + ".ppm", std::ios::binary);
+        out << "P6\n" << W << " " << H << "\n255\n";
+        for (u8 p : pixels) {
+            const GFX_RGB& c = palette->Entry[p];
+            out.put((char)c.Red).put((char)c.Green).put((char)c.Blue);
+        }
+    }
+
+    // The drawn screen's checks.
+    void Check(const std::string& name) {
+        MoveTo(1012, 6);  // the pointer out of the way
+        Frames(2);
+        Shoot(name);
+        const std::vector<Item> items = Items();
+        ASSERT_FALSE(items.empty()) << name;
+        for (size_t i = 0; i < items.size(); i++) {
+            const Item& a = items[i];
+            for (size_t j = i + 1; j < items.size(); j++)
+                EXPECT_TRUE(Apart(a.Area, items[j].Area) || Holds(a.Area, items[j].Area) || Holds(items[j].Area, a.Area) ||
+                            (a.Picture && items[j].Picture))
+                    << name << ": " << Name(a.Area) << " \"" << a.Text << "\" overlaps " << Name(items[j].Area) << " \""
+                    << items[j].Text << "\"";
+            if (a.Text.empty() || !a.Font) continue;
+            const std::vector<std::string> lines = Lines(a);
+            for (const std::string& line : lines)
+                EXPECT_LE(a.Font->GetTextWidth(line.c_str()), a.Room.Width()) << name << ": \"" << line << "\" is cut";
+            EXPECT_LE((s32)lines.size() * a.Font->GetLineFeed() - (a.Font->GetLineFeed() - a.Font->CharHeight),
+                      a.Room.Height())
+                << name << ": \"" << a.Text << "\" is cut at its foot";
+        }
+        CheckContrast(name, items);
+    }
+    // Every label's glyphs against the pixels behind them: the screen drawn again with the
+    // labels emptied tells the glyphs' pixels and what lies under each. The glyphs' body (not
+    // the black rim the book hand draws around it) reaches 4.5:1 on most of its pixels.
+    static constexpr double RIM = 0.012;
+    void CheckContrast(const std::string& name, const std::vector<Item>& items) {
+        const GFX_PALETTE* palette = desktop->GetPalette();
+        ASSERT_NE(palette, nullptr);
+        const std::vector<u8> with = pixels;
+        for (const Item& item : items) {
+            if (auto* b = dynamic_cast<Z_MAIN_TEXT_BUTTON*>(item.Element)) b->SetText("");
+            if (auto* v = dynamic_cast<Z_MAIN_TEXT_VIEW*>(item.Element)) v->SetText("");
+        }
+        Frames(1);
+        for (const Item& item : items) {
+            // A disabled button is darkened whole: it is not to be read as one in use.
+            if (item.Text.empty() || !item.Font || !item.Element->IsEnabled()) continue;
+            std::vector<double> contrast;
+            for (s32 y = item.Room.top; y < item.Room.bottom; y++)
+                for (s32 x = item.Room.left; x < item.Room.right; x++) {
+                    const size_t at = (size_t)y * W + x;
+                    const double ink = Luminance(palette->Entry[with[at]]);
+                    if (with[at] != pixels[at] && ink >= RIM)
+                        contrast.push_back(Contrast(ink, Luminance(palette->Entry[pixels[at]])));
+                }
+            if (contrast.empty()) continue;
+            std::sort(contrast.begin(), contrast.end());
+            const double body = contrast[contrast.size() / 2];
+            EXPECT_GE(body, 4.5) << name << ": \"" << item.Text << "\" at " << Name(item.Room);
+        }
+    }
+};
+
+TEST_F(Layout, EveryScreenKeepsItsElementsApartAndItsLabelsWhole) {
+    Open();
+    Check("menu");
+    desktop->RequestScreen(Z_MAIN_SCREEN_LOAD);
+    Check("load");
+    desktop->RequestScreen(Z_MAIN_SCREEN_CREDITS);
+    Frames(400);  // the credits scrolled half-way up
+    ASSERT_EQ(Screen(), Z_MAIN_SCREEN_CREDITS);
+    Check("credits");
+    // Every line of the credits fits across their view.
+    for (GUI_ELEMENT* e : ScreenElements()) {
+        if (!dynamic_cast<Z_MAIN_SCROLL_VIEW*>(e)) continue;
+        for (const std::string& line : Lines({e->Size(), desktop->GetText(200), e->GetStyle()->Font, true}))
+            EXPECT_LE(e->GetStyle()->Font->GetTextWidth(line.c_str()), e->Size().Width()) << "\"" << line << "\" is cut";
+    }
+    for (u8 result : {1, 2}) {
+        Open(result);
+        Check(result == 1 ? "lost" : "won");
+    }
+    for (uintptr_t mission : {1u, 12u}) {
+        auto* d = new Choosing(6);
+        desktop.reset(d);
+        d->GameParam = mission;
+        d->RequestScreen(Z_MAIN_SCREEN_BRIEFING);
+        Check("briefing" + std::to_string(mission));
+    }
+    Open();
+    for (u8 screen : {Z_MAIN_SCREEN_NAME, Z_MAIN_SCREEN_PROVIDERS, Z_MAIN_SCREEN_SESSIONS, Z_MAIN_SCREEN_CREATE}) {
+        GoTo(screen);
+        Check("multi" + std::to_string(screen));
+    }
+    HostLobby();
+    Join("Ann");
+    Check("lobby");
+}
+
+}  // namespace
