@@ -65,7 +65,7 @@ TEST(WorldSprites, EveryUnitHouseAndTreeSpriteIsThere) {
 // The pennant and the smoke of a finished house over it.
 void PutAnimation(const BOB_RESOURCE& houses, u32, u32 t, s32 x, s32 y, Sheet& sheet) {
     const HouseSprites::Point flag = HouseSprites::FlagPoint(t);
-    if (const GFX_BOB* b = houses.GetBob(HouseSprites::FLAG)) b->Put(&sheet.View, x + flag.X, y + flag.Y, sheet.Remap);
+    if (const GFX_BOB* b = houses.GetBob(HouseSprites::Flag(HouseSprites::FlagStyle(t)))) b->Put(&sheet.View, x + flag.X, y + flag.Y, sheet.Remap);
     if (const GFX_BOB* b = houses.GetBob(HouseSprites::Animations(t) + HouseSprites::LOOP)) b->Put(&sheet.View, x, y);
 }
 
