@@ -10,6 +10,7 @@
 
 #include "core/bob_resource.h"
 #include "core/gfx_bob.h"
+#include "core/l_house_description.h"
 #include "core/l_unit_description.h"
 #include "display/gfx_palette.h"
 #include "display/gfx_view.h"
@@ -31,6 +32,23 @@ bool SameBob(const GFX_BOB* a, const GFX_BOB* b) {
 std::set<u16> Sprites(const X_ANIMATION& a) { return std::set<u16>(a.Sprite, a.Sprite + a.FrameCount); }
 bool Empty(const X_ANIMATION& a) { return a.FrameCount == 1 && a.Sprite[0] == NONE; }
 
+// Every frame is in the resource, and a moving animation's pictures are not all one.
+void ExpectDrawable(const BOB_RESOURCE& sprites, const X_ANIMATION& a, bool moves) {
+    ASSERT_GE(a.FrameCount, 1u);
+    ASSERT_LE(a.FrameCount, X_ANIMATION_MAX_FRAMES);
+    if (Empty(a)) return;
+    for (u32 f = 0; f < a.FrameCount; f++) ASSERT_NE(sprites.GetBob(a.Sprite[f]), nullptr) << "frame " << f;
+    if (!moves) return;
+    bool changes = false;
+    for (u32 f = 1; f < a.FrameCount; f++) changes |= !SameBob(sprites.GetBob(a.Sprite[0]), sprites.GetBob(a.Sprite[f]));
+    EXPECT_TRUE(changes);
+}
+
+void ExpectApart(const X_ANIMATION& a, const X_ANIMATION& b) {
+    const std::set<u16> first = Sprites(a), second = Sprites(b);
+    for (u16 s : first) EXPECT_EQ(second.count(s), 0u) << "both show sprite " << s;
+}
+
 class UnitAnimations : public testing::Test {
 protected:
     void SetUp() override {
@@ -41,17 +59,7 @@ protected:
     }
     BOB_RESOURCE Units{(SampleDataRoot() + "/data/gfx/res/units.rx").c_str()};
 
-    // Every frame is in the resource, and a moving animation's pictures are not all one.
-    void ExpectDrawable(const X_ANIMATION& a, bool moves) const {
-        ASSERT_GE(a.FrameCount, 1u);
-        ASSERT_LE(a.FrameCount, X_ANIMATION_MAX_FRAMES);
-        if (Empty(a)) return;
-        for (u32 f = 0; f < a.FrameCount; f++) ASSERT_NE(Units.GetBob(a.Sprite[f]), nullptr) << "frame " << f;
-        if (!moves) return;
-        bool changes = false;
-        for (u32 f = 1; f < a.FrameCount; f++) changes |= !SameBob(Units.GetBob(a.Sprite[0]), Units.GetBob(a.Sprite[f]));
-        EXPECT_TRUE(changes);
-    }
+    void ExpectDrawable(const X_ANIMATION& a, bool moves) const { ::ExpectDrawable(Units, a, moves); }
 };
 
 TEST_F(UnitAnimations, EveryRowHasFramesInEveryDirection) {
@@ -78,18 +86,55 @@ TEST_F(UnitAnimations, RowsOfDifferentMeaningShowDifferentPictures) {
             const auto& rows = L_UNIT_DESCRIPTION[t].Animation;
             for (u32 i = 0; i < 5; i++)
                 for (u32 j = i + 1; j < 5; j++) {
-                    const std::set<u16> a = Sprites(rows[actions[i]][d]), b = Sprites(rows[actions[j]][d]);
-                    for (u16 s : a) EXPECT_EQ(b.count(s), 0u) << "rows " << actions[i] << " and " << actions[j] << " share " << s;
+                    SCOPED_TRACE(testing::Message() << "rows " << actions[i] << " and " << actions[j]);
+                    ExpectApart(rows[actions[i]][d], rows[actions[j]][d]);
                 }
             // The loads an outdoor worker carries out and home are each their own.
             if (t >= 1 && t <= 12)
                 for (u32 i = 8; i <= 12; i++)
                     for (u32 j = i + 1; j <= 12; j++)
                         if (!Empty(rows[i][d]) && !Empty(rows[j][d])) {
-                            const std::set<u16> a = Sprites(rows[i][d]), b = Sprites(rows[j][d]);
-                            for (u16 s : a) EXPECT_EQ(b.count(s), 0u) << "carry rows " << i << " and " << j;
+                            SCOPED_TRACE(testing::Message() << "carry rows " << i << " and " << j);
+                            ExpectApart(rows[i][d], rows[j][d]);
                         }
         }
+}
+
+class HouseAnimations : public testing::Test {
+protected:
+    void SetUp() override {
+        int* file = ZephraFile::FileOpen((SampleDataRoot() + "/data/defines/houses.dat").c_str(), ZEPFILE_READ);
+        ASSERT_NE(file, nullptr);
+        L_HOUSE_DESCRIPTION_LOAD(file);
+        ZephraFile::FileClose(file);
+    }
+    BOB_RESOURCE Houses{(SampleDataRoot() + "/data/gfx/res/houses.rx").c_str()};
+};
+
+TEST_F(HouseAnimations, EveryNamedAnimationMovesInPicturesOfItsOwn) {
+    for (u32 t = 0; t < L_HOUSE_TYPE_COUNT; t++) {
+        SCOPED_TRACE(testing::Message() << "house type " << t);
+        const auto& a = L_HOUSE_DESCRIPTION[t].Animation;
+        for (u32 i = 0; i < 19; i++) {
+            if (a[i].FrameCount == 0) continue;
+            SCOPED_TRACE(testing::Message() << "animation " << i);
+            ExpectDrawable(Houses, a[i], true);
+            // Production start, loop and end, the hearth, the idle motion, the inhabitant
+            // at home, the pennant and each damage level are each their own.
+            for (u32 j = i + 1; j < 19; j++)
+                if (a[j].FrameCount) ExpectApart(a[i], a[j]);
+        }
+        // Every house that produces shows it; its fire is fitted to it alone.
+        if (L_HOUSE_DESCRIPTION[t].Inhabitant != 255 && t != 21) {
+            EXPECT_GT(a[1].FrameCount, 1u);
+        }
+        for (u32 other = t + 1; other < L_HOUSE_TYPE_COUNT; other++)
+            for (u32 k = 11; k <= 17; k++) ExpectApart(a[k], L_HOUSE_DESCRIPTION[other].Animation[k]);
+    }
+    for (u32 i = 0; i < 30; i++) {
+        SCOPED_TRACE(testing::Message() << "animal place " << i);
+        ExpectDrawable(Houses, L_HOUSE_GENERAL_DESCRIPTION.Animation[i], true);
+    }
 }
 
 // A sheet of every person's rows 1, 4, 5 and 7 facing south-east, four frames each, and

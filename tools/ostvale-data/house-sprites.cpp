@@ -787,7 +787,7 @@ bool WriteHouses(const std::string& root) {
         const u32 anim = HouseSprites::Animations(t);
         const bool forge = t == 1 || t == 2 || t == 10 || t == 15;
         // The worker steps up, works in a cycle of four, and steps back.
-        static const f32 START[2] = {0.0f, 0.3f}, LOOP[4] = {0.0f, 0.45f, 1.0f, 0.45f}, END[2] = {0.3f, 0.0f};
+        static const f32 START[2] = {0.1f, 0.6f}, LOOP[4] = {0.0f, 0.45f, 1.0f, 0.45f}, END[2] = {0.6f, 0.1f};
         for (u32 f = 0; f < 2; f++) sprites.Set(anim + HouseSprites::START + f, AtWork(t, START[f]));
         for (u32 f = 0; f < 4; f++) sprites.Set(anim + HouseSprites::LOOP + f, AtWork(t, LOOP[f]));
         for (u32 f = 0; f < 2; f++) sprites.Set(anim + HouseSprites::END + f, AtWork(t, END[f]));
