@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -78,14 +79,15 @@ TEST_F(UnitAnimations, EveryRowHasFramesInEveryDirection) {
 }
 
 TEST_F(UnitAnimations, RowsOfDifferentMeaningShowDifferentPictures) {
-    // Attack or the trade's stroke, dying, work, its second phase, eating.
-    const u32 actions[] = {1, 3, 4, 5, 7};
+    // Walking, attack or the trade's stroke, the storm at a run, dying, work, its second
+    // phase, eating; the shooters' row 2 is their missile.
+    const u32 actions[] = {0, 1, 2, 3, 4, 5, 7};
     for (u32 t = 0; t < L_UNIT_TYPE_COUNT; t++)
         for (u32 d = 0; d < L_UNIT_DIRECTIONS; d++) {
             SCOPED_TRACE(testing::Message() << "type " << t << " direction " << d);
             const auto& rows = L_UNIT_DESCRIPTION[t].Animation;
-            for (u32 i = 0; i < 5; i++)
-                for (u32 j = i + 1; j < 5; j++) {
+            for (u32 i = 0; i < std::size(actions); i++)
+                for (u32 j = i + 1; j < std::size(actions); j++) {
                     SCOPED_TRACE(testing::Message() << "rows " << actions[i] << " and " << actions[j]);
                     ExpectApart(rows[actions[i]][d], rows[actions[j]][d]);
                 }

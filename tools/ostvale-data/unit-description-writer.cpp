@@ -117,7 +117,7 @@ void UnitRow(ByteImage& file, u32 t, u32 row, u32 d) {
                 const u32 missile = t == 13 ? TOWER_STONE : t == 17 ? ARROW : BOLT;
                 return Animation(file, {(u16)(missile + d)}, 0, -12);
             }
-            return Animation(file, walking, 0, 0);
+            return Animation(file, Frames(Further(t, d, RUNNING), STEPS, STEPS), 0, 0);
         case 3: {  // dying, two ticks per picture
             std::vector<u16> dying;
             for (u32 f = 0; f < 8; f++) dying.push_back((u16)(base + DYING + f / 2));

@@ -22,7 +22,7 @@ constexpr u32 LOADS = 5844;
 // Thought bubbles: THOUGHTS + mind x 8 + frame, minds 0..6.
 constexpr u32 THOUGHTS = 6250;
 // The further actions of every type: ACTIONS + ((type x 8 + direction) x 3 + kind) x 8 + frame.
-enum Action : u32 { WORK, SECOND_PHASE, EATING, FURTHER_ACTIONS };
+enum Action : u32 { WORK, SECOND_PHASE, EATING, RUNNING, FURTHER_ACTIONS };
 constexpr u32 ACTIONS = 6306;
 // The ware over a walking serf: WARES + (ware x 8 + direction) x 8 + step.
 constexpr u32 WARES = ACTIONS + TYPES * 8 * FURTHER_ACTIONS * STEPS;

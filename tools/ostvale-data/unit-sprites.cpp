@@ -238,14 +238,14 @@ void Person(Scene& s, const Frame& f, const Look& look, const Pose& p, const Mat
 }
 
 // A horse under the rider, facing east; legs by the walk phase.
-void Horse(Scene& s, const Frame& f, f32 phase, bool armoured) {
+void Horse(Scene& s, const Frame& f, f32 phase, f32 gait, bool armoured) {
     const u32 coat = s.AddMaterial(armoured ? G::Stone : G::Bark, armoured ? -0.1f : 0.15f);
     const u32 cloth = s.AddMaterial(G::Owner, 0.0f);
     const u32 hoof = s.AddMaterial(G::Ink, 0.0f);
     auto P = [&](f32 x, f32 y, f32 z) { return f.Place({x, y, z}); };
     for (s32 i = 0; i < 4; i++) {
         const f32 fx = i < 2 ? 7.0f : -7.0f, fy = (i % 2 ? 2.6f : -2.6f);
-        const f32 swing = 3.0f * std::sin(phase + (f32)i * PI * 0.5f);
+        const f32 swing = 3.0f * gait * std::sin(phase + (f32)i * PI * 0.5f);
         s.Limb(P(fx, fy, 12), P(fx + swing, fy, 1), 1.7f, 1.0f, coat);
         s.Sphere(P(fx + swing, fy, 0.8f), 1.0f, hoof);
     }
@@ -293,7 +293,7 @@ Look PersonLook(u32 type) {
 bool Mounted(u32 type) { return type == 21 || type == 22; }
 
 // What a unit is drawn doing: the rows of its description show these.
-enum class Motion { Walk, Main, Work, SecondPhase, Eating, Dying };
+enum class Motion { Walk, Run, Main, Work, SecondPhase, Eating, Dying };
 
 u32 SoldierClass(u32 type) {
     switch (type) {
@@ -457,12 +457,15 @@ SpriteImage PersonSprite(u32 type, u32 d, Motion motion, u32 k) {
     p.ToolAngle = ranged ? 0 : 0.35f;
     if (look.Held == Tool::Spear || look.Held == Tool::Lance || look.Held == Tool::Pike) p.ToolAngle = 0.15f;
     const f32 phase = (f32)k / 8.0f * 2 * PI;
-    if (motion == Motion::Walk) {
-        p.Stride = std::sin(phase);
-        p.Lift = std::max(0.0f, std::cos(phase)) * 1.2f;
+    if (motion == Motion::Walk || motion == Motion::Run) {
+        // A run takes longer strides, lifts the feet higher and holds the weapon forward.
+        const f32 gait = motion == Motion::Run ? 1.6f : 1.0f;
+        p.Stride = std::sin(phase) * gait;
+        p.Lift = std::max(0.0f, std::cos(phase)) * 1.2f * gait * gait;
         p.ArmSwing = -p.Stride * 0.8f;
-        p.Bob = std::fabs(std::cos(phase)) * 0.6f;
+        p.Bob = std::fabs(std::cos(phase)) * 0.6f * gait * gait;
         p.Hand = {1.5f + p.Stride * 1.5f, 5.2f, 9.0f};
+        if (motion == Motion::Run) p.Hand = {4.0f, 4.5f, 13.0f + std::sin(phase) * 0.8f}, p.ToolAngle += 0.5f;
         if (ranged) p.Hand = {4, 4.0f, 12};
     } else if (motion == Motion::Dying) {
         // Falling over the right side, then lying.
@@ -474,10 +477,10 @@ SpriteImage PersonSprite(u32 type, u32 d, Motion motion, u32 k) {
     }
     if (Mounted(type)) {
         // The horse walks on the walk, paws the ground in a fight, stands otherwise.
-        const f32 legs = motion == Motion::Walk ? phase : motion == Motion::Main ? std::sin(phase) * 0.8f : 0;
+        const f32 legs = motion == Motion::Walk || motion == Motion::Run ? phase : motion == Motion::Main ? std::sin(phase) * 0.8f : 0;
         // Horse and rider go down together.
         if (motion == Motion::Dying) f.Tilt = (f32)(k + 1) / 4.0f * 1.4f;
-        Horse(s, f, legs, type == 22);
+        Horse(s, f, legs, motion == Motion::Run ? 1.7f : 1.0f, type == 22);
         // The rider sits higher, legs astride.
         Pose r = p;
         r.Stride = 0;
@@ -494,10 +497,11 @@ SpriteImage AnimalSprite(u32 type, u32 d, Motion motion, u32 k) {
     Scene s;
     Frame f;
     f.Angle = Facing(d);
-    f32 phase = 0, head = 0;
+    f32 phase = 0, head = 0, gait = 1;
     const f32 cycle = (f32)k / 8.0f * 2 * PI, a = 0.5f - 0.5f * std::cos(cycle);
     switch (motion) {
         case Motion::Walk: phase = cycle; break;
+        case Motion::Run: phase = cycle, gait = 1.7f; break;
         case Motion::Main: head = a, phase = a * 0.8f; break;                         // grazing
         case Motion::Work: head = -0.35f * a, phase = std::sin(cycle) * 0.4f; break;  // looking up and about
         case Motion::SecondPhase: phase = cycle * 0.5f, head = 0.25f; break;          // ambling on the spot
@@ -508,7 +512,7 @@ SpriteImage AnimalSprite(u32 type, u32 d, Motion motion, u32 k) {
     auto legs = [&](u32 coat, f32 length, f32 span, f32 half, f32 r) {
         for (s32 i = 0; i < 4; i++) {
             const f32 fx = i < 2 ? span : -span, fy = i % 2 ? half : -half;
-            const f32 swing = 2.0f * std::sin(phase + (f32)i * PI * 0.5f) * length / 8;
+            const f32 swing = 2.0f * gait * std::sin(phase + (f32)i * PI * 0.5f) * length / 8;
             s.Limb(P(fx, fy, length), P(fx + swing, fy, 0.6f), r, r * 0.7f, coat);
         }
     };
@@ -534,7 +538,7 @@ SpriteImage AnimalSprite(u32 type, u32 d, Motion motion, u32 k) {
         case 25:    // hare
         case 32: {  // marmot
             const u32 coat = s.AddMaterial(type == 25 ? G::Sand : G::ClothBrown, type == 25 ? -0.2f : 0.2f);
-            const f32 hop = std::max(0.0f, std::sin(phase)) * 2.5f;
+            const f32 hop = std::max(0.0f, std::sin(phase)) * 2.5f * gait;
             s.Ellipsoid(P(0, 0, 3 + hop), {3.5f, 2.2f, 2.4f}, coat, f.Angle);
             s.Sphere(P(3.2f, 0, 5 + hop - head * 3), 1.7f, coat);
             if (type == 25) {
@@ -792,7 +796,7 @@ SpriteImage ThoughtSprite(u32 mind, u32 frame) {
 bool WriteUnits(const std::string& root) {
     using namespace UnitSprites;
     SpriteResourceImage sprites(COUNT);
-    static const Motion FURTHER[FURTHER_ACTIONS] = {Motion::Work, Motion::SecondPhase, Motion::Eating};
+    static const Motion FURTHER[FURTHER_ACTIONS] = {Motion::Work, Motion::SecondPhase, Motion::Eating, Motion::Run};
     auto unit = [](u32 t, u32 d, Motion motion, u32 k) { return t <= 23 ? PersonSprite(t, d, motion, k) : AnimalSprite(t, d, motion, k); };
     for (u32 t = 0; t < TYPES; t++)
         for (u32 d = 0; d < 8; d++) {
