@@ -53,8 +53,8 @@ TEST(WorldSprites, EveryUnitHouseAndTreeSpriteIsThere) {
         for (u32 k : {8u, 10u, 12u, 14u, 16u, 17u, 18u, 19u})
             units.GetBob(UnitSprites::First(t, 3) + k)->Put(&sheet.View, x0 + 330 + (s32)(k - 8) * 36, y, sheet.Remap);
     }
-    for (u32 w = 0; w < 27; w++) units.GetBob(UnitSprites::WARES + w * 8)->Put(&sheet.View, 30 + (s32)w * 28, 1170);
-    for (u32 t = 0; t < 10; t++) units.GetBob(UnitSprites::BANNERS + t * 8 + 2)->Put(&sheet.View, 820 + (s32)t * 30, 1190, sheet.Remap);
+    for (u32 w = 0; w < 27; w++) units.GetBob(UnitSprites::Ware(w, 3))->Put(&sheet.View, 30 + (s32)w * 28, 1170);
+    for (u32 t = 0; t < 10; t++) units.GetBob(UnitSprites::Banner(14 + t, 2))->Put(&sheet.View, 820 + (s32)t * 30, 1190, sheet.Remap);
     for (u32 m = 0; m < 56; m++) ASSERT_NE(units.GetBob(UnitSprites::THOUGHTS + m), nullptr);
     for (u32 m = 0; m < 7; m++) units.GetBob(UnitSprites::THOUGHTS + m * 8)->Put(&sheet.View, 1140 + (s32)m * 26, 1190);
     GFX_PALETTE palette;
@@ -65,7 +65,7 @@ TEST(WorldSprites, EveryUnitHouseAndTreeSpriteIsThere) {
 // The pennant and the smoke of a finished house over it.
 void PutAnimation(const BOB_RESOURCE& houses, u32, u32 t, s32 x, s32 y, Sheet& sheet) {
     const HouseSprites::Point flag = HouseSprites::FlagPoint(t);
-    if (const GFX_BOB* b = houses.GetBob(HouseSprites::FLAG)) b->Put(&sheet.View, x + flag.X, y + flag.Y, sheet.Remap);
+    if (const GFX_BOB* b = houses.GetBob(HouseSprites::Flag(HouseSprites::FlagStyle(t)))) b->Put(&sheet.View, x + flag.X, y + flag.Y, sheet.Remap);
     if (const GFX_BOB* b = houses.GetBob(HouseSprites::Animations(t) + HouseSprites::LOOP)) b->Put(&sheet.View, x, y);
 }
 

@@ -178,4 +178,46 @@ TEST(WorldView, StreetsFieldsAndSitesDrawByTheLake) {
     scene.Draw("world-works.tga", cx, cy);
 }
 
+// The town at work: every house producing (a few of them burning), people at their
+// trades, eating and falling, soldiers of every class in a fight, drawn as the game
+// draws them.
+TEST(WorldView, PeopleAndHousesAtWorkDraw) {
+    WorldRunner world(SampleDataRoot());
+    ASSERT_TRUE(world.Build());
+    GLOBAL_GAME_DATA.ThisPlayer = 0;
+    lpMAP->ClearUpAll(0);
+    SCENE scene;
+    const u8 cx = 6, cy = 36;
+    world.PlaceHouses(0, 1, 8, 40);
+    for (u16 n = 0; n < lpHOUSEPOOL->Capacity; n++) {
+        L_HOUSE* h = lpHOUSEPOOL->GetPtr(n);
+        if (h->Type >= L_HOUSE_TYPE_COUNT) continue;
+        h->Mode = L_HOUSE_MODE_PRODUCING;
+        h->Animation = 1;
+        h->AnimCounter = (u16)(n % 4);
+        if (n % 7 == 3) h->DamagePicture = (u8)(2 + n % 4);
+    }
+    // Workers at rows 1, 4, 5 and 7, soldiers fighting, a serf with a ware, one dying.
+    struct Pose {
+        u8 Type, Command, Action, Frame;
+    };
+    const Pose poses[] = {{1, 8, 1, 2}, {4, 8, 1, 4}, {9, 8, 1, 3}, {10, 8, 1, 2}, {9, 8, 4, 2}, {4, 8, 4, 3},
+                          {9, 8, 5, 4}, {4, 8, 5, 2}, {0, 8, 7, 4}, {14, 6, 255, 3}, {16, 6, 255, 4}, {17, 6, 255, 4},
+                          {19, 6, 255, 4}, {21, 6, 255, 3}, {22, 6, 255, 4}, {23, 6, 255, 4}, {15, 9, 255, 6}, {33, 8, 1, 3}};
+    u32 n = 0;
+    for (u8 y = cy; y < cy + 19 && n < std::size(poses); y++)
+        for (u8 x = cx; x < cx + 20 && n < std::size(poses); x++)
+            if ((x * 7 + y * 3) % 9 == 0 && WorldRunner::FreeGround(lpMAP->GetMapPos(x, y))) {
+                const Pose& p = poses[n++];
+                const u16 i = lpUNITPOOL->AddUnit(p.Type, p.Type >= 24 ? 6 : (u8)(n % 2), x, y);
+                ASSERT_NE(i, L_UNIT_NONE);
+                L_UNIT* u = lpUNITPOOL->GetPtr(i);
+                u->Command = p.Command;
+                u->WorkAnimation = p.Action;
+                u->StepCounter = p.Frame;
+                u->Direction = (u8)(2 + n % 3);
+            }
+    scene.Draw("world-at-work.tga", cx, cy);
+}
+
 }  // namespace

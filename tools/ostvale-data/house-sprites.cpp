@@ -163,8 +163,25 @@ u8 Thatch(const Hit& h, s32 sx, s32 sy) {
     return Shade(G::Thatch, 0.05f + h.Light * 0.85f + 0.25f * (streak - 0.5f), sx, sy);
 }
 
-// The scene of a finished house, or (skeleton) of its first construction stage.
-void BuildHouse(Scene& s, u32 type, bool skeleton) {
+// The mill's sails on the south gable, turned by angle from crossed.
+void Sails(Scene& s, u32 type, f32 turn) {
+    const Plot p = PlotOf(type);
+    const u32 timber = s.AddMaterial(G::Timber, 0.0f), cloth = s.AddMaterial(G::Linen, -0.05f);
+    const Vec3 hub = {(p.BX0 + p.BX1) / 2, p.BY1 + 3, p.Wall + 8};
+    s.Sphere(hub, 2.5f, timber);
+    for (s32 k = 0; k < 4; k++) {
+        const f32 a = 0.785398f + turn + (f32)k * 1.5707963f;
+        const Vec3 dir = {std::cos(a), 0, std::sin(a)};
+        for (f32 t = 2; t < 26; t += 1.5f) s.Sphere(hub + dir * t + Vec3{0, 1, 0}, 0.9f, timber);
+        const Vec3 side = {-std::sin(a), 0, std::cos(a)};
+        for (f32 t = 8; t < 26; t += 1.2f)
+            for (f32 w = 1; w < 6; w += 1.2f) s.Sphere(hub + dir * t + side * w + Vec3{0, 1.5f, 0}, 0.75f, cloth);
+    }
+}
+
+// The scene of a finished house, or (skeleton) of its first construction stage; the
+// mill's sails are drawn still only where nothing turns them (the icon).
+void BuildHouse(Scene& s, u32 type, bool skeleton, bool stillSails = false) {
     const Model& m = MODELS[type];
     const Plot p = PlotOf(type);
     const bool stone = m.Kind == Style::Stone;
@@ -275,19 +292,7 @@ void BuildHouse(Scene& s, u32 type, bool skeleton) {
         s.Cone(b + Vec3{0, 0, 12}, 7.5f, 0, 12, roofs);
         s.Sphere(b + Vec3{0, 5.2f, 7}, 2.2f, s.AddMaterial(G::Gold, 0.1f));
     }
-    if (m.Features & MILL) {
-        // Sails on the south gable, crossed.
-        const Vec3 hub = {(p.BX0 + p.BX1) / 2, p.BY1 + 3, p.Wall + 8};
-        s.Sphere(hub, 2.5f, timber);
-        for (s32 k = 0; k < 4; k++) {
-            const f32 a = 0.785398f + (f32)k * 1.5707963f;
-            const Vec3 dir = {std::cos(a), 0, std::sin(a)};
-            for (f32 t = 2; t < 26; t += 1.5f) s.Sphere(hub + dir * t + Vec3{0, 1, 0}, 0.9f, timber);
-            const Vec3 side = {-std::sin(a), 0, std::cos(a)};
-            for (f32 t = 8; t < 26; t += 1.2f)
-                for (f32 w = 1; w < 6; w += 1.2f) s.Sphere(hub + dir * t + side * w + Vec3{0, 1.5f, 0}, 0.75f, s.AddMaterial(G::Linen, -0.05f));
-        }
-    }
+    if ((m.Features & MILL) && stillSails) Sails(s, type, 0);
     if (m.Features & CRENELS) {
         for (f32 x = p.BX0; x < p.BX1 - 2; x += 8)
             for (f32 y : {p.BY0, p.BY1 - 4}) s.Box({x, y, p.Wall}, {x + 4, y + 4, p.Wall + 5}, stones);
@@ -371,70 +376,305 @@ SpriteImage Mask(const Scene& s, const Rect& r, u32 steps) {
     return mask;
 }
 
+// How the inhabitant works before the house: a stroke brought down (hammer, axe, pick,
+// flail, cleaver, sword), a saw drawn to and fro, both hands pushed forward (peel, rake,
+// fork, scraper, plane, sack), a hand raised (a mug, a look-out).
+enum class Job { Strike, Saw, Push, Raise };
+enum class Gear { None, Hammer, Axe, Pick, Flail, Cleaver, Sword, Saw, Peel, Rake, Fork, Mug };
+
+struct Work {
+    Job Kind;
+    Gear Tool;
+    Vec3 At;       // the worker's foot
+    f32 Facing;    // radians, 0 east, south positive
+    bool Glow;     // a fire burns where he works
+};
+
+Work WorkOf(u32 type) {
+    const Plot p = PlotOf(type);
+    const f32 front = p.BY1 + 7, beside = p.BX1 + 6;
+    const f32 south = 1.5707963f, west = 3.1415926f;
+    switch (type) {
+        case 0: case 19: return {Job::Saw, Gear::Saw, {beside, p.BY1 + 4, 0}, west, false};
+        case 26: return {Job::Push, Gear::None, {beside, p.BY1 + 4, 0}, west, false};
+        case 1: return {Job::Push, Gear::Rake, {36, front, 0}, 0, true};
+        case 2: case 10: case 15: return {Job::Strike, Gear::Hammer, {38, front, 0}, 0, true};
+        case 3: case 4: case 5: return {Job::Strike, Gear::Pick, {38, 40, 0}, 0, false};
+        case 6: return {Job::Raise, Gear::None, {34, front, 0}, south, false};
+        case 7: case 18: return {Job::Push, Gear::Peel, {p.BX1 + 8, p.BY1 + 6, 0}, -south, true};
+        case 8: return {Job::Strike, Gear::Flail, {36, front, 0}, 0, false};
+        case 9: return {Job::Strike, Gear::Axe, {beside, p.BY1 + 5, 0}, west, false};
+        case 12: case 16: return {Job::Push, Gear::Fork, {p.X0 + 22, p.Y1 - 8, 0}, 0, false};
+        case 13: return {Job::Strike, Gear::Sword, {36, front, 0}, 0, false};
+        case 14: return {Job::Strike, Gear::Hammer, {beside, p.BY1 + 5, 0}, west, false};
+        case 17: return {Job::Raise, Gear::None, {40, 10, p.Wall + 3}, south, false};
+        case 20: case 25: return {Job::Push, Gear::None, {beside, p.BY1 - 2, 0}, -south, false};
+        case 22: return {Job::Push, Gear::None, {34, front, 0}, south, false};
+        case 23: return {Job::Push, Gear::Rake, {p.BX1 + 4, p.BY1 + 2, 0}, -south * 0.5f, true};
+        case 24: return {Job::Strike, Gear::Cleaver, {36, front, 0}, 0, false};
+        case 27: return {Job::Raise, Gear::Mug, {34, front, 0}, south, false};
+        default: return {Job::Push, Gear::None, {36, front, 0}, 0, false};
+    }
+}
+
+// What the work is done on, standing before the worker.
+void Workpiece(Scene& s, u32 type, const Work& w, f32 a, bool strikeNow) {
+    const Vec3 ahead = w.At + Render::Turn({7, 0, 0}, w.Facing);
+    const u32 wood = s.AddMaterial(G::Timber, 0.1f), bark = s.AddMaterial(G::Bark, 0.2f);
+    const u32 iron = s.AddMaterial(G::Steel, -0.2f), stone = s.AddMaterial(G::Stone, 0.1f);
+    const u32 fire = s.AddMaterial(G::Fire, 0.3f), spark = s.AddMaterial(G::Fire, 0.5f);
+    switch (type) {
+        case 0: case 19:  // a log on a trestle
+            s.Limb(ahead + Vec3{0, -7, 0}, ahead + Vec3{0, -7, 7}, 0.8f, 0.8f, wood);
+            s.Limb(ahead + Vec3{0, 7, 0}, ahead + Vec3{0, 7, 7}, 0.8f, 0.8f, wood);
+            s.Limb(ahead + Vec3{0, -9, 8.5f}, ahead + Vec3{0, 9, 8.5f}, 2.2f, 2.2f, bark);
+            break;
+        case 26:  // a board on a bench
+        case 20: case 25:
+            s.Box(ahead + Vec3{-3, -6, 0}, ahead + Vec3{3, 6, 8}, wood);
+            s.Box(ahead + Vec3{-2.5f, -5, 8}, ahead + Vec3{2.5f, 5, 9}, type == 26 ? s.AddMaterial(G::Timber, 0.35f)
+                                                                                     : s.AddMaterial(G::ClothBrown, 0.2f));
+            break;
+        case 2: case 10: case 15: case 14: case 24: case 9: case 8:
+            // An anvil, a block of stone, a chopping block, a threshing floor.
+            if (type == 14) s.Box(ahead + Vec3{-3, -3, 0}, ahead + Vec3{3, 3, 6}, stone);
+            else if (type == 8) s.Ellipsoid(ahead + Vec3{0, 0, 1}, {5, 3, 1.5f}, s.AddMaterial(G::Straw, 0.1f));
+            else if (type == 9 || type == 24) s.Cylinder(ahead, 3, 6, bark);
+            else {
+                s.Cylinder(ahead, 2.2f, 5, wood);
+                s.Box(ahead + Vec3{-3.5f, -1.5f, 5}, ahead + Vec3{3.5f, 1.5f, 7.5f}, iron);
+            }
+            if (strikeNow && (type == 2 || type == 10 || type == 15 || type == 14))
+                for (s32 k = 0; k < 4; k++)
+                    s.Sphere(ahead + Vec3{(f32)(k - 2) * 1.5f, (f32)(k % 2) * 2 - 1, 8 + (f32)k * 1.2f}, 0.5f, spark);
+            break;
+        case 1:  // the furnace's mouth
+            s.Box(ahead + Vec3{-4, -4, 0}, ahead + Vec3{4, 4, 10}, stone);
+            s.Sphere(ahead + Vec3{-4, 0, 5}, 2.2f + a * 0.8f, fire);
+            break;
+        case 7: case 18:  // the oven's fire glows in its mouth
+            s.Sphere({PlotOf(type).BX1 + 9, PlotOf(type).BY1 - 1.5f, 3.5f}, 1.8f + a, fire);
+            break;
+        case 23:  // the kiln glows where it is raked
+            s.Sphere(ahead + Vec3{0, 0, 2}, 1.5f + a, fire);
+            break;
+        case 12: case 16:  // straw forked into the yard
+            s.Ellipsoid(ahead + Vec3{0, 0, 1}, {4, 3, 1.5f + a}, s.AddMaterial(G::Straw, 0.15f));
+            break;
+        case 13:  // the pell the recruits strike
+            s.Limb(ahead, ahead + Vec3{0, 0, 16}, 1.6f, 1.4f, wood);
+            break;
+        case 22:  // the sack of flour lifted
+            s.Ellipsoid(w.At + Vec3{0, 4, 6 + a * 5}, {2.5f, 2.2f, 3}, s.AddMaterial(G::Linen, 0.1f));
+            break;
+        default: break;
+    }
+}
+
+// The worker in his owner's tunic, frame a (0 .. 1) of his job.
+void Worker(Scene& s, const Work& w, f32 a) {
+    const u32 skin = s.AddMaterial(G::Skin, 0.05f), tunic = s.AddMaterial(G::Owner, 0.05f, 1.1f);
+    const u32 dark = s.AddMaterial(G::Owner, -0.25f), legs = s.AddMaterial(G::ClothBrown, -0.05f);
+    const u32 hair = s.AddMaterial(G::Bark, 0.1f), wood = s.AddMaterial(G::Timber, 0.05f);
+    const u32 steel = s.AddMaterial(G::Steel, 0.1f, 1.3f);
+    auto P = [&](Vec3 v) { return w.At + Render::Turn(v * 0.85f, w.Facing); };
+    // Where the right hand is and where the tool points, by the job.
+    Vec3 hand = {4, 4, 11}, handL = {1, -4.5f, 9};
+    f32 angle = 0.4f;  // the tool's lean from upright, forwards positive
+    f32 crouch = 0;
+    switch (w.Kind) {
+        case Job::Strike:
+            hand = {3 + a * 2.5f, 4, 20 - a * 9};
+            angle = -0.9f + a * 2.6f;
+            crouch = a * 1.2f;
+            handL = hand + Vec3{-0.5f, -3, -1};
+            break;
+        case Job::Saw:
+            hand = {2 + a * 5, 3, 12};
+            angle = 1.55f;
+            handL = {4, -4, 11};
+            break;
+        case Job::Push:
+            hand = {3 + a * 3, 3, 10 + a * 2};
+            handL = {3 + a * 3, -3, 10 + a * 2};
+            angle = 1.9f;
+            crouch = a * 0.8f;
+            break;
+        case Job::Raise:
+            hand = {2.5f, 4.3f, 15 + a * 6};
+            handL = {1, -4.5f, 9};
+            angle = -0.2f;
+            break;
+    }
+    for (f32 side : {-1.0f, 1.0f}) {
+        s.Limb(P({0, 1.8f * side, 8 - crouch}), P({side * 0.8f, 2.0f * side, 1}), 1.7f, 1.3f, legs);
+        s.Ellipsoid(P({0.8f + side * 0.8f, 2.0f * side, 1}), {1.9f, 1.2f, 1.0f}, s.AddMaterial(G::Ink, 0.1f), w.Facing);
+    }
+    s.Limb(P({0, 0, 8.5f - crouch}), P({0.3f, 0, 15.5f - crouch}), 3.9f, 4.4f, tunic);
+    s.Limb(P({0, 0, 9.5f - crouch}), P({0, 0, 10.2f - crouch}), 4.2f, 4.2f, dark);
+    hand.z -= crouch, handL.z -= crouch;
+    s.Limb(P({0.3f, 4.3f, 15.5f - crouch}), P(hand), 1.6f, 1.2f, dark);
+    s.Limb(P({0.3f, -4.3f, 15.5f - crouch}), P(handL), 1.6f, 1.2f, dark);
+    s.Sphere(P(hand), 1.2f, skin);
+    s.Sphere(P(handL), 1.2f, skin);
+    s.Sphere(P({0.6f, 0, 20 - crouch}), 3.3f, skin);
+    s.Ellipsoid(P({-0.9f, 0, 21 - crouch}), {2.8f, 3.2f, 2.9f}, hair, w.Facing);
+    s.Ellipsoid(P({0.1f, 0, 22.6f - crouch}), {3.3f, 3.3f, 1.6f}, dark, w.Facing);
+    const Vec3 up = {std::sin(angle), 0, std::cos(angle)};
+    auto along = [&](f32 t) { return P(hand + up * t); };
+    switch (w.Tool) {
+        case Gear::None: break;
+        case Gear::Hammer: case Gear::Cleaver:
+            s.Limb(along(-1), along(7), 0.55f, 0.55f, wood);
+            s.Limb(P(hand + up * 7 + Vec3{-1.3f, 0, 0}), P(hand + up * 7 + Vec3{1.3f, 0, 0}), 1.2f, 1.2f, steel);
+            break;
+        case Gear::Axe: case Gear::Pick: case Gear::Sword:
+            s.Limb(along(-2), along(w.Tool == Gear::Sword ? 1 : 10), 0.6f, 0.6f, wood);
+            if (w.Tool == Gear::Sword) s.Limb(along(1), along(11), 0.6f, 0.5f, steel);
+            else s.Limb(along(8), P(hand + up * 9 + Vec3{w.Tool == Gear::Pick ? -3.0f : 0, 0, -1}), 1.0f, 0.6f, steel),
+                 s.Limb(along(8), P(hand + up * 9 + Vec3{3, 0, -1}), 1.0f, 0.6f, steel);
+            break;
+        case Gear::Flail:
+            s.Limb(along(-2), along(9), 0.5f, 0.5f, wood);
+            s.Limb(along(9), P(hand + up * 9 + Vec3{3 - a * 2, 0, -3 + a * 2}), 0.7f, 0.7f, wood);
+            break;
+        case Gear::Saw:
+            s.Box(P(hand + Vec3{0, 0, -1}), P(hand + Vec3{12, 0.3f, 1.5f}), steel, w.Facing);
+            break;
+        case Gear::Peel: case Gear::Rake: case Gear::Fork:
+            s.Limb(along(-6), along(10), 0.5f, 0.5f, wood);
+            if (w.Tool == Gear::Peel) s.Ellipsoid(along(11), {2.5f, 2.5f, 0.5f}, wood);
+            else s.Limb(P(hand + up * 10 + Vec3{0, -2, 0}), P(hand + up * 10 + Vec3{0, 2, 0}), 0.5f, 0.5f, steel);
+            break;
+        case Gear::Mug:
+            s.Cylinder(P(hand + Vec3{0.5f, 0, 0}), 1.2f, 2.4f, s.AddMaterial(G::Timber, 0.2f));
+            break;
+    }
+}
+
+// Frame a (0 .. 1) of the inhabitant at work before the house, with the hearth's glow.
+SpriteImage AtWork(u32 type, f32 a) {
+    Scene s;
+    const Work w = WorkOf(type);
+    Workpiece(s, type, w, a, a > 0.8f);
+    Worker(s, w, a);
+    const Rect r = FrameOf(type);
+    return Render::Cropped(s.Picture(r.Left, r.Top, r.Width, r.Height));
+}
+
+// The inhabitant at home stands in his door, looking about, frame f of four.
+SpriteImage AtDoor(u32 type, u32 f) {
+    Scene s;
+    const Plot p = PlotOf(type);
+    Work w = {Job::Raise, Gear::None, {20, (MODELS[type].Features & MINE) ? 38.0f : p.BY1 + 2, 0},
+              1.5707963f + std::sin((f32)f * 1.5707963f) * 0.5f, false};
+    Worker(s, w, 0.15f * (f32)(f % 2));
+    const Rect r = FrameOf(type);
+    return Render::Cropped(s.Picture(r.Left, r.Top, r.Width, r.Height));
+}
+
 // Puffs of smoke rising from the chimney, frame f of four; more of them while producing.
 SpriteImage Smoke(u32 type, u32 f, u32 puffs, bool sparks) {
     const Plot p = PlotOf(type);
     Scene s;
     const u32 grey = s.AddMaterial(G::Grey, 0.35f, 0.6f), spark = s.AddMaterial(G::Fire, 0.2f);
+    // The charcoal burner's smoke rises from his kiln, every other hearth's from its chimney.
+    const Vec3 from = (MODELS[type].Features & KILN) ? Vec3{p.BX1 + 9, p.BY1 - 14, 12} : p.Chimney;
     for (u32 k = 0; k < puffs; k++) {
         const f32 rise = std::fmod((f32)f * 3.0f + (f32)k * 12.0f / (f32)puffs * 4.0f, 16.0f);
         const f32 r = 1.8f + rise * 0.18f;
-        s.Sphere(p.Chimney + Vec3{rise * 0.35f, -rise * 0.3f, 2 + rise}, r, grey);
+        s.Sphere(from + Vec3{rise * 0.35f, -rise * 0.3f, 2 + rise}, r, grey);
     }
-    if (sparks) s.Sphere(p.Chimney + Vec3{0, 0, 1.5f + (f32)(f % 2)}, 1.2f, spark);
+    if (sparks) s.Sphere(from + Vec3{0, 0, 1.5f + (f32)(f % 2)}, 1.2f, spark);
     const Rect r = FrameOf(type);
     return Render::Cropped(s.Picture(r.Left, r.Top, r.Width, r.Height, false));
 }
 
-// The owner's pennant on its pole, waving.
-SpriteImage Pennant(u32 f) {
+// The owner's pennant on its pole, waving: style 0 a work house's small pennant, 1 a
+// military house's long swallow-tailed banner, 2 a hall's square flag with a gold knob.
+SpriteImage Pennant(u32 style, u32 f) {
     Scene s;
     const u32 pole = s.AddMaterial(G::Timber, 0.1f), cloth = s.AddMaterial(G::Owner, 0.1f, 1.2f);
-    s.Box({-0.7f, -0.7f, 0}, {0.7f, 0.7f, 16}, pole);
-    for (f32 t = 0; t < 10; t += 0.8f) {
-        const f32 wave = std::sin(t * 0.6f + (f32)f * 1.5707963f) * 1.4f;
-        const f32 width = 5.0f * (1 - t / 12.0f);
-        s.Box({t + 0.7f, wave - 0.4f, 15.5f - width}, {t + 1.6f, wave + 0.4f, 15.5f}, cloth);
-    }
-    return Render::Cropped(s.Picture(-6, -22, 22, 26, false));
-}
-
-// Fire of damage level k + 1: k + 1 fires over the house, frame f.
-SpriteImage Fire(u32 k, u32 f) {
-    Scene s;
-    const u32 flame = s.AddMaterial(G::Fire, 0.2f, 0.5f), smoke = s.AddMaterial(G::Grey, -0.1f, 0.5f);
-    static const f32 SPOTS[7][2] = {{20, 20}, {50, 0}, {10, -10}, {60, 25}, {35, -20}, {0, 15}, {45, 15}};
-    for (u32 i = 0; i <= k; i++) {
-        const f32 x = SPOTS[i][0], y = SPOTS[i][1];
-        const f32 z = 18 + (f32)((i * 7) % 11);
-        for (u32 t = 0; t < 4; t++) {
-            const f32 lick = std::sin((f32)(f + t * 3 + i) * 1.7f) * 1.5f;
-            s.Ellipsoid({x + lick, y, z + (f32)t * 3.5f}, {4.0f - (f32)t, 3.0f, 3.0f - (f32)t * 0.5f}, flame);
+    const f32 height = style == 1 ? 22.0f : 16.0f, length = style == 1 ? 14.0f : 10.0f;
+    s.Box({-0.7f, -0.7f, 0}, {0.7f, 0.7f, height}, pole);
+    if (style == 2) s.Sphere({0, 0, height + 1}, 1.3f, s.AddMaterial(G::Gold, 0.15f));
+    for (f32 t = 0; t < length; t += 0.8f) {
+        const f32 wave = std::sin(t * 0.6f + (f32)f * 1.5707963f) * 1.4f * (0.3f + t / length);
+        const f32 top = height - 0.5f;
+        f32 width = style == 0 ? 5.0f * (1 - t / 12.0f) : style == 1 ? 6.0f : 6.5f;
+        if (style == 1 && t > length * 0.7f) {
+            // The swallow tail: two points with a notch between them.
+            const f32 cut = (t - length * 0.7f) / (length * 0.3f) * 3.0f;
+            s.Box({t + 0.7f, wave - 0.4f, top - width}, {t + 1.6f, wave + 0.4f, top - width * 0.5f - cut}, cloth);
+            s.Box({t + 0.7f, wave - 0.4f, top - width * 0.5f + cut}, {t + 1.6f, wave + 0.4f, top}, cloth);
+            continue;
         }
-        s.Sphere({x + 2, y - 2, z + 18 + (f32)f * 2}, 4.0f + (f32)f * 0.5f, smoke);
+        s.Box({t + 0.7f, wave - 0.4f, top - width}, {t + 1.6f, wave + 0.4f, top}, cloth);
     }
-    return Render::Cropped(s.Picture(-40, -110, 150, 150, false));
+    return Render::Cropped(s.Picture(-6, -30, 26, 34, false));
 }
 
-// The pig farm's pigs and the stable's horses at their places, in three sizes.
-SpriteImage Animal(u32 i) {
+// Fire of damage level k + 1 on the house's own roof: k + 1 fires over its length and
+// depth, at the height of the roof beneath them, frame f.
+SpriteImage Fire(u32 type, u32 k, u32 f) {
+    const Model& m = MODELS[type];
+    const Plot p = PlotOf(type);
+    Scene s;
+    const u32 flame = s.AddMaterial(G::Fire, 0.2f, 0.5f), core = s.AddMaterial(G::Fire, 0.6f, 0.4f);
+    const u32 smoke = s.AddMaterial(G::Grey, -0.1f, 0.5f);
+    static const f32 SPOTS[7][2] = {{0.3f, 0.5f}, {0.75f, 0.4f}, {0.5f, 0.2f}, {0.15f, 0.8f}, {0.9f, 0.75f}, {0.55f, 0.85f}, {0.35f, 0.1f}};
+    const f32 size = std::min(1.4f, std::max(0.8f, (p.BX1 - p.BX0) / 60.0f));
+    for (u32 i = 0; i <= k; i++) {
+        Vec3 at;
+        if (m.Features & TOWER) {
+            const f32 turn = SPOTS[i][0] * 6.2831853f;
+            at = {40 + 12 * std::cos(turn), 12 * std::sin(turn), p.Wall + 6 + SPOTS[i][1] * 12};
+        } else if (m.Features & MINE) {
+            at = {10 + SPOTS[i][0] * 50, -30 + SPOTS[i][1] * 55, 8 + 10 * (1 - std::fabs(SPOTS[i][0] - 0.5f) * 2)};
+        } else {
+            const f32 x = p.BX0 + SPOTS[i][0] * (p.BX1 - p.BX0), y = p.BY0 + SPOTS[i][1] * (p.BY1 - p.BY0);
+            // The roof's height there: from the eaves up to the ridge.
+            const f32 across = p.AlongX ? std::fabs(SPOTS[i][1] - 0.5f) * 2 : std::fabs(SPOTS[i][0] - 0.5f) * 2;
+            at = {x, y, p.Ridge - (p.Ridge - p.Wall) * across};
+        }
+        for (u32 t = 0; t < 4; t++) {
+            const f32 lick = std::sin((f32)(f * 2 + t * 3 + i) * 1.7f) * 1.5f * size;
+            const f32 shrink = 1 - (f32)t * 0.22f;
+            s.Ellipsoid(at + Vec3{lick, 0, (f32)t * 3.5f * size}, Vec3{4.0f, 3.0f, 3.0f} * (shrink * size), t == 0 ? core : flame);
+        }
+        s.Sphere(at + Vec3{2, -2, 16 * size + (f32)f * 2}, (4.0f + (f32)f * 0.5f) * size, smoke);
+    }
+    const Rect r = FrameOf(type);
+    return Render::Cropped(s.Picture(r.Left, r.Top - 30, r.Width, (u16)(r.Height + 30), false));
+}
+
+// The pig farm's pigs and the stable's horses at their places, in three sizes, frame f
+// of four: the head goes down to the trough and up again, the tail flicks.
+SpriteImage Animal(u32 i, u32 f) {
     const bool horse = i >= 15;
     const f32 size = 0.55f + 0.22f * (f32)(i % 3);
+    const f32 dip = f == 1 || f == 2 ? (f == 1 ? 0.6f : 1.0f) : (f == 3 ? 0.3f : 0.0f);
+    const f32 flick = (f % 2 ? 1.0f : -1.0f);
     Scene s;
     const u32 coat = s.AddMaterial(horse ? G::Timber : G::Skin, horse ? 0.15f : 0.35f);
     const u32 dark = s.AddMaterial(horse ? G::Bark : G::Skin, horse ? 0.0f : 0.0f);
     const f32 turn = (i * 37 % 5) * 0.6f - 1.2f;
     auto P = [&](f32 x, f32 y, f32 z) { return Render::Turn(Vec3{x, y, z} * size, turn); };
     if (horse) {
-        for (s32 k = 0; k < 4; k++) s.Limb(P(k < 2 ? 6.0f : -6.0f, k % 2 ? 2.5f : -2.5f, 11), P(k < 2 ? 6.0f : -6.0f, k % 2 ? 2.5f : -2.5f, 0.5f), 1.5f * size, 1.0f * size, dark);
+        for (s32 k = 0; k < 4; k++) {
+            const f32 shift = k == (s32)f ? 1.2f : 0;  // one hoof at a time shifts the weight
+            s.Limb(P(k < 2 ? 6.0f : -6.0f, k % 2 ? 2.5f : -2.5f, 11), P((k < 2 ? 6.0f : -6.0f) + shift, k % 2 ? 2.5f : -2.5f, 0.5f), 1.5f * size, 1.0f * size, dark);
+        }
         s.Limb(P(-7, 0, 13), P(7, 0, 14), 4.5f * size, 4.7f * size, coat);
-        s.Limb(P(8, 0, 15), P(11, 0, 21), 2.4f * size, 2.0f * size, coat);
-        s.Limb(P(11, 0, 21), P(14.5f, 0, 19), 2.0f * size, 1.5f * size, coat);
+        s.Limb(P(8, 0, 15), P(11, 0, 21 - dip * 8), 2.4f * size, 2.0f * size, coat);
+        s.Limb(P(11, 0, 21 - dip * 8), P(14.5f, 0, 19 - dip * 10), 2.0f * size, 1.5f * size, coat);
+        s.Limb(P(-8, 0, 14), P(-11, flick * 1.5f, 7), 1.1f * size, 0.6f * size, dark);
     } else {
         for (s32 k = 0; k < 4; k++) s.Limb(P(k < 2 ? 3.5f : -3.5f, k % 2 ? 1.6f : -1.6f, 4), P(k < 2 ? 3.5f : -3.5f, k % 2 ? 1.6f : -1.6f, 0.5f), 1.0f * size, 0.8f * size, dark);
         s.Ellipsoid(P(0, 0, 5.5f), {6.0f * size, 3.6f * size, 3.6f * size}, coat, turn);
-        s.Sphere(P(6, 0, 6), 2.6f * size, coat);
-        s.Ellipsoid(P(8.2f, 0, 5.6f), {1.0f * size, 1.4f * size, 1.2f * size}, dark, turn);
+        s.Sphere(P(6, 0, 6 - dip * 2), 2.6f * size, coat);
+        s.Ellipsoid(P(8.2f, 0, 5.6f - dip * 2.5f), {1.0f * size, 1.4f * size, 1.2f * size}, dark, turn);
+        s.Limb(P(-6, 0, 6), P(-7.5f, flick, 7.5f), 0.5f * size, 0.4f * size, coat);
     }
     s.Squash = 0.8f;
     return Render::Cropped(s.Picture(-14, -24, 28, 28));
@@ -545,11 +785,23 @@ bool WriteHouses(const std::string& root) {
         sprites.Set(first + HouseSprites::STAGE_MASK, Crop(mask0, x0, y0, x1, y1));
         sprites.Set(first + HouseSprites::STAGE_MASK + 1, Crop(mask1, x0, y0, x1, y1));
         const u32 anim = HouseSprites::Animations(t);
-        const bool forge = t == 2 || t == 10 || t == 15 || t == 25;
-        for (u32 f = 0; f < 2; f++) sprites.Set(anim + HouseSprites::START + f, Smoke(t, f, 1 + f, false));
-        for (u32 f = 0; f < 4; f++) sprites.Set(anim + HouseSprites::LOOP + f, Smoke(t, f, 3, forge));
-        for (u32 f = 0; f < 2; f++) sprites.Set(anim + HouseSprites::END + f, Smoke(t, 2 + f, 2 - f, false));
-        for (u32 f = 0; f < 4; f++) sprites.Set(anim + HouseSprites::AT_HOME + f, Smoke(t, f, 1, false));
+        const bool forge = t == 1 || t == 2 || t == 10 || t == 15;
+        // The worker steps up, works in a cycle of four, and steps back.
+        static const f32 START[2] = {0.1f, 0.6f}, LOOP[4] = {0.0f, 0.45f, 1.0f, 0.45f}, END[2] = {0.6f, 0.1f};
+        for (u32 f = 0; f < 2; f++) sprites.Set(anim + HouseSprites::START + f, AtWork(t, START[f]));
+        for (u32 f = 0; f < 4; f++) sprites.Set(anim + HouseSprites::LOOP + f, AtWork(t, LOOP[f]));
+        for (u32 f = 0; f < 2; f++) sprites.Set(anim + HouseSprites::END + f, AtWork(t, END[f]));
+        for (u32 f = 0; f < 4; f++) {
+            sprites.Set(anim + HouseSprites::AT_HOME + f, HouseSprites::HasHearth(t) ? Smoke(t, f, 1, false) : AtDoor(t, f));
+            sprites.Set(anim + HouseSprites::COMPANION + f, Smoke(t, f, 3, forge));
+            if (MODELS[t].Features & MILL) {
+                Scene sails;
+                Sails(sails, t, (f32)f * 0.3926991f);
+                sprites.Set(anim + HouseSprites::IDLE + f, Render::Cropped(sails.Picture(r.Left, r.Top, r.Width, r.Height)));
+            }
+        }
+        for (u32 k = 0; k < 7; k++)
+            for (u32 f = 0; f < 4; f++) sprites.Set(HouseSprites::Fire(t, k) + f, Fire(t, k, f));
     }
     for (u32 w = 0; w < 27; w++)
         for (u32 k = 0; k < 5; k++) sprites.Set(HouseSprites::Pile(w, k), Pile(w, k));
@@ -557,10 +809,10 @@ bool WriteHouses(const std::string& root) {
         sprites.Set(HouseSprites::BOARD_PILES + n - 1, SiteStack(false, n));
         sprites.Set(HouseSprites::STONE_PILES + n - 1, SiteStack(true, n));
     }
-    for (u32 f = 0; f < 4; f++) sprites.Set(HouseSprites::FLAG + f, Pennant(f));
-    for (u32 k = 0; k < 7; k++)
-        for (u32 f = 0; f < 4; f++) sprites.Set(HouseSprites::Fire(k) + f, Fire(k, f));
-    for (u32 i = 0; i < 30; i++) sprites.Set(HouseSprites::Animal(i), Animal(i));
+    for (u32 style = 0; style < 3; style++)
+        for (u32 f = 0; f < 4; f++) sprites.Set(HouseSprites::Flag(style) + f, Pennant(style, f));
+    for (u32 i = 0; i < 30; i++)
+        for (u32 f = 0; f < 4; f++) sprites.Set(HouseSprites::Animal(i) + f, Animal(i, f));
     return WriteDataFile(root, "data/gfx/res/houses.rx", sprites.Bytes());
 }
 
@@ -568,13 +820,29 @@ bool WriteHouses(const std::string& root) {
 
 SpriteImage HouseSprites::Icon(u32 type) {
     Scene s;
-    BuildHouse(s, type < 29 ? type : 0, false);
+    BuildHouse(s, type < 29 ? type : 0, false, true);
     // Small enough to sit beside a tile's centre, seen as its full picture is.
     s.Zoom = 0.2f;
     SpriteImage icon = Render::Cropped(s.Picture(-12, -20, 26, 26));
     icon.HotX = -icon.Width / 2;
     icon.HotY = -icon.Height / 2;
     return icon;
+}
+
+u32 HouseSprites::FlagStyle(u32 type) {
+    switch (type) {
+        case 13: case 17: case 21: return 1;  // school, lookout tower, barracks
+        case 6: case 11: case 27: return 2;   // chapel, storehouse, inn
+        default: return 0;
+    }
+}
+
+bool HouseSprites::HasHearth(u32 type) { return type < 29 && (MODELS[type].Features & (CHIMNEY | OVEN | KILN)); }
+
+HouseSprites::Point HouseSprites::SitePile(u32 type, u32 kind) {
+    // Boards at the front's left corner, stones at its right, clear of the scaffold.
+    const Plot p = PlotOf(type < 29 ? type : 0);
+    return {kind == 0 ? (s32)p.X0 + 2 : (s32)p.X1 - 20, (s32)p.Y1 - 3};
 }
 
 HouseSprites::Point HouseSprites::FlagPoint(u32 type) {

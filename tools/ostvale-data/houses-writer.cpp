@@ -146,20 +146,24 @@ std::vector<u8> Description(u32 type) {
             r.U16(48 + 10 * slot + 2 * k, t.Output[slot] == None ? 0xFFFF : (u16)HouseSprites::Pile(t.Output[slot], k));
         }
     }
-    // Animations: 0 start, 1 loop, 4 end of a production; 7 while the inhabitant is at
-    // home; 8 the owner's pennant on the roof; 11..17 fire. Houses that never produce
-    // have no production animations.
+    // Animations: 0 start, 1 loop, 4 end of a production, 5 the hearth's smoke beside
+    // it; 6 what moves all the time (the mill's sails); 7 while the inhabitant is at
+    // home; 8 the owner's pennant on the roof; 11..17 fire on the roof. Houses that never
+    // produce have no production animations.
     const u16 anim = (u16)HouseSprites::Animations(type);
     bool produces = t.Inhabitant != None && type != 21;
+    const bool hearth = HouseSprites::HasHearth(type);
     const HouseSprites::Point flag = HouseSprites::FlagPoint(type);
     for (u32 a = 0; a < 19; a++) {
         u32 at = 88 + AnimationSize * a;
         if (produces && a == 0) r.Animation(at, (u16)(anim + HouseSprites::START), 2, 0, 0);
         else if (produces && a == 1) r.Animation(at, (u16)(anim + HouseSprites::LOOP), 4, 0, 0);
         else if (produces && a == 4) r.Animation(at, (u16)(anim + HouseSprites::END), 2, 0, 0);
+        else if (produces && hearth && a == 5) r.Animation(at, (u16)(anim + HouseSprites::COMPANION), 4, 0, 0);
+        else if (a == 6 && type == 22) r.Animation(at, (u16)(anim + HouseSprites::IDLE), 4, 0, 0);
         else if (a == 7 && t.Inhabitant != None) r.Animation(at, (u16)(anim + HouseSprites::AT_HOME), 4, 0, 0);
-        else if (a == 8) r.Animation(at, HouseSprites::FLAG, 4, flag.X, flag.Y);
-        else if (a >= 11 && a <= 17) r.Animation(at, (u16)HouseSprites::Fire(a - 11), 4, 0, 0);
+        else if (a == 8) r.Animation(at, (u16)HouseSprites::Flag(HouseSprites::FlagStyle(type)), 4, flag.X, flag.Y);
+        else if (a >= 11 && a <= 17) r.Animation(at, (u16)HouseSprites::Fire(type, a - 11), 4, 0, 0);
         else r.Animation(at, 0, 0, 0, 0);
     }
     // Steps: the masks hold the step numbers 1 .. steps - 1.
@@ -175,12 +179,14 @@ std::vector<u8> Description(u32 type) {
     WritePlan(r, t, builders, archers);
     r.U8(1528, t.Wares[0]);
     r.U8(1529, t.Wares[1]);
-    for (u32 stage = 0; stage < 2; stage++) {
+    for (u32 kind = 0; kind < 2; kind++) {
+        // Boards and stones stacked before the site's front corners, each stack growing
+        // where it stands.
+        const HouseSprites::Point pile = HouseSprites::SitePile(type, kind);
         for (u32 n = 1; n <= 6; n++) {
-            // Boards and stones stacked in front of the site, each kind in its place.
-            u32 at = 1530 + 48 * stage + 8 * (n - 1);
-            r.S32(at, 4 + 22 * (s32)stage);
-            r.S32(at + 4, 34);
+            u32 at = 1530 + 48 * kind + 8 * (n - 1);
+            r.S32(at, pile.X);
+            r.S32(at + 4, pile.Y);
         }
     }
     r.U16(1626, (u16)builders);
@@ -219,10 +225,10 @@ u32 HouseSprites::ConstructionSteps(u32 type, u32 stage) {
 
 std::vector<u8> HouseDescriptionsFile() {
     ByteImage file;
-    // The animal places: one picture per growth stage, slightly apart per place.
+    // The animal places: four pictures per growth stage, slightly apart per place.
     Record general(30 * AnimationSize);
     for (u32 i = 0; i < 30; i++)
-        general.Animation(AnimationSize * i, (u16)HouseSprites::Animal(i), 1, (s32)(i / 3 % 5) * 12 - 24, 16);
+        general.Animation(AnimationSize * i, (u16)HouseSprites::Animal(i), 4, (s32)(i / 3 % 5) * 12 - 24, 16);
     file.Append(general.Bytes);
     for (u32 t = 0; t < 29; t++) file.Append(Description(t));
     return file.Bytes;

@@ -89,41 +89,56 @@ std::vector<u16> Frames(u32 first, u32 span, u32 n) {
 
 u32 TypeSprites(u32 t, u32 d) { return UnitSprites::First(t, d); }
 
+// What an outdoor worker's carry rows 9..12 show: the woodcutter goes out with a sapling
+// to plant (9) and his axe to fell (10, nothing more), comes home with a log (11); the
+// field worker comes home with a sheaf (10) or grapes (12); the stone worker with stone
+// (9). Rows a trade does not use carry nothing.
+constexpr u32 NO_LOAD = UnitSprites::LOAD_KINDS;
+u32 CarriedLoad(u32 t, u32 row) {
+    using namespace UnitSprites;
+    switch (t) {
+        case 1: return row == 9 ? SAPLING : row == 11 ? LOG : NO_LOAD;
+        case 4: return row == 10 ? SHEAF : row == 12 ? GRAPES : NO_LOAD;
+        case 10: return row == 9 ? STONE : NO_LOAD;
+        default: return row == 9 ? BASKET : NO_LOAD;
+    }
+}
+
 void UnitRow(ByteImage& file, u32 t, u32 row, u32 d) {
+    using namespace UnitSprites;
     const u32 base = TypeSprites(t, d);
-    const std::vector<u16> walking = Frames(base, 8, 8);
+    const std::vector<u16> walking = Frames(base, STEPS, STEPS);
     const std::vector<u16> emptyLayer = {NONE};
     switch (row) {
-        case 1:  // attack and house building
-            return Animation(file, Frames(base + 8, 8, TYPES[t].AttackFrames), 0, 0);
+        case 1:  // attack, house building, the trade's own stroke
+            return Animation(file, Frames(base + ACTION, STEPS, TYPES[t].AttackFrames), 0, 0);
         case 2:  // the running storm; the missile of the shooters
             if (t == 13 || t == 17 || t == 18) {
-                const u32 missile = t == 13 ? UnitSprites::TOWER_STONE : t == 17 ? UnitSprites::ARROW : UnitSprites::BOLT;
+                const u32 missile = t == 13 ? TOWER_STONE : t == 17 ? ARROW : BOLT;
                 return Animation(file, {(u16)(missile + d)}, 0, -12);
             }
-            return Animation(file, walking, 0, 0);
+            return Animation(file, Frames(Further(t, d, RUNNING), STEPS, STEPS), 0, 0);
         case 3: {  // dying, two ticks per picture
             std::vector<u16> dying;
-            for (u32 f = 0; f < 8; f++) dying.push_back((u16)(base + 16 + f / 2));
+            for (u32 f = 0; f < 8; f++) dying.push_back((u16)(base + DYING + f / 2));
             return Animation(file, dying, 0, 0);
         }
-        case 4:
-        case 7:  // work, eating
-            return Animation(file, Frames(base + 8, 8, 8), 0, 0);
-        case 5: {  // the second phase of work goes back through the action
-            std::vector<u16> back;
-            for (u32 f = 0; f < 8; f++) back.push_back((u16)(base + 15 - f));
-            return Animation(file, back, 0, 0);
-        }
+        case 4:  // work on roads and fields, site levelling
+            return Animation(file, Frames(Further(t, d, WORK), STEPS, STEPS), 0, 0);
+        case 5:  // the second phase of road and vineyard work
+            return Animation(file, Frames(Further(t, d, SECOND_PHASE), STEPS, STEPS), 0, 0);
+        case 7:  // eating
+            return Animation(file, Frames(Further(t, d, EATING), STEPS, STEPS), 0, 0);
         case 8:  // the layer over the body: the banner of soldiers, nothing for citizens
-            if (Soldier(t)) return Animation(file, {(u16)(UnitSprites::BANNERS + (t - 14) * 8 + d)}, 0, -34);
+            if (Soldier(t)) return Animation(file, Frames(Banner(t, d), STEPS, STEPS), 0, -34);
             if (Citizen(t)) return Animation(file, emptyLayer, 0, 0);
             return Animation(file, walking, 0, 0);
         case 9:
         case 10:
         case 11:
         case 12:  // the load of outdoor workers
-            if (OutdoorWorker(t)) return Animation(file, {(u16)(UnitSprites::LOADS + t * 8 + d)}, 0, -10);
+            if (OutdoorWorker(t) && CarriedLoad(t, row) != NO_LOAD)
+                return Animation(file, Frames(Carried(CarriedLoad(t, row), d), STEPS, STEPS), 0, -10);
             if (Citizen(t)) return Animation(file, emptyLayer, 0, 0);
             return Animation(file, walking, 0, 0);
         default:  // walking, and what only the display draws
@@ -156,7 +171,7 @@ void UnitRecord(ByteImage& file, u32 t) {
 bool WriteUnitDescriptions(const std::string& root) {
     ByteImage file;
     for (u32 w = 0; w < 27; w++) {
-        for (u32 d = 0; d < DIRECTIONS; d++) Animation(file, {(u16)(UnitSprites::WARES + w * 8 + d)}, 0, -22);
+        for (u32 d = 0; d < DIRECTIONS; d++) Animation(file, Frames(UnitSprites::Ware(w, d), UnitSprites::STEPS, UnitSprites::STEPS), 0, -22);
     }
     for (u32 t = 0; t < 35; t++) UnitRecord(file, t);
     return WriteDataFile(root, "data/defines/unit.dat", file.Bytes);

@@ -46,9 +46,22 @@ struct Frame {
     }
 };
 
+// What rides on a walker (a ware, a load, a banner): turned to the walk's direction,
+// rising and swaying with frame k of its step.
+struct Ride {
+    f32 Angle;
+    Vec3 Offset;
+    Ride(u32 d, u32 k) : Angle(Facing(d)) {
+        const f32 phase = (f32)k / 8.0f * 2 * PI;
+        Offset = {0, std::sin(phase) * 0.5f, std::fabs(std::cos(phase)) * 1.6f};
+    }
+    Vec3 Lift(Vec3 p) const { return p + Offset; }
+    Vec3 Place(Vec3 p) const { return Render::Turn(Lift(p), Angle); }
+};
+
 // What a person looks like.
 enum class Hat { None, Hood, Cap, Straw, Helmet, Kettle, GreatHelm, Horned, Apron };
-enum class Tool { None, Axe, Hoe, Pick, Hammer, Crook, Shovel, Sword, BattleAxe, Spear, Lance, Pike, Bow, Crossbow, Club };
+enum class Tool { None, Axe, Hoe, Pick, Hammer, Crook, Shovel, Scythe, Sword, BattleAxe, Spear, Lance, Pike, Bow, Crossbow, Club, Bread };
 
 struct Look {
     Hat HatKind = Hat::None;
@@ -90,7 +103,10 @@ struct Pose {
     f32 ArmSwing = 0;  // of the free arm
     Vec3 Hand = {4, 3, 11};  // the right hand, in the model's frame
     f32 ToolAngle = 0;  // the held tool's angle from upright, forwards positive
-    f32 Bob = 0;        // the body's rise while walking
+    f32 Bob = 0;        // the body's rise while walking, or its crouch when negative
+    Tool Held = Tool::None;  // what the right hand holds now
+    bool LeftSet = false;    // the left hand at HandL rather than swinging
+    Vec3 HandL = {};
 };
 
 // The tool held in the right hand at h, pointing up and tipped forwards by angle.
@@ -120,6 +136,16 @@ void AddTool(Scene& s, const Frame& f, const Materials& m, Tool tool, Vec3 h, f3
         case Tool::Hammer:
             limb(-1, 7, 0.55f, m.Wood);
             s.Limb(f.Place(h + up * 7 + Vec3{-1.3f, 0, 0}), f.Place(h + up * 7 + Vec3{1.3f, 0, 0}), 1.2f, 1.2f, m.Steel);
+            return;
+        case Tool::Scythe: {
+            // The snath runs down from the hand, the blade reaches out at its foot.
+            limb(-16, 4, 0.5f, m.Wood);
+            const Vec3 foot = h + up * -16, side = {-std::cos(angle) * 0.3f, 1, std::sin(angle) * 0.3f};
+            for (f32 k = 0; k <= 7; k += 1.0f) s.Limb(f.Place(foot), f.Place(foot + side * k + up * (k * k * 0.06f)), 0.6f, 0.35f, m.Steel);
+            return;
+        }
+        case Tool::Bread:
+            s.Ellipsoid(f.Place(h + Vec3{0.6f, 0, 0.6f}), {1.6f, 1.1f, 1.0f}, m.Straw, f.Angle);
             return;
         case Tool::Crook:
             limb(-10, 10, 0.5f, m.Wood);
@@ -175,14 +201,14 @@ void Person(Scene& s, const Frame& f, const Look& look, const Pose& p, const Mat
     s.Limb(P(0, 0, 9.5f), P(0, 0, 10.2f), 4.2f * bulk, 4.2f * bulk, m.OwnerDark);  // belt
     // Arms: the left swings, the right works.
     const Vec3 shoulderL = {0.3f, -4.3f * bulk, 15.5f + p.Bob}, shoulderR = {0.3f, 4.3f * bulk, 15.5f + p.Bob};
-    const Vec3 handL = {-p.ArmSwing * 3.0f + 0.5f, -5.0f * bulk, 9.0f + p.Bob};
+    const Vec3 handL = p.LeftSet ? p.HandL + Vec3{0, 0, p.Bob} : Vec3{-p.ArmSwing * 3.0f + 0.5f, -5.0f * bulk, 9.0f + p.Bob};
     const u32 sleeve = body == m.Steel ? m.Steel : m.OwnerDark;
     limb(shoulderL, handL, 1.6f, 1.2f, sleeve);
     s.Sphere(f.Place(handL), 1.2f, m.Skin);
     const Vec3 handR = p.Hand + Vec3{0, 0, p.Bob};
     limb(shoulderR, handR, 1.6f, 1.2f, sleeve);
     s.Sphere(f.Place(handR), 1.2f, m.Skin);
-    AddTool(s, f, m, look.Held, handR, p.ToolAngle);
+    AddTool(s, f, m, p.Held, handR, p.ToolAngle);
     if (look.Shield) s.Ellipsoid(f.Place(handL + Vec3{1.2f, -1.4f, 2.0f}), {3.3f, 0.9f, 4.0f}, m.Owner, f.Angle);
     // Head with the face forwards, hair behind, and the hat.
     s.Sphere(P(0.6f, 0, 20.0f), 3.3f, m.Skin);
@@ -212,14 +238,14 @@ void Person(Scene& s, const Frame& f, const Look& look, const Pose& p, const Mat
 }
 
 // A horse under the rider, facing east; legs by the walk phase.
-void Horse(Scene& s, const Frame& f, f32 phase, bool armoured) {
+void Horse(Scene& s, const Frame& f, f32 phase, f32 gait, bool armoured) {
     const u32 coat = s.AddMaterial(armoured ? G::Stone : G::Bark, armoured ? -0.1f : 0.15f);
     const u32 cloth = s.AddMaterial(G::Owner, 0.0f);
     const u32 hoof = s.AddMaterial(G::Ink, 0.0f);
     auto P = [&](f32 x, f32 y, f32 z) { return f.Place({x, y, z}); };
     for (s32 i = 0; i < 4; i++) {
         const f32 fx = i < 2 ? 7.0f : -7.0f, fy = (i % 2 ? 2.6f : -2.6f);
-        const f32 swing = 3.0f * std::sin(phase + (f32)i * PI * 0.5f);
+        const f32 swing = 3.0f * gait * std::sin(phase + (f32)i * PI * 0.5f);
         s.Limb(P(fx, fy, 12), P(fx + swing, fy, 1), 1.7f, 1.0f, coat);
         s.Sphere(P(fx + swing, fy, 0.8f), 1.0f, hoof);
     }
@@ -266,61 +292,200 @@ Look PersonLook(u32 type) {
 
 bool Mounted(u32 type) { return type == 21 || type == 22; }
 
-// Frame k of the walk, the action or the fall of a person.
-SpriteImage PersonSprite(u32 type, u32 d, u32 k) {
+// What a unit is drawn doing: the rows of its description show these.
+enum class Motion { Walk, Run, Main, Work, SecondPhase, Eating, Dying };
+
+u32 SoldierClass(u32 type) {
+    switch (type) {
+        case 19: case 20: return 1;  // polearm
+        case 17: case 18: return 2;  // ranged
+        case 21: case 22: return 3;  // mounted
+        default: return 0;           // melee
+    }
+}
+
+// A stroke from over the shoulder down to the ground before the feet (pick, hammer).
+void Strike(Pose& p, f32 a, f32 low) {
+    p.Hand = {3.0f + a * 2.0f, 4.0f, 19.0f - a * (9.0f - low)};
+    p.ToolAngle = -0.9f + a * 2.9f;
+    p.Bob = -a * 1.2f;
+}
+
+// The pose of frame k (0..7) of a person's motion; a runs 0 .. 1 .. 0 over the cycle.
+void ActionPose(u32 type, const Look& look, Motion motion, u32 k, Pose& p) {
+    const f32 phase = (f32)k / 8.0f * 2 * PI;
+    const f32 a = 0.5f - 0.5f * std::cos(phase);
+    const bool soldier = type >= 14;
+    p.Stride = 0.25f;
+    if (motion == Motion::Eating) {
+        // A loaf to the mouth, then the other hand's turn.
+        p.Held = Tool::Bread;
+        p.Hand = {3.5f - a * 0.5f, 3.0f - a * 1.8f, 11.0f + a * 8.0f};
+        p.LeftSet = true, p.HandL = {2.0f + (1 - a) * 1.5f, -4.8f, 10.5f + (1 - a) * 4.0f};
+        p.Stride = 0;
+        return;
+    }
+    if (soldier) {
+        const u32 cls = SoldierClass(type);
+        if (motion == Motion::Work) {
+            // On guard: weapon up, the weight rocking from foot to foot.
+            p.Stride = std::sin(phase) * 0.4f;
+            p.Hand = {4.0f, 4.5f, 14.0f + std::sin(phase) * 1.0f};
+            p.ToolAngle = cls == 2 ? 0 : 0.2f + a * 0.3f;
+            p.LeftSet = true, p.HandL = {3.5f, -4.2f, 13.0f};
+            return;
+        }
+        if (motion == Motion::SecondPhase) {
+            // The weapon raised high and shaken: a cheer.
+            p.Hand = {1.5f, 4.2f, 23.0f + a * 2.0f};
+            p.ToolAngle = -0.2f + a * 0.5f;
+            p.Bob = a * 0.8f;
+            return;
+        }
+        switch (cls) {
+            case 1:  // polearm: a thrust along the lowered shaft
+            case 3:
+                if (look.Held == Tool::Sword) break;
+                p.Hand = {1.0f + a * 5.0f, 3.5f, 13.0f};
+                p.ToolAngle = 1.45f;
+                p.LeftSet = true, p.HandL = {p.Hand.x + 3.0f, -0.5f, 13.2f};
+                p.Stride = 0.2f + a * 0.6f;
+                return;
+            case 2:  // ranged: the string drawn back to the cheek, loosed
+                p.Hand = {5.0f - a * 3.0f, 3.0f, 14};
+                p.LeftSet = true, p.HandL = {6.5f, -1.0f, 14.5f};
+                return;
+            default: break;
+        }
+        if (look.Held == Tool::Spear) {  // the militia's spear thrust at the chest
+            p.Hand = {1.0f + a * 5.0f, 4.0f, 14.0f};
+            p.ToolAngle = 1.3f;
+            p.Stride = 0.2f + a * 0.6f;
+            return;
+        }
+        // A swing from over the head down across the body.
+        p.Hand = {3.0f + a * 2.5f, 4.5f - a * 3.0f, 20.0f - a * 8.0f};
+        p.ToolAngle = -0.8f + a * 2.6f;
+        p.Stride = 0.2f + a * 0.5f;
+        return;
+    }
+    switch (motion) {
+        case Motion::Work:
+            if (type == 4) {
+                // Sowing: the hand flung wide from the bag at the hip.
+                p.Held = Tool::None;
+                p.Hand = {3.0f + a * 2.0f, 2.0f + a * 5.0f, 11.0f + a * 4.0f};
+                p.LeftSet = true, p.HandL = {0.5f, -4.0f, 9.5f};
+                p.Stride = std::sin(phase * 0.5f) * 0.5f;
+                return;
+            }
+            // Digging: the shovel pushed into the ground and the earth thrown up.
+            p.Held = Tool::Shovel;
+            p.Hand = {3.0f + a * 1.5f, 3.5f, 12.0f - a * 3.0f};
+            p.ToolAngle = 2.5f - a * 0.6f;
+            p.LeftSet = true, p.HandL = {5.0f + a * 2.0f, -1.0f, 9.0f - a * 2.0f};
+            p.Bob = -a * 1.5f;
+            return;
+        case Motion::SecondPhase:
+            if (type == 4) {
+                // Picking grapes: both hands up in the vine, in turn.
+                p.Held = Tool::None;
+                p.Hand = {4.0f, 3.0f, 16.0f + a * 3.0f};
+                p.LeftSet = true, p.HandL = {4.0f, -3.0f, 19.0f - a * 3.0f};
+                return;
+            }
+            // Kneeling and tapping the stones of a road into place.
+            p.Held = Tool::Hammer;
+            p.Hand = {5.5f, 3.0f, 6.0f + a * 4.0f};
+            p.ToolAngle = 1.9f - a * 1.2f;
+            p.LeftSet = true, p.HandL = {5.5f, -2.0f, 4.5f};
+            p.Bob = -3.0f;
+            p.Stride = 0.6f;
+            return;
+        default: break;
+    }
+    // The trade's own stroke.
+    switch (type) {
+        case 1:  // the woodcutter's chop at the trunk
+            p.Hand = {1.0f + a * 4.0f, 5.0f - a * 4.0f, 14.0f - a * 2.0f};
+            p.ToolAngle = -0.4f + a * 2.0f;
+            p.LeftSet = true, p.HandL = {p.Hand.x - 0.5f, p.Hand.y - 2.0f, p.Hand.z - 1.0f};
+            p.Stride = 0.4f;
+            return;
+        case 4:  // the farmer's scythe swept low from right to left
+            p.Held = Tool::Scythe;
+            p.Hand = {3.0f, 5.0f - a * 8.0f, 12.0f};
+            p.ToolAngle = 2.6f;
+            p.LeftSet = true, p.HandL = {4.0f, -3.0f + (1 - a) * 3.0f, 10.0f};
+            p.Bob = -1.0f;
+            p.Stride = 0.5f;
+            return;
+        case 2:
+        case 10:  // the miner's and the stone worker's pick
+            Strike(p, a, 0);
+            p.LeftSet = true, p.HandL = p.Hand + Vec3{-0.5f, -3.0f, -1.0f};
+            return;
+        case 3:  // the herdsman's crook waved over the flock
+            p.Hand = {3.0f + a * 2.0f, 4.0f, 14.0f + a * 4.0f};
+            p.ToolAngle = -0.3f + a * 0.9f;
+            return;
+        case 5:
+        case 9:
+        case 11:
+        case 13:  // a hammer or club brought down on the work
+            Strike(p, a, 3);
+            return;
+        default:
+            // Kneading, scraping, lifting: both hands pushed forward and back.
+            p.Hand = {3.0f + a * 3.0f, 3.0f, 10.0f + a * 2.0f};
+            p.LeftSet = true, p.HandL = {3.0f + a * 3.0f, -3.0f, 10.0f + a * 2.0f};
+            p.Bob = -a * 1.0f;
+            return;
+    }
+}
+
+// Frame k of a person's motion.
+SpriteImage PersonSprite(u32 type, u32 d, Motion motion, u32 k) {
     Scene s;
     const Look look = PersonLook(type);
     const Materials m = PersonMaterials(s, look);
     Frame f;
     f.Angle = Facing(d);
     Pose p;
+    p.Held = look.Held;
     const bool ranged = look.Held == Tool::Bow || look.Held == Tool::Crossbow;
     p.ToolAngle = ranged ? 0 : 0.35f;
     if (look.Held == Tool::Spear || look.Held == Tool::Lance || look.Held == Tool::Pike) p.ToolAngle = 0.15f;
-    if (k < UnitSprites::ACTION) {
-        const f32 phase = (f32)k / 8.0f * 2 * PI;
-        p.Stride = std::sin(phase);
-        p.Lift = std::max(0.0f, std::cos(phase)) * 1.2f;
+    const f32 phase = (f32)k / 8.0f * 2 * PI;
+    if (motion == Motion::Walk || motion == Motion::Run) {
+        // A run takes longer strides, lifts the feet higher and holds the weapon forward.
+        const f32 gait = motion == Motion::Run ? 1.6f : 1.0f;
+        p.Stride = std::sin(phase) * gait;
+        p.Lift = std::max(0.0f, std::cos(phase)) * 1.2f * gait * gait;
         p.ArmSwing = -p.Stride * 0.8f;
-        p.Bob = std::fabs(std::cos(phase)) * 0.6f;
+        p.Bob = std::fabs(std::cos(phase)) * 0.6f * gait * gait;
         p.Hand = {1.5f + p.Stride * 1.5f, 5.2f, 9.0f};
+        if (motion == Motion::Run) p.Hand = {4.0f, 4.5f, 13.0f + std::sin(phase) * 0.8f}, p.ToolAngle += 0.5f;
         if (ranged) p.Hand = {4, 4.0f, 12};
-    } else if (k < UnitSprites::DYING) {
-        // The action: a blow or a stroke of the tool, a bow drawn, a bite.
-        const f32 phase = (f32)(k - UnitSprites::ACTION) / 8.0f * 2 * PI;
-        const f32 raise = 0.5f - 0.5f * std::cos(phase);
-        if (ranged) {
-            p.Hand = {5.0f - raise * 2.0f, 3.0f, 14};
-            p.ArmSwing = 0.8f;
-        } else if (look.Held == Tool::None) {
-            // Eating, or carrying in the arms.
-            p.Hand = {3.5f, 2.5f, 11.0f + raise * 6.0f};
-        } else {
-            p.Hand = {3.0f + raise * 1.5f, 4.0f, 10.0f + raise * 9.0f};
-            p.ToolAngle = -0.9f + (1 - raise) * 2.4f;
-        }
-        p.Stride = 0.25f;
-    } else {
+    } else if (motion == Motion::Dying) {
         // Falling over the right side, then lying.
-        const f32 fall = (f32)(k - UnitSprites::DYING + 1) / 4.0f;
-        f.Tilt = fall * 1.45f;
+        f.Tilt = (f32)(k + 1) / 4.0f * 1.45f;
         p.Hand = {2, 5, 10};
         p.ToolAngle = 1.2f;
+    } else {
+        ActionPose(type, look, motion, k, p);
     }
     if (Mounted(type)) {
-        const f32 phase = k < UnitSprites::ACTION ? (f32)k / 8.0f * 2 * PI : 0;
-        if (k >= UnitSprites::DYING) {
-            // Horse and rider go down together.
-            f.Tilt = (f32)(k - UnitSprites::DYING + 1) / 4.0f * 1.4f;
-        }
-        Horse(s, f, phase, type == 22);
-        Frame rider = f;
+        // The horse walks on the walk, paws the ground in a fight, stands otherwise.
+        const f32 legs = motion == Motion::Walk || motion == Motion::Run ? phase : motion == Motion::Main ? std::sin(phase) * 0.8f : 0;
+        // Horse and rider go down together.
+        if (motion == Motion::Dying) f.Tilt = (f32)(k + 1) / 4.0f * 1.4f;
+        Horse(s, f, legs, motion == Motion::Run ? 1.7f : 1.0f, type == 22);
         // The rider sits higher, legs astride.
         Pose r = p;
         r.Stride = 0;
         r.Bob = 12;
-        r.Hand = r.Hand + Vec3{0, 0, 11};
-        Person(s, rider, look, r, m);
+        Person(s, f, look, r, m);
         return Draw(s, -34, -66, 68, 76);
     }
     Person(s, f, look, p, m);
@@ -328,19 +493,26 @@ SpriteImage PersonSprite(u32 type, u32 d, u32 k) {
 }
 
 // Animals, facing east in the model's frame.
-SpriteImage AnimalSprite(u32 type, u32 d, u32 k) {
+SpriteImage AnimalSprite(u32 type, u32 d, Motion motion, u32 k) {
     Scene s;
     Frame f;
     f.Angle = Facing(d);
-    f32 phase = 0, head = 0;
-    if (k < UnitSprites::ACTION) phase = (f32)k / 8.0f * 2 * PI;
-    else if (k < UnitSprites::DYING) head = 0.5f - 0.5f * std::cos((f32)(k - UnitSprites::ACTION) / 8.0f * 2 * PI);  // grazing
-    else f.Tilt = (f32)(k - UnitSprites::DYING + 1) / 4.0f * 1.5f;
+    f32 phase = 0, head = 0, gait = 1;
+    const f32 cycle = (f32)k / 8.0f * 2 * PI, a = 0.5f - 0.5f * std::cos(cycle);
+    switch (motion) {
+        case Motion::Walk: phase = cycle; break;
+        case Motion::Run: phase = cycle, gait = 1.7f; break;
+        case Motion::Main: head = a, phase = a * 0.8f; break;                         // grazing
+        case Motion::Work: head = -0.35f * a, phase = std::sin(cycle) * 0.4f; break;  // looking up and about
+        case Motion::SecondPhase: phase = cycle * 0.5f, head = 0.25f; break;          // ambling on the spot
+        case Motion::Eating: head = 0.8f + 0.15f * std::sin(cycle * 2), phase = std::sin(cycle) * 0.5f; break;  // chewing
+        case Motion::Dying: f.Tilt = (f32)(k + 1) / 4.0f * 1.5f; break;
+    }
     auto P = [&](f32 x, f32 y, f32 z) { return f.Place({x, y, z}); };
     auto legs = [&](u32 coat, f32 length, f32 span, f32 half, f32 r) {
         for (s32 i = 0; i < 4; i++) {
             const f32 fx = i < 2 ? span : -span, fy = i % 2 ? half : -half;
-            const f32 swing = 2.0f * std::sin(phase + (f32)i * PI * 0.5f) * length / 8;
+            const f32 swing = 2.0f * gait * std::sin(phase + (f32)i * PI * 0.5f) * length / 8;
             s.Limb(P(fx, fy, length), P(fx + swing, fy, 0.6f), r, r * 0.7f, coat);
         }
     };
@@ -366,7 +538,7 @@ SpriteImage AnimalSprite(u32 type, u32 d, u32 k) {
         case 25:    // hare
         case 32: {  // marmot
             const u32 coat = s.AddMaterial(type == 25 ? G::Sand : G::ClothBrown, type == 25 ? -0.2f : 0.2f);
-            const f32 hop = std::max(0.0f, std::sin(phase)) * 2.5f;
+            const f32 hop = std::max(0.0f, std::sin(phase)) * 2.5f * gait;
             s.Ellipsoid(P(0, 0, 3 + hop), {3.5f, 2.2f, 2.4f}, coat, f.Angle);
             s.Sphere(P(3.2f, 0, 5 + hop - head * 3), 1.7f, coat);
             if (type == 25) {
@@ -390,13 +562,21 @@ SpriteImage AnimalSprite(u32 type, u32 d, u32 k) {
             const G::Ramp ramp = type == 28 ? G::Roof : type == 29 ? G::ClothBrown : G::Linen;
             const u32 feathers = s.AddMaterial(ramp, type == 30 ? 0.25f : 0.1f);
             const u32 beak = s.AddMaterial(type == 30 ? G::Fire : G::Gold, 0.1f);
-            const f32 z = type == 28 ? 3.5f : 1.5f;
+            // The swimmers rock on their paddling and leave a ripple behind them.
+            const f32 rock = type == 28 ? 0 : 0.35f * std::sin(phase * 2 + cycle);
+            const f32 z = (type == 28 ? 3.5f : 1.5f) + rock;
             if (type == 28) {
                 s.Limb(P(0, 0.5f, 3.5f), P(0.5f + std::sin(phase), 0.5f, 0.3f), 0.4f, 0.3f, beak);
                 s.Limb(P(0, -0.5f, 3.5f), P(0.5f - std::sin(phase), -0.5f, 0.3f), 0.4f, 0.3f, beak);
+            } else {
+                const u32 water = s.AddMaterial(G::Water, 0.3f);
+                const f32 spread = (f32)(k % 4) / 4.0f;
+                s.Ellipsoid(P(-2.5f - spread * 3, 0, 0.2f), {2.5f + spread * 3, 2.0f + spread * 2.5f, 0.15f}, water, f.Angle);
+                const f32 tail = std::sin(phase) * 0.8f;
+                s.Limb(P(-3, 0, z + 2), P(-5.5f, tail, z + 3.8f - rock), 0.8f, 0.4f, feathers);
             }
             s.Ellipsoid(P(0, 0, z + 1.5f), {3.5f, 2.0f, 2.0f}, feathers, f.Angle);
-            const f32 neck = type == 30 ? 6.0f : 2.5f;
+            const f32 neck = (type == 30 ? 6.0f : 2.5f) + (motion == Motion::Walk ? std::cos(phase) * 0.5f : 0);
             s.Limb(P(2.5f, 0, z + 2), P(3.0f + head, 0, z + 2 + neck - head * neck), 0.9f, 0.8f, feathers);
             s.Sphere(P(3.2f + head, 0, z + 3 + neck - head * neck), 1.2f, feathers);
             s.Limb(P(4.0f + head, 0, z + 3 + neck - head * neck), P(5.5f + head, 0, z + 2.6f + neck - head * neck), 0.5f,
@@ -429,8 +609,11 @@ SpriteImage AnimalSprite(u32 type, u32 d, u32 k) {
 }
 
 // The wares, drawn small enough to ride over a serf's head, lit from the south-west.
-SpriteImage WareSprite(u32 ware) {
+SpriteImage WareSprite(u32 ware, u32 d, u32 k) {
     Scene s;
+    const Ride ride(d, k);
+    auto W = [&](Vec3 p) { return ride.Place(p); };
+    const f32 angle = ride.Angle;
     const u32 wood = s.AddMaterial(G::Timber, 0.1f), bark = s.AddMaterial(G::Bark, 0.1f);
     const u32 stone = s.AddMaterial(G::Stone, 0.1f), steel = s.AddMaterial(G::Steel, 0.15f, 1.3f);
     const u32 gold = s.AddMaterial(G::Gold, 0.1f), sack = s.AddMaterial(G::Linen, -0.05f);
@@ -439,82 +622,98 @@ SpriteImage WareSprite(u32 ware) {
     const u32 owner = s.AddMaterial(G::Owner, 0.0f), coal = s.AddMaterial(G::Grey, -0.35f);
     const u32 ore = s.AddMaterial(G::Rock, 0.0f), pink = s.AddMaterial(G::Skin, 0.25f);
     switch (ware) {
-        case 0: s.Limb({-5, 0, 2}, {5, 0, 2}, 2.0f, 2.0f, bark); break;  // log
-        case 1: s.Ellipsoid({0, 0, 2}, {3.4f, 2.8f, 2.4f}, stone); break;
+        case 0: s.Limb(W({-5, 0, 2}), W({5, 0, 2}), 2.0f, 2.0f, bark); break;  // log
+        case 1: s.Ellipsoid(W({0, 0, 2}), {3.4f, 2.8f, 2.4f}, stone, angle); break;
         case 2:  // boards
-            s.Box({-6, -1.6f, 0}, {6, 1.6f, 1.2f}, wood);
-            s.Box({-6, -1.6f, 1.3f}, {6, 1.6f, 2.5f}, wood);
+            s.Box(ride.Lift({-6, -1.6f, 0}), ride.Lift({6, 1.6f, 1.2f}), wood, angle);
+            s.Box(ride.Lift({-6, -1.6f, 1.3f}), ride.Lift({6, 1.6f, 2.5f}), wood, angle);
             break;
-        case 3: s.Ellipsoid({0, 0, 2}, {3, 2.6f, 2.2f}, ore), s.Sphere({1, 1, 3}, 1.1f, meat); break;  // iron ore
-        case 4: s.Ellipsoid({0, 0, 2}, {3, 2.6f, 2.2f}, ore), s.Sphere({1, 1, 3}, 1.1f, gold); break;  // gold ore
-        case 5: s.Sphere({-1, 0, 1.8f}, 1.9f, coal), s.Sphere({1.4f, 0.5f, 1.6f}, 1.7f, coal); break;
-        case 6: s.Box({-3.5f, -1.3f, 0}, {3.5f, 1.3f, 1.8f}, steel); break;  // iron bar
-        case 7: s.Cylinder({0, 0, 0}, 2.4f, 1.5f, gold), s.Cylinder({0.8f, 0.6f, 1.5f}, 2.0f, 1.0f, gold); break;
-        case 8: s.Cone({0, 0, 0}, 2.0f, 1.2f, 4.0f, wine), s.Cylinder({0, 0, 4}, 0.7f, 1.2f, wood); break;  // wine
+        case 3: s.Ellipsoid(W({0, 0, 2}), {3, 2.6f, 2.2f}, ore, angle), s.Sphere(W({1, 1, 3}), 1.1f, meat); break;  // iron ore
+        case 4: s.Ellipsoid(W({0, 0, 2}), {3, 2.6f, 2.2f}, ore, angle), s.Sphere(W({1, 1, 3}), 1.1f, gold); break;  // gold ore
+        case 5: s.Sphere(W({-1, 0, 1.8f}), 1.9f, coal), s.Sphere(W({1.4f, 0.5f, 1.6f}), 1.7f, coal); break;
+        case 6: s.Box(ride.Lift({-3.5f, -1.3f, 0}), ride.Lift({3.5f, 1.3f, 1.8f}), steel, angle); break;  // iron bar
+        case 7: s.Cylinder(W({0, 0, 0}), 2.4f, 1.5f, gold), s.Cylinder(W({0.8f, 0.6f, 1.5f}), 2.0f, 1.0f, gold); break;
+        case 8: s.Cone(W({0, 0, 0}), 2.0f, 1.2f, 4.0f, wine), s.Cylinder(W({0, 0, 4}), 0.7f, 1.2f, wood); break;  // wine
         case 9:  // grain sack
-        case 11: s.Ellipsoid({0, 0, 2.8f}, {2.6f, 2.4f, 3.0f}, sack), s.Sphere({0, 0, 5.6f}, 0.9f, sack); break;
-        case 10: s.Ellipsoid({0, 0, 1.6f}, {3.6f, 2.4f, 1.8f}, bread); break;
-        case 12: s.Box({-3.5f, -2.5f, 0}, {3.5f, 2.5f, 0.8f}, leather); break;
-        case 13: s.Limb({-3.5f, 0, 1.5f}, {3.5f, 0, 1.5f}, 1.4f, 1.4f, meat); break;  // sausage
-        case 14: s.Ellipsoid({0, 0, 2.5f}, {3.8f, 2.4f, 2.5f}, pink), s.Sphere({3.5f, 0, 3}, 1.5f, pink); break;  // pig
-        case 15: s.Box({-3.5f, -2.5f, 0}, {3.5f, 2.5f, 0.6f}, bark); break;  // hide
-        case 16: s.Ellipsoid({0, 0, 3}, {0.8f, 3.0f, 3.4f}, wood), s.Sphere({0.4f, 0, 3}, 0.9f, steel); break;
-        case 17: s.Ellipsoid({0, 0, 3}, {0.8f, 3.0f, 3.4f}, steel), s.Sphere({0.3f, 0, 3}, 1.5f, owner); break;
-        case 18: s.Limb({0, 0, 1}, {0, 0, 5}, 2.6f, 2.9f, leather); break;  // leather armour
-        case 19: s.Limb({0, 0, 1}, {0, 0, 5}, 2.6f, 2.9f, steel); break;     // mail
-        case 20: s.Limb({-4, 0, 1}, {4, 0, 1}, 0.5f, 0.5f, wood), s.Sphere({4, 0, 2}, 1.5f, steel); break;  // axe
-        case 21: s.Limb({-5, 0, 1}, {4, 0, 1}, 0.6f, 0.6f, steel), s.Limb({-5, -1.5f, 1}, {-5, 1.5f, 1}, 0.5f, 0.5f, gold); break;
+        case 11: s.Ellipsoid(W({0, 0, 2.8f}), {2.6f, 2.4f, 3.0f}, sack, angle), s.Sphere(W({0, 0, 5.6f}), 0.9f, sack); break;
+        case 10: s.Ellipsoid(W({0, 0, 1.6f}), {3.6f, 2.4f, 1.8f}, bread, angle); break;
+        case 12: s.Box(ride.Lift({-3.5f, -2.5f, 0}), ride.Lift({3.5f, 2.5f, 0.8f}), leather, angle); break;
+        case 13: s.Limb(W({-3.5f, 0, 1.5f}), W({3.5f, 0, 1.5f}), 1.4f, 1.4f, meat); break;  // sausage
+        case 14: s.Ellipsoid(W({0, 0, 2.5f}), {3.8f, 2.4f, 2.5f}, pink, angle), s.Sphere(W({3.5f, 0, 3}), 1.5f, pink); break;  // pig
+        case 15: s.Box(ride.Lift({-3.5f, -2.5f, 0}), ride.Lift({3.5f, 2.5f, 0.6f}), bark, angle); break;  // hide
+        case 16: s.Ellipsoid(W({0, 0, 3}), {0.8f, 3.0f, 3.4f}, wood, angle), s.Sphere(W({0.4f, 0, 3}), 0.9f, steel); break;
+        case 17: s.Ellipsoid(W({0, 0, 3}), {0.8f, 3.0f, 3.4f}, steel, angle), s.Sphere(W({0.3f, 0, 3}), 1.5f, owner); break;
+        case 18: s.Limb(W({0, 0, 1}), W({0, 0, 5}), 2.6f, 2.9f, leather); break;  // leather armour
+        case 19: s.Limb(W({0, 0, 1}), W({0, 0, 5}), 2.6f, 2.9f, steel); break;     // mail
+        case 20: s.Limb(W({-4, 0, 1}), W({4, 0, 1}), 0.5f, 0.5f, wood), s.Sphere(W({4, 0, 2}), 1.5f, steel); break;  // axe
+        case 21: s.Limb(W({-5, 0, 1}), W({4, 0, 1}), 0.6f, 0.6f, steel), s.Limb(W({-5, -1.5f, 1}), W({-5, 1.5f, 1}), 0.5f, 0.5f, gold); break;
         case 22:  // lance
         case 23:  // pike
-            s.Limb({-7, 0, 1}, {7, 0, 1}, 0.5f, 0.5f, wood), s.Limb({7, 0, 1}, {9, 0, 1}, 0.8f, 0.2f, steel);
+            s.Limb(W({-7, 0, 1}), W({7, 0, 1}), 0.5f, 0.5f, wood), s.Limb(W({7, 0, 1}), W({9, 0, 1}), 0.8f, 0.2f, steel);
             break;
         case 24:  // bow
-            for (s32 i = -4; i <= 4; i++) s.Sphere({(f32)i * 1.2f, 1.5f * (1 - (f32)(i * i) / 16.0f), 1}, 0.5f, wood);
+            for (s32 i = -4; i <= 4; i++) s.Sphere(W({(f32)i * 1.2f, 1.5f * (1 - (f32)(i * i) / 16.0f), 1}), 0.5f, wood);
             break;
-        case 25: s.Limb({-3, 0, 1}, {4, 0, 1}, 0.7f, 0.7f, wood), s.Limb({3, -3, 1}, {3, 3, 1}, 0.5f, 0.5f, steel); break;
-        case 26: s.Limb({-3, -2, 1}, {3, 2, 1}, 0.9f, 0.9f, leather), s.Sphere({0, 0, 1.5f}, 1.0f, steel); break;  // horse (its saddle)
+        case 25: s.Limb(W({-3, 0, 1}), W({4, 0, 1}), 0.7f, 0.7f, wood), s.Limb(W({3, -3, 1}), W({3, 3, 1}), 0.5f, 0.5f, steel); break;
+        case 26: s.Limb(W({-3, -2, 1}), W({3, 2, 1}), 0.9f, 0.9f, leather), s.Sphere(W({0, 0, 1.5f}), 1.0f, steel); break;  // horse (its saddle)
         default: break;
     }
     return Draw(s, -12, -12, 24, 20);
 }
 
-// What an outdoor worker carries home: logs, a sheaf, stone, grapes.
-SpriteImage LoadSprite(u32 type, u32 d) {
+// What an outdoor worker carries home or out: logs, a sapling, a sheaf, grapes, stone, a basket.
+SpriteImage LoadSprite(u32 load, u32 d, u32 k) {
     Scene s;
-    Frame f;
-    f.Angle = Facing(d);
-    auto P = [&](f32 x, f32 y, f32 z) { return f.Place({x, y, z}); };
+    const Ride ride(d, k);
+    auto P = [&](f32 x, f32 y, f32 z) { return ride.Place({x, y, z}); };
     const u32 bark = s.AddMaterial(G::Bark, 0.15f), straw = s.AddMaterial(G::Straw, 0.1f);
     const u32 stone = s.AddMaterial(G::Stone, 0.1f), grape = s.AddMaterial(G::Wine, 0.25f);
-    const u32 basket = s.AddMaterial(G::Thatch, 0.0f);
+    const u32 basket = s.AddMaterial(G::Thatch, 0.0f), leaf = s.AddMaterial(G::Forest, 0.2f);
     // On the shoulder at the height of the head, the anchor 10 pixels above the foot.
-    switch (type) {
-        case 1: s.Limb(P(-6, 2.5f, 10), P(6, 2.5f, 10), 1.6f, 1.6f, bark); break;
-        case 4: s.Limb(P(-1, 2.5f, 6), P(2, 3, 15), 2.2f, 1.2f, straw); break;
-        case 10: s.Ellipsoid(P(0, 2.5f, 10), {2.8f, 2.4f, 2.2f}, stone); break;
+    switch (load) {
+        case UnitSprites::LOG:
+            s.Limb(P(-6, 2.5f, 10), P(6, 2.5f, 10), 1.6f, 1.6f, bark);
+            s.Limb(P(-5, 2.5f, 12.3f), P(5.5f, 2.5f, 12.3f), 1.3f, 1.3f, bark);
+            break;
+        case UnitSprites::SAPLING:
+            s.Limb(P(1, 3.5f, 4), P(1.5f, 3.5f, 13), 0.4f, 0.3f, bark);
+            s.Ellipsoid(P(1.5f, 3.5f, 13), {1.8f, 1.8f, 2.4f}, leaf, ride.Angle);
+            s.Sphere(P(1, 3.5f, 4), 1.4f, s.AddMaterial(G::Earth, 0.1f));
+            break;
+        case UnitSprites::SHEAF: s.Limb(P(-1, 2.5f, 6), P(2, 3, 15), 2.2f, 1.2f, straw); break;
+        case UnitSprites::STONE: s.Ellipsoid(P(0, 2.5f, 10), {2.8f, 2.4f, 2.2f}, stone, ride.Angle); break;
+        case UnitSprites::GRAPES:
+            s.Cylinder(P(-1, 3, 7), 2.4f, 3.0f, basket);
+            s.Sphere(P(-1.6f, 2.5f, 10.2f), 1.5f, grape);
+            s.Sphere(P(-0.4f, 3.5f, 10.4f), 1.4f, grape);
+            break;
         default:
             s.Cylinder(P(-1, 3, 7), 2.4f, 3.0f, basket);
-            s.Sphere(P(-1, 3, 10.2f), 1.8f, grape);
+            s.Sphere(P(-1, 3, 10.0f), 1.6f, straw);
             break;
     }
-    return Draw(s, -14, -28, 28, 24);
+    return Draw(s, -14, -30, 28, 26);
 }
 
-// A soldier group's banner on its pole, in the owner's colours, facing the walk.
-SpriteImage BannerSprite(u32 type, u32 d) {
+// A soldier group's banner on its pole, in the owner's colours, facing the walk and
+// waving with its step.
+SpriteImage BannerSprite(u32 type, u32 d, u32 k) {
     Scene s;
-    Frame f;
-    f.Angle = Facing(d);
-    auto P = [&](f32 x, f32 y, f32 z) { return f.Place({x, y, z}); };
+    const Ride ride(d, k);
+    auto P = [&](f32 x, f32 y, f32 z) { return ride.Place({x, y, z}); };
+    const f32 phase = (f32)k / 8.0f * 2 * PI;
     const u32 pole = s.AddMaterial(G::Timber, 0.1f), cloth = s.AddMaterial(G::Owner, 0.1f, 1.2f);
     const u32 gold = s.AddMaterial(G::Gold, 0.15f), mark = s.AddMaterial(G::Owner, -0.45f);
     s.Limb(P(-2, -3, -12), P(-2, -3, 12), 0.5f, 0.5f, pole);
     s.Sphere(P(-2, -3, 12.6f), 0.9f, gold);
-    // The cloth hangs from a cross bar, the soldier class marked on it.
+    // The cloth hangs from a cross bar, the soldier class marked on it; a wave runs along it.
     s.Limb(P(-2, -3, 10.5f), P(-2, -10, 10.5f), 0.35f, 0.35f, pole);
-    for (f32 z = 3; z <= 10; z += 0.9f) s.Limb(P(-2, -3.4f, z), P(-2.2f, -9.8f, z - 0.2f), 0.55f, 0.55f, cloth);
-    s.Sphere(P(-1.6f, -6.5f, 6.8f), 1.2f + 0.1f * (f32)(type - 14), mark);
-    return Draw(s, -16, -30, 32, 40);
+    auto wave = [&](f32 y, f32 z) { return -2 - 1.4f * std::sin(phase + (-3 - y) * 0.8f) * (-3 - y) / 7 - (10 - z) * 0.1f; };
+    for (f32 z = 3; z <= 10; z += 0.9f)
+        for (f32 y = -3.4f; y > -9.8f; y -= 1.6f)
+            s.Limb(P(wave(y, z), y, z), P(wave(y - 1.6f, z), y - 1.6f, z - 0.05f), 0.55f, 0.55f, cloth);
+    s.Sphere(P(wave(-6.5f, 6.8f) + 0.4f, -6.5f, 6.8f), 1.2f + 0.1f * (f32)(type - 14), mark);
+    return Draw(s, -16, -32, 32, 42);
 }
 
 SpriteImage MissileSprite(u32 kind, u32 d) {
@@ -595,21 +794,28 @@ SpriteImage ThoughtSprite(u32 mind, u32 frame) {
 }
 
 bool WriteUnits(const std::string& root) {
-    SpriteResourceImage sprites(UnitSprites::COUNT);
-    for (u32 t = 0; t < 35; t++)
-        for (u32 d = 0; d < 8; d++)
-            for (u32 k = 0; k < UnitSprites::PER_DIRECTION; k++)
-                sprites.Set(UnitSprites::First(t, d) + k, t <= 23 ? PersonSprite(t, d, k) : AnimalSprite(t, d, k));
-    for (u32 w = 0; w < 27; w++) {
-        const SpriteImage ware = WareSprite(w);
-        for (u32 d = 0; d < 8; d++) sprites.Set(UnitSprites::WARES + w * 8 + d, ware);
-    }
+    using namespace UnitSprites;
+    SpriteResourceImage sprites(COUNT);
+    static const Motion FURTHER[FURTHER_ACTIONS] = {Motion::Work, Motion::SecondPhase, Motion::Eating, Motion::Run};
+    auto unit = [](u32 t, u32 d, Motion motion, u32 k) { return t <= 23 ? PersonSprite(t, d, motion, k) : AnimalSprite(t, d, motion, k); };
+    for (u32 t = 0; t < TYPES; t++)
+        for (u32 d = 0; d < 8; d++) {
+            for (u32 k = 0; k < STEPS; k++) {
+                sprites.Set(First(t, d) + WALK + k, unit(t, d, Motion::Walk, k));
+                sprites.Set(First(t, d) + ACTION + k, unit(t, d, Motion::Main, k));
+                for (u32 a = 0; a < FURTHER_ACTIONS; a++) sprites.Set(Further(t, d, a) + k, unit(t, d, FURTHER[a], k));
+            }
+            for (u32 k = 0; k < 4; k++) sprites.Set(First(t, d) + DYING + k, unit(t, d, Motion::Dying, k));
+        }
     for (u32 d = 0; d < 8; d++) {
-        sprites.Set(UnitSprites::TOWER_STONE + d, MissileSprite(0, d));
-        sprites.Set(UnitSprites::ARROW + d, MissileSprite(1, d));
-        sprites.Set(UnitSprites::BOLT + d, MissileSprite(2, d));
-        for (u32 t = 1; t <= 12; t++) sprites.Set(UnitSprites::LOADS + t * 8 + d, LoadSprite(t, d));
-        for (u32 t = 14; t <= 23; t++) sprites.Set(UnitSprites::BANNERS + (t - 14) * 8 + d, BannerSprite(t, d));
+        sprites.Set(TOWER_STONE + d, MissileSprite(0, d));
+        sprites.Set(ARROW + d, MissileSprite(1, d));
+        sprites.Set(BOLT + d, MissileSprite(2, d));
+        for (u32 k = 0; k < STEPS; k++) {
+            for (u32 w = 0; w < 27; w++) sprites.Set(Ware(w, d) + k, WareSprite(w, d, k));
+            for (u32 l = 0; l < LOAD_KINDS; l++) sprites.Set(Carried(l, d) + k, LoadSprite(l, d, k));
+            for (u32 t = 14; t <= 23; t++) sprites.Set(Banner(t, d) + k, BannerSprite(t, d, k));
+        }
     }
     for (u32 mind = 0; mind < 7; mind++)
         for (u32 frame = 0; frame < 8; frame++) sprites.Set(UnitSprites::THOUGHTS + mind * 8 + frame, ThoughtSprite(mind, frame));
