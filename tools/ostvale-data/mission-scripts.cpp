@@ -77,6 +77,7 @@ constexpr s32 LOG = 0, STONE = 1, BOARD = 2, COAL = 5, IRON = 6, COIN = 7, WINE 
 
 const char* const SAMPLE_MAP = "data\\maps\\sample.map";
 const char* const BORDERLAND_MAP = "data\\maps\\borderland.map";
+const char* const FORD_MAP = "data\\maps\\ford.map";
 
 // The first steps of every town: its storehouse with the streets before it, people and
 // wares to start with.
@@ -266,7 +267,7 @@ void Camp(MissionScript& s, s32 x, const s32 (&houses)[4][2], s32 armyX, s32 fac
 // raiders' first attack starts a battle.
 MissionScript BattleOfTheFord() {
     MissionScript s("The Ford of Brannock: two lords' armies meet at the river crossing");
-    s.Key("SET_MAP", SAMPLE_MAP).Key("SET_TACTIC").Key("SET_MAX_PLAYER", {2}).Key("SET_HUMAN_PLAYER", {0});
+    s.Key("SET_MAP", FORD_MAP).Key("SET_TACTIC").Key("SET_MAX_PLAYER", {2}).Key("SET_HUMAN_PLAYER", {0});
     s.Key("ENABLE_PLAYER", {0}).Key("ENABLE_PLAYER", {1});
     s.Key("SET_CURR_PLAYER", {0}).Key("CLEAR_UP", {255});
     const s32 west[4][2] = {{15, 39}, {11, 50}, {14, 57}, {14, 64}};
@@ -463,7 +464,7 @@ std::vector<SampleMission> SampleMissions() {
         {"data\\mission\\mission0.dat", TrainingCourse(), BuildSampleMap},
         {"data\\mission\\mission1.dat", TownOfOstvale(), BuildSampleMap},
         {"data\\mission\\mission2.dat", Harrowmere(), BuildSampleMap},
-        {"data\\mission\\mission3.dat", BattleOfTheFord(), BuildSampleMap},
+        {"data\\mission\\mission3.dat", BattleOfTheFord(), BuildFordMap},
         {"data\\mission\\mission4.dat", LongWatch(), BuildSampleMap},
         {"data\\mission\\mission5.dat", BuildersOath(), BuildSampleMap},
         {"data\\mission\\mission6.dat", SixBanners(), BuildBorderlandMap},
