@@ -190,14 +190,17 @@ void SetStoneEdge(L_MAP& map, s32 x, s32 y) {
 }
 
 // Turns the fields where two terrain families meet into transition tiles: each field takes
-// the family among its eight neighbours that has a transition over its own, and the shape and rotation that put that family on the sides and corners it lies at.
+// the family it touches most of those with a transition over its own, and the shape and
+// rotation that put that family on the sides and corners it lies at.
 void SetTransitions(L_MAP& map) {
     using namespace SampleTerrain;
     const s32 w = map.Width, h = map.Height;
     std::vector<Family> family((size_t)(w * h));
     for (s32 y = 0; y < h; y++)
         for (s32 x = 0; x < w; x++) family[(size_t)(y * w + x)] = FamilyOf(map.GetMapPos(x, y)->Pattern);
-    auto at = [&](s32 x, s32 y) { return map.CheckValidLongPosition(x, y) ? family[(size_t)(y * w + x)] : Family::None; };
+    auto at = [&](s32 x, s32 y) {
+        return x >= 0 && y >= 0 && x < w && y < h ? family[(size_t)(y * w + x)] : Family::None;
+    };
     // North, east, south, west, then north-east, south-east, south-west, north-west.
     static const s32 STEP[8][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}, {1, -1}, {1, 1}, {-1, 1}, {-1, -1}};
     auto turn = [](u32 bits, u32 r) { return ((bits << r) | (bits >> (4 - r))) & 15u; };
@@ -224,16 +227,14 @@ void SetTransitions(L_MAP& map) {
             }
             // A corner next to a side that already shows the upper family adds nothing.
             corners &= ~(sides | turn(sides, 3));
-            for (u32 shape = 0; shape < TRANSITION_SHAPES; shape++) {
-                for (u32 r = 0; r < 4; r++) {
-                    if (turn(TransitionShapes[shape].Sides, r) != sides || turn(TransitionShapes[shape].Corners, r) != corners)
-                        continue;
-                    L_MAPPOS* t = map.GetMapPos(x, y);
-                    t->Pattern = (u8)(best->First + shape);
-                    t->SetTextureDirection((u8)r);
-                    shape = TRANSITION_SHAPES;
-                    break;
-                }
+            for (u32 n = 0; n < 4 * TRANSITION_SHAPES; n++) {
+                const u32 shape = n / 4, r = n % 4;
+                if (turn(TransitionShapes[shape].Sides, r) != sides || turn(TransitionShapes[shape].Corners, r) != corners)
+                    continue;
+                L_MAPPOS* t = map.GetMapPos(x, y);
+                t->Pattern = (u8)(best->First + shape);
+                t->SetTextureDirection((u8)r);
+                break;
             }
         }
     }
