@@ -44,7 +44,9 @@ bool WriteArchives(const std::string& root) {
                               MakePcmWav(ComposeAlarmCall(rate, kind, variant), rate, 16)});
     std::vector<ArchiveEntry> missions = {{"data\\maps\\sample.map", SampleMapBytes()},
                                           {"data\\maps\\borderland.map", BorderlandMapBytes()},
-                                          {"data\\maps\\ford.map", FordMapBytes()}};
+                                          {"data\\maps\\ford.map", FordMapBytes()},
+                                          {"data\\maps\\watch.map", WatchMapBytes()},
+                                          {"data\\maps\\summer.map", SummerMapBytes()}};
     const std::vector<u8> houses = HouseDescriptionsFile();
     for (const SampleMission& m : SampleMissions()) {
         std::string why;

@@ -129,6 +129,46 @@ MapPlan FordPlan() {
     return plan;
 }
 
+// The long watch: the village in a clearing with woods to the west and the south, a
+// small hill to its north and high hills in the north-east, over which the raiders come.
+const MapPlan WatchPlan = {
+    96,
+    {{78, 20, 22, 50}, {70, 62, 12, 30}, {30, 30, 8, 12}, {10, 86, 10, -12}},
+    {{{10, 86, 36}, {10, 86, 64}}},
+    {{12, 46, 64}, {44, 82, 144}, {88, 62, 100}},
+    {{40, 2, 30, 10}},
+    {{60, 44, 16}},
+    {
+        {40, 60, 3, 3, SampleTerrain::Stone + 9, L_MAP_REGION_STONE},
+        {14, 30, 3, 3, SampleTerrain::Stone + 8, L_MAP_REGION_STONE},
+        {8, 8, 6, 5, SampleTerrain::Coal, L_MAP_REGION_COAL},
+        {64, 11, 9, 6, SampleTerrain::Iron, L_MAP_REGION_IRON},
+        {84, 26, 7, 5, SampleTerrain::Gold, L_MAP_REGION_GOLD},
+    },
+    {{65, 17, 7, 5, SampleTerrain::IronRock}, {84, 31, 7, 4, SampleTerrain::GoldRock}},
+    {},
+};
+
+// The house before summer: a young land with a wood by the town, a lake in the east and
+// hills beyond it.
+const MapPlan SummerPlan = {
+    96,
+    {{60, 28, 16, 30}, {80, 80, 14, 40}, {66, 56, 8, -12}},
+    {{{66, 56, 36}, {66, 56, 64}}},
+    {{12, 44, 49}, {40, 18, 100}},
+    {{50, 80, 20, 14}},
+    {{24, 70, 36}},
+    {
+        {40, 60, 3, 3, SampleTerrain::Stone + 9, L_MAP_REGION_STONE},
+        {46, 58, 2, 3, SampleTerrain::Stone + 4, L_MAP_REGION_STONE},
+        {8, 8, 6, 5, SampleTerrain::Coal, L_MAP_REGION_COAL},
+        {70, 11, 9, 6, SampleTerrain::Iron, L_MAP_REGION_IRON},
+        {84, 26, 7, 5, SampleTerrain::Gold, L_MAP_REGION_GOLD},
+    },
+    {{71, 17, 7, 5, SampleTerrain::IronRock}, {84, 31, 7, 4, SampleTerrain::GoldRock}},
+    {},
+};
+
 // Six towns around a mountain with iron and gold, each with forest and stone near it.
 const MapPlan BorderlandPlan = {
     128,
@@ -388,11 +428,19 @@ void BuildBorderlandMap(L_MAP& map) { BuildMap(map, BorderlandPlan); }
 
 void BuildFordMap(L_MAP& map) { BuildMap(map, FordPlan()); }
 
+void BuildWatchMap(L_MAP& map) { BuildMap(map, WatchPlan); }
+
+void BuildSummerMap(L_MAP& map) { BuildMap(map, SummerPlan); }
+
 std::vector<u8> SampleMapBytes() { return MapBytes(BuildSampleMap); }
 
 std::vector<u8> BorderlandMapBytes() { return MapBytes(BuildBorderlandMap); }
 
 std::vector<u8> FordMapBytes() { return MapBytes(BuildFordMap); }
+
+std::vector<u8> WatchMapBytes() { return MapBytes(BuildWatchMap); }
+
+std::vector<u8> SummerMapBytes() { return MapBytes(BuildSummerMap); }
 
 namespace {
 
