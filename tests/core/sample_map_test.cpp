@@ -9,6 +9,7 @@
 #include "core/x_pattern.h"
 #include "framework/zephra-file.h"
 #include "tests/support/sample-data.h"
+#include "tools/ostvale-data/map-tables.h"
 #include "tools/ostvale-data/sample-map.h"
 
 namespace {
@@ -141,6 +142,53 @@ TEST_F(SampleMap, ElementsAndTexturesKeepTheNumbersTheRulesUse) {
         EXPECT_EQ(Pattern.Description[p].Walkable, 1) << (int)p;
         EXPECT_EQ(Pattern.Description[p].Street, 0) << (int)p;
     }
+}
+
+// Where a family meets one that has a transition over it, the lower field shows the
+// meeting: no two plain fields of such families touch side by side.
+TEST_F(SampleMap, TerrainFamiliesMeetThroughTransitions) {
+    using namespace SampleTerrain;
+    u32 transitions = 0;
+    for (u32 y = 0; y < 96; y++) {
+        for (u32 x = 0; x < 96; x++) {
+            const u8 p = Map.GetMapPos(x, y)->Pattern;
+            if (const Transition* tr = TransitionOf(p)) {
+                transitions++;
+                // It plays as its base family's ground.
+                const X_PATTERN_DESCRIPTION& d = Pattern.Description[p];
+                const X_PATTERN_DESCRIPTION& base = Pattern.Description[FamilyTerrain[(u32)tr->Base]];
+                EXPECT_EQ(d.Walkable, base.Walkable) << +p;
+                EXPECT_EQ(d.Street, base.Street) << +p;
+                EXPECT_EQ(d.Kind, base.Kind) << +p;
+                continue;
+            }
+            const Family f = FamilyOf(p);
+            for (const auto& [dx, dy] : {std::pair{1, 0}, {0, 1}}) {
+                if (x + dx >= 96 || y + dy >= 96) continue;
+                const Family g = FamilyOf(Map.GetMapPos(x + dx, y + dy)->Pattern);
+                for (const Transition& tr : Transitions)
+                    EXPECT_FALSE((tr.Base == f && tr.Over == g) || (tr.Base == g && tr.Over == f))
+                        << "a staircase edge at " << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GT(transitions, 100u);
+}
+
+// The ford's river parts the land between the two armies; only the ford crosses it.
+TEST(FordMap, TheRiverIsCrossedOnlyAtTheFord) {
+    L_MAP map;
+    BuildFordMap(map);
+    ASSERT_EQ(map.Width, 96u);
+    u32 fordRows = 0;
+    for (s32 y = 0; y < 96; y++) {
+        bool across = true;
+        for (s32 x = 44; x <= 56; x++) across = across && (map.GetMapPos(x, y)->BuildFlags & L_MAPPOS_BUILD_WALKABLE);
+        if (!across) continue;
+        fordRows++;
+        EXPECT_TRUE(y >= 38 && y <= 50) << "the river can be walked across at row " << y;
+    }
+    EXPECT_GE(fordRows, 4u);
 }
 
 }  // namespace

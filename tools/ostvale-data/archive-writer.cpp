@@ -43,7 +43,10 @@ bool WriteArchives(const std::string& root) {
             speech.push_back({std::string(alarms[kind]) + "0" + std::to_string(variant) + ".wav",
                               MakePcmWav(ComposeAlarmCall(rate, kind, variant), rate, 16)});
     std::vector<ArchiveEntry> missions = {{"data\\maps\\sample.map", SampleMapBytes()},
-                                          {"data\\maps\\borderland.map", BorderlandMapBytes()}};
+                                          {"data\\maps\\borderland.map", BorderlandMapBytes()},
+                                          {"data\\maps\\ford.map", FordMapBytes()},
+                                          {"data\\maps\\watch.map", WatchMapBytes()},
+                                          {"data\\maps\\summer.map", SummerMapBytes()}};
     const std::vector<u8> houses = HouseDescriptionsFile();
     for (const SampleMission& m : SampleMissions()) {
         std::string why;

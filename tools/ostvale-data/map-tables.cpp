@@ -88,6 +88,27 @@ void SampleMapElements(X_MAPELEMENT_STRUCT (&table)[X_MAPELEMENT_COUNT]) {
     sprites.Animate(stump.Animation, 1);
 }
 
+namespace SampleTerrain {
+
+Family FamilyOf(u8 t) {
+    if (t < Forest || (t >= Hill && t < Mountain)) return Family::Grass;
+    if (t < Prairie) return Family::Forest;
+    if (t < Soil) return Family::Prairie;
+    if (t < Sand) return Family::Soil;
+    if (t < Water) return Family::Sand;
+    if (t < Water + 6) return Family::Water;
+    if (t >= Mountain && t < Mountain + 16) return Family::Rock;
+    return Family::None;
+}
+
+const Transition* TransitionOf(u8 t) {
+    for (const Transition& tr : Transitions)
+        if (t >= tr.First && t < tr.First + TRANSITION_SHAPES) return &tr;
+    return nullptr;
+}
+
+}  // namespace SampleTerrain
+
 SampleTables::SampleTables() : PreviousPattern(lpPATTERN) {
     for (u32 i = 0; i < X_MAPELEMENT_COUNT; i++) PreviousElements[i] = X_MAPELEMENTS[i];
     SampleMapElements(X_MAPELEMENTS);
@@ -120,14 +141,23 @@ void SamplePatterns(X_PATTERN& pattern) {
     set(Hill, Hill + 15, 1, 1, 0);
     set(Mountain, Mountain + 15, 1, 0, 6);
     set(96, 127, 1, 1, 3);
+    set(176, 191, 1, 0, 6);
+    set(192, RoadWork - 1, 1, 1, 3);
     set(Stone, Stone + 9, 1, 0, 4);
     set(StoneEdge, StoneEdge + 3, 1, 1, 4);
     set(142, 143, 1, 1, 0);
     set(Gold, Coal + 3, 1, 0, 6);
     set(156, 165, 1, 0, 6);  // used-up gold and iron
     set(IronRock, GoldRock + 4, 1, 1, 6);
-    set(176, 191, 1, 0, 6);
-    set(192, RoadWork - 1, 1, 1, 3);
+    // A transition plays as its base family's first terrain.
+    for (const Transition& tr : Transitions) {
+        const X_PATTERN_DESCRIPTION plays = pattern.Description[FamilyTerrain[(u32)tr.Base]];
+        for (u32 s = 0; s < TRANSITION_SHAPES; s++) {
+            const u8 t = (u8)(tr.First + s);
+            pattern.Description[t] = plays;
+            pattern.Description[t].MapColor = TerrainMapColour(t);
+        }
+    }
     // The road textures are no terrain.
     set(RoadWork, 255, 0, 0, 255);
 }

@@ -25,6 +25,40 @@ constexpr u8 IronRock = 166;     // 166..170: iron mine sites
 constexpr u8 GoldRock = 171;     // 171..175: gold mine sites
 constexpr u8 RoadWork = 246;     // reserved for the display's road work tile
 constexpr u8 FirstRoad = 248;    // 248..255 reserved for the road textures
+
+// Where two terrain families meet, the field of the lower one shows the upper one
+// creeping in from the sides and corners it shares with it, so that no staircase of
+// whole fields shows. A transition tile plays as its base family's terrain.
+enum class Family : u8 { Water, Sand, Rock, Soil, Prairie, Forest, Grass, None };
+Family FamilyOf(u8 terrain);
+// The first terrain of each family but None, which a transition plays as.
+constexpr u8 FamilyTerrain[] = {Water, Sand, Mountain, Soil, Prairie, Forest, Meadow};
+
+// The shapes of one transition, drawn with the upper family at the north side (sides
+// bit 0 north, 1 east, 2 south, 3 west; corners bit 0 north-east, 1 south-east, 2
+// south-west, 3 north-west), that every other arrangement is one of turned by 90 degrees
+// steps; a corner counts only where neither side next to it does.
+struct TransitionShape {
+    u8 Sides, Corners;
+};
+constexpr TransitionShape TransitionShapes[] = {
+    {0, 1}, {0, 3}, {0, 5}, {0, 7}, {0, 15}, {1, 0}, {1, 2}, {1, 4}, {1, 6}, {3, 0}, {3, 4}, {5, 0}, {7, 0}, {15, 0},
+};
+constexpr u32 TRANSITION_SHAPES = sizeof(TransitionShapes) / sizeof(TransitionShapes[0]);
+
+struct Transition {
+    Family Base, Over;
+    u8 First;  // terrain number of shape 0; the shapes follow in order
+};
+constexpr Transition Transitions[] = {
+    {Family::Water, Family::Sand, 176},  {Family::Sand, Family::Grass, 190},    {Family::Rock, Family::Grass, 204},
+    {Family::Forest, Family::Grass, 218}, {Family::Prairie, Family::Grass, 232}, {Family::Soil, Family::Grass, 96},
+    {Family::Water, Family::Grass, 110},
+};
+constexpr u32 TRANSITIONS = sizeof(Transitions) / sizeof(Transitions[0]);
+
+// The transition a terrain number draws, or none.
+const Transition* TransitionOf(u8 terrain);
 }  // namespace SampleTerrain
 
 // Map-element numbers of the sample table. A species is a run of saplings that grow

@@ -77,6 +77,9 @@ constexpr s32 LOG = 0, STONE = 1, BOARD = 2, COAL = 5, IRON = 6, COIN = 7, WINE 
 
 const char* const SAMPLE_MAP = "data\\maps\\sample.map";
 const char* const BORDERLAND_MAP = "data\\maps\\borderland.map";
+const char* const FORD_MAP = "data\\maps\\ford.map";
+const char* const WATCH_MAP = "data\\maps\\watch.map";
+const char* const SUMMER_MAP = "data\\maps\\summer.map";
 
 // The first steps of every town: its storehouse with the streets before it, people and
 // wares to start with.
@@ -266,7 +269,7 @@ void Camp(MissionScript& s, s32 x, const s32 (&houses)[4][2], s32 armyX, s32 fac
 // raiders' first attack starts a battle.
 MissionScript BattleOfTheFord() {
     MissionScript s("The Ford of Brannock: two lords' armies meet at the river crossing");
-    s.Key("SET_MAP", SAMPLE_MAP).Key("SET_TACTIC").Key("SET_MAX_PLAYER", {2}).Key("SET_HUMAN_PLAYER", {0});
+    s.Key("SET_MAP", FORD_MAP).Key("SET_TACTIC").Key("SET_MAX_PLAYER", {2}).Key("SET_HUMAN_PLAYER", {0});
     s.Key("ENABLE_PLAYER", {0}).Key("ENABLE_PLAYER", {1});
     s.Key("SET_CURR_PLAYER", {0}).Key("CLEAR_UP", {255});
     const s32 west[4][2] = {{15, 39}, {11, 50}, {14, 57}, {14, 64}};
@@ -286,7 +289,7 @@ MissionScript BattleOfTheFord() {
 
 MissionScript LongWatch() {
     MissionScript s("The Long Watch: the village must hold out until help comes");
-    s.Key("SET_MAP", SAMPLE_MAP).Key("SET_MAX_PLAYER", {2}).Key("SET_HUMAN_PLAYER", {0});
+    s.Key("SET_MAP", WATCH_MAP).Key("SET_MAX_PLAYER", {2}).Key("SET_HUMAN_PLAYER", {0});
     s.Key("ENABLE_PLAYER", {0}).Key("ENABLE_PLAYER", {1});
     s.Key("SET_CURR_PLAYER", {0}).Key("CLEAR_UP", {255});
     Town(s, 30, 50);
@@ -316,7 +319,7 @@ MissionScript BuildersOath() {
     // school, and the course holds the victory back; when the summer is over the land is
     // lost.
     MissionScript s("The Builder's Oath: a house must stand before the summer ends");
-    s.Key("SET_MAP", SAMPLE_MAP).Key("SET_MAX_PLAYER", {1}).Key("SET_HUMAN_PLAYER", {0}).Key("ENABLE_PLAYER", {0});
+    s.Key("SET_MAP", SUMMER_MAP).Key("SET_MAX_PLAYER", {1}).Key("SET_HUMAN_PLAYER", {0}).Key("ENABLE_PLAYER", {0});
     s.Key("SET_CURR_PLAYER", {0}).Key("CLEAR_UP", {255});
     Town(s, 30, 50);
     s.Key("SET_HOUSE", {WOODCUTTER, 20, 50});
@@ -463,9 +466,9 @@ std::vector<SampleMission> SampleMissions() {
         {"data\\mission\\mission0.dat", TrainingCourse(), BuildSampleMap},
         {"data\\mission\\mission1.dat", TownOfOstvale(), BuildSampleMap},
         {"data\\mission\\mission2.dat", Harrowmere(), BuildSampleMap},
-        {"data\\mission\\mission3.dat", BattleOfTheFord(), BuildSampleMap},
-        {"data\\mission\\mission4.dat", LongWatch(), BuildSampleMap},
-        {"data\\mission\\mission5.dat", BuildersOath(), BuildSampleMap},
+        {"data\\mission\\mission3.dat", BattleOfTheFord(), BuildFordMap},
+        {"data\\mission\\mission4.dat", LongWatch(), BuildWatchMap},
+        {"data\\mission\\mission5.dat", BuildersOath(), BuildSummerMap},
         {"data\\mission\\mission6.dat", SixBanners(), BuildBorderlandMap},
     };
     for (u32 map = 0; map < 3; map++)

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -63,9 +64,21 @@ struct Site {
     u8 Rock;
 };
 
-// What a map is made of, from the ground up: rises and hollows over height 20; then by
-// tile the first of lake, shore, mountain (above 60), hill (above 40), forest, prairie,
-// soil, meadow; then the deposits with their regions and the mine sites.
+// A river from the north edge to the south: its middle wanders about column X by Sway,
+// one bend every Bend rows; its water is HalfWidth to either side with sand banks beyond,
+// in a valley that falls to the riverbed's height. Across the rows of a ford its bed is
+// sand that armies wade through.
+struct River {
+    s32 X, Sway, Bend, HalfWidth, FordTop, FordBottom;
+    f32 Middle(s32 y) const { return (f32)X + (f32)Sway * std::sin((f32)y / (f32)Bend); }
+    f32 Off(s32 x, s32 y) const { return std::fabs((f32)x - Middle(y)); }
+    bool Ford(s32 y) const { return y >= FordTop && y <= FordBottom; }
+};
+
+// What a map is made of, from the ground up: rises and hollows over height 20 and the
+// rivers' valleys; then by tile the first of lake, river, shore, mountain (above 60),
+// hill (above 40), forest, prairie, soil, meadow; then the deposits with their regions
+// and the mine sites.
 struct MapPlan {
     s32 Size;
     std::vector<Rise> Rises;
@@ -75,6 +88,7 @@ struct MapPlan {
     std::vector<Circle> Soils;
     std::vector<Deposit> Deposits;
     std::vector<Site> Sites;
+    std::vector<River> Rivers;
 };
 
 template <typename T>
@@ -103,6 +117,56 @@ const MapPlan SamplePlan = {
         {91, 47, 4, 4, SampleTerrain::Stone + 9, L_MAP_REGION_STONE},
     },
     {{65, 17, 7, 5, SampleTerrain::IronRock}, {84, 31, 7, 4, SampleTerrain::GoldRock}},
+    {},
+};
+
+// The sample land with a river between the two armies of the ford: it runs from north to
+// south between the columns they stand in, and the ford lies on the way of the raiders'
+// first attack.
+MapPlan FordPlan() {
+    MapPlan plan = SamplePlan;
+    plan.Rivers = {{51, 1, 9, 1, 40, 47}};
+    return plan;
+}
+
+// The long watch: the village in a clearing with woods to the west and the south, a
+// small hill to its north and high hills in the north-east, over which the raiders come.
+const MapPlan WatchPlan = {
+    96,
+    {{78, 20, 22, 50}, {70, 62, 12, 30}, {30, 30, 8, 12}, {10, 86, 10, -12}},
+    {{{10, 86, 36}, {10, 86, 64}}},
+    {{12, 46, 64}, {44, 82, 144}, {88, 62, 100}},
+    {{40, 2, 30, 10}},
+    {{60, 44, 16}},
+    {
+        {40, 60, 3, 3, SampleTerrain::Stone + 9, L_MAP_REGION_STONE},
+        {14, 30, 3, 3, SampleTerrain::Stone + 8, L_MAP_REGION_STONE},
+        {8, 8, 6, 5, SampleTerrain::Coal, L_MAP_REGION_COAL},
+        {64, 11, 9, 6, SampleTerrain::Iron, L_MAP_REGION_IRON},
+        {84, 26, 7, 5, SampleTerrain::Gold, L_MAP_REGION_GOLD},
+    },
+    {{65, 17, 7, 5, SampleTerrain::IronRock}, {84, 31, 7, 4, SampleTerrain::GoldRock}},
+    {},
+};
+
+// The house before summer: a young land with a wood by the town, a lake in the east and
+// hills beyond it.
+const MapPlan SummerPlan = {
+    96,
+    {{60, 28, 16, 30}, {80, 80, 14, 40}, {66, 56, 8, -12}},
+    {{{66, 56, 36}, {66, 56, 64}}},
+    {{12, 44, 49}, {40, 18, 100}},
+    {{50, 80, 20, 14}},
+    {{24, 70, 36}},
+    {
+        {40, 60, 3, 3, SampleTerrain::Stone + 9, L_MAP_REGION_STONE},
+        {46, 58, 2, 3, SampleTerrain::Stone + 4, L_MAP_REGION_STONE},
+        {8, 8, 6, 5, SampleTerrain::Coal, L_MAP_REGION_COAL},
+        {70, 11, 9, 6, SampleTerrain::Iron, L_MAP_REGION_IRON},
+        {84, 26, 7, 5, SampleTerrain::Gold, L_MAP_REGION_GOLD},
+    },
+    {{71, 17, 7, 5, SampleTerrain::IronRock}, {84, 31, 7, 4, SampleTerrain::GoldRock}},
+    {},
 };
 
 // Six towns around a mountain with iron and gold, each with forest and stone near it.
@@ -126,6 +190,7 @@ const MapPlan BorderlandPlan = {
         {66, 76, 7, 4, SampleTerrain::Gold, L_MAP_REGION_GOLD},
     },
     {{57, 49, 7, 4, SampleTerrain::IronRock}, {66, 80, 7, 4, SampleTerrain::GoldRock}},
+    {},
 };
 
 bool IsStone(L_MAP& map, s32 x, s32 y) {
@@ -162,6 +227,57 @@ void SetStoneEdge(L_MAP& map, s32 x, s32 y) {
     }
     t->Pattern = pattern;
     t->SetTextureDirection(rotation);
+}
+
+// Turns the fields where two terrain families meet into transition tiles: each field takes
+// the family it touches most of those with a transition over its own, and the shape and
+// rotation that put that family on the sides and corners it lies at.
+void SetTransitions(L_MAP& map) {
+    using namespace SampleTerrain;
+    const s32 w = map.Width, h = map.Height;
+    std::vector<Family> family((size_t)(w * h));
+    for (s32 y = 0; y < h; y++)
+        for (s32 x = 0; x < w; x++) family[(size_t)(y * w + x)] = FamilyOf(map.GetMapPos(x, y)->Pattern);
+    auto at = [&](s32 x, s32 y) {
+        return x >= 0 && y >= 0 && x < w && y < h ? family[(size_t)(y * w + x)] : Family::None;
+    };
+    // North, east, south, west, then north-east, south-east, south-west, north-west.
+    static const s32 STEP[8][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}, {1, -1}, {1, 1}, {-1, 1}, {-1, -1}};
+    auto turn = [](u32 bits, u32 r) { return ((bits << r) | (bits >> (4 - r))) & 15u; };
+    for (s32 y = 0; y < h; y++) {
+        for (s32 x = 0; x < w; x++) {
+            const Family base = at(x, y);
+            // The family it touches most, a side counting twice a corner.
+            const Transition* best = nullptr;
+            u32 bestScore = 0;
+            for (const Transition& tr : Transitions) {
+                if (tr.Base != base) continue;
+                u32 score = 0;
+                for (u32 i = 0; i < 8; i++) score += at(x + STEP[i][0], y + STEP[i][1]) == tr.Over ? (i < 4 ? 2 : 1) : 0;
+                if (score > bestScore) {
+                    best = &tr;
+                    bestScore = score;
+                }
+            }
+            if (!best) continue;
+            u32 sides = 0, corners = 0;
+            for (u32 i = 0; i < 4; i++) {
+                if (at(x + STEP[i][0], y + STEP[i][1]) == best->Over) sides |= 1u << i;
+                if (at(x + STEP[4 + i][0], y + STEP[4 + i][1]) == best->Over) corners |= 1u << i;
+            }
+            // A corner next to a side that already shows the upper family adds nothing.
+            corners &= ~(sides | turn(sides, 3));
+            for (u32 n = 0; n < 4 * TRANSITION_SHAPES; n++) {
+                const u32 shape = n / 4, r = n % 4;
+                if (turn(TransitionShapes[shape].Sides, r) != sides || turn(TransitionShapes[shape].Corners, r) != corners)
+                    continue;
+                L_MAPPOS* t = map.GetMapPos(x, y);
+                t->Pattern = (u8)(best->First + shape);
+                t->SetTextureDirection((u8)r);
+                break;
+            }
+        }
+    }
 }
 
 // The grown tree of the species that starts at first.
@@ -201,6 +317,13 @@ void BuildMap(L_MAP& map, const MapPlan& plan) {
             L_MAPPOS* t = map.GetMapPos(x, y);
             s32 h = 20;
             for (const Rise& r : plan.Rises) h += r.At(x, y);
+            bool river = false, bank = false;
+            for (const River& r : plan.Rivers) {
+                const f32 off = r.Off(x, y), valley = (f32)r.HalfWidth + 8;
+                if (off < valley) h = (s32)std::lround(16 + (f32)(h - 16) * std::max(0.0f, off - (f32)r.HalfWidth) / 8);
+                river = river || (off <= (f32)r.HalfWidth + 0.5f && !r.Ford(y));
+                bank = bank || off <= (f32)r.HalfWidth + 1.5f;
+            }
             t->Height = (u8)(h < 0 ? 0 : h > 100 ? 100 : h);
             u8 variant = (u8)(Hash(x, y, 1) % 8);
             bool lake = false, shore = false;
@@ -208,8 +331,8 @@ void BuildMap(L_MAP& map, const MapPlan& plan) {
                 lake = lake || l.Water.Holds(x, y);
                 shore = shore || l.Shore.Holds(x, y);
             }
-            if (lake) t->Pattern = (u8)(Water + variant % 6);
-            else if (shore) t->Pattern = (u8)(Sand + variant);
+            if (lake || river) t->Pattern = (u8)(Water + variant % 6);
+            else if (shore || bank) t->Pattern = (u8)(Sand + variant);
             else if (h > 60) t->Pattern = (u8)(Mountain + variant);
             else if (h > 40) t->Pattern = (u8)(Hill + variant);
             else if (AnyHolds(plan.Forests, x, y)) t->Pattern = (u8)(Forest + variant);
@@ -263,6 +386,9 @@ void BuildMap(L_MAP& map, const MapPlan& plan) {
         }
     }
 
+    // After the trees, which are chosen by the terrain's own numbers.
+    SetTransitions(map);
+
     // Derived bytes by the game's own rules, then the run-time bits of a stored map cleared.
     SampleTables tables;
     L_MAP* previous = lpMAP;
@@ -300,9 +426,21 @@ void BuildSampleMap(L_MAP& map) { BuildMap(map, SamplePlan); }
 
 void BuildBorderlandMap(L_MAP& map) { BuildMap(map, BorderlandPlan); }
 
+void BuildFordMap(L_MAP& map) { BuildMap(map, FordPlan()); }
+
+void BuildWatchMap(L_MAP& map) { BuildMap(map, WatchPlan); }
+
+void BuildSummerMap(L_MAP& map) { BuildMap(map, SummerPlan); }
+
 std::vector<u8> SampleMapBytes() { return MapBytes(BuildSampleMap); }
 
 std::vector<u8> BorderlandMapBytes() { return MapBytes(BuildBorderlandMap); }
+
+std::vector<u8> FordMapBytes() { return MapBytes(BuildFordMap); }
+
+std::vector<u8> WatchMapBytes() { return MapBytes(BuildWatchMap); }
+
+std::vector<u8> SummerMapBytes() { return MapBytes(BuildSummerMap); }
 
 namespace {
 

@@ -1,6 +1,8 @@
 // The sample maps: a 96 x 96 map of hills and water, meadow, forest and prairie with
 // trees, stone, and coal, iron and gold with their mine sites and regions; and the
-// borderland, 128 x 128, six towns' ground around a mountain of iron and gold.
+// borderland, 128 x 128, six towns' ground around a mountain of iron and gold; and the
+// ford, with a river running through it from north to south; the long watch's land and
+// the summer's, each of the missions' own.
 #pragma once
 #include <vector>
 
@@ -12,7 +14,13 @@ class L_MAP;
 // map code, with the sample tables in place while it runs.
 void BuildSampleMap(L_MAP& map);
 void BuildBorderlandMap(L_MAP& map);
+void BuildFordMap(L_MAP& map);
+void BuildWatchMap(L_MAP& map);
+void BuildSummerMap(L_MAP& map);
 // The map block of the map, as a map file or a mission-archive entry holds it; empty
 // when it cannot be produced.
 std::vector<u8> SampleMapBytes();
 std::vector<u8> BorderlandMapBytes();
+std::vector<u8> FordMapBytes();
+std::vector<u8> WatchMapBytes();
+std::vector<u8> SummerMapBytes();

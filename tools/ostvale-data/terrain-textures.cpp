@@ -21,6 +21,13 @@ using Painter = u8 (*)(s32 x, s32 y, u32 v);
 
 f32 Field(s32 x, s32 y, s32 cell, u32 salt) { return Fractal((f32)x, (f32)y, cell, T, salt); }
 
+// Noise that is the same in every tile and every turn of it (0..1), for ground whose
+// tiles must join in any rotation: the shore's sand and the water.
+f32 TurnedField(s32 x, s32 y, u32 salt) {
+    return (Field(x, y, 8, salt) + Field(y, T - 1 - x, 8, salt) + Field(T - 1 - x, T - 1 - y, 8, salt) +
+            Field(T - 1 - y, x, 8, salt)) / 4;
+}
+
 // Meadow: mottled grass with darker clumps, lighter tips and now and then a flower.
 u8 GrassTexel(s32 x, s32 y, u32 v, f32 dry) {
     const f32 body = Field(x, y, 8, 100 + v), blades = Random(x, y, 200 + v);
@@ -36,7 +43,8 @@ u8 GrassTexel(s32 x, s32 y, u32 v, f32 dry) {
 u8 MeadowTexel(s32 x, s32 y, u32 v) { return GrassTexel(x, y, v, 0); }
 u8 HillTexel(s32 x, s32 y, u32 v) {
     if (Random(x, y, 600 + v) < 0.03f) return Shade(G::Rock, 0.5f + Random(x, y, 601) * 0.3f, x, y);
-    return GrassTexel(x, y, v + 20, 0.3f);
+    // As green as the meadow, so that no edge shows where the land rises.
+    return GrassTexel(x, y, v + 20, 0);
 }
 u8 PrairieTexel(s32 x, s32 y, u32 v) {
     const f32 b = 0.35f + 0.45f * Field(x, y, 8, 700 + v) + 0.2f * (Random(x, y, 701 + v) - 0.5f);
@@ -62,14 +70,14 @@ u8 HeathTexel(s32 x, s32 y, u32 v) {
     return GrassTexel(x, y, v + 40, 0.2f);
 }
 u8 SandTexel(s32 x, s32 y, u32 v) {
-    // Wind ripples across the tile.
-    const f32 ripple = 0.5f + 0.5f * std::sin((f32)(x + y) * 6.2831853f / 8.0f + 6.2831853f * Field(x, y, 8, 1000 + v));
-    return Shade(G::Sand, 0.35f + 0.35f * ripple + 0.3f * (Random(x, y, 1001 + v) - 0.5f), x, y);
+    // Wind ripples.
+    const f32 ripple = 0.5f + 0.5f * std::sin(6.2831853f * 3.0f * TurnedField(x, y, 1000));
+    return Shade(G::Sand, 0.4f + 0.2f * ripple + 0.3f * (Random(x, y, 1001 + v) - 0.5f), x, y);
 }
 // Water: bands of the cycling blues, so that the colour cycle sets them moving, and glints.
 u8 WaterTexel(s32 x, s32 y, u32 v) {
     if (Random(x, y, 1100 + v) < 0.025f) return G::Glint[Paint::Hash(x, y, 1101 + v) % 3];
-    const f32 wave = (f32)(x + y) * 0.25f + 3.0f * Field(x, y, 8, 1102 + v);
+    const f32 wave = 16.0f * TurnedField(x, y, 1102);
     return G::Water[(u32)std::floor(wave) % 8];
 }
 // Rock, cracked and speckled, with grass in its hollows.
@@ -126,9 +134,52 @@ u8 FurrowsTexel(s32 x, s32 y, u32 v, u32 stage) {
     return Shade(G::Earth, (ridge ? 0.5f : 0.25f) + 0.2f * fine, x, y);
 }
 
+// How a family's ground is painted where it creeps into a neighbour; grass beside rock
+// is the hills' grass.
+Painter FamilyPainter(SampleTerrain::Family f, SampleTerrain::Family base) {
+    using SampleTerrain::Family;
+    switch (f) {
+        case Family::Water: return WaterTexel;
+        case Family::Sand: return SandTexel;
+        case Family::Rock: return MountainTexel;
+        case Family::Soil: return SoilTexel;
+        case Family::Prairie: return PrairieTexel;
+        case Family::Forest: return ForestTexel;
+        default: return base == Family::Rock ? HillTexel : MeadowTexel;
+    }
+}
+
+// A transition tile: the upper family reaches K texels in from each side it shares, cuts
+// diagonally across the corner between two such sides and covers a small triangle at a
+// corner that only touches it; a run of steps so becomes one slope. The boundary is ragged inside the tile but meets every
+// tile edge at the same place, so that neighbouring tiles in any rotation join.
+u8 TransitionTexel(const SampleTerrain::Transition& tr, u32 shape, s32 x, s32 y, u32 v) {
+    constexpr f32 K = 11.0f, RAGGED = 4.5f;
+    const SampleTerrain::TransitionShape& s = SampleTerrain::TransitionShapes[shape];
+    const f32 u = (f32)x + 0.5f, w = (f32)y + 0.5f;
+    const f32 d[4] = {w, (f32)T - u, (f32)T - w, u};  // depth from north, east, south, west
+    f32 margin = -1e9f;
+    for (u32 i = 0; i < 4; i++) {
+        const u32 j = (i + 1) % 4;
+        if (s.Sides & (1u << i)) margin = std::max(margin, K - d[i]);
+        if ((s.Sides & (1u << i)) && (s.Sides & (1u << j))) margin = std::max(margin, (f32)T + K - d[i] - d[j]);
+        if (s.Corners & (1u << i)) margin = std::max(margin, K - d[i] - d[j]);
+    }
+    const f32 edge = std::min(std::min(d[0], d[1]), std::min(d[2], d[3]));
+    const f32 taper = std::min(1.0f, edge / 6.0f);
+    margin += RAGGED * taper * (Field(x, y, 8, 1800 + shape) + 0.5f * Random(x, y, 1801 + shape) - 0.75f);
+    if (margin > 0) {
+        // A darker rim where the upper ground ends.
+        const u8 c = FamilyPainter(tr.Over, tr.Base)(x, y, v);
+        return margin < 1.0f && tr.Base != SampleTerrain::Family::Water ? Shade(G::Earth, 0.3f, x, y) : c;
+    }
+    return FamilyPainter(tr.Base, tr.Base)(x, y, v);
+}
+
 // Texel (x, y) of a terrain's tile.
 u8 TerrainTexel(u32 t, s32 x, s32 y) {
     namespace S = SampleTerrain;
+    if (const S::Transition* tr = S::TransitionOf((u8)t)) return TransitionTexel(*tr, t - tr->First, x, y, t % 16);
     const u32 v = t % 16;
     if (t < S::Forest || (t >= 54 && t <= 58 && t != S::Vineyard) || t == 142 || t == 143)
         return MeadowTexel(x, y, v);
