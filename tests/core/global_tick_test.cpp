@@ -51,14 +51,18 @@ protected:
     // This machine in a network game of its own, as the host or as a client, with its
     // next exchange six ticks away; the host exchanges with nobody and runs on.
     static void AloneInANetworkGame(bool host) {
-        GLOBAL_GAME_DATA_STRUCT& game = GLOBAL_GAME_DATA;
         Z_MAIN_MULTIPLAYER_DATA = {};
         Z_MAIN_MULTIPLAYER_DATA.Slot[0].SetHuman(1);
         Z_MAIN_MULTIPLAYER_DATA.Slot[0].SetHost(host);
         if (GLOBAL_GAME_LIVE.Session) lpZSERVICES->DeleteSession(GLOBAL_GAME_LIVE.Session);
         GLOBAL_GAME_LIVE.Session = NewRecordedSession(100, host);
+        StartExchange(0, host);
+    }
+    // The game as the player in slot `own` of a network game, its next exchange six ticks away.
+    static void StartExchange(u8 own, bool host) {
+        GLOBAL_GAME_DATA_STRUCT& game = GLOBAL_GAME_DATA;
         game.GameType = 2;
-        game.ThisPlayer = 0;
+        game.ThisPlayer = own;
         game.ExchangeRole = host ? 0 : 2;
         game.NextExchangeTick = game.Tick + 6;
         game.PackageNumber = 1;
@@ -270,18 +274,10 @@ protected:
             Z_MAIN_MULTIPLAYER_DATA.Slot[s].SetHost(s == 0);
             Z_MAIN_MULTIPLAYER_DATA.Slot[s].SetName(s == 0 ? "Aldric" : "Brynja");
         }
-        GLOBAL_GAME_DATA_STRUCT& game = GLOBAL_GAME_DATA;
         GLOBAL_GAME_LIVE.Session = net.Join(own, host);
         net.Join((u8)(1 - own), !host);
-        game.GameType = 2;
-        game.ThisPlayer = own;
-        game.Player[0].TakesPart = game.Player[1].TakesPart = 1;
-        game.ExchangeRole = host ? 0 : 2;
-        game.NextExchangeTick = game.Tick + 6;
-        game.PackageNumber = 1;
-        game.SendNext = !host;
-        game.TotalReady = 0;
-        GLOBAL_StartNetExchange();
+        GLOBAL_GAME_DATA.Player[0].TakesPart = GLOBAL_GAME_DATA.Player[1].TakesPart = 1;
+        StartExchange(own, host);
     }
     // Frames of 100 ms until the clock has moved on that far; the last frame's result.
     u32 FramesFor(u32 ms) {

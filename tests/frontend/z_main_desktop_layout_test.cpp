@@ -17,6 +17,7 @@
 #include "gui/gui_window.h"
 #include "gui/z_main_text_view.h"
 #include "tests/support/lobby-fixture.h"
+#include "tests/support/screen-layout.h"
 
 namespace {
 
@@ -27,18 +28,8 @@ public:
     using Z_MAIN_DESKTOP::Z_MAIN_DESKTOP;
 };
 
-std::string Name(const SYS_RECT& a) {
-    return "(" + std::to_string(a.left) + "," + std::to_string(a.top) + " " + std::to_string(a.Width()) + "x" +
-           std::to_string(a.Height()) + ")";
-}
-bool Apart(const SYS_RECT& a, const SYS_RECT& b) {
-    return a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top;
-}
-// One area wholly inside the other: the inner element is meant to lie on the outer one (a
-// label on its panel, a flag on the map's box).
-bool Holds(const SYS_RECT& a, const SYS_RECT& b) {
-    return a.left <= b.left && a.top <= b.top && b.right <= a.right && b.bottom <= a.bottom;
-}
+using namespace ScreenLayout;
+
 // The part of an area on the screen: an area may reach past the edge, its drawing is clipped.
 SYS_RECT OnScreen(SYS_RECT a, s32 w, s32 h) {
     a.left = std::max(a.left, 0);
@@ -47,16 +38,6 @@ SYS_RECT OnScreen(SYS_RECT a, s32 w, s32 h) {
     a.bottom = std::min(a.bottom, h);
     return a;
 }
-
-// Relative luminance of an 8-bit colour, as the contrast ratio reads it.
-double Luminance(const GFX_RGB& c) {
-    auto lin = [](u8 v) {
-        const double s = v / 255.0;
-        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * lin(c.Red) + 0.7152 * lin(c.Green) + 0.0722 * lin(c.Blue);
-}
-double Contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
 
 class Layout : public LobbyTest {
 protected:

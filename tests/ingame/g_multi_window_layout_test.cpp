@@ -21,37 +21,11 @@
 #include "ingame/ggui_desktop.h"
 #include "ingame/g_text_remap_button.h"
 #include "tests/support/ingame-world.h"
+#include "tests/support/screen-layout.h"
 
 namespace {
 
-// A window's element list, read through the window class's own member.
-struct PANEL_ELEMENTS : GUI_WINDOW {
-    static std::vector<GUI_ELEMENT*> Of(const GUI_WINDOW& panel) {
-        std::vector<GUI_ELEMENT*> all;
-        for (SYS_LIST_NODE* n = (panel.*&PANEL_ELEMENTS::Elements).FirstNode(); n; n = n->Next)
-            all.push_back(static_cast<GUI_ELEMENT*>(n->Data));
-        return all;
-    }
-};
-
-std::string Name(const SYS_RECT& a) {
-    return "(" + std::to_string(a.left) + "," + std::to_string(a.top) + " " + std::to_string(a.Width()) + "x" +
-           std::to_string(a.Height()) + ")";
-}
-bool Apart(const SYS_RECT& a, const SYS_RECT& b) {
-    return a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top;
-}
-bool Holds(const SYS_RECT& a, const SYS_RECT& b) {
-    return a.left <= b.left && a.top <= b.top && b.right <= a.right && b.bottom <= a.bottom;
-}
-double Luminance(const GFX_RGB& c) {
-    auto lin = [](u8 v) {
-        const double s = v / 255.0;
-        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * lin(c.Red) + 0.7152 * lin(c.Green) + 0.0722 * lin(c.Blue);
-}
-double Contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+using namespace ScreenLayout;
 
 class PanelLayout : public IngameWorld {
 protected:

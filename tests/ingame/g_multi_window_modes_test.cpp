@@ -31,16 +31,6 @@
 
 namespace {
 
-// The panel's element list, read through the window class's own member.
-struct PANEL_ELEMENTS : G_MULTI_WINDOW {
-    static std::vector<GUI_ELEMENT*> Of(const G_MULTI_WINDOW& panel) {
-        std::vector<GUI_ELEMENT*> all;
-        for (SYS_LIST_NODE* n = (panel.*&PANEL_ELEMENTS::Elements).FirstNode(); n; n = n->Next)
-            all.push_back(static_cast<GUI_ELEMENT*>(n->Data));
-        return all;
-    }
-};
-
 class Modes : public IngameWorld {
 protected:
     static constexpr u8 SCHOOL = 13, BARRACKS = 21, WEAPONSMITH = 2;

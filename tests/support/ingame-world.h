@@ -47,6 +47,16 @@
 #include "tests/support/sample-data.h"
 #include "tests/support/world-runner.h"
 
+// A window's element list, read through the window class's own member.
+struct PANEL_ELEMENTS : GUI_WINDOW {
+    static std::vector<GUI_ELEMENT*> Of(const GUI_WINDOW& panel) {
+        std::vector<GUI_ELEMENT*> all;
+        for (SYS_LIST_NODE* n = (panel.*&PANEL_ELEMENTS::Elements).FirstNode(); n; n = n->Next)
+            all.push_back(static_cast<GUI_ELEMENT*>(n->Data));
+        return all;
+    }
+};
+
 // The real display services, with a record of the sounds and the speech asked for.
 class RECORDING_DISPLAY : public X_DISPLAY_SERVICES {
 public:
