@@ -114,11 +114,12 @@ TEST_F(NetGame, ASilentClientIsLetGoAfterTheLimitAndTheOthersGoOnAlike) {
     EXPECT_EQ(silent.End, "game") << "its game ends, as the box said";
     EXPECT_FALSE(silent.Box.empty());
     EXPECT_GE(Agree(host, silent, "Host and Client2"), 90u / 3 - 1);
-    // The host waited, once, for no less than the limit.
+    // The host waited, once, for no less than the limit: by the game's clock, which counts
+    // whole milliseconds, while the log counts microseconds.
     u64 longest = 0;
     for (auto t = host.Ended.begin(); std::next(t) != host.Ended.end(); ++t)
         longest = std::max(longest, std::next(t)->second - t->second);
-    EXPECT_GE(longest, 2000u * 1000);
+    EXPECT_GE(longest, 2000u * 1000 - 1000);
 }
 
 // A host that keeps its links alive but sends nothing for longer than the wait limit: each
