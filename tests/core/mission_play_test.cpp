@@ -160,7 +160,7 @@ private:
             if (g.Type != GOAL_STATISTIC || g.Index >= L_HOUSE_TYPE_COUNT || Marked.count(g.Index)) continue;
             Marked.insert(g.Index);
             Asked.push_back(g.Index);
-            AskedText.push_back(g.TextId);
+            AskedText.push_back(u16{g.TextId});
             // A house that stands already answers the step by itself.
             if (lpSTATISTIC->Records[BuildList::Player].Houses[g.Index] < g.Count) MarkHouse(g.Index);
         }

@@ -294,7 +294,7 @@ const Texts FrontEndTexts = {
     {185, "THE SIX BANNERS||Five lords have raised their banners|around the mountain of the borderland,|and each builds his town to rule it.||Build, arm and hold your own. The|borderland is yours when not one|house of theirs is left standing."},
     {184, "THE BUILDER'S OATH||The duke will grant us this valley|if our town stands upon it before|the summer ends, in " +
               std::to_string(OATH_MINUTES) +
-              " minutes.||Raise the houses the steward's|course asks for, one after the|other, from the school to the|tannery. When the summer is over|before the last of them stands,|the land is lost."},
+              " minutes.||Raise the houses the messages ask|for, one after the other, from the|school to the tannery. Should the|summer end before the last stands,|the land is lost."},
     {200, CreditsMarker},
 };
 
