@@ -132,8 +132,9 @@ MissionScript TrainingCourse() {
     Town(s, 30, 50);
     HighStreet(s);
     // An inn at the west end of the high street, so that the town eats before it has learnt
-    // to build, with its keeper and the school's, and the food the town lives on until the
-    // course has taught it to make its own.
+    // to build, with its keeper and the school's; serfs and builders enough to raise the
+    // course's ten houses within 40 minutes, one after the other; and the food the town
+    // lives on until the course has taught it to make its own.
     s.Key("SET_HOUSE", {INN, 20, 50});
     for (s32 x = 20; x < 23; x++) s.Key("SET_STREET", {x, 51});
     for (s32 type : {KEEPER, KEEPER, SERF, SERF, SERF, SERF, BUILDER, BUILDER}) s.Key("SET_UNIT_BY_STOCK", {type});
