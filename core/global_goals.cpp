@@ -51,8 +51,8 @@ static_assert(offsetof(GLOBAL_TRAINING_STEP, Count) == 11);
 constexpr u8 TRAINING_END = 255, TRAINING_MESSAGE = 2;
 constexpr u32 TRAINING_STEPS = 12;
 
-// School, inn, quarry, woodcutter, sawmill, field, butcher, bakery, pig farm, mint, and
-// the mint's step again with the closing text.
+// School, inn, quarry, woodcutter, sawmill, field house, mill, bakery, pig farm, tannery,
+// and the tannery's step again with the closing text.
 constexpr GLOBAL_TRAINING_STEP GLOBAL_TRAINING_LIST[TRAINING_STEPS] = {
     {0, 0, 501, {}, 13, {}, 1, {}}, {0, 0, 500, {}, 27, {}, 1, {}}, {0, 0, 502, {}, 14, {}, 1, {}},
     {0, 0, 503, {}, 9, {}, 1, {}},  {0, 0, 504, {}, 0, {}, 1, {}},  {0, 0, 505, {}, 8, {}, 1, {}},

@@ -492,7 +492,9 @@ void L_HOUSE::FinishProduction() {
         case L_HOUSE_TYPE_COALMINE: left = lpMAPMODIFY->ReduceResource(2, x - 5, y - 4, 10, 8); break;
         case L_HOUSE_TYPE_IRONMINE: left = lpMAPMODIFY->ReduceResource(1, x - 7, y - 10, 13, 14); break;
         case L_HOUSE_TYPE_GOLDMINE: left = lpMAPMODIFY->ReduceResource(0, x - 7, y - 10, 14, 14); break;
-        case L_HOUSE_TYPE_KEEPER:
+        // The keeper's house goes on working; its keeper, who never sees the idle cycle,
+        // goes to eat from here.
+        case L_HOUSE_TYPE_KEEPER: CheckForDinner(); return;
         case L_HOUSE_TYPE_INN: return;
         case L_HOUSE_TYPE_STABLE:
         case L_HOUSE_TYPE_PIGFARM:
@@ -594,7 +596,9 @@ u16 L_HOUSE::SearchInhabitent(u32 hungry) const {
 }
 
 u32 L_HOUSE::CheckForDinner() {
-    if (Type == L_HOUSE_TYPE_SCHOOL || Type == L_HOUSE_TYPE_INN) return 0;
+    // The inn sends its own out (SendOutNonEatingUnits); the school's keeper eats as
+    // every other worker does, or he would starve at his desk.
+    if (Type == L_HOUSE_TYPE_INN) return 0;
     u32 sent = 0;
     for (u32 i = 0; i < ChainLimit; i++) {
         u16 u = SearchInhabitent(1);

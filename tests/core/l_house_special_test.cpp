@@ -103,6 +103,26 @@ TEST_F(SpecialHouses, TheSchoolTrainsTheQueuedCitizenFromItsTrainingWare) {
     EXPECT_EQ(GLOBAL_GAME_DATA.ResultCounter[5], 1);
 }
 
+// The keepers of the school and of the chapel, who work without a break, go to eat when
+// they are hungry as every other worker does, the chapel's while it goes on working.
+TEST_F(SpecialHouses, AHungryKeeperOfASchoolOrAChapelGoesToEat) {
+    for (u8 type : {School, (u8)L_HOUSE_TYPE_KEEPER}) {
+        SCOPED_TRACE(+type);
+        const u16 k = AddHouse(type, 10, 10);
+        L_HOUSE* h = House(k);
+        const u16 keeper = MoveIn(k, h->Desc().Inhabitant);
+        HouseCycles(2 * (h->Desc().PauseTime + h->Desc().ProductionTime) + 2);
+        EXPECT_EQ(h->SearchInhabitent(0), keeper);  // fed, he stays at work
+        Unit(keeper)->FoodCounter = 39;
+        HouseCycles(h->Desc().PauseTime + h->Desc().ProductionTime + 2);
+        EXPECT_EQ(h->SearchInhabitent(0), 0xFFFF);
+        EXPECT_EQ(+h->AtHome, 0);
+        EXPECT_EQ(+Unit(keeper)->Mode, L_UNIT_MODE_EAT);
+        EXPECT_EQ(+Unit(keeper)->Command, L_UNIT_COMMAND_VISIT);  // walking out of the door
+        lpHOUSEPOOL->DestroyHouse(k);
+    }
+}
+
 // Which soldier types a barracks can equip: every ware of the type's row and a recruit.
 TEST_F(SpecialHouses, TheBarracksTrainsWhatItsArmamentAllows) {
     const u16 b = AddHouse(BarracksType, 20, 20);

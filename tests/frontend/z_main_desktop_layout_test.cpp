@@ -182,7 +182,7 @@ TEST_F(Layout, EveryScreenKeepsItsElementsApartAndItsLabelsWhole) {
         Open(result);
         Check(result == 1 ? "lost" : "won");
     }
-    for (uintptr_t mission : {1u, 12u}) {
+    for (uintptr_t mission : {1u, 5u, 12u}) {
         auto* d = new Choosing(6);
         desktop.reset(d);
         d->GameParam = mission;

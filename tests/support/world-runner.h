@@ -193,7 +193,7 @@ public:
                 lpCOMMANDPOOL->AddNewCommand(k.Player, k.Code, k.P1, k.P2, k.P3, k.P4);
             }
             Os.Advance(OSTVALE_LOGIC_SYNC);
-            if (GLOBAL_GAME_DATA.WorkOnGame() != 0) return false;
+            if ((Ended = GLOBAL_GAME_DATA.WorkOnGame()) != 0) return false;
             if (AfterTick) AfterTick();
             if (CheckEachTick && !(Broken = WorldDisagreement()).empty()) {
                 Broken += " after tick " + std::to_string(GLOBAL_GAME_DATA.Tick);
@@ -284,6 +284,9 @@ public:
     std::function<void()> AfterTick;
     bool CheckEachTick = true;
     std::string Broken;
+    // How the last tick that RunTo ran ended the game: 0 it goes on, 2 won, 1 lost or left
+    // (the world is removed then).
+    u32 Ended = 0;
 
 private:
     void SendIdleWalking() {

@@ -65,8 +65,8 @@ constexpr s32 MINUTE = 600;
 constexpr s32 STATISTIC = 0, TRAINING = 1, TICK = 2, NO_HOUSES = 3, NO_GROUPS = 4;
 
 // House types.
-constexpr s32 SAWMILL = 0, WEAPONSMITH = 2, BAKERY = 7, FIELD = 8, WOODCUTTER = 9, SCHOOL = 13, QUARRY = 14, MINT = 15,
-              PIGFARM = 16, TOWER = 17, WOODWORKSHOP = 19, BARRACKS = 21, MILL = 22, BUTCHER = 24, INN = 27;
+constexpr s32 SAWMILL = 0, WEAPONSMITH = 2, BAKERY = 7, FIELD = 8, WOODCUTTER = 9, SCHOOL = 13, QUARRY = 14,
+              PIGFARM = 16, TOWER = 17, WOODWORKSHOP = 19, BARRACKS = 21, MILL = 22, BUTCHER = 24, TANNERY = 25, INN = 27;
 // Unit types.
 constexpr s32 SERF = 0, WOODMAN = 1, FARMER = 4, SAWYER = 5, BAKER = 6, BUTCHER_MAN = 7, KEEPER = 8, BUILDER = 9,
               STONEMASON = 10, SMITH = 11, RECRUIT = 13, MILITIA = 14, SWORDSMAN = 15, BOWMAN = 17, PIKEMAN = 19, KNIGHT = 21,
@@ -132,13 +132,14 @@ MissionScript TrainingCourse() {
     Town(s, 30, 50);
     HighStreet(s);
     // An inn at the west end of the high street, so that the town eats before it has learnt
-    // to build, with its keeper and the school's, and the food the town lives on until the
-    // course has taught it to make its own.
+    // to build, with its keeper and the school's; serfs and builders enough to raise the
+    // course's ten houses within 40 minutes, one after the other; and the food the town
+    // lives on until the course has taught it to make its own.
     s.Key("SET_HOUSE", {INN, 20, 50});
     for (s32 x = 20; x < 23; x++) s.Key("SET_STREET", {x, 51});
-    for (s32 type : {KEEPER, KEEPER}) s.Key("SET_UNIT_BY_STOCK", {type});
+    for (s32 type : {KEEPER, KEEPER, SERF, SERF, SERF, SERF, BUILDER, BUILDER}) s.Key("SET_UNIT_BY_STOCK", {type});
     s.Key("ADD_WARE", {BREAD, 18}).Key("ADD_WARE", {SAUSAGE, 12});
-    for (s32 type : {SCHOOL, INN, QUARRY, WOODCUTTER, SAWMILL, FIELD, BUTCHER, BAKERY, PIGFARM, MILL, MINT})
+    for (s32 type : {SCHOOL, INN, QUARRY, WOODCUTTER, SAWMILL, FIELD, MILL, BAKERY, PIGFARM, BUTCHER, TANNERY})
         s.Key("RELEASE_HOUSE", {type});
     s.Key("CENTER_SCREEN", {30, 50});
     s.Key("ADD_GOAL", {TRAINING, 1, TEXT_TRAINING});
@@ -314,18 +315,22 @@ MissionScript LongWatch() {
 }
 
 MissionScript BuildersOath() {
-    // The script cannot ask for one house by its type (a statistic goal takes no index or
-    // count from it): the house to raise is the first step of the steward's course, a
-    // school, and the course holds the victory back; when the summer is over the land is
-    // lost.
-    MissionScript s("The Builder's Oath: a house must stand before the summer ends");
+    // The duke asks for the town the steward's course teaches, house after house, and the
+    // course holds the victory back until its last house stands; when the summer is over
+    // first, the land is lost. The village has its woodcutter, its keepers and food until
+    // the inn the course asks for second is built.
+    MissionScript s("The Builder's Oath: the duke's town must stand before the summer ends");
     s.Key("SET_MAP", SUMMER_MAP).Key("SET_MAX_PLAYER", {1}).Key("SET_HUMAN_PLAYER", {0}).Key("ENABLE_PLAYER", {0});
     s.Key("SET_CURR_PLAYER", {0}).Key("CLEAR_UP", {255});
     Town(s, 30, 50);
     s.Key("SET_HOUSE", {WOODCUTTER, 20, 50});
+    HighStreet(s);
+    for (s32 x = 20; x < 23; x++) s.Key("SET_STREET", {x, 51});
+    for (s32 type : {KEEPER, KEEPER, SERF, SERF, SERF, SERF, BUILDER, BUILDER}) s.Key("SET_UNIT_BY_STOCK", {type});
+    s.Key("ADD_WARE", {BREAD, 30}).Key("ADD_WARE", {SAUSAGE, 30});
     s.Key("RELEASE_ALL_HOUSES").Key("CENTER_SCREEN", {30, 50});
     s.Key("ADD_GOAL", {TRAINING, 1, TEXT_OATH});
-    s.Key("ADD_LOST_GOAL", {TICK, 0, TEXT_SUMMER_OVER, 5 * MINUTE});
+    s.Key("ADD_LOST_GOAL", {TICK, 0, TEXT_SUMMER_OVER, OATH_MINUTES * MINUTE});
     return s;
 }
 

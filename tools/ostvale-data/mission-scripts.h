@@ -41,6 +41,9 @@ struct SampleMission {
 // How long the village of the Long Watch (mission 4) must hold, in game minutes: its goal and
 // its briefing both say it.
 constexpr s32 LONG_WATCH_MINUTES = 20;
+// How long the summer of the Builder's Oath (mission 5) lasts, in game minutes, for the
+// houses of the steward's course to be raised: its lost goal and its briefing both say it.
+constexpr s32 OATH_MINUTES = 70;
 
 // Missions 0 to 5 on the sample map, multiplayer maps 0 to 2 on the borderland.
 std::vector<SampleMission> SampleMissions();

@@ -202,8 +202,8 @@ const Texts GameTexts = {
     {406, "The founding of Ostvale"},
     {407, "The horns of the relief sound from the west: the village has held."},
     {408, "The raiders have burnt the village to the ground."},
-    {409, "Raise a school, as the duke's oath demands."},
-    {410, "The summer is over and no house stands: the land is lost."},
+    {409, "Raise the town the duke's oath demands, house after house."},
+    {410, "The summer is over and the duke's town is not built: the land is lost."},
     {411, "The watch reports a stranger's hut in the eastern woods, and a swordsman guarding it."},
     {412, "Another of the five lords has lost his last house."},
     // The steps of the training course, each asking for the next house.
@@ -211,12 +211,12 @@ const Texts GameTexts = {
     {501, "Welcome, steward! Every trade is learnt at the school: build one near your storehouse."},
     {502, "Stone is wanted for every wall. Build a quarry beside the grey rocks."},
     {503, "Timber comes first. Build a woodcutter's hut where the trees stand thick."},
-    {504, "Logs alone raise no roof. Build a sawmill to cut them into boards."},
-    {505, "Build a field house on open ground; its farmer sows and reaps the grain."},
-    {506, "Pigs become sausage at the butcher's. Build a butcher's shop."},
+    {504, "Logs alone raise no roof. Build a sawmill; the school trains its joiner."},
+    {505, "Build a farmstead on open ground; its farmer sows and reaps the grain."},
+    {506, "Grain is ground into flour at the mill. Build a mill."},
     {507, "Flour is baked into bread. Build a bakery."},
-    {508, "A pig farm fattens pigs on grain for the butcher. Build one."},
-    {509, "Gold and ore are struck into coin at the mint, and coin pays the school. Build a mint."},
+    {508, "A pig farm fattens pigs on grain for the butcher's shop. Build one."},
+    {509, "The butcher's hides are tanned into leather. Build a tannery."},
     {510, "Your town stands on its own feet. The training is over: rule Ostvale well!"},
 };
 
@@ -292,7 +292,9 @@ const Texts FrontEndTexts = {
               std::to_string(LONG_WATCH_MINUTES) +
               " minutes to reach us.||Hold the village until its horns|are heard. As long as the storehouse,|the school or the barracks stands,|the village holds."},
     {185, "THE SIX BANNERS||Five lords have raised their banners|around the mountain of the borderland,|and each builds his town to rule it.||Build, arm and hold your own. The|borderland is yours when not one|house of theirs is left standing."},
-    {184, "THE BUILDER'S OATH||The duke will grant us this valley|if a house of ours stands upon it|before the summer ends.||Send the builders out, bring them|boards and stone, and raise a school|for the young of the valley. When|the summer is over with nothing|built, the land is lost."},
+    {184, "THE BUILDER'S OATH||The duke will grant us this valley|if our town stands upon it before|the summer ends, in " +
+              std::to_string(OATH_MINUTES) +
+              " minutes.||Raise the houses the messages ask|for, one after the other, from the|school to the tannery. Should the|summer end before the last stands,|the land is lost."},
     {200, CreditsMarker},
 };
 
