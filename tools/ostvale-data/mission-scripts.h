@@ -42,7 +42,7 @@ struct SampleMission {
 // its briefing both say it.
 constexpr s32 LONG_WATCH_MINUTES = 20;
 
-// Missions 0 to 5 on the sample map, multiplayer maps 0 to 2 on the borderland.
+// Missions 0 to 6, each on a land of its own, multiplayer maps 0 to 2 on the borderland.
 std::vector<SampleMission> SampleMissions();
 
 // Replays what the script places (storehouses, houses, units, streets) on a new world of
