@@ -94,20 +94,20 @@ struct MapPlan {
     s32 Wander = 0;
 };
 
-// A smooth drift in -1..1: values at the corners of cells of eight fields and of four,
-// eased between them.
+// A smooth drift in -1..1: values at the corners of cells of sixteen fields and of eight,
+// eased between them, and stretched, for the easing gathers them about 0.
 f32 Drift(s32 x, s32 y, u32 salt) {
     f32 sum = 0;
-    for (s32 cell : {8, 4}) {
+    for (s32 cell : {16, 8}) {
         const s32 cx = x / cell, cy = y / cell;
         auto ease = [](f32 t) { return t * t * (3 - 2 * t); };
         const f32 fx = ease((f32)(x % cell) / (f32)cell), fy = ease((f32)(y % cell) / (f32)cell);
         auto corner = [&](s32 dx, s32 dy) { return (f32)(Hash(cx + dx, cy + dy, salt + (u32)cell) % 1024) / 511.5f - 1; };
         const f32 top = corner(0, 0) + (corner(1, 0) - corner(0, 0)) * fx;
         const f32 bottom = corner(0, 1) + (corner(1, 1) - corner(0, 1)) * fx;
-        sum += (cell == 8 ? 0.7f : 0.3f) * (top + (bottom - top) * fy);
+        sum += (cell == 16 ? 0.6f : 0.4f) * (top + (bottom - top) * fy);
     }
-    return sum;
+    return std::clamp(1.8f * sum, -1.0f, 1.0f);
 }
 
 template <typename T>
@@ -208,7 +208,7 @@ const MapPlan FoundingPlan = {
     },
     {{83, 15, 7, 5, SampleTerrain::IronRock}, {84, 33, 7, 4, SampleTerrain::GoldRock}},
     {{70, 4, 12, 1, 46, 54}},
-    3,
+    4,
 };
 
 // The long winter: Ostvale between the fir woods in the west and the mountains in the
@@ -232,7 +232,7 @@ const MapPlan WinterPlan = {
     },
     {{79, 14, 7, 5, SampleTerrain::IronRock}, {86, 33, 7, 4, SampleTerrain::GoldRock}},
     {{69, 4, 13, 1, 52, 58}},
-    3,
+    4,
 };
 
 // The lord of Harrowmere: two towns on either side of a ridge of hills, which the road
@@ -243,7 +243,7 @@ const MapPlan HarrowmerePlan = {
     96,
     {{60, 12, 20, 50}, {58, 86, 20, 50}, {60, 30, 14, 40}, {60, 66, 12, 40}, {30, 30, 10, -14}, {88, 78, 7, -12}},
     {{{30, 30, 49}, {30, 30, 90}}, {{88, 78, 12}, {88, 78, 25}}},
-    {{8, 60, 64}, {10, 30, 49}, {86, 68, 64}, {76, 64, 25}, {94, 30, 25}},
+    {{8, 60, 64}, {10, 30, 49}, {87, 65, 64}, {76, 62, 25}, {94, 30, 25}},
     {{46, 40, 18, 18}},
     {{14, 44, 49}, {74, 58, 9}},
     {
@@ -256,7 +256,7 @@ const MapPlan HarrowmerePlan = {
     },
     {{65, 17, 7, 5, SampleTerrain::IronRock}, {84, 31, 7, 4, SampleTerrain::GoldRock}},
     {},
-    3,
+    4,
 };
 
 // Six towns around a mountain with iron and gold, each with forest and stone near it.
