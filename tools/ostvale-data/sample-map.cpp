@@ -212,10 +212,10 @@ const MapPlan FoundingPlan = {
 };
 
 // The long winter: Ostvale between the fir woods in the west and the mountains in the
-// north, its fields south of the town and the old quarter on a knoll beyond them; the
-// deer in the hunting wood by the river, which runs from the northern snows to the south
-// and is crossed at a ford; beyond it the eastern woods around a stranger's hut, and the
-// hills of the iron and the gold.
+// north, open ground for its fields south of the town and the old quarter on a knoll
+// beyond them; the deer in the hunting wood by the river, which runs from the northern
+// mountains to the south and is crossed at a ford; beyond it the eastern woods around a
+// stranger's hut, and the hills of the iron and the gold.
 const MapPlan WinterPlan = {
     96,
     {{44, 2, 24, 62}, {84, 16, 18, 50}, {26, 76, 14, 24}, {90, 84, 8, -12}},
