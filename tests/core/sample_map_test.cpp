@@ -175,20 +175,36 @@ TEST_F(SampleMap, TerrainFamiliesMeetThroughTransitions) {
     EXPECT_GT(transitions, 100u);
 }
 
-// The ford's river parts the land between the two armies; only the ford crosses it.
+// A river parts its land, and only its ford crosses it: at the ford of Brannock between
+// the two armies; in the founding and the long winter between the town and the east,
+// where the founding's ore and gold lie and the stranger's hut stands.
 TEST(FordMap, TheRiverIsCrossedOnlyAtTheFord) {
-    L_MAP map;
-    BuildFordMap(map);
-    ASSERT_EQ(map.Width, 96u);
-    u32 fordRows = 0;
-    for (s32 y = 0; y < 96; y++) {
-        bool across = true;
-        for (s32 x = 44; x <= 56; x++) across = across && (map.GetMapPos(x, y)->BuildFlags & L_MAPPOS_BUILD_WALKABLE);
-        if (!across) continue;
-        fordRows++;
-        EXPECT_TRUE(y >= 38 && y <= 50) << "the river can be walked across at row " << y;
+    const struct {
+        const char* Land;
+        void (*Build)(L_MAP&);
+        s32 West, East;         // the columns the river winds between
+        s32 FirstRow, LastRow;  // where it can be walked across
+    } lands[] = {
+        {"ford", BuildFordMap, 44, 56, 38, 50},
+        {"founding", BuildFoundingMap, 62, 78, 44, 56},
+        {"winter", BuildWinterMap, 61, 77, 50, 60},
+    };
+    for (const auto& land : lands) {
+        SCOPED_TRACE(land.Land);
+        L_MAP map;
+        land.Build(map);
+        ASSERT_EQ(map.Width, 96u);
+        u32 fordRows = 0;
+        for (s32 y = 0; y < 96; y++) {
+            bool across = true;
+            for (s32 x = land.West; x <= land.East; x++)
+                across = across && (map.GetMapPos(x, y)->BuildFlags & L_MAPPOS_BUILD_WALKABLE);
+            if (!across) continue;
+            fordRows++;
+            EXPECT_TRUE(y >= land.FirstRow && y <= land.LastRow) << "the river can be walked across at row " << y;
+        }
+        EXPECT_GE(fordRows, 4u);
     }
-    EXPECT_GE(fordRows, 4u);
 }
 
 }  // namespace

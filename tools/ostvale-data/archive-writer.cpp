@@ -46,7 +46,10 @@ bool WriteArchives(const std::string& root) {
                                           {"data\\maps\\borderland.map", BorderlandMapBytes()},
                                           {"data\\maps\\ford.map", FordMapBytes()},
                                           {"data\\maps\\watch.map", WatchMapBytes()},
-                                          {"data\\maps\\summer.map", SummerMapBytes()}};
+                                          {"data\\maps\\summer.map", SummerMapBytes()},
+                                          {"data\\maps\\founding.map", FoundingMapBytes()},
+                                          {"data\\maps\\winter.map", WinterMapBytes()},
+                                          {"data\\maps\\harrowmere.map", HarrowmereMapBytes()}};
     const std::vector<u8> houses = HouseDescriptionsFile();
     for (const SampleMission& m : SampleMissions()) {
         std::string why;

@@ -75,11 +75,13 @@ constexpr s32 SERF = 0, WOODMAN = 1, FARMER = 4, SAWYER = 5, BAKER = 6, BUTCHER_
 constexpr s32 LOG = 0, STONE = 1, BOARD = 2, COAL = 5, IRON = 6, COIN = 7, WINE = 8, GRAIN = 9, BREAD = 10,
               SAUSAGE = 13, FIRST_WEAPON = 16, IRON_SHIELD = 17, MAIL = 19, AXE = 20, SWORD = 21, BOW = 24, LAST_WEAPON = 26;
 
-const char* const SAMPLE_MAP = "data\\maps\\sample.map";
 const char* const BORDERLAND_MAP = "data\\maps\\borderland.map";
 const char* const FORD_MAP = "data\\maps\\ford.map";
 const char* const WATCH_MAP = "data\\maps\\watch.map";
 const char* const SUMMER_MAP = "data\\maps\\summer.map";
+const char* const FOUNDING_MAP = "data\\maps\\founding.map";
+const char* const WINTER_MAP = "data\\maps\\winter.map";
+const char* const HARROWMERE_MAP = "data\\maps\\harrowmere.map";
 
 // The first steps of every town: its storehouse with the streets before it, people and
 // wares to start with.
@@ -127,7 +129,7 @@ void RivalHousehold(MissionScript& s) {
 
 MissionScript TrainingCourse() {
     MissionScript s("The Founding of Ostvale: a steward learns to raise a town");
-    s.Key("SET_MAP", SAMPLE_MAP).Key("SET_MAX_PLAYER", {1}).Key("SET_HUMAN_PLAYER", {0}).Key("ENABLE_PLAYER", {0});
+    s.Key("SET_MAP", FOUNDING_MAP).Key("SET_MAX_PLAYER", {1}).Key("SET_HUMAN_PLAYER", {0}).Key("ENABLE_PLAYER", {0});
     s.Key("SET_CURR_PLAYER", {0}).Key("CLEAR_UP", {255});
     Town(s, 30, 50);
     HighStreet(s);
@@ -151,7 +153,7 @@ MissionScript TrainingCourse() {
 // every house type released but the barracks.
 MissionScript TownOfOstvale() {
     MissionScript s("The Long Winter: the town of Ostvale must last until the spring");
-    s.Key("SET_MAP", SAMPLE_MAP).Key("SET_MAX_PLAYER", {2}).Key("SET_HUMAN_PLAYER", {0});
+    s.Key("SET_MAP", WINTER_MAP).Key("SET_MAX_PLAYER", {2}).Key("SET_HUMAN_PLAYER", {0});
     s.Key("ENABLE_PLAYER", {0}).Key("ENABLE_PLAYER", {1});
     s.Key("SET_CURR_PLAYER", {0}).Key("CLEAR_UP", {255});
     s.Key("SET_STOCK", {30, 50});
@@ -197,7 +199,7 @@ MissionScript TownOfOstvale() {
 
 MissionScript Harrowmere() {
     MissionScript s("The Lord of Harrowmere: a rival town across the hills");
-    s.Key("SET_MAP", SAMPLE_MAP).Key("SET_MAX_PLAYER", {2}).Key("SET_HUMAN_PLAYER", {0});
+    s.Key("SET_MAP", HARROWMERE_MAP).Key("SET_MAX_PLAYER", {2}).Key("SET_HUMAN_PLAYER", {0});
     s.Key("ENABLE_PLAYER", {0}).Key("ENABLE_PLAYER", {1});
     s.Key("SET_CURR_PLAYER", {0}).Key("CLEAR_UP", {255}).Key("SET_MAP_COLOR", {26});
     Town(s, 30, 50);
@@ -464,13 +466,18 @@ bool PlaceUnit(s32 type, s32 x, s32 y, u8 player) {
            lpUNITPOOL->AddUnit((u8)type, player, (u8)x, (u8)y) != L_UNIT_NONE;
 }
 
+// A street goes where the ground takes one: no water, tree, rock or house in its way.
+bool PlaceStreet(s32 x, s32 y) {
+    return lpMAP->CheckValidLongPosition(x, y) && (lpMAP->GetMapPos(x, y)->BuildFlags & L_MAPPOS_BUILD_STREET);
+}
+
 }  // namespace
 
 std::vector<SampleMission> SampleMissions() {
     std::vector<SampleMission> missions = {
-        {"data\\mission\\mission0.dat", TrainingCourse(), BuildSampleMap},
-        {"data\\mission\\mission1.dat", TownOfOstvale(), BuildSampleMap},
-        {"data\\mission\\mission2.dat", Harrowmere(), BuildSampleMap},
+        {"data\\mission\\mission0.dat", TrainingCourse(), BuildFoundingMap},
+        {"data\\mission\\mission1.dat", TownOfOstvale(), BuildWinterMap},
+        {"data\\mission\\mission2.dat", Harrowmere(), BuildHarrowmereMap},
         {"data\\mission\\mission3.dat", BattleOfTheFord(), BuildFordMap},
         {"data\\mission\\mission4.dat", LongWatch(), BuildWatchMap},
         {"data\\mission\\mission5.dat", BuildersOath(), BuildSummerMap},
@@ -497,8 +504,8 @@ bool CheckPlacements(const SampleMission& mission, const std::vector<u8>& houseD
         else if (line.Keyword == "SET_STOCK") placed = PlaceHouse(L_HOUSE_TYPE_STOREHOUSE, v[0], v[1], player);
         else if (line.Keyword == "SET_HOUSE") placed = PlaceHouse(v[0], v[1], v[2], player);
         else if (line.Keyword == "SET_UNIT") placed = PlaceUnit(v[0], v[1], v[2], player);
-        else if (line.Keyword == "SET_STREET" || line.Keyword == "SET_FIELD")
-            placed = lpMAP->CheckValidLongPosition(v[0], v[1]);
+        else if (line.Keyword == "SET_STREET") placed = PlaceStreet(v[0], v[1]);
+        else if (line.Keyword == "SET_FIELD") placed = lpMAP->CheckValidLongPosition(v[0], v[1]);
         if (placed) continue;
         why = mission.Entry + ": !" + line.Keyword;
         for (s32 value : v) why += " " + std::to_string(value);

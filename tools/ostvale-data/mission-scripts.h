@@ -45,7 +45,7 @@ constexpr s32 LONG_WATCH_MINUTES = 20;
 // houses of the steward's course to be raised: its lost goal and its briefing both say it.
 constexpr s32 OATH_MINUTES = 70;
 
-// Missions 0 to 5 on the sample map, multiplayer maps 0 to 2 on the borderland.
+// Missions 0 to 6, each on a land of its own, multiplayer maps 0 to 2 on the borderland.
 std::vector<SampleMission> SampleMissions();
 
 // Replays what the script places (storehouses, houses, units, streets) on a new world of

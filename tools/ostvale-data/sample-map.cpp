@@ -78,7 +78,9 @@ struct River {
 // What a map is made of, from the ground up: rises and hollows over height 20 and the
 // rivers' valleys; then by tile the first of lake, river, shore, mountain (above 60),
 // hill (above 40), forest, prairie, soil, meadow; then the deposits with their regions
-// and the mine sites.
+// and the mine sites. Where Wander is given, the rises, lakes, woods, prairies and soils
+// are looked up that many fields away at most, in smooth drifts, so that their edges
+// wind as a land's do instead of running round.
 struct MapPlan {
     s32 Size;
     std::vector<Rise> Rises;
@@ -89,7 +91,24 @@ struct MapPlan {
     std::vector<Deposit> Deposits;
     std::vector<Site> Sites;
     std::vector<River> Rivers;
+    s32 Wander = 0;
 };
+
+// A smooth drift in -1..1: values at the corners of cells of sixteen fields and of eight,
+// eased between them, and stretched, for the easing gathers them about 0.
+f32 Drift(s32 x, s32 y, u32 salt) {
+    f32 sum = 0;
+    for (s32 cell : {16, 8}) {
+        const s32 cx = x / cell, cy = y / cell;
+        auto ease = [](f32 t) { return t * t * (3 - 2 * t); };
+        const f32 fx = ease((f32)(x % cell) / (f32)cell), fy = ease((f32)(y % cell) / (f32)cell);
+        auto corner = [&](s32 dx, s32 dy) { return (f32)(Hash(cx + dx, cy + dy, salt + (u32)cell) % 1024) / 511.5f - 1; };
+        const f32 top = corner(0, 0) + (corner(1, 0) - corner(0, 0)) * fx;
+        const f32 bottom = corner(0, 1) + (corner(1, 1) - corner(0, 1)) * fx;
+        sum += (cell == 16 ? 0.6f : 0.4f) * (top + (bottom - top) * fy);
+    }
+    return std::clamp(1.8f * sum, -1.0f, 1.0f);
+}
 
 template <typename T>
 bool AnyHolds(const std::vector<T>& parts, s32 x, s32 y) {
@@ -167,6 +186,77 @@ const MapPlan SummerPlan = {
     },
     {{71, 17, 7, 5, SampleTerrain::IronRock}, {84, 31, 7, 4, SampleTerrain::GoldRock}},
     {},
+};
+
+// The founding of Ostvale: a sheltered valley for a steward's first town, with thick woods
+// west of the storehouse, grey rocks south-east of it, a pond to the north and the open
+// prairie to the south; a brook in the east, crossed by a ford on the high street's line,
+// with the hills of the iron and the gold beyond it, and coal in the north-western hills.
+const MapPlan FoundingPlan = {
+    96,
+    {{86, 18, 20, 55}, {12, 10, 14, 32}, {20, 78, 12, 22}, {30, 26, 9, -12}, {88, 78, 8, -12}},
+    {{{30, 26, 30}, {30, 26, 46}}, {{88, 78, 16}, {88, 78, 28}}},
+    {{4, 30, 100}, {12, 64, 30}, {62, 80, 110}, {92, 58, 36}},
+    {{34, 76, 26, 14}},
+    {{14, 44, 49}, {6, 40, 36}},
+    {
+        {40, 60, 3, 3, SampleTerrain::Stone + 9, L_MAP_REGION_STONE},
+        {46, 58, 2, 3, SampleTerrain::Stone + 4, L_MAP_REGION_STONE},
+        {8, 6, 6, 5, SampleTerrain::Coal, L_MAP_REGION_COAL},
+        {82, 9, 9, 6, SampleTerrain::Iron, L_MAP_REGION_IRON},
+        {84, 28, 7, 5, SampleTerrain::Gold, L_MAP_REGION_GOLD},
+    },
+    {{83, 15, 7, 5, SampleTerrain::IronRock}, {84, 33, 7, 4, SampleTerrain::GoldRock}},
+    {{70, 4, 12, 1, 46, 54}},
+    4,
+};
+
+// The long winter: Ostvale between the fir woods in the west and the mountains in the
+// north, open ground for its fields south of the town and the old quarter on a knoll
+// beyond them; the deer in the hunting wood by the river, which runs from the northern
+// mountains to the south and is crossed at a ford; beyond it the eastern woods around a
+// stranger's hut, and the hills of the iron and the gold.
+const MapPlan WinterPlan = {
+    96,
+    {{44, 2, 24, 62}, {84, 16, 18, 50}, {26, 76, 14, 24}, {90, 84, 8, -12}},
+    {{{90, 84, 25}, {90, 84, 40}}},
+    {{4, 42, 121}, {8, 20, 64}, {56, 24, 30}, {92, 48, 64}, {90, 64, 49}, {78, 62, 25}, {6, 88, 64}},
+    {{40, 82, 22, 12}},
+    {{14, 44, 49}, {58, 36, 16}},
+    {
+        {40, 60, 3, 3, SampleTerrain::Stone + 9, L_MAP_REGION_STONE},
+        {46, 58, 2, 3, SampleTerrain::Stone + 4, L_MAP_REGION_STONE},
+        {10, 6, 6, 5, SampleTerrain::Coal, L_MAP_REGION_COAL},
+        {78, 8, 9, 6, SampleTerrain::Iron, L_MAP_REGION_IRON},
+        {86, 28, 7, 5, SampleTerrain::Gold, L_MAP_REGION_GOLD},
+    },
+    {{79, 14, 7, 5, SampleTerrain::IronRock}, {86, 33, 7, 4, SampleTerrain::GoldRock}},
+    {{69, 4, 13, 1, 52, 58}},
+    4,
+};
+
+// The lord of Harrowmere: two towns on either side of a ridge of hills, which the road
+// between them crosses at a pass over the fields both claim; the iron in the northern
+// hills, the gold by Harrowmere, woods and a lake by each town and Harrowmere's stone
+// beside it.
+const MapPlan HarrowmerePlan = {
+    96,
+    {{60, 12, 20, 50}, {58, 86, 20, 50}, {60, 30, 14, 40}, {60, 66, 12, 40}, {30, 30, 10, -14}, {88, 78, 7, -12}},
+    {{{30, 30, 49}, {30, 30, 72}}, {{88, 78, 12}, {88, 78, 25}}},
+    {{8, 60, 64}, {10, 30, 49}, {87, 65, 64}, {76, 62, 25}, {94, 30, 25}},
+    {{46, 40, 18, 18}},
+    {{14, 44, 49}, {74, 58, 9}},
+    {
+        {40, 60, 3, 3, SampleTerrain::Stone + 9, L_MAP_REGION_STONE},
+        {46, 58, 2, 3, SampleTerrain::Stone + 4, L_MAP_REGION_STONE},
+        {8, 8, 6, 5, SampleTerrain::Coal, L_MAP_REGION_COAL},
+        {64, 11, 9, 6, SampleTerrain::Iron, L_MAP_REGION_IRON},
+        {84, 26, 7, 5, SampleTerrain::Gold, L_MAP_REGION_GOLD},
+        {91, 47, 4, 4, SampleTerrain::Stone + 9, L_MAP_REGION_STONE},
+    },
+    {{65, 17, 7, 5, SampleTerrain::IronRock}, {84, 31, 7, 4, SampleTerrain::GoldRock}},
+    {},
+    4,
 };
 
 // Six towns around a mountain with iron and gold, each with forest and stone near it.
@@ -315,8 +405,11 @@ void BuildMap(L_MAP& map, const MapPlan& plan) {
     for (s32 y = 0; y < size; y++) {
         for (s32 x = 0; x < size; x++) {
             L_MAPPOS* t = map.GetMapPos(x, y);
+            // Where the shapes are looked up.
+            const s32 sx = x + (s32)std::lround((f32)plan.Wander * Drift(x, y, 11));
+            const s32 sy = y + (s32)std::lround((f32)plan.Wander * Drift(x, y, 12));
             s32 h = 20;
-            for (const Rise& r : plan.Rises) h += r.At(x, y);
+            for (const Rise& r : plan.Rises) h += r.At(sx, sy);
             bool river = false, bank = false;
             for (const River& r : plan.Rivers) {
                 const f32 off = r.Off(x, y), valley = (f32)r.HalfWidth + 8;
@@ -328,16 +421,16 @@ void BuildMap(L_MAP& map, const MapPlan& plan) {
             u8 variant = (u8)(Hash(x, y, 1) % 8);
             bool lake = false, shore = false;
             for (const Lake& l : plan.Lakes) {
-                lake = lake || l.Water.Holds(x, y);
-                shore = shore || l.Shore.Holds(x, y);
+                lake = lake || l.Water.Holds(sx, sy);
+                shore = shore || l.Shore.Holds(sx, sy);
             }
             if (lake || river) t->Pattern = (u8)(Water + variant % 6);
             else if (shore || bank) t->Pattern = (u8)(Sand + variant);
             else if (h > 60) t->Pattern = (u8)(Mountain + variant);
             else if (h > 40) t->Pattern = (u8)(Hill + variant);
-            else if (AnyHolds(plan.Forests, x, y)) t->Pattern = (u8)(Forest + variant);
-            else if (AnyHolds(plan.Prairies, x, y)) t->Pattern = (u8)(Prairie + variant);
-            else if (AnyHolds(plan.Soils, x, y)) t->Pattern = (u8)(Soil + variant);
+            else if (AnyHolds(plan.Forests, sx, sy)) t->Pattern = (u8)(Forest + variant);
+            else if (AnyHolds(plan.Prairies, sx, sy)) t->Pattern = (u8)(Prairie + variant);
+            else if (AnyHolds(plan.Soils, sx, sy)) t->Pattern = (u8)(Soil + variant);
             else t->Pattern = (u8)(Meadow + variant);
         }
     }
@@ -432,6 +525,12 @@ void BuildWatchMap(L_MAP& map) { BuildMap(map, WatchPlan); }
 
 void BuildSummerMap(L_MAP& map) { BuildMap(map, SummerPlan); }
 
+void BuildFoundingMap(L_MAP& map) { BuildMap(map, FoundingPlan); }
+
+void BuildWinterMap(L_MAP& map) { BuildMap(map, WinterPlan); }
+
+void BuildHarrowmereMap(L_MAP& map) { BuildMap(map, HarrowmerePlan); }
+
 std::vector<u8> SampleMapBytes() { return MapBytes(BuildSampleMap); }
 
 std::vector<u8> BorderlandMapBytes() { return MapBytes(BuildBorderlandMap); }
@@ -441,6 +540,12 @@ std::vector<u8> FordMapBytes() { return MapBytes(BuildFordMap); }
 std::vector<u8> WatchMapBytes() { return MapBytes(BuildWatchMap); }
 
 std::vector<u8> SummerMapBytes() { return MapBytes(BuildSummerMap); }
+
+std::vector<u8> FoundingMapBytes() { return MapBytes(BuildFoundingMap); }
+
+std::vector<u8> WinterMapBytes() { return MapBytes(BuildWinterMap); }
+
+std::vector<u8> HarrowmereMapBytes() { return MapBytes(BuildHarrowmereMap); }
 
 namespace {
 
