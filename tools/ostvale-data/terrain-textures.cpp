@@ -28,15 +28,28 @@ f32 TurnedField(s32 x, s32 y, u32 salt) {
             Field(T - 1 - y, x, 8, salt)) / 4;
 }
 
+// 0 at a tile's edges, rising to 1 at width texels in.
+f32 EdgeFade(s32 x, s32 y, f32 width) {
+    const f32 edge = (f32)std::min(std::min(x, y), std::min(T - 1 - x, T - 1 - y));
+    const f32 w = std::clamp(edge / width, 0.0f, 1.0f);
+    return w * w * (3 - 2 * w);
+}
+// Noise of variant v (0..1) that runs on into every other variant's tile lying beside it
+// unturned: towards the edges it becomes the noise all variants share.
+f32 SeamlessField(s32 x, s32 y, u32 salt, u32 v) {
+    const f32 own = EdgeFade(x, y, 10);
+    return own * Field(x, y, 8, salt + 4 * (1 + v)) + (1 - own) * Field(x, y, 8, salt);
+}
+
 // Meadow: mottled grass with darker clumps, lighter tips and now and then a flower.
 u8 GrassTexel(s32 x, s32 y, u32 v, f32 dry) {
-    const f32 body = Field(x, y, 8, 100 + v), blades = Random(x, y, 200 + v);
+    const f32 body = SeamlessField(x, y, 10000, v), blades = Random(x, y, 200 + v);
     f32 b = 0.45f + 0.35f * (body - 0.5f) + 0.3f * (blades - 0.5f);
     // Blades catching the light, the shadows between them.
     if (Random(x, y, 300 + v) < 0.04f) b += 0.22f;
     if (Random(x, y + 1, 301 + v) < 0.05f) b -= 0.2f;
     if (v >= 12 && Random(x >> 1, y >> 1, 400 + v) < 0.012f) return G::Flowers[Paint::Hash(x >> 1, y >> 1, 401 + v) % 3];
-    if (dry > 0 && Field(x, y, 8, 500 + v) < dry) return Shade(G::Straw, b - 0.1f, x, y);
+    if (dry > 0 && SeamlessField(x, y, 11000, v) < dry) return Shade(G::Straw, b - 0.1f, x, y);
     return Shade(G::Grass, b, x, y);
 }
 
@@ -47,25 +60,25 @@ u8 HillTexel(s32 x, s32 y, u32 v) {
     return GrassTexel(x, y, v + 20, 0);
 }
 u8 PrairieTexel(s32 x, s32 y, u32 v) {
-    const f32 b = 0.35f + 0.45f * Field(x, y, 8, 700 + v) + 0.2f * (Random(x, y, 701 + v) - 0.5f);
-    if (Field(x, y, 8, 702 + v) < 0.42f) return Shade(G::Grass, b * 0.8f + 0.15f, x, y);
+    const f32 b = 0.35f + 0.45f * SeamlessField(x, y, 12000, v) + 0.2f * (Random(x, y, 701 + v) - 0.5f);
+    if (SeamlessField(x, y, 13000, v) < 0.42f) return Shade(G::Grass, b * 0.8f + 0.15f, x, y);
     return Shade(G::Straw, b, x, y);
 }
 // Forest floor: dark grass, needles and moss, patches of earth.
 u8 ForestTexel(s32 x, s32 y, u32 v) {
-    const f32 n = Field(x, y, 8, 800 + v), fine = Random(x, y, 801 + v);
+    const f32 n = SeamlessField(x, y, 17000, v), fine = Random(x, y, 801 + v);
     if (n < 0.32f) return Shade(G::Earth, 0.15f + 0.3f * fine, x, y);
     if (fine < 0.08f) return Shade(G::Bark, 0.6f, x, y);
     return Shade(G::Forest, 0.2f + 0.6f * n + 0.2f * (fine - 0.5f), x, y);
 }
 // Soil: brown earth with tufts of grass.
 u8 SoilTexel(s32 x, s32 y, u32 v) {
-    const f32 n = Field(x, y, 8, 900 + v), fine = Random(x, y, 901 + v);
-    if (Field(x, y, 8, 902 + v) > 0.62f) return Shade(G::Grass, 0.25f + 0.4f * fine, x, y);
+    const f32 n = SeamlessField(x, y, 14000, v), fine = Random(x, y, 901 + v);
+    if (SeamlessField(x, y, 15000, v) > 0.62f) return Shade(G::Grass, 0.25f + 0.4f * fine, x, y);
     return Shade(G::Earth, 0.3f + 0.45f * n + 0.2f * (fine - 0.5f), x, y);
 }
 u8 HeathTexel(s32 x, s32 y, u32 v) {
-    const f32 n = Field(x, y, 8, 950 + v);
+    const f32 n = SeamlessField(x, y, 16000, v);
     if (n < 0.45f) return SoilTexel(x, y, v);
     return GrassTexel(x, y, v + 40, 0.2f);
 }
@@ -82,12 +95,14 @@ u8 WaterTexel(s32 x, s32 y, u32 v) {
 }
 // Rock, cracked and speckled, with grass in its hollows.
 u8 RockTexel(s32 x, s32 y, u32 v, f32 grass) {
-    const f32 n = Field(x, y, 8, 1200 + v), fine = Random(x, y, 1201 + v);
-    if (Field(x, y, 8, 1202 + v) < grass) return Shade(G::Grass, 0.2f + 0.4f * fine, x, y);
-    const f32 crack = std::fabs(Field(x, y, 8, 1203 + v) - 0.5f) < 0.03f ? -0.35f : 0.0f;
+    const f32 n = SeamlessField(x, y, 3000, v), fine = Random(x, y, 1201 + v);
+    if (SeamlessField(x, y, 4000, v) < grass) return Shade(G::Grass, 0.2f + 0.4f * fine, x, y);
+    const f32 crack = std::fabs(SeamlessField(x, y, 5000, v) - 0.5f) < 0.03f ? -0.35f : 0.0f;
     return Shade(G::Rock, 0.3f + 0.5f * n + 0.2f * (fine - 0.5f) + crack, x, y);
 }
 u8 MountainTexel(s32 x, s32 y, u32 v) { return RockTexel(x, y, v, 0.25f); }
+// The bare rock that ore lies in.
+u8 OreRockTexel(s32 x, s32 y, u32 v) { return RockTexel(x, y, v + 50, 0.0f); }
 u8 BareRockTexel(s32 x, s32 y, u32 v) { return RockTexel(x, y, v + 30, 0.0f); }
 
 // A boulder field over grass: round stones, lit from the south-west, as dense as amount.
@@ -118,10 +133,10 @@ u8 BouldersTexel(s32 x, s32 y, u32 v, f32 amount, const G::Ramp& stone, u32 side
 
 // Ore in the rock: veins of its colour, more of them with more ore.
 u8 OreTexel(s32 x, s32 y, u32 v, u32 amount, const G::Ramp& vein, f32 lightness) {
-    const f32 n = Field(x, y, 8, 1400 + v);
+    const f32 n = SeamlessField(x, y, 6000, v);
     if (std::fabs(n - 0.5f) < 0.035f * (f32)(amount + 1) && Random(x, y, 1401 + v) < 0.8f)
         return Shade(vein, lightness + 0.3f * Random(x, y, 1402 + v), x, y);
-    return RockTexel(x, y, v + 50, 0.0f);
+    return OreRockTexel(x, y, v);
 }
 
 // Ploughed ground in furrows running north to south, with what grows in them.
@@ -145,6 +160,7 @@ Painter FamilyPainter(SampleTerrain::Family f, SampleTerrain::Family base) {
         case Family::Soil: return SoilTexel;
         case Family::Prairie: return PrairieTexel;
         case Family::Forest: return ForestTexel;
+        case Family::Ore: return OreRockTexel;
         default: return base == Family::Rock ? HillTexel : MeadowTexel;
     }
 }
@@ -179,7 +195,7 @@ u8 TransitionTexel(const SampleTerrain::Transition& tr, u32 shape, s32 x, s32 y,
 // Texel (x, y) of a terrain's tile.
 u8 TerrainTexel(u32 t, s32 x, s32 y) {
     namespace S = SampleTerrain;
-    if (const S::Transition* tr = S::TransitionOf((u8)t)) return TransitionTexel(*tr, t - tr->First, x, y, t % 16);
+    if (const S::Transition* tr = S::TransitionOf((u8)t)) return TransitionTexel(*tr, tr->ShapeOf((u8)t), x, y, t % 16);
     const u32 v = t % 16;
     if (t < S::Forest || (t >= 54 && t <= 58 && t != S::Vineyard) || t == 142 || t == 143)
         return MeadowTexel(x, y, v);
