@@ -95,9 +95,9 @@ u8 WaterTexel(s32 x, s32 y, u32 v) {
 }
 // Rock, cracked and speckled, with grass in its hollows.
 u8 RockTexel(s32 x, s32 y, u32 v, f32 grass) {
-    const f32 n = SeamlessField(x, y, 3000, v), fine = Random(x, y, 1201 + v);
-    if (SeamlessField(x, y, 4000, v) < grass) return Shade(G::Grass, 0.2f + 0.4f * fine, x, y);
-    const f32 crack = std::fabs(SeamlessField(x, y, 5000, v) - 0.5f) < 0.03f ? -0.35f : 0.0f;
+    const f32 n = Field(x, y, 8, 1200 + v), fine = Random(x, y, 1201 + v);
+    if (Field(x, y, 8, 1202 + v) < grass) return Shade(G::Grass, 0.2f + 0.4f * fine, x, y);
+    const f32 crack = std::fabs(Field(x, y, 8, 1203 + v) - 0.5f) < 0.03f ? -0.35f : 0.0f;
     return Shade(G::Rock, 0.3f + 0.5f * n + 0.2f * (fine - 0.5f) + crack, x, y);
 }
 u8 MountainTexel(s32 x, s32 y, u32 v) { return RockTexel(x, y, v, 0.25f); }
@@ -133,7 +133,7 @@ u8 BouldersTexel(s32 x, s32 y, u32 v, f32 amount, const G::Ramp& stone, u32 side
 
 // Ore in the rock: veins of its colour, more of them with more ore.
 u8 OreTexel(s32 x, s32 y, u32 v, u32 amount, const G::Ramp& vein, f32 lightness) {
-    const f32 n = SeamlessField(x, y, 6000, v);
+    const f32 n = Field(x, y, 8, 1400 + v);
     if (std::fabs(n - 0.5f) < 0.035f * (f32)(amount + 1) && Random(x, y, 1401 + v) < 0.8f)
         return Shade(vein, lightness + 0.3f * Random(x, y, 1402 + v), x, y);
     return OreRockTexel(x, y, v);
