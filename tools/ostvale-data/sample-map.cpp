@@ -364,19 +364,12 @@ void BuildMap(L_MAP& map, const MapPlan& plan) {
             else if (AnyHolds(plan.Prairies, x, y)) t->Pattern = (u8)(Prairie + variant);
             else if (AnyHolds(plan.Soils, x, y)) t->Pattern = (u8)(Soil + variant);
             else t->Pattern = (u8)(Meadow + variant);
-            // Grass, forest, prairie and soil lie unturned, so that their noise runs on
-            // from field to field; the rest keeps the turns the map was made with.
-            const Family f = FamilyOf(t->Pattern);
-            if (f == Family::Grass || f == Family::Forest || f == Family::Prairie || f == Family::Soil)
-                t->SetTextureDirection(0);
         }
     }
     for (const Deposit& d : plan.Deposits) {
         for (s32 y = d.Y; y < d.Y + d.H; y++) {
             for (s32 x = d.X; x < d.X + d.W; x++) {
                 L_MAPPOS* t = map.GetMapPos(x, y);
-                // One picture per amount, turned at random for variety.
-                t->SetTextureDirection((u8)(Hash(x, y, 9) % 4));
                 if (d.Resource == L_MAP_REGION_STONE) {
                     t->Pattern = d.Base;
                     continue;

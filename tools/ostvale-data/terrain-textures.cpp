@@ -34,22 +34,23 @@ f32 EdgeFade(s32 x, s32 y, f32 width) {
     const f32 w = std::clamp(edge / width, 0.0f, 1.0f);
     return w * w * (3 - 2 * w);
 }
-// Noise of variant v (0..1) that runs on into every other variant's tile lying beside it
-// unturned: towards the edges it becomes the noise all variants share.
+// Noise of variant v (0..1) that becomes, towards the tile's edges, the noise all variants
+// share (whose finer scales the variants' own fields share too), so that what one variant
+// draws is not cut off where another's tile begins.
 f32 SeamlessField(s32 x, s32 y, u32 salt, u32 v) {
     const f32 own = EdgeFade(x, y, 10);
-    return own * Field(x, y, 8, salt + 4 * (1 + v)) + (1 - own) * Field(x, y, 8, salt);
+    return own * Field(x, y, 8, salt + 1 + v) + (1 - own) * Field(x, y, 8, salt);
 }
 
 // Meadow: mottled grass with darker clumps, lighter tips and now and then a flower.
 u8 GrassTexel(s32 x, s32 y, u32 v, f32 dry) {
-    const f32 body = SeamlessField(x, y, 10000, v), blades = Random(x, y, 200 + v);
+    const f32 body = Field(x, y, 8, 100 + v), blades = Random(x, y, 200 + v);
     f32 b = 0.45f + 0.35f * (body - 0.5f) + 0.3f * (blades - 0.5f);
     // Blades catching the light, the shadows between them.
     if (Random(x, y, 300 + v) < 0.04f) b += 0.22f;
     if (Random(x, y + 1, 301 + v) < 0.05f) b -= 0.2f;
     if (v >= 12 && Random(x >> 1, y >> 1, 400 + v) < 0.012f) return G::Flowers[Paint::Hash(x >> 1, y >> 1, 401 + v) % 3];
-    if (dry > 0 && SeamlessField(x, y, 11000, v) < dry) return Shade(G::Straw, b - 0.1f, x, y);
+    if (dry > 0 && Field(x, y, 8, 500 + v) < dry) return Shade(G::Straw, b - 0.1f, x, y);
     return Shade(G::Grass, b, x, y);
 }
 
@@ -60,25 +61,25 @@ u8 HillTexel(s32 x, s32 y, u32 v) {
     return GrassTexel(x, y, v + 20, 0);
 }
 u8 PrairieTexel(s32 x, s32 y, u32 v) {
-    const f32 b = 0.35f + 0.45f * SeamlessField(x, y, 12000, v) + 0.2f * (Random(x, y, 701 + v) - 0.5f);
-    if (SeamlessField(x, y, 13000, v) < 0.42f) return Shade(G::Grass, b * 0.8f + 0.15f, x, y);
+    const f32 b = 0.35f + 0.45f * Field(x, y, 8, 700 + v) + 0.2f * (Random(x, y, 701 + v) - 0.5f);
+    if (Field(x, y, 8, 702 + v) < 0.42f) return Shade(G::Grass, b * 0.8f + 0.15f, x, y);
     return Shade(G::Straw, b, x, y);
 }
 // Forest floor: dark grass, needles and moss, patches of earth.
 u8 ForestTexel(s32 x, s32 y, u32 v) {
-    const f32 n = SeamlessField(x, y, 17000, v), fine = Random(x, y, 801 + v);
+    const f32 n = SeamlessField(x, y, 800, v), fine = Random(x, y, 801 + v);
     if (n < 0.32f) return Shade(G::Earth, 0.15f + 0.3f * fine, x, y);
     if (fine < 0.08f) return Shade(G::Bark, 0.6f, x, y);
     return Shade(G::Forest, 0.2f + 0.6f * n + 0.2f * (fine - 0.5f), x, y);
 }
 // Soil: brown earth with tufts of grass.
 u8 SoilTexel(s32 x, s32 y, u32 v) {
-    const f32 n = SeamlessField(x, y, 14000, v), fine = Random(x, y, 901 + v);
-    if (SeamlessField(x, y, 15000, v) > 0.62f) return Shade(G::Grass, 0.25f + 0.4f * fine, x, y);
+    const f32 n = Field(x, y, 8, 900 + v), fine = Random(x, y, 901 + v);
+    if (Field(x, y, 8, 902 + v) > 0.62f) return Shade(G::Grass, 0.25f + 0.4f * fine, x, y);
     return Shade(G::Earth, 0.3f + 0.45f * n + 0.2f * (fine - 0.5f), x, y);
 }
 u8 HeathTexel(s32 x, s32 y, u32 v) {
-    const f32 n = SeamlessField(x, y, 16000, v);
+    const f32 n = Field(x, y, 8, 950 + v);
     if (n < 0.45f) return SoilTexel(x, y, v);
     return GrassTexel(x, y, v + 40, 0.2f);
 }
