@@ -196,7 +196,7 @@ u8 TransitionTexel(const SampleTerrain::Transition& tr, u32 shape, s32 x, s32 y,
 // Texel (x, y) of a terrain's tile.
 u8 TerrainTexel(u32 t, s32 x, s32 y) {
     namespace S = SampleTerrain;
-    if (const S::Transition* tr = S::TransitionOf((u8)t)) return TransitionTexel(*tr, tr->ShapeOf((u8)t), x, y, t % 16);
+    if (const S::Transition* tr = S::TransitionOf((u8)t)) return TransitionTexel(*tr, tr->ShapeOf((u8)t), x, y, t % 8);
     const u32 v = t % 16;
     if (t < S::Forest || (t >= 54 && t <= 58 && t != S::Vineyard) || t == 142 || t == 143)
         return MeadowTexel(x, y, v);
