@@ -34,9 +34,9 @@ f32 EdgeFade(s32 x, s32 y, f32 width) {
     const f32 w = std::clamp(edge / width, 0.0f, 1.0f);
     return w * w * (3 - 2 * w);
 }
-// Noise of variant v (0..1) that becomes, towards the tile's edges, the noise all variants
-// share (whose finer scales the variants' own fields share too), so that what one variant
-// draws is not cut off where another's tile begins.
+// Noise of variant v (0..1) that becomes, towards the tile's edges, a noise all variants
+// share: what one variant draws near its edge is not cut off where another's tile begins,
+// which unturned goes on with the same noise and turned with noise of the same kind.
 f32 SeamlessField(s32 x, s32 y, u32 salt, u32 v) {
     const f32 own = EdgeFade(x, y, 10);
     return own * Field(x, y, 8, salt + 1 + v) + (1 - own) * Field(x, y, 8, salt);
