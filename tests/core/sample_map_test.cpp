@@ -144,8 +144,26 @@ TEST_F(SampleMap, ElementsAndTexturesKeepTheNumbersTheRulesUse) {
     }
 }
 
-// Where a family meets one that has a transition over it, the lower field shows the
-// meeting: no two plain fields of such families touch side by side.
+// Where two terrain families meet, one field shows the meeting: no two plain fields of
+// different families touch side by side, but stone, which lies on grass, and the ore's rock
+// beside the mountain's.
+void ExpectMeetingsThroughTransitions(L_MAP& map) {
+    using namespace SampleTerrain;
+    auto plain = [&](u32 x, u32 y) {
+        const u8 p = map.GetMapPos(x, y)->Pattern;
+        return TransitionOf(p) ? Family::None : FamilyOf(p);
+    };
+    for (u32 y = 0; y < map.Height; y++)
+        for (u32 x = 0; x < map.Width; x++)
+            for (const auto& [dx, dy] : {std::pair{1u, 0u}, {0u, 1u}}) {
+                if (x + dx >= map.Width || y + dy >= map.Height) continue;
+                const Family f = plain(x, y), g = plain(x + dx, y + dy);
+                if (f == g || f == Family::None || g == Family::None) continue;
+                const bool rocks = (f == Family::Rock && g == Family::Ore) || (f == Family::Ore && g == Family::Rock);
+                EXPECT_TRUE(rocks) << "a staircase edge at " << x << "," << y << " and " << x + dx << "," << y + dy;
+            }
+}
+
 TEST_F(SampleMap, TerrainFamiliesMeetThroughTransitions) {
     using namespace SampleTerrain;
     u32 transitions = 0;
@@ -160,19 +178,25 @@ TEST_F(SampleMap, TerrainFamiliesMeetThroughTransitions) {
                 EXPECT_EQ(d.Walkable, base.Walkable) << +p;
                 EXPECT_EQ(d.Street, base.Street) << +p;
                 EXPECT_EQ(d.Kind, base.Kind) << +p;
-                continue;
-            }
-            const Family f = FamilyOf(p);
-            for (const auto& [dx, dy] : {std::pair{1, 0}, {0, 1}}) {
-                if (x + dx >= 96 || y + dy >= 96) continue;
-                const Family g = FamilyOf(Map.GetMapPos(x + dx, y + dy)->Pattern);
-                for (const Transition& tr : Transitions)
-                    EXPECT_FALSE((tr.Base == f && tr.Over == g) || (tr.Base == g && tr.Over == f))
-                        << "a staircase edge at " << x << "," << y;
             }
         }
     }
     EXPECT_GT(transitions, 100u);
+    ExpectMeetingsThroughTransitions(Map);
+}
+
+TEST(MissionMaps, TerrainFamiliesMeetThroughTransitions) {
+    const struct {
+        const char* Name;
+        void (*Build)(L_MAP&);
+    } maps[] = {{"borderland", BuildBorderlandMap}, {"ford", BuildFordMap}, {"watch", BuildWatchMap}, {"summer", BuildSummerMap}};
+    for (const auto& m : maps) {
+        SCOPED_TRACE(m.Name);
+        L_MAP map;
+        m.Build(map);
+        ASSERT_NE(map.Tiles, nullptr);
+        ExpectMeetingsThroughTransitions(map);
+    }
 }
 
 // A river parts its land, and only its ford crosses it: at the ford of Brannock between

@@ -102,6 +102,37 @@ TEST_F(UnitAnimations, RowsOfDifferentMeaningShowDifferentPictures) {
         }
 }
 
+// Each trade's work is heard once a cycle, in every direction the rules let it work in:
+// a builder faces a house from the east, west, north or south; a woodcutter fells from the
+// tree's diagonals or plants facing north; a stone worker and a grape picker face north.
+TEST_F(UnitAnimations, EveryTradeIsHeardAtItsWork) {
+    constexpr u8 ALL = 0xFF;
+    const struct {
+        u32 Type, Row;
+        u8 Directions;  // bit d: direction d
+        const char* Work;
+    } works[] = {
+        {1, 1, 0xAB, "felling and planting"}, {4, 1, ALL, "harvesting"},   {4, 4, ALL, "sowing"},
+        {4, 5, 0x01, "picking grapes"},       {9, 1, 0x55, "building"},     {9, 4, ALL, "roads, fields, levelling"},
+        {9, 5, ALL, "laying road stones"},    {10, 1, 0x01, "quarrying"},
+    };
+    for (const auto& w : works)
+        for (u32 d = 0; d < L_UNIT_DIRECTIONS; d++) {
+            if (!(w.Directions & (1u << d))) continue;
+            SCOPED_TRACE(testing::Message() << w.Work << ", type " << w.Type << " direction " << d);
+            const L_UNIT_DESCRIPTION_STRUCT& u = L_UNIT_DESCRIPTION[w.Type];
+            const X_ANIMATION& a = u.Animation[w.Row][d];
+            u32 heard = 0;
+            for (u32 f = 0; f < a.FrameCount; f++) {
+                const u8 sound = u.FrameSounds.CheckForValidFrame(a.Sprite[f]);
+                if (sound == 255) continue;
+                heard++;
+                EXPECT_EQ(sound, 72 + w.Type - 1);
+            }
+            EXPECT_EQ(heard, 1u);
+        }
+}
+
 class HouseAnimations : public testing::Test {
 protected:
     void SetUp() override {

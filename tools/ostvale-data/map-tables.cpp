@@ -98,13 +98,20 @@ Family FamilyOf(u8 t) {
     if (t < Water) return Family::Sand;
     if (t < Water + 6) return Family::Water;
     if (t >= Mountain && t < Mountain + 16) return Family::Rock;
+    if (t >= Gold && t <= GoldRock + 4) return Family::Ore;
     return Family::None;
 }
 
 const Transition* TransitionOf(u8 t) {
     for (const Transition& tr : Transitions)
-        if (t >= tr.First && t < tr.First + TRANSITION_SHAPES) return &tr;
+        if (tr.ShapeOf(t) < TRANSITION_SHAPES) return &tr;
     return nullptr;
+}
+
+bool HaveTransition(Family a, Family b) {
+    for (const Transition& tr : Transitions)
+        if ((tr.Base == a && tr.Over == b) || (tr.Base == b && tr.Over == a)) return true;
+    return false;
 }
 
 }  // namespace SampleTerrain
@@ -153,7 +160,7 @@ void SamplePatterns(X_PATTERN& pattern) {
     for (const Transition& tr : Transitions) {
         const X_PATTERN_DESCRIPTION plays = pattern.Description[FamilyTerrain[(u32)tr.Base]];
         for (u32 s = 0; s < TRANSITION_SHAPES; s++) {
-            const u8 t = (u8)(tr.First + s);
+            const u8 t = tr.Number(s);
             pattern.Description[t] = plays;
             pattern.Description[t].MapColor = TerrainMapColour(t);
         }

@@ -7,14 +7,14 @@
 
 // Terrain numbers (whole pattern bytes) of the sample tables.
 namespace SampleTerrain {
-constexpr u8 Meadow = 0;         // 0..15, kind 0
+constexpr u8 Meadow = 0;         // 0..7, kind 0; 8..15 grass around ore
 constexpr u8 Forest = 16;        // 16..23, kind 2: fir trees
 constexpr u8 Prairie = 24;       // 24..31, kind 8
 constexpr u8 Soil = 32;          // 32..39, kind 3; 35..37 are also used-up coal
 constexpr u8 Sand = 40;          // 40..47, no fields
 constexpr u8 Water = 48;         // 48..53, not walkable
 constexpr u8 Vineyard = 55;      // vineyard ground
-constexpr u8 Hill = 64;          // 64..79, kind 0
+constexpr u8 Hill = 64;          // 64..71, kind 0; 72..77 grass around ore
 constexpr u8 Mountain = 80;      // 80..95, walkable, no streets
 constexpr u8 Stone = 128;        // 128..137
 constexpr u8 StoneEdge = 138;    // 138..141
@@ -28,10 +28,12 @@ constexpr u8 FirstRoad = 248;    // 248..255 reserved for the road textures
 
 // Where two terrain families meet, the field of the lower one shows the upper one
 // creeping in from the sides and corners it shares with it, so that no staircase of
-// whole fields shows. A transition tile plays as its base family's terrain.
-enum class Family : u8 { Water, Sand, Rock, Soil, Prairie, Forest, Grass, None };
+// whole fields shows. A transition tile plays as its base family's terrain. Ore is the
+// rock of the ore, used-up ore and mine-site terrains, whose numbers the rules read: it is
+// never a transition's base, the grass around it shows it creeping in.
+enum class Family : u8 { Water, Sand, Rock, Soil, Prairie, Forest, Grass, Ore, None };
 Family FamilyOf(u8 terrain);
-// The first terrain of each family but None, which a transition plays as.
+// The first terrain of each family but Ore and None, which a transition plays as.
 constexpr u8 FamilyTerrain[] = {Water, Sand, Mountain, Soil, Prairie, Forest, Meadow};
 
 // The shapes of one transition, drawn with the upper family at the north side (sides
@@ -46,16 +48,31 @@ constexpr TransitionShape TransitionShapes[] = {
 };
 constexpr u32 TRANSITION_SHAPES = sizeof(TransitionShapes) / sizeof(TransitionShapes[0]);
 
+// The shapes of a transition have the terrain numbers from First on, the shapes from Run
+// on those from Second on.
 struct Transition {
     Family Base, Over;
-    u8 First;  // terrain number of shape 0; the shapes follow in order
+    u8 First;
+    u8 Run = TRANSITION_SHAPES;
+    u8 Second = 0;
+    constexpr u8 Number(u32 shape) const { return (u8)(shape < Run ? First + shape : Second + shape - Run); }
+    // The shape a terrain number draws, or TRANSITION_SHAPES.
+    constexpr u32 ShapeOf(u8 t) const {
+        if (t >= First && t < First + Run) return t - First;
+        if (t >= Second && t < Second + TRANSITION_SHAPES - Run) return Run + t - Second;
+        return TRANSITION_SHAPES;
+    }
 };
+// The grass around ore takes the meadow's and the hills' variants the maps leave unused,
+// which play as the meadow does.
 constexpr Transition Transitions[] = {
     {Family::Water, Family::Sand, 176},  {Family::Sand, Family::Grass, 190},    {Family::Rock, Family::Grass, 204},
     {Family::Forest, Family::Grass, 218}, {Family::Prairie, Family::Grass, 232}, {Family::Soil, Family::Grass, 96},
-    {Family::Water, Family::Grass, 110},
+    {Family::Water, Family::Grass, 110},  {Family::Grass, Family::Ore, Meadow + 8, 8, Hill + 8},
 };
 constexpr u32 TRANSITIONS = sizeof(Transitions) / sizeof(Transitions[0]);
+// Whether the two families meet through a transition, one way or the other.
+bool HaveTransition(Family a, Family b);
 
 // The transition a terrain number draws, or none.
 const Transition* TransitionOf(u8 terrain);

@@ -362,10 +362,35 @@ void SetTransitions(L_MAP& map) {
                 if (turn(TransitionShapes[shape].Sides, r) != sides || turn(TransitionShapes[shape].Corners, r) != corners)
                     continue;
                 L_MAPPOS* t = map.GetMapPos(x, y);
-                t->Pattern = (u8)(best->First + shape);
+                t->Pattern = best->Number(shape);
                 t->SetTextureDirection((u8)r);
                 break;
             }
+        }
+    }
+}
+
+// Forest, prairie and soil that touch ground they have no transition with (sand, rock,
+// ore, stone, each other) turn to meadow, a band that meets both through transitions.
+void KeepGrassBetween(L_MAP& map) {
+    using namespace SampleTerrain;
+    const s32 w = map.Width, h = map.Height;
+    std::vector<Family> family((size_t)(w * h));
+    for (s32 y = 0; y < h; y++)
+        for (s32 x = 0; x < w; x++) family[(size_t)(y * w + x)] = FamilyOf(map.GetMapPos(x, y)->Pattern);
+    for (s32 y = 0; y < h; y++) {
+        for (s32 x = 0; x < w; x++) {
+            const Family f = family[(size_t)(y * w + x)];
+            if (f != Family::Forest && f != Family::Prairie && f != Family::Soil) continue;
+            bool apart = false;
+            for (s32 dy = -1; dy <= 1; dy++)
+                for (s32 dx = -1; dx <= 1; dx++) {
+                    if (x + dx < 0 || y + dy < 0 || x + dx >= w || y + dy >= h) continue;
+                    const Family g = family[(size_t)((y + dy) * w + x + dx)];
+                    apart = apart || (g != f && g != Family::Grass && !HaveTransition(f, g));
+                }
+            L_MAPPOS* t = map.GetMapPos(x, y);
+            if (apart) t->Pattern = (u8)(Meadow + t->Pattern % 8);
         }
     }
 }
@@ -480,6 +505,7 @@ void BuildMap(L_MAP& map, const MapPlan& plan) {
     }
 
     // After the trees, which are chosen by the terrain's own numbers.
+    KeepGrassBetween(map);
     SetTransitions(map);
 
     // Derived bytes by the game's own rules, then the run-time bits of a stored map cleared.

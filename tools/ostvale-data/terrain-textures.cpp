@@ -28,6 +28,20 @@ f32 TurnedField(s32 x, s32 y, u32 salt) {
             Field(T - 1 - y, x, 8, salt)) / 4;
 }
 
+// 0 at a tile's edges, rising to 1 at width texels in.
+f32 EdgeFade(s32 x, s32 y, f32 width) {
+    const f32 edge = (f32)std::min(std::min(x, y), std::min(T - 1 - x, T - 1 - y));
+    const f32 w = std::clamp(edge / width, 0.0f, 1.0f);
+    return w * w * (3 - 2 * w);
+}
+// Noise of variant v (0..1) that becomes, towards the tile's edges, a noise all variants
+// share: what one variant draws near its edge is not cut off where another's tile begins,
+// which unturned goes on with the same noise and turned with noise of the same kind.
+f32 SeamlessField(s32 x, s32 y, u32 salt, u32 v) {
+    const f32 own = EdgeFade(x, y, 10);
+    return own * Field(x, y, 8, salt + 1 + v) + (1 - own) * Field(x, y, 8, salt);
+}
+
 // Meadow: mottled grass with darker clumps, lighter tips and now and then a flower.
 u8 GrassTexel(s32 x, s32 y, u32 v, f32 dry) {
     const f32 body = Field(x, y, 8, 100 + v), blades = Random(x, y, 200 + v);
@@ -53,7 +67,7 @@ u8 PrairieTexel(s32 x, s32 y, u32 v) {
 }
 // Forest floor: dark grass, needles and moss, patches of earth.
 u8 ForestTexel(s32 x, s32 y, u32 v) {
-    const f32 n = Field(x, y, 8, 800 + v), fine = Random(x, y, 801 + v);
+    const f32 n = SeamlessField(x, y, 800, v), fine = Random(x, y, 801 + v);
     if (n < 0.32f) return Shade(G::Earth, 0.15f + 0.3f * fine, x, y);
     if (fine < 0.08f) return Shade(G::Bark, 0.6f, x, y);
     return Shade(G::Forest, 0.2f + 0.6f * n + 0.2f * (fine - 0.5f), x, y);
@@ -88,6 +102,8 @@ u8 RockTexel(s32 x, s32 y, u32 v, f32 grass) {
     return Shade(G::Rock, 0.3f + 0.5f * n + 0.2f * (fine - 0.5f) + crack, x, y);
 }
 u8 MountainTexel(s32 x, s32 y, u32 v) { return RockTexel(x, y, v, 0.25f); }
+// The bare rock that ore lies in.
+u8 OreRockTexel(s32 x, s32 y, u32 v) { return RockTexel(x, y, v + 50, 0.0f); }
 u8 BareRockTexel(s32 x, s32 y, u32 v) { return RockTexel(x, y, v + 30, 0.0f); }
 
 // A boulder field over grass: round stones, lit from the south-west, as dense as amount.
@@ -121,7 +137,7 @@ u8 OreTexel(s32 x, s32 y, u32 v, u32 amount, const G::Ramp& vein, f32 lightness)
     const f32 n = Field(x, y, 8, 1400 + v);
     if (std::fabs(n - 0.5f) < 0.035f * (f32)(amount + 1) && Random(x, y, 1401 + v) < 0.8f)
         return Shade(vein, lightness + 0.3f * Random(x, y, 1402 + v), x, y);
-    return RockTexel(x, y, v + 50, 0.0f);
+    return OreRockTexel(x, y, v);
 }
 
 // Ploughed ground in furrows running north to south, with what grows in them.
@@ -145,6 +161,7 @@ Painter FamilyPainter(SampleTerrain::Family f, SampleTerrain::Family base) {
         case Family::Soil: return SoilTexel;
         case Family::Prairie: return PrairieTexel;
         case Family::Forest: return ForestTexel;
+        case Family::Ore: return OreRockTexel;
         default: return base == Family::Rock ? HillTexel : MeadowTexel;
     }
 }
@@ -179,7 +196,7 @@ u8 TransitionTexel(const SampleTerrain::Transition& tr, u32 shape, s32 x, s32 y,
 // Texel (x, y) of a terrain's tile.
 u8 TerrainTexel(u32 t, s32 x, s32 y) {
     namespace S = SampleTerrain;
-    if (const S::Transition* tr = S::TransitionOf((u8)t)) return TransitionTexel(*tr, t - tr->First, x, y, t % 16);
+    if (const S::Transition* tr = S::TransitionOf((u8)t)) return TransitionTexel(*tr, tr->ShapeOf((u8)t), x, y, t % 8);
     const u32 v = t % 16;
     if (t < S::Forest || (t >= 54 && t <= 58 && t != S::Vineyard) || t == 142 || t == 143)
         return MeadowTexel(x, y, v);

@@ -4,7 +4,8 @@
 // The sprites named lie in the units resource as tools/ostvale-data/unit-sprite-plan.h
 // plans them; the tower's stone is the missile kind of unit type 13.
 // Sound plan of the sound bank "data/sfx/sounds.dat": 72 + t − 1 is the work sound of
-// citizen t (1..12), started by the fourth action frame.
+// citizen t (1..12), started by the fourth frame of each work row in the directions the
+// trade works in (see WorkSounds).
 #include <string>
 #include <vector>
 
@@ -89,6 +90,58 @@ std::vector<u16> Frames(u32 first, u32 span, u32 n) {
 
 u32 TypeSprites(u32 t, u32 d) { return UnitSprites::First(t, d); }
 
+// The frame of a work row that starts the trade's sound.
+constexpr u32 SOUND_FRAME = 3;
+
+// Where a trade's work is heard: a row and the directions it is worked in. The sound set
+// names at most 12 pictures. The builder hammers at a house from the east, west, north or
+// south only, and the field worker picks grapes facing north; where the directions of a
+// trade's rows still need more, each odd direction's sound frame shows the picture of the
+// direction before it, so that one picture sounds for two directions.
+struct WorkSound {
+    u32 Row;
+    u8 Directions;  // bit d: direction d
+    bool Paired;
+};
+constexpr u8 ALL_DIRECTIONS = 0xFF;
+struct TradeSounds {
+    WorkSound Rows[3];
+    u32 Count;
+};
+TradeSounds WorkSounds(u32 t) {
+    switch (t) {
+        case 4: return {{{1, ALL_DIRECTIONS, true}, {4, ALL_DIRECTIONS, true}, {5, 1, false}}, 3};
+        case 9: return {{{1, 0x55, false}, {4, ALL_DIRECTIONS, true}, {5, ALL_DIRECTIONS, true}}, 3};
+        default: return {{{1, ALL_DIRECTIONS, false}}, OutdoorWorker(t) ? 1u : 0u};
+    }
+}
+
+// The direction whose picture a row shows at its sound frame.
+u32 SoundFrameDirection(u32 t, u32 row, u32 d) {
+    const TradeSounds plan = WorkSounds(t);
+    for (u32 i = 0; i < plan.Count; i++)
+        if (plan.Rows[i].Row == row && plan.Rows[i].Paired) return d & ~1u;
+    return d;
+}
+
+// The first picture of a work row in direction d.
+u32 WorkRowFirst(u32 t, u32 row, u32 d) {
+    using namespace UnitSprites;
+    switch (row) {
+        case 1: return TypeSprites(t, d) + ACTION;
+        case 4: return Further(t, d, WORK);
+        default: return Further(t, d, SECOND_PHASE);
+    }
+}
+
+// A work row's 8 frames in direction d, its sound frame as SoundFrameDirection says.
+std::vector<u16> WorkFrames(u32 t, u32 row, u32 d, u32 count) {
+    std::vector<u16> frames = Frames(WorkRowFirst(t, row, d), UnitSprites::STEPS, count);
+    for (u32 f = SOUND_FRAME; f < count; f += UnitSprites::STEPS)
+        frames[f] = (u16)(WorkRowFirst(t, row, SoundFrameDirection(t, row, d)) + SOUND_FRAME);
+    return frames;
+}
+
 // What an outdoor worker's carry rows 9..12 show: the woodcutter goes out with a sapling
 // to plant (9) and his axe to fell (10, nothing more), comes home with a log (11); the
 // field worker comes home with a sheaf (10) or grapes (12); the stone worker with stone
@@ -111,7 +164,7 @@ void UnitRow(ByteImage& file, u32 t, u32 row, u32 d) {
     const std::vector<u16> emptyLayer = {NONE};
     switch (row) {
         case 1:  // attack, house building, the trade's own stroke
-            return Animation(file, Frames(base + ACTION, STEPS, TYPES[t].AttackFrames), 0, 0);
+            return Animation(file, WorkFrames(t, 1, d, TYPES[t].AttackFrames), 0, 0);
         case 2:  // the running storm; the missile of the shooters
             if (t == 13 || t == 17 || t == 18) {
                 const u32 missile = t == 13 ? TOWER_STONE : t == 17 ? ARROW : BOLT;
@@ -124,9 +177,9 @@ void UnitRow(ByteImage& file, u32 t, u32 row, u32 d) {
             return Animation(file, dying, 0, 0);
         }
         case 4:  // work on roads and fields, site levelling
-            return Animation(file, Frames(Further(t, d, WORK), STEPS, STEPS), 0, 0);
+            return Animation(file, WorkFrames(t, 4, d, STEPS), 0, 0);
         case 5:  // the second phase of road and vineyard work
-            return Animation(file, Frames(Further(t, d, SECOND_PHASE), STEPS, STEPS), 0, 0);
+            return Animation(file, WorkFrames(t, 5, d, STEPS), 0, 0);
         case 7:  // eating
             return Animation(file, Frames(Further(t, d, EATING), STEPS, STEPS), 0, 0);
         case 8:  // the layer over the body: the banner of soldiers, nothing for citizens
@@ -146,7 +199,7 @@ void UnitRow(ByteImage& file, u32 t, u32 row, u32 d) {
     }
 }
 
-void UnitRecord(ByteImage& file, u32 t) {
+bool UnitRecord(ByteImage& file, u32 t) {
     const UnitType& u = TYPES[t];
     file.U16LE(u.HitPoints);
     file.U16LE(u.Attack);
@@ -162,10 +215,17 @@ void UnitRecord(ByteImage& file, u32 t) {
     for (u32 row = 0; row < ROWS; row++) {
         for (u32 d = 0; d < DIRECTIONS; d++) UnitRow(file, t, row, d);
     }
-    // Frame sounds: the work sound on the fourth action frame in every direction.
-    for (u32 i = 0; i < 12; i++) file.Bytes.push_back(OutdoorWorker(t) && i < DIRECTIONS ? (u8)(72 + t - 1) : 255);
-    for (u32 i = 0; i < 12; i++)
-        file.U16LE(OutdoorWorker(t) && i < DIRECTIONS ? (u16)(TypeSprites(t, i) + 8 + 3) : NONE);
+    // Frame sounds: each picture that a work row shows at its sound frame, once.
+    std::vector<u16> sounding;
+    const TradeSounds plan = WorkSounds(t);
+    for (u32 i = 0; i < plan.Count; i++)
+        for (u32 d = 0; d < DIRECTIONS; d++)
+            if (plan.Rows[i].Directions & (1u << d) && SoundFrameDirection(t, plan.Rows[i].Row, d) == d)
+                sounding.push_back((u16)(WorkRowFirst(t, plan.Rows[i].Row, d) + SOUND_FRAME));
+    if (sounding.size() > 12) return false;
+    for (u32 i = 0; i < 12; i++) file.Bytes.push_back(i < sounding.size() ? (u8)(72 + t - 1) : 255);
+    for (u32 i = 0; i < 12; i++) file.U16LE(i < sounding.size() ? sounding[i] : NONE);
+    return true;
 }
 
 bool WriteUnitDescriptions(const std::string& root) {
@@ -173,7 +233,8 @@ bool WriteUnitDescriptions(const std::string& root) {
     for (u32 w = 0; w < 27; w++) {
         for (u32 d = 0; d < DIRECTIONS; d++) Animation(file, Frames(UnitSprites::Ware(w, d), UnitSprites::STEPS, UnitSprites::STEPS), 0, -22);
     }
-    for (u32 t = 0; t < 35; t++) UnitRecord(file, t);
+    for (u32 t = 0; t < 35; t++)
+        if (!UnitRecord(file, t)) return false;
     return WriteDataFile(root, "data/defines/unit.dat", file.Bytes);
 }
 
