@@ -189,7 +189,9 @@ TEST(MissionMaps, TerrainFamiliesMeetThroughTransitions) {
     const struct {
         const char* Name;
         void (*Build)(L_MAP&);
-    } maps[] = {{"borderland", BuildBorderlandMap}, {"ford", BuildFordMap}, {"watch", BuildWatchMap}, {"summer", BuildSummerMap}};
+    } maps[] = {{"borderland", BuildBorderlandMap}, {"ford", BuildFordMap},         {"watch", BuildWatchMap},
+                {"summer", BuildSummerMap},         {"founding", BuildFoundingMap}, {"winter", BuildWinterMap},
+                {"harrowmere", BuildHarrowmereMap}};
     for (const auto& m : maps) {
         SCOPED_TRACE(m.Name);
         L_MAP map;
