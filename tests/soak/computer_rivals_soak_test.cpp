@@ -58,9 +58,10 @@ TEST(RivalSoak, MissionTwosRivalPlaysAWholeGameAndArms) {
 }
 
 // The floors a town that lasts the whole game stands on. A lord raises one house at a
-// time, each in 2,000 to 5,000 ticks, so each starts with a settled town of 22 houses.
-// Not met yet: the steward's idle town falls near tick 40,000, and the lords, leagued
-// against him, have nobody left to raid; one lord's town thins out late in the game.
+// time, each in 2,000 to 5,000 ticks, so each starts with a settled town of 22 houses,
+// and the steward's town is settled too, so that the lords have houses to march on.
+// Not met yet: the steward's town falls between ticks 60,000 and 72,000, and only the
+// two lords nearest to it launch their repeating attack by then.
 TEST(RivalSoak, DISABLED_MissionSixsFiveRivalsLastAWholeGame) {
     ZephraApp::ResetAbortCount();
     RivalGame game(6, {1, 2, 3, 4, 5});

@@ -378,6 +378,8 @@ s32 Inhabitant(s32 house) {
         case WEAPONSMITH:
         case ARMOURY:
             return SMITH;
+        case STOREHOUSE:
+            return -1;
         default:
             return RECRUIT;  // the lookout tower's watch
     }
@@ -408,7 +410,7 @@ private:
 void Quarter(MissionScript& s, const Land& land, s32 x, s32 y, bool north, std::vector<s32>& houses,
              std::vector<s32>& placed) {
     constexpr s32 BANDS = 7, HALF = 18;
-    std::set<std::pair<s32, s32>> streets, footprints;
+    std::set<std::pair<s32, s32>> streets, footprints, rings;
     auto street = [&](s32 sx, s32 sy) { streets.insert({sx, sy}); };
     // The clear run of a street's row around column c, within the quarter.
     auto run = [&](s32 c, s32 row, s32& a, s32& b) {
@@ -457,9 +459,14 @@ void Quarter(MissionScript& s, const Land& land, s32 x, s32 y, bool north, std::
         for (s32 at = da + 1; at < db && !houses.empty(); at++) {
             for (size_t i = 0; i < houses.size(); i++) {
                 const s32 type = houses[i], wide = Width(type);
-                if (at + wide > db || (lane >= at && lane < at + wide) || !fits(at, wide, top)) continue;
-                for (s32 sy = top - 1; sy <= top; sy++)
-                    for (s32 sx = at; sx < at + wide; sx++) footprints.insert({sx, sy});
+                if (type == STOREHOUSE || at + wide > db || (lane >= at && lane < at + wide) || !fits(at, wide, top))
+                    continue;
+                for (s32 sy = top - 2; sy <= top + 1; sy++) {
+                    for (s32 sx = at - 1; sx <= at + wide; sx++) {
+                        const bool foot = sy >= top - 1 && sy <= top && sx >= at && sx < at + wide;
+                        (foot ? footprints : rings).insert({sx, sy});
+                    }
+                }
                 const s32 px = at + (wide == 3 ? 1 : 0);
                 for (s32 sx = std::min(px, lane); sx <= std::max(px, lane); sx++) street(sx, door);
                 s.Key("SET_HOUSE", {type, px, top});
@@ -475,6 +482,29 @@ void Quarter(MissionScript& s, const Land& land, s32 x, s32 y, bool north, std::
         a = na;
         b = nb;
     }
+    // A storehouse of the quarter: its door on one of the quarter's streets, as far from
+    // the first storehouse as the land allows, so that the serfs share two doors.
+    const auto depot = std::find(houses.begin(), houses.end(), STOREHOUSE);
+    s32 far = -1, fx = 0, fy = 0;
+    for (const auto& [px, door] : streets) {
+        if (depot == houses.end() || (north ? door > y - 4 : door < y + 8)) continue;
+        bool clear = true;
+        for (s32 sy = door - 4; sy <= door && clear; sy++) {
+            for (s32 sx = px - 2; sx <= px + 2 && clear; sx++) {
+                const bool foot = sy >= door - 3 && sy < door && sx >= px - 1 && sx <= px + 1;
+                clear = !footprints.count({sx, sy}) &&
+                        (foot ? land.Ground(sx, sy) && !rings.count({sx, sy}) && !streets.count({sx, sy})
+                              : land.Clear(sx, sy));
+            }
+        }
+        const s32 d = std::abs(px - x) + std::abs(door - y);
+        if (clear && d > far) far = d, fx = px, fy = door - 1;
+    }
+    if (far >= 0) {
+        s.Key("SET_HOUSE", {STOREHOUSE, fx, fy});
+        placed.push_back(STOREHOUSE);
+        houses.erase(depot);
+    }
     for (const auto& [sx, sy] : streets) s.Key("SET_STREET", {sx, sy});
 }
 
@@ -484,7 +514,8 @@ void Quarter(MissionScript& s, const Land& land, s32 x, s32 y, bool north, std::
 void SettledTown(MissionScript& s, const Land& land, s32 x, s32 y, std::vector<s32> houses) {
     std::vector<s32> placed;
     for (bool north : {y > 64, y <= 64}) Quarter(s, land, x, y, north, houses, placed);
-    for (s32 type : placed) s.Key("SET_UNIT_BY_STOCK", {Inhabitant(type)});
+    for (s32 type : placed)
+        if (Inhabitant(type) >= 0) s.Key("SET_UNIT_BY_STOCK", {Inhabitant(type)});
 }
 
 // A rival lord of the borderland at (x, y): his storehouse with its street, a barracks
@@ -516,7 +547,7 @@ void Rival(MissionScript& s, const Land& land, s32 player, s32 x, s32 y, s32 bar
     // stand on.
     SettledTown(s, land, x, y,
                 {MILL, BAKERY, BUTCHER, PIGFARM, SAWMILL, TOWER, TANNERY, LEATHERWORKSHOP, WEAPONSMITH, ARMOURY, TOWER,
-                 MILL, BAKERY, BUTCHER, PIGFARM, SAWMILL, TOWER});
+                 MILL, BAKERY, BUTCHER, PIGFARM, SAWMILL, TOWER, STOREHOUSE});
     // One serf a house: more crowd the storehouse's door.
     s.Key("SET_AI_CHARACTER", "WORKER_FACTOR", {10});
     s.Key("ADD_WEAPON", {SWORD, 8}).Key("ADD_WEAPON", {AXE, 12}).Key("ADD_WEAPON", {MAIL, 4});
@@ -545,6 +576,12 @@ MissionScript SixBanners() {
     Town(s, START[0][0], START[0][1]);
     HighStreet(s, START[0][0], START[0][1]);
     Inn(s, START[0][0], START[0][1]);
+    // The steward's town is settled too, behind his high street: the lords' armies have
+    // houses to march on for a long time.
+    for (s32 sy = START[0][1] + 2; sy <= START[0][1] + 4; sy++) s.Key("SET_STREET", {START[0][0], sy});
+    SettledTown(s, land, START[0][0], START[0][1],
+                {MILL, BAKERY, BUTCHER, PIGFARM, SAWMILL, TOWER, TANNERY, WOODWORKSHOP, MILL, BAKERY, BUTCHER, SAWMILL,
+                 TOWER, SCHOOL, INN, MILL, BAKERY, BUTCHER, SAWMILL, TOWER, MILL, BAKERY, SAWMILL, STOREHOUSE});
     s.Key("RELEASE_ALL_HOUSES").Key("CENTER_SCREEN", {START[0][0], START[0][1]});
     // The barracks, the inn, the school and the workshop, town defence, attack factor,
     // builders and the first raid's tick.
