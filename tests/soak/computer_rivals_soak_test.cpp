@@ -58,11 +58,10 @@ TEST(RivalSoak, MissionTwosRivalPlaysAWholeGameAndArms) {
 }
 
 // The floors a town that lasts the whole game stands on. A lord raises one house at a
-// time, each in 2,000 to 5,000 ticks, so each starts with a settled town of 22 houses,
-// and the steward's town is settled too, so that the lords have houses to march on.
-// Not met yet: the steward's town falls between ticks 60,000 and 72,000, and only the
-// two lords nearest to it launch their repeating attack by then.
-TEST(RivalSoak, DISABLED_MissionSixsFiveRivalsLastAWholeGame) {
+// time, each in 2,000 to 6,000 ticks, so each starts with a settled town of 25 houses
+// and grows by some 20 more; the steward's town is settled too, so that the lords have
+// houses to march on until the middle of the game.
+TEST(RivalSoak, MissionSixsFiveRivalsLastAWholeGame) {
     ZephraApp::ResetAbortCount();
     RivalGame game(6, {1, 2, 3, 4, 5});
     ASSERT_TRUE(game.ok);

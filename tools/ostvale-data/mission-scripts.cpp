@@ -547,7 +547,7 @@ void Rival(MissionScript& s, const Land& land, s32 player, s32 x, s32 y, s32 bar
     // stand on.
     SettledTown(s, land, x, y,
                 {MILL, BAKERY, BUTCHER, PIGFARM, SAWMILL, TOWER, TANNERY, LEATHERWORKSHOP, WEAPONSMITH, ARMOURY, TOWER,
-                 MILL, BAKERY, BUTCHER, PIGFARM, SAWMILL, TOWER, STOREHOUSE});
+                 MILL, BAKERY, BUTCHER, PIGFARM, SAWMILL, TOWER, STOREHOUSE, MILL, BAKERY});
     // One serf a house: more crowd the storehouse's door.
     s.Key("SET_AI_CHARACTER", "WORKER_FACTOR", {10});
     s.Key("ADD_WEAPON", {SWORD, 8}).Key("ADD_WEAPON", {AXE, 12}).Key("ADD_WEAPON", {MAIL, 4});
