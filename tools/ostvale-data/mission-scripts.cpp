@@ -361,10 +361,11 @@ s32 Width(s32 house) {
     return 2;
 }
 
-// Who works in a house of a settled town.
+// Who works in a house of a settled town; -1 nobody.
 s32 Inhabitant(s32 house) {
     switch (house) {
         case SAWMILL:
+        case WOODWORKSHOP:
         case LEATHERWORKSHOP:
             return SAWYER;
         case BAKERY:
@@ -378,10 +379,13 @@ s32 Inhabitant(s32 house) {
         case WEAPONSMITH:
         case ARMOURY:
             return SMITH;
-        case STOREHOUSE:
-            return -1;
+        case INN:
+        case SCHOOL:
+            return KEEPER;
+        case TOWER:
+            return RECRUIT;  // the watch
         default:
-            return RECRUIT;  // the lookout tower's watch
+            return -1;
     }
 }
 
@@ -423,7 +427,8 @@ void Quarter(MissionScript& s, const Land& land, s32 x, s32 y, bool north, std::
     if (north)
         for (s32 sy = y; sy >= row; sy--) street(c, sy);
     run(c, row, a, b);
-    // A house between the streets at rows top - 3 and top, its door on bottom.
+    // A house whose two rows end on row top, from column left on: its footprint on
+    // ground a house may stand on, the ring around it clear, neither on another house.
     auto fits = [&](s32 left, s32 wide, s32 top) {
         for (s32 sy = top - 2; sy <= top; sy++) {
             for (s32 sx = left - 1; sx <= left + wide; sx++) {
@@ -556,7 +561,9 @@ void Rival(MissionScript& s, const Land& land, s32 player, s32 x, s32 y, s32 bar
     // Melee groups of twelve in rows of four.
     s.Key("SET_AI_CHARACTER", "TROUP_PARAM", {0, 12, 4});
     s.Key("SET_AI_CHARACTER", "CONSTRUCTORS", {builders});
-    s.Key("SET_AI_DEFENSE", {x - 4, y + 4, 4, 0, 14, 1}).Key("SET_AI_DEFENSE", {x + 4, y - 4, 0, 2, 10, 0});
+    // Two guarded points beside the town, clear of its streets, where standing soldiers
+    // would block the serfs.
+    s.Key("SET_AI_DEFENSE", {x - 20, y + 2, 4, 0, 14, 1}).Key("SET_AI_DEFENSE", {x + 20, y - 2, 0, 2, 10, 0});
     s.Key("SET_AI_ATTACK", "TYPE", {1}).Key("SET_AI_ATTACK", "TARGET", {1}).Key("SET_AI_ATTACK", "COUNTER", {tick});
     s.Key("SET_AI_ATTACK", "TOTAL_AMOUNT", {12}).Key("SET_AI_ATTACK", "TROUP_AMOUNT", {0, 1});
     s.Key("SET_AI_ATTACK", "RANGE", {150}).Key("COPY_AI_ATTACK", {0});
