@@ -585,7 +585,7 @@ MissionScript SixBanners() {
     HighStreet(s, START[0][0], START[0][1]);
     Inn(s, START[0][0], START[0][1]);
     // The steward's town is settled too, behind his high street: the lords' armies have
-    // houses to march on for a long time.
+    // houses to march on, again and again, until the middle of the game.
     for (s32 sy = START[0][1] + 2; sy <= START[0][1] + 4; sy++) s.Key("SET_STREET", {START[0][0], sy});
     SettledTown(s, land, START[0][0], START[0][1],
                 {MILL, BAKERY, BUTCHER, PIGFARM, SAWMILL, TOWER, TANNERY, WOODWORKSHOP, MILL, BAKERY, BUTCHER, SAWMILL,
