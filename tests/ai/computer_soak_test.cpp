@@ -180,4 +180,15 @@ TEST(ComputerSoak, TheFiveLordsOfTheSkirmishGrowTheirTowns) {
     for (u8 p = 1; p < 6; p++) EXPECT_GT(+lpSTATISTIC->Records[p].TotalHouses, start[p]) << +p;
 }
 
+// The settled towns the mission lays out in the clearings: every house has its door on
+// the streets of its storehouses, in each of the six towns.
+TEST(ComputerSoak, EveryHouseOfTheSixBannersTownsOpensOnTheirStreets) {
+    WorldRunner world{SampleDataRoot()};
+    ASSERT_TRUE(world.BuildGame(GAME_MODE_MISSION, 6));
+    for (u8 p = 0; p < 6; p++) {
+        EXPECT_GT(+lpSTATISTIC->Records[p].TotalHouses, 20) << +p;
+        EXPECT_EQ(UnconnectedDoors(p), 0u) << +p;
+    }
+}
+
 }  // namespace

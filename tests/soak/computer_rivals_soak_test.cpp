@@ -57,13 +57,11 @@ TEST(RivalSoak, MissionTwosRivalPlaysAWholeGameAndArms) {
     EXPECT_EQ(ZephraApp::AbortCount(), 0u);
 }
 
-// The floors a town that lasts the whole game stands on. Not met yet: a lord raises one
-// house at a time, each in 2,000 to 5,000 ticks (its roads first, then the boards and
-// stones his serfs carry along the streets, at most three of a ware under way from a
-// store), so his town holds 10 to 13 houses at 36,000 and 18 to 27 at 108,000; the
-// steward's idle town falls near tick 40,000, and the lords, leagued against him, have
-// nobody left to raid; two of the five train fewer than 30 soldiers beyond their first.
-TEST(RivalSoak, DISABLED_MissionSixsFiveRivalsLastAWholeGame) {
+// The floors a town that lasts the whole game stands on. A lord raises one house at a
+// time, each in 2,000 to 6,000 ticks, so each starts with a settled town of 25 houses
+// and grows by some 20 more; the steward's town is settled too, so that the lords have
+// houses to march on until the middle of the game.
+TEST(RivalSoak, MissionSixsFiveRivalsLastAWholeGame) {
     ZephraApp::ResetAbortCount();
     RivalGame game(6, {1, 2, 3, 4, 5});
     ASSERT_TRUE(game.ok);

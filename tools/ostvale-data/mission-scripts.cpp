@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <tuple>
 
 #include "core/global_game_data.h"
@@ -65,12 +66,13 @@ constexpr s32 MINUTE = 600;
 constexpr s32 STATISTIC = 0, TRAINING = 1, TICK = 2, NO_HOUSES = 3, NO_GROUPS = 4;
 
 // House types.
-constexpr s32 SAWMILL = 0, WEAPONSMITH = 2, BAKERY = 7, FIELD = 8, WOODCUTTER = 9, SCHOOL = 13, QUARRY = 14,
-              PIGFARM = 16, TOWER = 17, WOODWORKSHOP = 19, BARRACKS = 21, MILL = 22, BUTCHER = 24, TANNERY = 25, INN = 27;
+constexpr s32 SAWMILL = 0, WEAPONSMITH = 2, BAKERY = 7, FIELD = 8, WOODCUTTER = 9, ARMOURY = 10, STOREHOUSE = 11,
+              STABLE = 12, SCHOOL = 13, QUARRY = 14, PIGFARM = 16, TOWER = 17, WOODWORKSHOP = 19,
+              LEATHERWORKSHOP = 20, BARRACKS = 21, MILL = 22, BUTCHER = 24, TANNERY = 25, INN = 27;
 // Unit types.
-constexpr s32 SERF = 0, WOODMAN = 1, FARMER = 4, SAWYER = 5, BAKER = 6, BUTCHER_MAN = 7, KEEPER = 8, BUILDER = 9,
-              STONEMASON = 10, SMITH = 11, RECRUIT = 13, MILITIA = 14, SWORDSMAN = 15, BOWMAN = 17, PIKEMAN = 19, KNIGHT = 21,
-              DEER = 26;
+constexpr s32 SERF = 0, WOODMAN = 1, HERDSMAN = 3, FARMER = 4, SAWYER = 5, BAKER = 6, BUTCHER_MAN = 7, KEEPER = 8,
+              BUILDER = 9, STONEMASON = 10, SMITH = 11, RECRUIT = 13, MILITIA = 14, SWORDSMAN = 15, BOWMAN = 17,
+              PIKEMAN = 19, KNIGHT = 21, DEER = 26;
 // Wares.
 constexpr s32 LOG = 0, STONE = 1, BOARD = 2, COAL = 5, IRON = 6, COIN = 7, WINE = 8, GRAIN = 9, BREAD = 10,
               SAUSAGE = 13, FIRST_WEAPON = 16, IRON_SHIELD = 17, MAIL = 19, AXE = 20, SWORD = 21, BOW = 24, LAST_WEAPON = 26;
@@ -358,13 +360,183 @@ MissionScript Borderland(u32 players) {
     return s;
 }
 
+// The houses three tiles wide; the others are two.
+s32 Width(s32 house) {
+    for (s32 wide :
+         {WEAPONSMITH, ARMOURY, STOREHOUSE, STABLE, SCHOOL, PIGFARM, WOODWORKSHOP, LEATHERWORKSHOP, BARRACKS, INN})
+        if (house == wide) return 3;
+    return 2;
+}
+
+// Who works in a house of a settled town; -1 nobody.
+s32 Inhabitant(s32 house) {
+    switch (house) {
+        case SAWMILL:
+        case WOODWORKSHOP:
+        case LEATHERWORKSHOP:
+            return SAWYER;
+        case BAKERY:
+        case MILL:
+            return BAKER;
+        case BUTCHER:
+        case TANNERY:
+            return BUTCHER_MAN;
+        case PIGFARM:
+            return HERDSMAN;
+        case WEAPONSMITH:
+        case ARMOURY:
+            return SMITH;
+        case INN:
+        case SCHOOL:
+            return KEEPER;
+        case TOWER:
+            return RECRUIT;  // the watch
+        default:
+            return -1;
+    }
+}
+
+// The land of a map where a quarter may be laid out: its houses need ground they may
+// stand on and, like their streets, no tree or rock on it.
+class Land {
+public:
+    explicit Land(void (*buildMap)(L_MAP& map)) { buildMap(Map); }
+    bool Clear(s32 x, s32 y) const {
+        if (x <= 0 || y <= 0 || x >= (s32)Map.Width - 1 || y >= (s32)Map.Height - 1) return false;
+        const L_MAPPOS* t = Tile(x, y);
+        return t->MapElement == 255 && (t->BuildFlags & L_MAPPOS_BUILD_WALKABLE);
+    }
+    bool Ground(s32 x, s32 y) const { return Clear(x, y) && (Tile(x, y)->BuildFlags & L_MAPPOS_BUILD_HOUSE); }
+
+private:
+    const L_MAPPOS* Tile(s32 x, s32 y) const { return Map.Tiles + y * (s32)Map.Width + x; }
+    L_MAP Map;
+};
+
+// A quarter of a town beside its storehouse at (x, y), north of the storehouse or south
+// of the lane behind it, in the clearings of the land: bands of houses between streets
+// three rows apart, every house's door on the street south of it, and each street joined
+// to the one before it by a lane between the houses of the band they enclose. The houses
+// laid move from houses to placed.
+void Quarter(MissionScript& s, const Land& land, s32 x, s32 y, bool north, std::vector<s32>& houses,
+             std::vector<s32>& placed) {
+    constexpr s32 BANDS = 7, HALF = 18;
+    std::set<std::pair<s32, s32>> streets, footprints, rings;
+    auto street = [&](s32 sx, s32 sy) { streets.insert({sx, sy}); };
+    // The clear run of a street's row around column c, within the quarter.
+    auto run = [&](s32 c, s32 row, s32& a, s32& b) {
+        for (a = c; a > x - HALF && land.Clear(a - 1, row);) a--;
+        for (b = c; b < x + HALF && land.Clear(b + 1, row);) b++;
+    };
+    // The first street meets the high street north of the storehouse, or is the lane
+    // behind it.
+    s32 row = north ? y - 4 : y + 5, c = north ? x - 3 : x, a, b;
+    if (north)
+        for (s32 sy = y; sy >= row; sy--) street(c, sy);
+    run(c, row, a, b);
+    // A house whose two rows end on row top, from column left on: its footprint on
+    // ground a house may stand on, the ring around it clear, neither on another house.
+    auto fits = [&](s32 left, s32 wide, s32 top) {
+        for (s32 sy = top - 2; sy <= top; sy++) {
+            for (s32 sx = left - 1; sx <= left + wide; sx++) {
+                if (footprints.count({sx, sy})) return false;
+                const bool ring = sy == top - 2 || sx < left || sx == left + wide;
+                if (!(ring ? land.Clear(sx, sy) : land.Ground(sx, sy))) return false;
+            }
+        }
+        return true;
+    };
+    for (s32 band = 0; band < BANDS && !houses.empty(); band++) {
+        // North the houses open on this street and the next is above them; south the
+        // next street, three rows on, is theirs.
+        const s32 next = north ? row - 3 : row + 3;
+        const s32 door = north ? row : next, top = north ? row - 1 : next - 1;
+        // The lane to the next street: the column of this street's run from which the
+        // longest run of the next goes on.
+        s32 lane = -1, na = 0, nb = -1;
+        for (s32 col = a; col <= b; col++) {
+            s32 ra, rb;
+            if (!land.Clear(col, top) || !land.Clear(col, top - 1) || !land.Clear(col, next)) continue;
+            run(col, next, ra, rb);
+            if (rb - ra <= nb - na) continue;
+            lane = col;
+            na = ra;
+            nb = rb;
+        }
+        if (lane < 0) break;
+        const s32 da = north ? a : na, db = north ? b : nb;  // the run the doors open on
+        street(lane, top);
+        street(lane, top - 1);
+        // From west to east, each place takes the first house of the list that fits it.
+        for (s32 at = da + 1; at < db && !houses.empty(); at++) {
+            for (size_t i = 0; i < houses.size(); i++) {
+                const s32 type = houses[i], wide = Width(type);
+                if (type == STOREHOUSE || at + wide > db || (lane >= at && lane < at + wide) || !fits(at, wide, top))
+                    continue;
+                for (s32 sy = top - 2; sy <= top + 1; sy++) {
+                    for (s32 sx = at - 1; sx <= at + wide; sx++) {
+                        const bool foot = sy >= top - 1 && sy <= top && sx >= at && sx < at + wide;
+                        (foot ? footprints : rings).insert({sx, sy});
+                    }
+                }
+                const s32 px = at + (wide == 3 ? 1 : 0);
+                for (s32 sx = std::min(px, lane); sx <= std::max(px, lane); sx++) street(sx, door);
+                s.Key("SET_HOUSE", {type, px, top});
+                placed.push_back(type);
+                houses.erase(houses.begin() + (s32)i);
+                at += wide;
+                break;
+            }
+        }
+        for (s32 sx = std::min(lane, c); sx <= std::max(lane, c); sx++) street(sx, row);
+        row = next;
+        c = lane;
+        a = na;
+        b = nb;
+    }
+    // A storehouse of the quarter: its door on one of the quarter's streets, as far from
+    // the first storehouse as the land allows, so that the serfs share two doors.
+    const auto depot = std::find(houses.begin(), houses.end(), STOREHOUSE);
+    s32 far = -1, fx = 0, fy = 0;
+    for (const auto& [px, door] : streets) {
+        if (depot == houses.end() || (north ? door > y - 4 : door < y + 8)) continue;
+        bool clear = true;
+        for (s32 sy = door - 4; sy <= door && clear; sy++) {
+            for (s32 sx = px - 2; sx <= px + 2 && clear; sx++) {
+                const bool foot = sy >= door - 3 && sy < door && sx >= px - 1 && sx <= px + 1;
+                clear = !footprints.count({sx, sy}) &&
+                        (foot ? land.Ground(sx, sy) && !rings.count({sx, sy}) && !streets.count({sx, sy})
+                              : land.Clear(sx, sy));
+            }
+        }
+        const s32 d = std::abs(px - x) + std::abs(door - y);
+        if (clear && d > far) far = d, fx = px, fy = door - 1;
+    }
+    if (far >= 0) {
+        s.Key("SET_HOUSE", {STOREHOUSE, fx, fy});
+        placed.push_back(STOREHOUSE);
+        houses.erase(depot);
+    }
+    for (const auto& [sx, sy] : streets) s.Key("SET_STREET", {sx, sy});
+}
+
+// A settled town around the storehouse at (x, y): quarters on the side away from the
+// map's edge and then on the other, as far as the land allows, and the people who work
+// in them, who come after the houses so that none stands on a site.
+void SettledTown(MissionScript& s, const Land& land, s32 x, s32 y, std::vector<s32> houses) {
+    std::vector<s32> placed;
+    for (bool north : {y > 64, y <= 64}) Quarter(s, land, x, y, north, houses, placed);
+    for (s32 type : placed)
+        if (Inhabitant(type) >= 0) s.Key("SET_UNIT_BY_STOCK", {Inhabitant(type)});
+}
+
 // A rival lord of the borderland at (x, y): his storehouse with its street, a barracks
 // by it (barracks tiles east or west), an inn, a school and a workshop on a lane behind
 // (their tiles east or west), people, wares and arms, two guarded points, a raid when
 // his army is ready and another whenever it is again; the character makes each lord his
 // own.
-void Rival(MissionScript& s, s32 player, s32 x, s32 y, s32 barracks, s32 inn, s32 school, s32 workshop,
-           s32 defense, s32 attackFactor, s32 builders, s32 tick) {
+void Rival(MissionScript& s, const Land& land, s32 player, s32 x, s32 y, s32 barracks, s32 inn, s32 school,
+           s32 workshop, s32 defense, s32 attackFactor, s32 builders, s32 tick) {
     s.Key("SET_CURR_PLAYER", {player}).Key("SET_AI_PLAYER").Key("SET_AI_START_POSITION", {x, y});
     // The lords are leagued against the steward.
     for (s32 other = 1; other < 6; other++)
@@ -382,18 +554,29 @@ void Rival(MissionScript& s, s32 player, s32 x, s32 y, s32 barracks, s32 inn, s3
     for (s32 sx = x - 6; sx <= x + 7; sx++) s.Key("SET_STREET", {sx, y + 1});
     for (s32 sx = x - 3; sx <= x + 3; sx++) s.Key("SET_STREET", {sx, y + 2});
     s.Key("SET_HOUSE", {BARRACKS, x + barracks, y});
+    // A settled town, for a lord raises one house at a time: its food chain, its
+    // workshops and towers. Its people come after the barracks, whose site they would
+    // stand on.
+    SettledTown(s, land, x, y,
+                {MILL, BAKERY, BUTCHER, PIGFARM, SAWMILL, TOWER, TANNERY, LEATHERWORKSHOP, WEAPONSMITH, ARMOURY, TOWER,
+                 MILL, BAKERY, BUTCHER, PIGFARM, SAWMILL, TOWER, STOREHOUSE, MILL, BAKERY});
+    // One serf a house: more crowd the storehouse's door.
+    s.Key("SET_AI_CHARACTER", "WORKER_FACTOR", {10});
     s.Key("ADD_WEAPON", {SWORD, 8}).Key("ADD_WEAPON", {AXE, 12}).Key("ADD_WEAPON", {MAIL, 4});
     s.Key("RELEASE_ALL_HOUSES");
     s.Key("SET_AI_CHARACTER", "TOWN_DEFENSE", {defense}).Key("SET_AI_CHARACTER", "ATTACK_FACTOR", {attackFactor});
     // Melee groups of twelve in rows of four.
     s.Key("SET_AI_CHARACTER", "TROUP_PARAM", {0, 12, 4});
     s.Key("SET_AI_CHARACTER", "CONSTRUCTORS", {builders});
-    s.Key("SET_AI_DEFENSE", {x - 4, y + 4, 4, 0, 14, 1}).Key("SET_AI_DEFENSE", {x + 4, y - 4, 0, 2, 10, 0});
+    // Two guarded points beside the town, clear of its streets, where standing soldiers
+    // would block the serfs.
+    s.Key("SET_AI_DEFENSE", {x - 20, y + 2, 4, 0, 14, 1}).Key("SET_AI_DEFENSE", {x + 20, y - 2, 0, 2, 10, 0});
     s.Key("SET_AI_ATTACK", "TYPE", {1}).Key("SET_AI_ATTACK", "TARGET", {1}).Key("SET_AI_ATTACK", "COUNTER", {tick});
     s.Key("SET_AI_ATTACK", "TOTAL_AMOUNT", {12}).Key("SET_AI_ATTACK", "TROUP_AMOUNT", {0, 1});
     s.Key("SET_AI_ATTACK", "RANGE", {150}).Key("COPY_AI_ATTACK", {0});
-    s.Key("SET_AI_ATTACK", "TYPE", {2}).Key("SET_AI_ATTACK", "TARGET", {2}).Key("SET_AI_ATTACK", "TOTAL_AMOUNT", {20});
-    // Soldiers fresh from the barracks join the group nearby, so the army is one group.
+    // Again whenever one melee group is full: one group alone is counted, and a group
+    // seldom grows past its twelve.
+    s.Key("SET_AI_ATTACK", "TYPE", {2}).Key("SET_AI_ATTACK", "TARGET", {2}).Key("SET_AI_ATTACK", "TOTAL_AMOUNT", {12});
     s.Key("SET_AI_ATTACK", "TROUP_AMOUNT", {0, 1}).Key("COPY_AI_ATTACK", {1});
 }
 
@@ -401,12 +584,19 @@ void Rival(MissionScript& s, s32 player, s32 x, s32 y, s32 barracks, s32 inn, s3
 // against him at the others; won when no house of theirs is left.
 MissionScript SixBanners() {
     MissionScript s("The Six Banners: five rival lords around the mountain");
+    const Land land(BuildBorderlandMap);
     s.Key("SET_MAP", BORDERLAND_MAP).Key("SET_MAX_PLAYER", {6}).Key("SET_HUMAN_PLAYER", {0});
     for (s32 p = 0; p < 6; p++) s.Key("ENABLE_PLAYER", {p});
     s.Key("SET_CURR_PLAYER", {0}).Key("CLEAR_UP", {255});
     Town(s, START[0][0], START[0][1]);
     HighStreet(s, START[0][0], START[0][1]);
     Inn(s, START[0][0], START[0][1]);
+    // The steward's town is settled too, behind his high street: the lords' armies have
+    // houses to march on, again and again, until the middle of the game.
+    for (s32 sy = START[0][1] + 2; sy <= START[0][1] + 4; sy++) s.Key("SET_STREET", {START[0][0], sy});
+    SettledTown(s, land, START[0][0], START[0][1],
+                {MILL, BAKERY, BUTCHER, PIGFARM, SAWMILL, TOWER, TANNERY, WOODWORKSHOP, MILL, BAKERY, BUTCHER, SAWMILL,
+                 TOWER, SCHOOL, INN, MILL, BAKERY, BUTCHER, SAWMILL, TOWER, MILL, BAKERY, SAWMILL, STOREHOUSE});
     s.Key("RELEASE_ALL_HOUSES").Key("CENTER_SCREEN", {START[0][0], START[0][1]});
     // The barracks, the inn, the school and the workshop, town defence, attack factor,
     // builders and the first raid's tick.
@@ -415,7 +605,7 @@ MissionScript SixBanners() {
                             {6, -4, 4, -10, 40, 250, 7, 7000}};
     for (s32 p = 1; p < 6; p++) {
         const s32* l = lord[p - 1];
-        Rival(s, p, START[p][0], START[p][1], l[0], l[1], l[2], l[3], l[4], l[5], l[6], l[7]);
+        Rival(s, land, p, START[p][0], START[p][1], l[0], l[1], l[2], l[3], l[4], l[5], l[6], l[7]);
     }
     s.Key("SET_CURR_PLAYER", {0});
     for (s32 p = 1; p < 6; p++) s.Key("ADD_GOAL", {NO_HOUSES, 1, TEXT_LORD_FALLEN, p});
