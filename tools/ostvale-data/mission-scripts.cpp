@@ -656,9 +656,13 @@ bool PlaceUnit(s32 type, s32 x, s32 y, u8 player) {
            lpUNITPOOL->AddUnit((u8)type, player, (u8)x, (u8)y) != L_UNIT_NONE;
 }
 
-// A street goes where the ground takes one: no water, tree, rock or house in its way.
+// A street goes where the ground takes one: no water, tree, rock or house in its way. A
+// mission may also lay one on bare ore, where a player may not.
 bool PlaceStreet(s32 x, s32 y) {
-    return lpMAP->CheckValidLongPosition(x, y) && (lpMAP->GetMapPos(x, y)->BuildFlags & L_MAPPOS_BUILD_STREET);
+    if (!lpMAP->CheckValidLongPosition(x, y)) return false;
+    const L_MAPPOS* t = lpMAP->GetMapPos(x, y);
+    return (t->BuildFlags & L_MAPPOS_BUILD_STREET) ||
+           (t->MapElement == 255 && (t->BuildFlags & L_MAPPOS_BUILD_WALKABLE));
 }
 
 }  // namespace
