@@ -169,6 +169,7 @@ class NetworkErrorBoxInGame : public IngameWorld {};
 TEST_F(NetworkErrorBoxInGame, ItsTextsFitItsMarginsAndStandOut) {
     const GFX_PALETTE* palette = lpDISPLAY->Palette;
     ASSERT_NE(palette, nullptr);
+    const std::array<double, 256> shown = ScreenLayout::Shown(*palette);
     char left[128] = {};
     Z_MAIN_FormatOne(left, sizeof left, G_MISC_GetString(480), "Wulfhild of the Marshes", 0);
     const s32 rows = lpFONT_NORMAL->GetLineFeed();
@@ -186,8 +187,8 @@ TEST_F(NetworkErrorBoxInGame, ItsTextsFitItsMarginsAndStandOut) {
             GLOBAL_NETWORK_EXCEPTION_DISPLAY(&Screen);
         }
         GLOBAL_EXCEPTION_TEXT_STRING = nullptr;
-        EXPECT_GE(ScreenLayout::LetterContrast(with, Pixels, *palette, title, 1024), 4.5) << text;
-        EXPECT_GE(ScreenLayout::LetterContrast(with, Pixels, *palette, message, 1024), 4.5) << text;
+        EXPECT_GE(ScreenLayout::LetterContrast(with, Pixels, shown, title, 1024), 4.5) << text;
+        EXPECT_GE(ScreenLayout::LetterContrast(with, Pixels, shown, message, 1024), 4.5) << text;
     }
 }
 

@@ -160,10 +160,11 @@ protected:
             Frames(1);
         }
         desktop->RebuildAll(1);
+        const std::array<double, 256> shown = Shown(*palette);
         for (const Item& item : items) {
             // A disabled button is darkened whole: it is not to be read as one in use.
             if (item.Text.empty() || !item.Font || !item.Element->IsEnabled()) continue;
-            const double body = LetterContrast(with, pixels, *palette, item.Room, W);
+            const double body = LetterContrast(with, pixels, shown, item.Room, W);
             if (body == 0) continue;
             EXPECT_GE(body, 4.5) << name << ": \"" << item.Text << "\" at " << Name(item.Room);
         }

@@ -64,7 +64,7 @@ protected:
     }
     // What the screen shows in the panel's mode: the panel's elements, the reader's when it is
     // open (its chat line's too) and the help line.
-    static std::vector<GUI_ELEMENT*> Shown() {
+    static std::vector<GUI_ELEMENT*> ShownElements() {
         std::vector<GUI_ELEMENT*> all = PANEL_ELEMENTS::Of(*lpMULTIWINDOW);
         if (G_MESSAGE_WINDOW* reader = lpDESKTOP->GetMessageWindow()) {
             for (GUI_ELEMENT* e : PANEL_ELEMENTS::Of(*reader)) all.push_back(e);
@@ -76,7 +76,7 @@ protected:
     // The screen as a mode shows it: its areas apart, its labels' widths, their contrast.
     void Check(const std::string& name) {
         DrawAll();
-        const std::vector<GUI_ELEMENT*> elements = Shown();
+        const std::vector<GUI_ELEMENT*> elements = ShownElements();
         ASSERT_GT(elements.size(), 1u) << name;
         std::vector<GUI_ELEMENT*> labels;
         for (size_t i = 0; i < elements.size(); i++) {
@@ -107,8 +107,9 @@ protected:
         }
         const GFX_PALETTE* palette = lpDISPLAY->Palette;
         ASSERT_NE(palette, nullptr);
+        const std::array<double, 256> shown = Shown(*palette);
         for (GUI_ELEMENT* l : labels) {
-            const double body = LetterContrast(with, Pixels, *palette, l->GetScreenArea(), 1024);
+            const double body = LetterContrast(with, Pixels, shown, l->GetScreenArea(), 1024);
             EXPECT_GE(body, 4.5) << name << ": \"" << TextOf(l) << "\" at " << Name(l->GetScreenArea());
         }
     }
@@ -117,26 +118,32 @@ protected:
 TEST_F(PanelLayout, EveryModeKeepsItsElementsApartAndItsLabelsWholeAndLegible) {
     // The pointer on the panel's first button: the help line tells of it.
     MoveToPanel(28, 22);
-    for (u8 mode : std::initializer_list<u8>{GMW_MODE_MAIN, GMW_MODE_BUILD, GMW_MODE_ECONOMY, GMW_MODE_ECONOMY + 3, GMW_MODE_STATISTICS,
-                    GMW_MODE_MENU, GMW_MODE_LOAD, GMW_MODE_SAVE, GMW_MODE_SETTINGS, GMW_MODE_QUIT}) {
-        lpMULTIWINDOW->SetNewMode(mode, 0);
-        Check("mode " + std::to_string(mode));
-    }
-    for (u16 house : {Store, Hut}) {
-        lpMULTIWINDOW->SetNewMode(GMW_MODE_HOUSE, house);
-        Check("house " + std::to_string(house));
-    }
-    for (u16 unit : {Militia, Serf}) {
-        lpMULTIWINDOW->SetNewMode(GMW_MODE_UNIT, unit);
-        Check("unit " + std::to_string(unit));
-    }
-    // A message in the reader.
     const u16 message = lpMESSAGEPOOL->AddMessage(G_MISC_GetString(400), G_MESSAGE_HOUSE, 20, 20);
     ASSERT_NE(message, G_MESSAGE_NONE);
-    lpDESKTOP->EnableMessage(1, message);
-    lpMULTIWINDOW->SetNewMode(GMW_MODE_MAIN, 0);
-    Check("reader");
-    lpDESKTOP->EnableMessage(0, 0);
+    // At every brightness the settings offer.
+    for (u8 level = 0; level <= X_DISPLAY_BRIGHTEST; level++) {
+        lpXSERVICES->ChangeGamma(level);
+        const std::string at = "brightness " + std::to_string(level) + ", ";
+        for (u8 mode : std::initializer_list<u8>{GMW_MODE_MAIN, GMW_MODE_BUILD, GMW_MODE_ECONOMY, GMW_MODE_ECONOMY + 3,
+                                                 GMW_MODE_STATISTICS, GMW_MODE_MENU, GMW_MODE_LOAD, GMW_MODE_SAVE,
+                                                 GMW_MODE_SETTINGS, GMW_MODE_QUIT}) {
+            lpMULTIWINDOW->SetNewMode(mode, 0);
+            Check(at + "mode " + std::to_string(mode));
+        }
+        for (u16 house : {Store, Hut}) {
+            lpMULTIWINDOW->SetNewMode(GMW_MODE_HOUSE, house);
+            Check(at + "house " + std::to_string(house));
+        }
+        for (u16 unit : {Militia, Serf}) {
+            lpMULTIWINDOW->SetNewMode(GMW_MODE_UNIT, unit);
+            Check(at + "unit " + std::to_string(unit));
+        }
+        // A message in the reader.
+        lpDESKTOP->EnableMessage(1, message);
+        lpMULTIWINDOW->SetNewMode(GMW_MODE_MAIN, 0);
+        Check(at + "reader");
+        lpDESKTOP->EnableMessage(0, 0);
+    }
 }
 
 // Every message the game posts, in the reader: its lines break between words, clear of the

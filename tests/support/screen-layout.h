@@ -2,13 +2,16 @@
 // and the contrast of letters against what lies behind them.
 #pragma once
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "core/main_display.h"
 #include "core/sys_rect.h"
 #include "display/gfx_font.h"
 #include "display/gfx_palette.h"
+#include "framework/zephra-gfx.h"
 
 namespace ScreenLayout {
 
@@ -42,6 +45,17 @@ inline double Luminance(const GFX_RGB& c) {
 }
 inline double Contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
 
+// The luminance of every colour of a palette as the screen shows it: installed as the game
+// installs every palette, whose colours it compresses.
+inline std::array<double, 256> Shown(const GFX_PALETTE& palette) {
+    SetZephraPalette(&palette.Entry[0].Red);
+    std::array<double, 256> shown{};
+    for (u32 i = 0; i < 256; i++)
+        shown[i] = Luminance({ZephraGFX::PaletteEntryRed((u8)i), ZephraGFX::PaletteEntryGreen((u8)i),
+                              ZephraGFX::PaletteEntryBlue((u8)i)});
+    return shown;
+}
+
 // While it lives, the fonts print nothing: the screen drawn meanwhile is the screen without
 // its letters, every other pixel as it was.
 class WithoutLetters {
@@ -67,21 +81,22 @@ private:
 
 // The darkest colours, a rim's around light letters.
 constexpr double RIM = 0.012;
-// The contrast of the letters printed in an area (of a screen width pixels wide) against what
+// The contrast of the letters printed in an area (of a screen width pixels wide, its colours'
+// luminance as shown) against what
 // lies behind them, of the pixels that differ between the screen with its letters and without.
 // Letters are drawn light over a rim or shadow in the darkest colours, or dark inside a light
 // rim: they read by the side that stands out more, the median of their pixels lighter than
 // what lies behind (the dark rim left out) or of those darker. 0 when no letter shows in the
 // area.
-inline double LetterContrast(const std::vector<u8>& with, const std::vector<u8>& without, const GFX_PALETTE& palette,
-                             const SYS_RECT& area, s32 width) {
+inline double LetterContrast(const std::vector<u8>& with, const std::vector<u8>& without,
+                             const std::array<double, 256>& shown, const SYS_RECT& area, s32 width) {
     const s32 height = (s32)(with.size() / (size_t)width);
     std::vector<double> lighter, darker;
     for (s32 y = std::max(area.top, 0); y < std::min(area.bottom, height); y++)
         for (s32 x = std::max(area.left, 0); x < std::min(area.right, width); x++) {
             const size_t at = (size_t)y * (size_t)width + (size_t)x;
             if (with[at] == without[at]) continue;
-            const double ink = Luminance(palette.Entry[with[at]]), behind = Luminance(palette.Entry[without[at]]);
+            const double ink = shown[with[at]], behind = shown[without[at]];
             if (ink < behind) darker.push_back(Contrast(ink, behind));
             else if (ink >= RIM) lighter.push_back(Contrast(ink, behind));
         }
