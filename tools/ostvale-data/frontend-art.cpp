@@ -180,14 +180,16 @@ void PaintTapestry(RgbImage& img) {
         }
         return cloth * (fold * weave);
     });
-    // Fringe, rod and rings.
+    // A pale woven hem, on which the notice under the menu is written, its fringe below.
+    const f32 hem = 11;
+    FillRect(img, x0, y1, x1, y1 + hem, [&](f32 x, f32 y) {
+        const f32 weave = 0.93f + 0.07f * (((s32)x + (s32)y) % 4 == 0) - 0.04f * ((s32)y % 3 == 0);
+        return Gold(0.05f) * weave;
+    });
     for (s32 x = (s32)x0; x < (s32)x1; x += 3) {
-        const f32 length = 6 + (Hash((u32)x, 9) % 4);
-        StrokeLine(img, {(f32)x + 1.5f, y1}, {(f32)x + 1.5f, y1 + length}, 2, Gold(0.5f) * 0.85f);
+        const f32 length = 4 + (Hash((u32)x, 9) % 4);
+        StrokeLine(img, {(f32)x + 1.5f, y1 + hem}, {(f32)x + 1.5f, y1 + hem + length}, 2, Gold(0.5f) * 0.85f);
     }
-    // A label of linen stitched onto the hem, for the notice written under the menu.
-    FillRect(img, 330, y1 - 3, 694, y1 + 13, Solid({60, 36, 20}));
-    FillRect(img, 331, y1 - 2, 693, y1 + 12, [](f32 x, f32 y) { return Rgb{236, 224, 196} * (0.95f + 0.06f * Fbm(x * 0.3f, y * 0.3f, 73, 2)); });
     FillRect(img, x0 - 6, y0 - 10, x1 + 6, y0 - 3, [&](f32, f32 y) { return Mix({120, 80, 45}, {52, 32, 18}, (y - (y0 - 10)) / 7); });
     for (f32 x : {x0 - 8, x1 + 8}) FillEllipse(img, x, y0 - 6.5f, 6, 6, [&](f32 px, f32 py) { return Gold((py - y0 + 13) / 14 + (px - x) / 40); });
     for (f32 x = x0 + 12; x < x1; x += 40) {
