@@ -91,9 +91,13 @@ constexpr double RIM = 0.012;
 inline double LetterContrast(const std::vector<u8>& with, const std::vector<u8>& without,
                              const std::array<double, 256>& shown, const SYS_RECT& area, s32 width) {
     const s32 height = (s32)(with.size() / (size_t)width);
+    // The area's edges copied first: a rectangle's fields may lie unaligned.
+    const s32 areaLeft = area.left, areaTop = area.top, areaRight = area.right, areaBottom = area.bottom;
+    const s32 left = std::max(areaLeft, 0), top = std::max(areaTop, 0);
+    const s32 right = std::min(areaRight, width), bottom = std::min(areaBottom, height);
     std::vector<double> lighter, darker;
-    for (s32 y = std::max(area.top, 0); y < std::min(area.bottom, height); y++)
-        for (s32 x = std::max(area.left, 0); x < std::min(area.right, width); x++) {
+    for (s32 y = top; y < bottom; y++)
+        for (s32 x = left; x < right; x++) {
             const size_t at = (size_t)y * (size_t)width + (size_t)x;
             if (with[at] == without[at]) continue;
             const double ink = shown[with[at]], behind = shown[without[at]];
