@@ -21,6 +21,7 @@
 #include "ingame/g_message_window.h"
 #include "ingame/g_misc.h"
 #include "ingame/g_multi_window.h"
+#include "ingame/g_slide_control.h"
 #include "ingame/ggui_desktop.h"
 #include "ingame/g_text_remap_button.h"
 #include "tests/support/ingame-world.h"
@@ -32,13 +33,15 @@ using namespace ScreenLayout;
 
 class PanelLayout : public IngameWorld {
 protected:
-    // The text an element prints: a label's, the help line's, a chat line's.
+    // The text an element prints: a label's, the help line's, a chat line's, a slider's.
     static std::string TextOf(GUI_ELEMENT* e) {
         const char* text = nullptr;
         if (auto* b = dynamic_cast<G_TEXT_REMAP_BUTTON*>(e)) text = b->GetText();
         if (auto* v = dynamic_cast<GUI_TEXT_VIEW*>(e)) text = v->GetText();
         if (auto* v = dynamic_cast<Z_MAIN_TEXT_VIEW*>(e)) text = v->GetText();
         if (auto* h = dynamic_cast<G_DESKTOP_HELP_VIEW*>(e)) text = h->GetCurrentTextID() ? G_MISC_GetString(h->GetCurrentTextID()) : nullptr;
+        // A slider writes its amount on its knob.
+        if (auto* s = dynamic_cast<G_SLIDE_CONTROL*>(e); s && s->GetMaxAmount()) return std::to_string(s->GetAmount());
         return text ? text : "";
     }
 
@@ -54,6 +57,17 @@ protected:
         for (const std::string& line : lines) width = std::max<s32>(width, style->Font->GetTextWidth(line.c_str()));
         const s32 height = 1 + (s32)(lines.size() - 1) * style->Font->GetLineFeed() + style->Font->CharHeight;
         return SYS_RECT::Of(a.left, a.top, std::min(width, a.Width()), std::min(height, a.Height()));
+    }
+    // Where an element's letters are measured: a slider's amount where it is written on the
+    // knob, any other element's text over its area.
+    static SYS_RECT Lettered(GUI_ELEMENT* e) {
+        const SYS_RECT a = e->GetScreenArea();
+        auto* slider = dynamic_cast<G_SLIDE_CONTROL*>(e);
+        const GUI_STYLE* style = e->GetStyle();
+        if (!slider || !style || !style->Font) return a;
+        const s32 width = style->Font->GetTextWidth(TextOf(e).c_str()), feed = style->Font->GetLineFeed();
+        const s32 mid = a.top + (a.bottom - a.top) / 2, x = a.left + (s32)slider->CalcButtonXPosition(), y = mid + (a.bottom - mid) / 2;
+        return SYS_RECT::Of(x - width / 2, y - feed / 2, width, feed);
     }
     // A whole new picture, every element in it drawn again.
     void DrawAll() {
@@ -109,7 +123,7 @@ protected:
         ASSERT_NE(palette, nullptr);
         const std::array<double, 256> shown = Shown(*palette);
         for (GUI_ELEMENT* l : labels) {
-            const double body = LetterContrast(with, Pixels, shown, l->GetScreenArea(), 1024);
+            const double body = LetterContrast(with, Pixels, shown, Lettered(l), 1024);
             EXPECT_GE(body, 4.5) << name << ": \"" << TextOf(l) << "\" at " << Name(l->GetScreenArea());
         }
     }
