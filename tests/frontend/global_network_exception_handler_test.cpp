@@ -161,15 +161,13 @@ TEST_F(NetworkErrorBox, ItStandsInTheFirstStylesColoursWithItsTitleAndText) {
 
 namespace {
 
-// Over a running game, in the game's own first style and font: every text the box shows,
-// a player's name of the longest kind among them, fits within its margins, and its letters
-// and its title's stand out from the box.
+// Over a running game, in the game's own first style and font: every text the box shows, a
+// player's name of the longest kind among them, fits within its margins, and its letters and
+// its title's stand out from the box at every brightness.
 class NetworkErrorBoxInGame : public IngameWorld {};
 
 TEST_F(NetworkErrorBoxInGame, ItsTextsFitItsMarginsAndStandOut) {
-    const GFX_PALETTE* palette = lpDISPLAY->Palette;
-    ASSERT_NE(palette, nullptr);
-    const std::array<double, 256> shown = ScreenLayout::Shown(*palette);
+    ASSERT_NE(lpDISPLAY->Palette, nullptr);
     char left[128] = {};
     Z_MAIN_FormatOne(left, sizeof left, G_MISC_GetString(480), "Wulfhild of the Marshes", 0);
     const s32 rows = lpFONT_NORMAL->GetLineFeed();
@@ -187,8 +185,13 @@ TEST_F(NetworkErrorBoxInGame, ItsTextsFitItsMarginsAndStandOut) {
             GLOBAL_NETWORK_EXCEPTION_DISPLAY(&Screen);
         }
         GLOBAL_EXCEPTION_TEXT_STRING = nullptr;
-        EXPECT_GE(ScreenLayout::LetterContrast(with, Pixels, shown, title, 1024), 4.5) << text;
-        EXPECT_GE(ScreenLayout::LetterContrast(with, Pixels, shown, message, 1024), 4.5) << text;
+        // At every brightness the settings offer.
+        for (u8 level = 0; level <= X_DISPLAY_BRIGHTEST; level++) {
+            lpXSERVICES->ChangeGamma(level);
+            const std::array<double, 256> shown = ScreenLayout::Shown(*lpDISPLAY->Palette);
+            EXPECT_GE(ScreenLayout::LetterContrast(with, Pixels, shown, title, 1024), 4.5) << text << ", brightness " << +level;
+            EXPECT_GE(ScreenLayout::LetterContrast(with, Pixels, shown, message, 1024), 4.5) << text << ", brightness " << +level;
+        }
     }
 }
 

@@ -198,10 +198,14 @@ TEST_F(Layout, EveryScreenKeepsItsElementsApartAndItsLabelsWhole) {
         Check("briefing" + std::to_string(mission));
     }
     Open();
+    // A hall on this computer, for the list of halls found.
+    peers.push_back(std::make_unique<LobbyPeer>());
+    ASSERT_TRUE(peers.back()->Net.Create("Hall of the Ford(V1.0)", "Ann", 6, Z_MAIN_VERSION));
     for (u8 screen : {Z_MAIN_SCREEN_NAME, Z_MAIN_SCREEN_PROVIDERS, Z_MAIN_SCREEN_SESSIONS, Z_MAIN_SCREEN_CREATE}) {
         GoTo(screen);
         Check("multi" + std::to_string(screen));
     }
+    peers.clear();
     HostLobby();
     LobbyPeer& ann = Join("Ann");
     // A player's line and the host's own in the chat, the players listed, a line being typed.
