@@ -1,6 +1,7 @@
 // Every front-end screen on the sample data, drawn headless: no two elements of a screen share
 // pixels, every label fits its area, and every label's colour stands out from the pixels behind
-// it. With OSTVALE_SCREEN_SHOTS naming a folder, each drawn screen is written there as a PPM.
+// it. With OSTVALE_SCREEN_SHOTS naming a folder, each drawn screen is written there as a PPM,
+// in the colours the screen shows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -115,10 +116,10 @@ protected:
         if (!folder || !palette) return;
         std::ofstream out(std::string(folder) + "/" + name + ".ppm", std::ios::binary);
         out << "P6\n" << W << " " << H << "\n255\n";
-        for (u8 p : pixels) {
-            const GFX_RGB& c = palette->Entry[p];
-            out.put((char)c.Red).put((char)c.Green).put((char)c.Blue);
-        }
+        // In the colours the screen shows: the palette as the game installs it.
+        SetZephraPalette(&palette->Entry[0].Red);
+        for (u8 p : pixels)
+            out.put((char)ZephraGFX::PaletteEntryRed(p)).put((char)ZephraGFX::PaletteEntryGreen(p)).put((char)ZephraGFX::PaletteEntryBlue(p));
     }
 
     // The drawn screen's checks.
