@@ -189,8 +189,9 @@ TEST_F(NetworkErrorBoxInGame, ItsTextsFitItsMarginsAndStandOut) {
         for (u8 level = 0; level <= X_DISPLAY_BRIGHTEST; level++) {
             lpXSERVICES->ChangeGamma(level);
             const std::array<double, 256> shown = ScreenLayout::Shown(*lpDISPLAY->Palette);
-            EXPECT_GE(ScreenLayout::LetterContrast(with, Pixels, shown, title, 1024), 4.5) << text << ", brightness " << +level;
-            EXPECT_GE(ScreenLayout::LetterContrast(with, Pixels, shown, message, 1024), 4.5) << text << ", brightness " << +level;
+            for (const SYS_RECT& lines : {title, message})
+                EXPECT_GE(ScreenLayout::LetterContrast(with, Pixels, shown, lines, 1024), 4.5)
+                    << text << ", brightness " << +level << ", line at " << lines.top;
         }
     }
 }

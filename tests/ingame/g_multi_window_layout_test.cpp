@@ -39,7 +39,8 @@ protected:
         if (auto* b = dynamic_cast<G_TEXT_REMAP_BUTTON*>(e)) text = b->GetText();
         if (auto* v = dynamic_cast<GUI_TEXT_VIEW*>(e)) text = v->GetText();
         if (auto* v = dynamic_cast<Z_MAIN_TEXT_VIEW*>(e)) text = v->GetText();
-        if (auto* h = dynamic_cast<G_DESKTOP_HELP_VIEW*>(e)) text = h->GetCurrentTextID() ? G_MISC_GetString(h->GetCurrentTextID()) : nullptr;
+        if (auto* h = dynamic_cast<G_DESKTOP_HELP_VIEW*>(e))
+            text = h->GetCurrentTextID() ? G_MISC_GetString(h->GetCurrentTextID()) : nullptr;
         // A slider writes its amount on its knob.
         if (auto* s = dynamic_cast<G_SLIDE_CONTROL*>(e); s && s->GetMaxAmount()) return std::to_string(s->GetAmount());
         return text ? text : "";
@@ -66,7 +67,8 @@ protected:
         const GUI_STYLE* style = e->GetStyle();
         if (!slider || !style || !style->Font) return a;
         const s32 width = style->Font->GetTextWidth(TextOf(e).c_str()), feed = style->Font->GetLineFeed();
-        const s32 mid = a.top + (a.bottom - a.top) / 2, x = a.left + (s32)slider->CalcButtonXPosition(), y = mid + (a.bottom - mid) / 2;
+        const s32 mid = a.top + (a.bottom - a.top) / 2, y = mid + (a.bottom - mid) / 2;
+        const s32 x = a.left + (s32)slider->CalcButtonXPosition();
         return SYS_RECT::Of(x - width / 2, y - feed / 2, width, feed);
     }
     // A whole new picture, every element in it drawn again.
