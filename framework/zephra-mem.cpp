@@ -66,10 +66,15 @@ ZepMallocObject* TakeEntry() {
     return e;
 }
 
+// A live block's address is in the list once: looked for from both ends at once, the blocks
+// made last (an interface's, freed soon after) are found as fast as those made first.
 s64 FindEntry(const void* p) {
     if (!p) return -1;
-    for (u32 i = 0; i < ZephraMemory::MallocsUsed; ++i)
-        if (ZephraMemory::MallocList[i].Address == p) return i;
+    const ZepMallocObject* list = ZephraMemory::MallocList;
+    for (u32 i = 0, j = ZephraMemory::MallocsUsed; i < j; ++i) {
+        if (list[i].Address == p) return i;
+        if (--j > i && list[j].Address == p) return j;
+    }
     return -1;
 }
 

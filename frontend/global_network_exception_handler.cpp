@@ -73,17 +73,23 @@ u32 GLOBAL_NETWORK_EXCEPTION_HANDLER(u8 kind, const u8* message, u32 length, SYS
 }
 
 void GLOBAL_NETWORK_EXCEPTION_DISPLAY(GFX_VIEW* view) {
-    // In the colours of the running game's first style: its face, its highlight for the
-    // title, its two text colours for the message (the second for a name marked with '~').
+    // In the colours of the running game's first style: its face as the box's rim, its
+    // darkest colour inside, its highlight for the title and for a name marked with '~', its
+    // text colour for the message, which keeps a margin from the rim.
     const GUI_STYLE* style = lpGSERVICES->GetStyle(0);
     if (!view || !style) return;
+    constexpr s32 RIM = 2, MARGIN = 10;
     SYS_RECT box;
     box.Assign(280, 285, 420, 60);
     view->Bar(box, style->Color[1]);
+    SYS_RECT inside;
+    inside.Assign(box.left + RIM, box.top + RIM, box.Width() - 2 * RIM, box.Height() - 2 * RIM);
+    view->Bar(inside, style->Color[3]);
     if (!lpFONT_NORMAL) return;
     const char* title = GameText(TEXT_TITLE);
     const s32 width = lpFONT_NORMAL->GetTextWidth(title);
-    lpFONT_NORMAL->Print(view, box.left + (420 - width) / 2, box.top + 2, title, style->Color[6], style->Color[6], 0);
-    lpFONT_NORMAL->Print(view, box.left + 2, box.top + 2 + lpFONT_NORMAL->GetLineFeed(), GLOBAL_EXCEPTION_TEXT_STRING,
-                         style->Color[4], style->Color[5], 0);
+    const s32 top = inside.top + RIM;
+    lpFONT_NORMAL->Print(view, box.left + (box.Width() - width) / 2, top, title, style->Color[6], style->Color[6], 0);
+    lpFONT_NORMAL->Print(view, box.left + MARGIN, top + lpFONT_NORMAL->GetLineFeed(), GLOBAL_EXCEPTION_TEXT_STRING,
+                         style->Color[4], style->Color[6], 0);
 }

@@ -23,6 +23,7 @@ public:
     void SetText(const char* text);
     // The copy; null when none.
     const char* GetText() const { return Text; }
+    u8 GetAlignment() const { return Alignment; }
     void Destruct() { FreeText(Text); }
     void Clear() {
         Text = nullptr;

@@ -1,10 +1,12 @@
-// The network error box: its text by kind, and the keys that close it.
+// The network error box: its text by kind, the keys that close it, and its look.
 #include "frontend/global_network_exception_handler.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <set>
+#include <vector>
 
 #include "core/g_services.h"
 #include "core/global_game_data.h"
@@ -17,7 +19,11 @@
 #include "gui/gui_style.h"
 #include "tests/support/display-recorder.h"
 #include "tests/support/frontend-fixture.h"
+#include "display/x_display.h"
+#include "ingame/g_misc.h"
+#include "tests/support/ingame-world.h"
 #include "tests/support/interface-recorder.h"
+#include "tests/support/screen-layout.h"
 
 namespace {
 
@@ -93,7 +99,7 @@ TEST_F(NetworkErrorBox, SpaceClosesItAndF1TooWhenTheHostIsLost) {
     EXPECT_GE(pauses, 15u);
 }
 
-TEST_F(NetworkErrorBox, ItStandsInTheFirstStylesFaceWithItsTitleAndTextInTheStylesColours) {
+TEST_F(NetworkErrorBox, ItStandsInTheFirstStylesColoursWithItsTitleAndText) {
     // A style whose every colour can be told apart, and the game's normal font.
     GUI_STYLE style;
     for (u8 c = 0; c < 8; c++) style.Color[c] = GFX_COLOR{(u8)(200 + c), 0};
@@ -122,8 +128,9 @@ TEST_F(NetworkErrorBox, ItStandsInTheFirstStylesFaceWithItsTitleAndTextInTheStyl
     InterfaceRecord = {};
     ASSERT_EQ(frame.size(), pixels.size());
 
-    const s32 left = 280, top = 285, right = 700, bottom = 345, titleEnd = top + 2 + font.GetLineFeed();
+    const s32 left = 280, top = 285, right = 700, bottom = 345, titleEnd = top + 4 + font.GetLineFeed();
     std::set<u8> title, text;
+    s32 textLeft = right, textRight = left;
     for (s32 y = 0; y < H; y++)
         for (s32 x = 0; x < W; x++) {
             const u8 p = frame[(size_t)y * W + x];
@@ -131,11 +138,62 @@ TEST_F(NetworkErrorBox, ItStandsInTheFirstStylesFaceWithItsTitleAndTextInTheStyl
                 ASSERT_EQ(p, 7) << x << "," << y << ": nothing outside the box";
                 continue;
             }
-            ASSERT_TRUE(p == 201 || p == 204 || p == 205 || p == 206) << x << "," << y << ": " << +p;
-            if (p != 201) (y < titleEnd ? title : text).insert(p);
+            const bool rim = x < left + 2 || x >= right - 2 || y < top + 2 || y >= bottom - 2;
+            if (rim) {
+                ASSERT_EQ(p, 201) << x << "," << y << ": the face as its rim";
+                continue;
+            }
+            ASSERT_TRUE(p == 203 || p == 204 || p == 206) << x << "," << y << ": " << +p;
+            if (p == 203) continue;
+            (y < titleEnd ? title : text).insert(p);
+            if (y >= titleEnd) {
+                textLeft = std::min(textLeft, x);
+                textRight = std::max(textRight, x + 1);
+            }
         }
     EXPECT_EQ(title, (std::set<u8>{206})) << "the title in the highlight";
-    EXPECT_EQ(text, (std::set<u8>{204, 205})) << "the text in both text colours";
+    EXPECT_EQ(text, (std::set<u8>{204, 206})) << "the text in the text colour, the marked name in the highlight";
+    EXPECT_GE(textLeft, left + 10) << "the text keeps its margin";
+    EXPECT_LE(textRight, right - 10);
+}
+
+}  // namespace
+
+namespace {
+
+// Over a running game, in the game's own first style and font: every text the box shows, a
+// player's name of the longest kind among them, fits within its margins, and its letters and
+// its title's stand out from the box at every brightness.
+class NetworkErrorBoxInGame : public IngameWorld {};
+
+TEST_F(NetworkErrorBoxInGame, ItsTextsFitItsMarginsAndStandOut) {
+    ASSERT_NE(lpDISPLAY->Palette, nullptr);
+    char left[128] = {};
+    Z_MAIN_FormatOne(left, sizeof left, G_MISC_GetString(480), "Wulfhild of the Marshes", 0);
+    const s32 rows = lpFONT_NORMAL->GetLineFeed();
+    const SYS_RECT title = SYS_RECT::Of(282, 287, 416, rows), message = SYS_RECT::Of(282, 287 + rows, 416, rows);
+    for (const char* text : {(const char*)left, G_MISC_GetString(481), G_MISC_GetString(482)}) {
+        EXPECT_LE(lpFONT_NORMAL->GetTextWidth(text), 420 - 2 * 10) << text;
+        std::vector<char> copy(text, text + std::strlen(text) + 1);
+        GLOBAL_EXCEPTION_TEXT_STRING = copy.data();
+        Draw();
+        GLOBAL_NETWORK_EXCEPTION_DISPLAY(&Screen);
+        const std::vector<u8> with = Pixels;
+        {
+            const ScreenLayout::WithoutLetters hidden({lpFONT_NORMAL});
+            Draw();
+            GLOBAL_NETWORK_EXCEPTION_DISPLAY(&Screen);
+        }
+        GLOBAL_EXCEPTION_TEXT_STRING = nullptr;
+        // At every brightness the settings offer.
+        for (u8 level = 0; level <= X_DISPLAY_BRIGHTEST; level++) {
+            lpXSERVICES->ChangeGamma(level);
+            const std::array<double, 256> shown = ScreenLayout::Shown(*lpDISPLAY->Palette);
+            for (const SYS_RECT& lines : {title, message})
+                EXPECT_GE(ScreenLayout::LetterContrast(with, Pixels, shown, lines, 1024), 4.5)
+                    << text << ", brightness " << +level << ", line at " << lines.top;
+        }
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Every front-end screen on the sample data, drawn headless: no two elements of a screen share
 // pixels, every label fits its area, and every label's colour stands out from the pixels behind
-// it. With OSTVALE_SCREEN_SHOTS naming a folder, each drawn screen is written there as a PPM.
+// it. With OSTVALE_SCREEN_SHOTS naming a folder, each drawn screen is written there as a PPM,
+// in the colours the screen shows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,10 +12,12 @@
 #include <vector>
 
 #include "display/gfx_palette.h"
+#include "frontend/z_main_chat_view.h"
 #include "frontend/z_main_scroll_view.h"
 #include "frontend/z_main_text_button.h"
 #include "gui/gui_bob_view.h"
 #include "gui/gui_window.h"
+#include "gui/z_main_input_window.h"
 #include "gui/z_main_text_view.h"
 #include "tests/support/lobby-fixture.h"
 #include "tests/support/screen-layout.h"
@@ -45,7 +48,7 @@ protected:
     struct Item {
         SYS_RECT Area;
         std::string Text;
-        const GFX_FONT* Font = nullptr;
+        GFX_FONT* Font = nullptr;
         bool Lines = false;  // '|' starts a new line
         SYS_RECT Room = {};  // what the label may fill
         bool Picture = false;  // a mark of the map: a route's dots may touch their flag
@@ -72,26 +75,38 @@ protected:
         const s32 y = (item.Area.Height() - item.Font->CharHeight) / 2;
         return SYS_RECT::Of(item.Area.left + x, item.Area.top + std::max(y, 0), w, std::min<s32>(item.Font->CharHeight, item.Area.Height()));
     }
+    // One element as an item: a label's text where it has one.
+    Item Of(GUI_ELEMENT* e) const {
+        Item item{OnScreen(e->GetScreenArea(), W, H), "", e->GetStyle() ? e->GetStyle()->Font : nullptr};
+        item.Room = item.Area;
+        item.Element = e;
+        item.Picture = dynamic_cast<GUI_BOB_VIEW*>(e) != nullptr;
+        if (auto* b = dynamic_cast<Z_MAIN_TEXT_BUTTON*>(e)) item.Text = b->GetText() ? b->GetText() : "";
+        if (auto* c = dynamic_cast<Z_MAIN_CHAT_VIEW*>(e)) {
+            item.Text = c->GetText() ? c->GetText() : "";
+            item.Lines = true;
+        }
+        if (auto* v = dynamic_cast<Z_MAIN_TEXT_VIEW*>(e)) {
+            item.Text = v->GetText() ? v->GetText() : "";
+            item.Lines = v->GetAlignment() == Z_MAIN_ALIGN_TOP_LEFT;
+            // A view without its darkened panel covers only the lines it prints.
+            if (!v->HasBackground() && item.Font) item.Area = Ink(item, v->GetAlignment());
+            item.Room = OnScreen(e->GetScreenArea(), W, H);
+        }
+        return item;
+    }
+    // The screen's elements and the windows it holds, by their areas, each with its label;
+    // the text a window prints (a list's rows, an entry's line) as a label of its own.
     std::vector<Item> Items() const {
         std::vector<Item> out;
-        for (GUI_ELEMENT* e : ScreenElements()) {
-            Item item{OnScreen(e->GetScreenArea(), W, H), "", e->GetStyle() ? e->GetStyle()->Font : nullptr};
-            item.Room = item.Area;
-            item.Element = e;
-            item.Picture = dynamic_cast<GUI_BOB_VIEW*>(e) != nullptr;
-            if (auto* b = dynamic_cast<Z_MAIN_TEXT_BUTTON*>(e)) item.Text = b->GetText() ? b->GetText() : "";
-            if (auto* v = dynamic_cast<Z_MAIN_TEXT_VIEW*>(e)) {
-                item.Text = v->GetText() ? v->GetText() : "";
-                item.Lines = v->GetAlignment() == Z_MAIN_ALIGN_TOP_LEFT;
-                // A view without its darkened panel covers only the lines it prints.
-                if (!v->HasBackground() && item.Font) item.Area = Ink(item, v->GetAlignment());
-                item.Room = OnScreen(e->GetScreenArea(), W, H);
-            }
-            out.push_back(item);
-        }
+        for (GUI_ELEMENT* e : ScreenElements()) out.push_back(Of(e));
         for (GUI_WINDOW* w : {(GUI_WINDOW*)desktop->GetListBox(), (GUI_WINDOW*)desktop->GetMapList(),
-                              (GUI_WINDOW*)desktop->GetInputWindow()})
-            if (w) out.push_back({OnScreen(w->Size(), W, H), "", nullptr});
+                              (GUI_WINDOW*)desktop->GetInputWindow()}) {
+            if (!w) continue;
+            out.push_back({OnScreen(w->Size(), W, H), "", nullptr});
+            for (GUI_ELEMENT* e : GuiFixture::WindowElements(w))
+                if (dynamic_cast<Z_MAIN_TEXT_VIEW*>(e)) out.push_back(Of(e));
+        }
         return out;
     }
 
@@ -101,10 +116,10 @@ protected:
         if (!folder || !palette) return;
         std::ofstream out(std::string(folder) + "/" + name + ".ppm", std::ios::binary);
         out << "P6\n" << W << " " << H << "\n255\n";
-        for (u8 p : pixels) {
-            const GFX_RGB& c = palette->Entry[p];
-            out.put((char)c.Red).put((char)c.Green).put((char)c.Blue);
-        }
+        // In the colours the screen shows: the palette as the game installs it.
+        SetZephraPalette(&palette->Entry[0].Red);
+        for (u8 p : pixels)
+            out.put((char)ZephraGFX::PaletteEntryRed(p)).put((char)ZephraGFX::PaletteEntryGreen(p)).put((char)ZephraGFX::PaletteEntryBlue(p));
     }
 
     // The drawn screen's checks.
@@ -131,33 +146,27 @@ protected:
         }
         CheckContrast(name, items);
     }
-    // Every label's glyphs against the pixels behind them: the screen drawn again with the
-    // labels emptied tells the glyphs' pixels and what lies under each. The glyphs' body (not
-    // the black rim the book hand draws around it) reaches 4.5:1 on most of its pixels.
-    static constexpr double RIM = 0.012;
+    // Every label's letters against the pixels behind them: the screen drawn again without
+    // letters tells their pixels and what lies under each.
     void CheckContrast(const std::string& name, const std::vector<Item>& items) {
         const GFX_PALETTE* palette = desktop->GetPalette();
         ASSERT_NE(palette, nullptr);
         const std::vector<u8> with = pixels;
-        for (const Item& item : items) {
-            if (auto* b = dynamic_cast<Z_MAIN_TEXT_BUTTON*>(item.Element)) b->SetText("");
-            if (auto* v = dynamic_cast<Z_MAIN_TEXT_VIEW*>(item.Element)) v->SetText("");
+        {
+            std::vector<GFX_FONT*> fonts;
+            for (u8 f = 0; f < 4; f++) fonts.push_back(desktop->GetFont(f));
+            for (const Item& item : items) fonts.push_back(item.Font);
+            const WithoutLetters hidden(fonts);
+            desktop->RebuildAll(1);
+            Frames(1);
         }
-        Frames(1);
+        desktop->RebuildAll(1);
+        const std::array<double, 256> shown = Shown(*palette);
         for (const Item& item : items) {
             // A disabled button is darkened whole: it is not to be read as one in use.
             if (item.Text.empty() || !item.Font || !item.Element->IsEnabled()) continue;
-            std::vector<double> contrast;
-            for (s32 y = item.Room.top; y < item.Room.bottom; y++)
-                for (s32 x = item.Room.left; x < item.Room.right; x++) {
-                    const size_t at = (size_t)y * W + x;
-                    const double ink = Luminance(palette->Entry[with[at]]);
-                    if (with[at] != pixels[at] && ink >= RIM)
-                        contrast.push_back(Contrast(ink, Luminance(palette->Entry[pixels[at]])));
-                }
-            if (contrast.empty()) continue;
-            std::sort(contrast.begin(), contrast.end());
-            const double body = contrast[contrast.size() / 2];
+            const double body = LetterContrast(with, pixels, shown, item.Room, W);
+            if (body == 0) continue;
             EXPECT_GE(body, 4.5) << name << ": \"" << item.Text << "\" at " << Name(item.Room);
         }
     }
@@ -190,12 +199,21 @@ TEST_F(Layout, EveryScreenKeepsItsElementsApartAndItsLabelsWhole) {
         Check("briefing" + std::to_string(mission));
     }
     Open();
+    // A hall on this computer, for the list of halls found.
+    peers.push_back(std::make_unique<LobbyPeer>());
+    ASSERT_TRUE(peers.back()->Net.Create("Hall of the Ford(V1.0)", "Ann", 6, Z_MAIN_VERSION));
     for (u8 screen : {Z_MAIN_SCREEN_NAME, Z_MAIN_SCREEN_PROVIDERS, Z_MAIN_SCREEN_SESSIONS, Z_MAIN_SCREEN_CREATE}) {
         GoTo(screen);
         Check("multi" + std::to_string(screen));
     }
+    peers.clear();
     HostLobby();
-    Join("Ann");
+    LobbyPeer& ann = Join("Ann");
+    // A player's line and the host's own in the chat, the players listed, a line being typed.
+    const char said[] = "~A~n~n~: Well met, my lord.";
+    ann.SendRaw(LobbyPackage(0, std::vector<u8>(said, said + sizeof said)));
+    Frames(60);
+    desktop->GetInputWindow()->SetInputString("Hail");
     Check("lobby");
 }
 

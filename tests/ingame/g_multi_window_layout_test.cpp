@@ -14,10 +14,14 @@
 #include "display/x_display.h"
 #include "gui/gui_style.h"
 #include "gui/gui_text_view.h"
+#include "gui/z_main_input_window.h"
+#include "gui/z_main_text_view.h"
+#include "ingame/g_desktop_help_view.h"
 #include "core/g_message_pool.h"
 #include "ingame/g_message_window.h"
 #include "ingame/g_misc.h"
 #include "ingame/g_multi_window.h"
+#include "ingame/g_slide_control.h"
 #include "ingame/ggui_desktop.h"
 #include "ingame/g_text_remap_button.h"
 #include "tests/support/ingame-world.h"
@@ -29,37 +33,72 @@ using namespace ScreenLayout;
 
 class PanelLayout : public IngameWorld {
 protected:
-    struct Label {
-        GUI_ELEMENT* Element;
-        std::string Text;
-    };
+    // The text an element prints: a label's, the help line's, a chat line's, a slider's.
     static std::string TextOf(GUI_ELEMENT* e) {
-        if (auto* b = dynamic_cast<G_TEXT_REMAP_BUTTON*>(e)) return b->GetText() ? b->GetText() : "";
-        if (auto* v = dynamic_cast<GUI_TEXT_VIEW*>(e)) return v->GetText() ? v->GetText() : "";
-        return "";
-    }
-    static void Empty(GUI_ELEMENT* e) {
-        if (auto* b = dynamic_cast<G_TEXT_REMAP_BUTTON*>(e)) b->SetText("");
-        if (auto* v = dynamic_cast<GUI_TEXT_VIEW*>(e)) v->SetText("");
-        e->SetChanged();
+        const char* text = nullptr;
+        if (auto* b = dynamic_cast<G_TEXT_REMAP_BUTTON*>(e)) text = b->GetText();
+        if (auto* v = dynamic_cast<GUI_TEXT_VIEW*>(e)) text = v->GetText();
+        if (auto* v = dynamic_cast<Z_MAIN_TEXT_VIEW*>(e)) text = v->GetText();
+        if (auto* h = dynamic_cast<G_DESKTOP_HELP_VIEW*>(e))
+            text = h->GetCurrentTextID() ? G_MISC_GetString(h->GetCurrentTextID()) : nullptr;
+        // A slider writes its amount on its knob.
+        if (auto* s = dynamic_cast<G_SLIDE_CONTROL*>(e); s && s->GetMaxAmount()) return std::to_string(s->GetAmount());
+        return text ? text : "";
     }
 
-    // A whole new picture, the panel in it.
+    // What an element covers: a text view printed from its top-left corner only its lines
+    // (the reader's reaches under its buttons, its lines stay clear of them).
+    static SYS_RECT Covered(GUI_ELEMENT* e) {
+        const SYS_RECT a = e->GetScreenArea();
+        auto* v = dynamic_cast<GUI_TEXT_VIEW*>(e);
+        const GUI_STYLE* style = e->GetStyle();
+        if (!v || v->GetAlignment() != GUI_TEXT_TOP_LEFT || !style || !style->Font) return a;
+        const std::vector<std::string> lines = Lines(TextOf(e));
+        s32 width = 0;
+        for (const std::string& line : lines) width = std::max<s32>(width, style->Font->GetTextWidth(line.c_str()));
+        const s32 height = 1 + (s32)(lines.size() - 1) * style->Font->GetLineFeed() + style->Font->CharHeight;
+        return SYS_RECT::Of(a.left, a.top, std::min(width, a.Width()), std::min(height, a.Height()));
+    }
+    // Where an element's letters are measured: a slider's amount where it is written on the
+    // knob, any other element's text over its area.
+    static SYS_RECT Lettered(GUI_ELEMENT* e) {
+        const SYS_RECT a = e->GetScreenArea();
+        auto* slider = dynamic_cast<G_SLIDE_CONTROL*>(e);
+        const GUI_STYLE* style = e->GetStyle();
+        if (!slider || !style || !style->Font) return a;
+        const s32 width = style->Font->GetTextWidth(TextOf(e).c_str()), feed = style->Font->GetLineFeed();
+        const s32 mid = a.top + (a.bottom - a.top) / 2, y = mid + (a.bottom - mid) / 2;
+        const s32 x = a.left + (s32)slider->CalcButtonXPosition();
+        return SYS_RECT::Of(x - width / 2, y - feed / 2, width, feed);
+    }
+    // A whole new picture, every element in it drawn again.
     void DrawAll() {
         Frame();
+        lpDESKTOP->TotalRedraw();
         GLOBAL_GAME_DATA.Redraw = 1;
         Draw();
     }
-    // The panel as a mode shows it: its areas, its labels' widths, their contrast.
+    // What the screen shows in the panel's mode: the panel's elements, the reader's when it is
+    // open (its chat line's too) and the help line.
+    static std::vector<GUI_ELEMENT*> ShownElements() {
+        std::vector<GUI_ELEMENT*> all = PANEL_ELEMENTS::Of(*lpMULTIWINDOW);
+        if (G_MESSAGE_WINDOW* reader = lpDESKTOP->GetMessageWindow()) {
+            for (GUI_ELEMENT* e : PANEL_ELEMENTS::Of(*reader)) all.push_back(e);
+            if (Z_MAIN_INPUT_WINDOW* line = reader->GetChatLine()) all.push_back(line->GetView());
+        }
+        all.push_back(lpDESKTOP->GetHelpView());
+        return all;
+    }
+    // The screen as a mode shows it: its areas apart, its labels' widths, their contrast.
     void Check(const std::string& name) {
         DrawAll();
-        const std::vector<GUI_ELEMENT*> elements = PANEL_ELEMENTS::Of(*lpMULTIWINDOW);
-        ASSERT_FALSE(elements.empty()) << name;
-        std::vector<Label> labels;
+        const std::vector<GUI_ELEMENT*> elements = ShownElements();
+        ASSERT_GT(elements.size(), 1u) << name;
+        std::vector<GUI_ELEMENT*> labels;
         for (size_t i = 0; i < elements.size(); i++) {
-            const SYS_RECT a = elements[i]->GetScreenArea();
+            const SYS_RECT a = Covered(elements[i]);
             for (size_t j = i + 1; j < elements.size(); j++) {
-                const SYS_RECT b = elements[j]->GetScreenArea();
+                const SYS_RECT b = Covered(elements[j]);
                 EXPECT_TRUE(Apart(a, b) || Holds(a, b) || Holds(b, a))
                     << name << ": " << Name(a) << " \"" << TextOf(elements[i]) << "\" overlaps " << Name(b) << " \""
                     << TextOf(elements[j]) << "\"";
@@ -69,56 +108,57 @@ protected:
             if (text.empty() || !style || !style->Font) continue;
             // A view breaks its lines at '|' (and at the last character that fits, which the
             // texts never leave it to do).
-            std::vector<std::string> lines{""};
-            for (char c : text)
-                if (c == '|') lines.emplace_back();
-                else lines.back() += c;
-            for (const std::string& line : lines)
-                EXPECT_LE(style->Font->GetTextWidth(line.c_str()), a.Width()) << name << ": \"" << line << "\" is cut";
-            if (elements[i]->IsEnabled()) labels.push_back({elements[i], text});
+            for (const std::string& line : Lines(text))
+                EXPECT_LE(style->Font->GetTextWidth(line.c_str()), elements[i]->GetScreenArea().Width())
+                    << name << ": \"" << line << "\" is cut";
+            if (elements[i]->IsEnabled()) labels.push_back(elements[i]);
         }
-        // The panel drawn again with its labels emptied tells their letters' pixels and what
-        // lies behind each; the letters' body (not a rim drawn in the darkest colours) reaches
-        // 4.5:1 on most of its pixels.
+        // The screen drawn again without letters tells their pixels and what lies behind
+        // each: every label's letters show and stand out from it.
         const std::vector<u8> with = Pixels;
-        for (const Label& l : labels) Empty(l.Element);
-        DrawAll();
+        {
+            const WithoutLetters hidden(
+                {lpFONT_NORMAL, lpFONT_SMALL, lpFONT_LARGE, lpFONT_NORMAL_OUTLINE, lpFONT_GREY, lpFONT_METAL});
+            DrawAll();
+        }
         const GFX_PALETTE* palette = lpDISPLAY->Palette;
         ASSERT_NE(palette, nullptr);
-        u32 measured = 0;
-        for (const Label& l : labels) {
-            const SYS_RECT a = l.Element->GetScreenArea();
-            std::vector<double> contrast;
-            for (s32 y = std::max(a.top, 0); y < std::min<s32>(a.bottom, 768); y++)
-                for (s32 x = std::max(a.left, 0); x < std::min<s32>(a.right, 1024); x++) {
-                    const size_t at = (size_t)y * 1024 + x;
-                    const double ink = Luminance(palette->Entry[with[at]]);
-                    if (with[at] != Pixels[at] && ink >= 0.012)
-                        contrast.push_back(Contrast(ink, Luminance(palette->Entry[Pixels[at]])));
-                }
-            if (contrast.empty()) continue;
-            measured++;
-            std::sort(contrast.begin(), contrast.end());
-            EXPECT_GE(contrast[contrast.size() / 2], 4.5) << name << ": \"" << l.Text << "\" at " << Name(a);
+        const std::array<double, 256> shown = Shown(*palette);
+        for (GUI_ELEMENT* l : labels) {
+            const double body = LetterContrast(with, Pixels, shown, Lettered(l), 1024);
+            EXPECT_GE(body, 4.5) << name << ": \"" << TextOf(l) << "\" at " << Name(l->GetScreenArea());
         }
-        // The settings' brightness word is written again by every frame: all but it are measured.
-        EXPECT_GE(measured + 1, (u32)labels.size()) << name;
     }
 };
 
 TEST_F(PanelLayout, EveryModeKeepsItsElementsApartAndItsLabelsWholeAndLegible) {
-    for (u8 mode : std::initializer_list<u8>{GMW_MODE_MAIN, GMW_MODE_BUILD, GMW_MODE_ECONOMY, GMW_MODE_ECONOMY + 3, GMW_MODE_STATISTICS,
-                    GMW_MODE_MENU, GMW_MODE_LOAD, GMW_MODE_SAVE, GMW_MODE_SETTINGS, GMW_MODE_QUIT}) {
-        lpMULTIWINDOW->SetNewMode(mode, 0);
-        Check("mode " + std::to_string(mode));
-    }
-    for (u16 house : {Store, Hut}) {
-        lpMULTIWINDOW->SetNewMode(GMW_MODE_HOUSE, house);
-        Check("house " + std::to_string(house));
-    }
-    for (u16 unit : {Militia, Serf}) {
-        lpMULTIWINDOW->SetNewMode(GMW_MODE_UNIT, unit);
-        Check("unit " + std::to_string(unit));
+    // The pointer on the panel's first button: the help line tells of it.
+    MoveToPanel(28, 22);
+    const u16 message = lpMESSAGEPOOL->AddMessage(G_MISC_GetString(400), G_MESSAGE_HOUSE, 20, 20);
+    ASSERT_NE(message, G_MESSAGE_NONE);
+    // At every brightness the settings offer.
+    for (u8 level = 0; level <= X_DISPLAY_BRIGHTEST; level++) {
+        lpXSERVICES->ChangeGamma(level);
+        const std::string at = "brightness " + std::to_string(level) + ", ";
+        for (u8 mode : std::initializer_list<u8>{GMW_MODE_MAIN, GMW_MODE_BUILD, GMW_MODE_ECONOMY, GMW_MODE_ECONOMY + 3,
+                                                 GMW_MODE_STATISTICS, GMW_MODE_MENU, GMW_MODE_LOAD, GMW_MODE_SAVE,
+                                                 GMW_MODE_SETTINGS, GMW_MODE_QUIT}) {
+            lpMULTIWINDOW->SetNewMode(mode, 0);
+            Check(at + "mode " + std::to_string(mode));
+        }
+        for (u16 house : {Store, Hut}) {
+            lpMULTIWINDOW->SetNewMode(GMW_MODE_HOUSE, house);
+            Check(at + "house " + std::to_string(house));
+        }
+        for (u16 unit : {Militia, Serf}) {
+            lpMULTIWINDOW->SetNewMode(GMW_MODE_UNIT, unit);
+            Check(at + "unit " + std::to_string(unit));
+        }
+        // A message in the reader.
+        lpDESKTOP->EnableMessage(1, message);
+        lpMULTIWINDOW->SetNewMode(GMW_MODE_MAIN, 0);
+        Check(at + "reader");
+        lpDESKTOP->EnableMessage(0, 0);
     }
 }
 
@@ -146,10 +186,7 @@ TEST_F(PanelLayout, TheReadersMessagesStayClearOfItsButtons) {
             ASSERT_NE(view, nullptr) << id;
             const GFX_FONT* font = view->GetStyle()->Font;
             const SYS_RECT area = view->GetScreenArea();
-            std::vector<std::string> lines{""};
-            for (const char* c = text; *c; c++)
-                if (*c == '|') lines.emplace_back();
-                else lines.back() += *c;
+            const std::vector<std::string> lines = Lines(text);
             for (const std::string& line : lines)
                 EXPECT_LE(area.left + font->GetTextWidth(line.c_str()), buttons) << id << ": \"" << line << "\"";
             // The first line starts a pixel down; the last needs only its letters' height.

@@ -33,8 +33,8 @@ const FontLook Looks[] = {
     {"game", {GlyphPen::Book, 1}, {Parchment[7], Parchment[7], Parchment[6], Parchment[5], Parchment[4]}, 0, 0, false, 1},
     {"mini", {GlyphPen::Small, 1}, {Parchment[7], Parchment[6], Parchment[5]}, 0, 0, false, 1},
     {"outline", {GlyphPen::Book, 1}, {Linen[3], Linen[3], Linen[2], Linen[1]}, 1, Ink[0], false, 0},
-    {"grey", {GlyphPen::Book, 1}, {Grey[14], Grey[13], Grey[12], Grey[11]}, 0, 0, false, 1},
-    {"metal", {GlyphPen::Book, 1}, {Steel[7], Steel[7], Steel[6], Steel[5], Steel[5], Steel[6]}, 1, Grey[0], false, 0},
+    {"grey", {GlyphPen::Book, 1}, {Grey[14], Grey[14], Grey[13], Grey[12]}, 0, 0, false, 1},
+    {"metal", {GlyphPen::Book, 1}, {Steel[7], Steel[7], Steel[7], Steel[6], Steel[6], Steel[7]}, 1, Grey[0], false, 0},
     // The antiqua writes the messages on their paper: dark ink, rimmed in the paper's own
     // light, so that the pause's word reads over the darkened land as well.
     {"antiqua", {GlyphPen::Broad, 1.4f}, {Ink[0], Ink[0], Ink[1], Ink[1], Ink[2], Ink[2]}, 1, Parchment[7], false, 1},
@@ -42,9 +42,9 @@ const FontLook Looks[] = {
     // views print in one colour, in lines 12 pixels apart (its 11 rows, accents and
     // descenders included, fit them), so that the lobby's lists and chat fit the screen, the
     // results' gold within their 24-pixel rows, and the ink of the briefings.
-    {"maina", {GlyphPen::Broad, 1.4f}, {Gold[7], Gold[6], Gold[5], Gold[4], Gold[3], Gold[2]}, 1, Ink[0], true, 1},
+    {"maina", {GlyphPen::Broad, 1.4f}, {Gold[7], Gold[7], Gold[6], Gold[6], Gold[5], Gold[5]}, 1, Ink[0], true, 1},
     {"mainb", {GlyphPen::Small, 1}, {Highlight, Linen[3], Parchment[6], Parchment[5]}, 0, 0, false, 1, 9},
-    {"won", {GlyphPen::Broad, 1.4f}, {Gold[7], Gold[7], Gold[6], Gold[5], Gold[4], Gold[3], Gold[2]}, 1, Ink[0], false, 1},
+    {"won", {GlyphPen::Broad, 1.4f}, {Gold[7], Gold[7], Gold[7], Gold[6], Gold[6], Gold[5], Gold[5]}, 1, Ink[0], false, 1},
     {"briefing", {GlyphPen::Book, 1}, {Ink[2], Ink[1], Ink[1], Ink[0]}, 0, 0, false, 1},
 };
 

@@ -180,10 +180,15 @@ void PaintTapestry(RgbImage& img) {
         }
         return cloth * (fold * weave);
     });
-    // Fringe, rod and rings.
+    // A pale woven hem, on which the notice under the menu is written, its fringe below.
+    const f32 hem = 11;
+    FillRect(img, x0, y1, x1, y1 + hem, [&](f32 x, f32 y) {
+        const f32 weave = 0.93f + 0.07f * (((s32)x + (s32)y) % 4 == 0) - 0.04f * ((s32)y % 3 == 0);
+        return Gold(0.05f) * weave;
+    });
     for (s32 x = (s32)x0; x < (s32)x1; x += 3) {
-        const f32 length = 6 + (Hash((u32)x, 9) % 4);
-        StrokeLine(img, {(f32)x + 1.5f, y1}, {(f32)x + 1.5f, y1 + length}, 2, Gold(0.5f) * 0.85f);
+        const f32 length = 4 + (Hash((u32)x, 9) % 4);
+        StrokeLine(img, {(f32)x + 1.5f, y1 + hem}, {(f32)x + 1.5f, y1 + hem + length}, 2, Gold(0.5f) * 0.85f);
     }
     FillRect(img, x0 - 6, y0 - 10, x1 + 6, y0 - 3, [&](f32, f32 y) { return Mix({120, 80, 45}, {52, 32, 18}, (y - (y0 - 10)) / 7); });
     for (f32 x : {x0 - 8, x1 + 8}) FillEllipse(img, x, y0 - 6.5f, 6, 6, [&](f32 px, f32 py) { return Gold((py - y0 + 13) / 14 + (px - x) / 40); });
@@ -228,8 +233,9 @@ void PaintFloor(RgbImage& img) {
         const s32 row = (s32)(depth * 3.2f);
         const bool joint = std::fabs(std::fmod(u + row * 37 + 2000, 96.0f) - 48) > 46.5f ||
                            std::fabs(std::fmod(depth * 3.2f, 1.0f) - 0.5f) > 0.46f;
-        Rgb stone = Rgb{200, 180, 146} * (0.86f + 0.22f * Fbm(u * 0.04f, y * 0.1f, 51, 3));
-        if (joint) stone = stone * 0.6f;
+        // Light flags, their joints faint: the status line is written on them.
+        Rgb stone = Rgb{226, 208, 172} * (0.86f + 0.22f * Fbm(u * 0.04f, y * 0.1f, 51, 3));
+        if (joint) stone = stone * 0.8f;
         const f32 pool = 0.55f + 0.5f * std::exp(-std::pow((x - 512) / 420, 2.0f));
         return stone * pool * (0.8f + depth * 0.25f);
     });
@@ -239,7 +245,7 @@ void PaintFloor(RgbImage& img) {
 void PaintPlaque(RgbImage& img) {
     FillRect(img, 18, 16, 142, 45, Solid({40, 28, 16}));
     FillRect(img, 20, 18, 140, 43, [](f32 x, f32 y) {
-        return Mix({232, 200, 128}, {176, 132, 62}, (y - 18) / 25) * (0.94f + 0.08f * Fbm(x * 0.2f, y * 0.5f, 71, 2));
+        return Mix({246, 226, 166}, {214, 180, 108}, (y - 18) / 25) * (0.94f + 0.08f * Fbm(x * 0.2f, y * 0.5f, 71, 2));
     });
     for (Pt p : {Pt{25, 23}, Pt{135, 23}, Pt{25, 38}, Pt{135, 38}}) FillEllipse(img, p.x, p.y, 2, 2, Solid({110, 80, 40}));
 }
@@ -712,7 +718,7 @@ RgbImage Oak() {
     RgbImage img = Image(256, 64, {});
     img.Each([](s32 x, s32 y, Rgb) {
         const s32 plank = y / 32;
-        Rgb c = WoodGrain((f32)x + plank * 300, (f32)(y % 32) + plank * 40, {64, 40, 24}, 191);
+        Rgb c = WoodGrain((f32)x + plank * 300, (f32)(y % 32) + plank * 40, {52, 32, 19}, 191);
         if (y % 32 == 0) c = c * 0.55f;
         return c * (1.08f - (y % 32) / 120.0f);
     });
@@ -724,7 +730,7 @@ RgbImage Iron() {
     img.Each([](s32 x, s32 y, Rgb) {
         const f32 brush = Fbm(x * 0.02f, y * 0.9f, 201, 3);
         const f32 dents = Fbm(x * 0.09f, y * 0.09f, 203, 3);
-        return Rgb{56, 60, 70} * (0.72f + 0.3f * brush + 0.22f * (dents - 0.5f)) * (1.1f - y / 300.0f);
+        return Rgb{44, 47, 56} * (0.72f + 0.3f * brush + 0.22f * (dents - 0.5f)) * (1.1f - y / 300.0f);
     });
     return img;
 }

@@ -89,7 +89,7 @@ SpriteImage ButtonTexture() {
     // Dark oak, boards as tall as a button: the light steel and linen of the labels stand
     // out from it.
     SpriteImage s = WoodTexture(256, 64, 5, 16);
-    Darken(s, 0, 0, s.Width, s.Height, 5);
+    Darken(s, 0, 0, s.Width, s.Height, 6);
     return s;
 }
 
@@ -98,7 +98,7 @@ SpriteImage PanelBackground() {
     SpriteImage s = WoodTexture(W, H, 17, 23);
     // The board of the main buttons, the recessed board of the panel's contents: dark, for
     // the labels on them.
-    Darken(s, 0, 0, W, H, 4);
+    Darken(s, 0, 0, W, H, 5);
     Darken(s, 6, 46, W - 12 - 14, H - 52, 1);
     BevelFrame(s, 4, 44, W - 8 - 14, H - 48, 2, Timber);
     IronBand(s, 0, 0, W - 14, 3, 0);
@@ -126,7 +126,7 @@ SpriteImage ScreenBackground() {
     // The help line's band: dark wood between iron caps.
     SpriteImage band = WoodTexture(HELP_WIDTH, SCREEN_H - HELP_TOP, 31, 30);
     Blit(s, band, HELP_LEFT, HELP_TOP);
-    Darken(s, HELP_LEFT, HELP_TOP, HELP_WIDTH, SCREEN_H - HELP_TOP, 4);
+    Darken(s, HELP_LEFT, HELP_TOP, HELP_WIDTH, SCREEN_H - HELP_TOP, 6);
     IronBand(s, HELP_LEFT, HELP_TOP, HELP_WIDTH, 3, 0);
     IronBand(s, HELP_LEFT - 10, HELP_TOP, 10, SCREEN_H - HELP_TOP, 0);
     IronBand(s, HELP_LEFT + HELP_WIDTH, HELP_TOP, 10, SCREEN_H - HELP_TOP, 0);
@@ -134,13 +134,19 @@ SpriteImage ScreenBackground() {
 }
 
 SpriteImage MessagePaper() {
-    SpriteImage s = ParchmentTexture(800, 170, 3);
+    constexpr s32 W = 800, H = 170, ROLLER = 20;
+    SpriteImage s = ParchmentTexture(W, H, 3);
     // A rule under the text and a wax seal in the corner above the buttons (the message
     // buttons cover the left edge).
     IconPainter p(s);
-    for (s32 x = 50; x < 800 - 130; x++) s.Plot(x, 40, Parchment[1]);
+    for (s32 x = 50; x < W - 130; x++) s.Plot(x, 40, Parchment[1]);
     p.Ellipse(770, 28, 12, 12, Wine, 0, 2);
     p.Ellipse(770, 28, 7, 7, Wine, 1, 2);
+    // The dark roller the paper is wound on at its foot: the help line is written on it
+    // while the paper is down, as on its band of dark wood.
+    const f32 top = H - ROLLER;
+    p.Polygon({{0, top + 1}, {(f32)W, top + 1}, {(f32)W, (f32)H}, {0, (f32)H}}, Timber, 0, 1);
+    for (s32 x = 0; x < W; x++) s.Plot(x, (s32)top, Parchment[1]);
     return s;
 }
 

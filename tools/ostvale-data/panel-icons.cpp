@@ -242,10 +242,11 @@ bool AddInterfacePictures(SpriteResourceImage& r) {
             p.Ellipse(5.5f, 5.5f, 5, 5, RefuseRed);
             p.Rect(2.5f, 4.5f, 6, 2, Linen[3]);
         }));
-    // The slider's knob: an iron stud with a gold boss.
-    put(131, Icon(14, 20, [](IconPainter& p) {
-            p.Polygon({{2, 1}, {12, 1}, {13, 14}, {7, 19}, {1, 14}}, Steel, 1, 7);
-            p.Ellipse(7, 8, 2.5f, 2.5f, Gold, 3, 7);
+    // The slider's knob: a blackened iron stud in a steel rim, as wide as the two-figure
+    // amount written on it.
+    put(131, Icon(22, 20, [](IconPainter& p) {
+            p.Polygon({{0, 0}, {22, 0}, {22, 16.5f}, {11, 20}, {0, 16.5f}}, Steel, 4, 6);
+            p.Polygon({{1, 1}, {21, 1}, {21, 16}, {11, 19}, {1, 16}}, Grey, 0, 1);
         }));
     // Units, houses, wares.
     for (u32 t = 0; t < 35; t++) {
