@@ -138,11 +138,12 @@ MissionScript TrainingCourse() {
     // An inn at the west end of the high street, so that the town eats before it has learnt
     // to build, with its keeper and the school's; serfs and builders enough to raise the
     // course's ten houses within 40 minutes, one after the other; and the food the town
-    // lives on until the course has taught it to make its own.
+    // lives on until the course has taught it to make its own, two meals a head, so that a
+    // steward slower than the course is not left to starve.
     s.Key("SET_HOUSE", {INN, 20, 50});
     for (s32 x = 20; x < 23; x++) s.Key("SET_STREET", {x, 51});
     for (s32 type : {KEEPER, KEEPER, SERF, SERF, SERF, SERF, BUILDER, BUILDER}) s.Key("SET_UNIT_BY_STOCK", {type});
-    s.Key("ADD_WARE", {BREAD, 18}).Key("ADD_WARE", {SAUSAGE, 12});
+    s.Key("ADD_WARE", {BREAD, 40}).Key("ADD_WARE", {SAUSAGE, 30});
     for (s32 type : {SCHOOL, INN, QUARRY, WOODCUTTER, SAWMILL, FIELD, MILL, BAKERY, PIGFARM, BUTCHER, TANNERY})
         s.Key("RELEASE_HOUSE", {type});
     s.Key("CENTER_SCREEN", {30, 50});
