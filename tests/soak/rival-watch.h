@@ -5,6 +5,7 @@
 // its workshops accepted to order and the launches of its scripted attacks.
 #pragma once
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -35,13 +36,21 @@ public:
         for (u8 p : Players) Rivals[p];
         LookAtHouses();
         LookAtUnits(false);
-        for (u8 p : Players) Rivals[p].Start = Now(p);
+        for (u8 p : Players) {
+            Rivals[p].Start = Now(p);
+            Rivals[p].FewestPeopleSettled = Rivals[p].Start.People;
+            Rivals[p].ArmedAtStart = MostArmed(StartingArms(p));
+        }
     }
 
     // After every tick.
     void Look() {
         LookAtHouses();
-        if (GLOBAL_GAME_DATA.Tick % 10 == 0) LookAtUnits(true);
+        if (GLOBAL_GAME_DATA.Tick % 10 == 0) {
+            LookAtUnits(true);
+            if (GLOBAL_GAME_DATA.Tick >= SettledTick)
+                for (u8 p : Players) Rivals[p].FewestPeopleSettled = std::min(Rivals[p].FewestPeopleSettled, People(p));
+        }
         for (u8 p : Players) LookAtAttacks(p);
     }
     // A sample of every rival at the current tick.
@@ -53,11 +62,15 @@ public:
         RIVAL_SAMPLE Start;
         std::vector<RIVAL_SAMPLE> Curve;
         u32 FoodMade = 0, ArmsMade = 0, SoldiersTrained = 0;
+        u32 FewestPeopleSettled = 0;  // from SettledTick on
+        u32 ArmedAtStart = 0;         // the most soldiers his starting weapons arm
         u32 OneTimeTick = 0;  // the tick the one-time attack was spent
         std::vector<u32> Launches;  // ticks on which troops set out on a scripted attack
         u8 TroopState[C_MILITARY_TROOPS] = {};
         u16 TroopGroup[C_MILITARY_TROOPS] = {};
     };
+    // From this tick on a town that lasts keeps at least the people it started with.
+    static constexpr u32 SettledTick = 24000;
     const RIVAL& Of(u8 player) const { return Rivals.at(player); }
 
     // The curves as a table, one row per rival and sample.
@@ -81,13 +94,49 @@ public:
 private:
     static bool Food(u8 ware) { return ware == 8 || ware == 10 || ware == 13; }
 
+    static u32 People(u8 p) {
+        u32 n = 0;
+        for (u32 t = 0; t <= L_UNIT_TYPE_LAST_PERSON; t++) n += lpSTATISTIC->Records[p].Units[t];
+        return n;
+    }
+
+    using ARMS = std::array<u32, 11>;  // wares 16..26
+    // The weapons in the player's barracks and stores.
+    static ARMS StartingArms(u8 p) {
+        ARMS arms{};
+        for (u32 i = 0; i <= lpHOUSEPOOL->HighestUsed && lpHOUSEPOOL->Used; i++) {
+            const L_HOUSE* h = lpHOUSEPOOL->GetPtr((u16)i);
+            if (!lpHOUSEPOOL->InUse((void*)h) || h->Owner != p) continue;
+            const L_STOCK* stock = h->Type == L_HOUSE_TYPE_STOREHOUSE ? h->GetPtrToStock() : nullptr;
+            for (u32 w = 0; w < arms.size(); w++) {
+                if (h->Type == L_HOUSE_TYPE_BARRACKS) arms[w] += h->Armament[w];
+                if (stock) arms[w] += stock->Amount[L_HOUSE_FIRST_WEAPON + w];
+            }
+        }
+        return arms;
+    }
+    // The most soldiers these weapons arm, each soldier type taking its own set, tried
+    // from the soldier type `type` on.
+    static u32 MostArmed(ARMS arms, u32 type = 0) {
+        if (type == 10) return 0;
+        u32 best = 0;
+        for (u32 n = 0;; n++) {
+            best = std::max(best, n + MostArmed(arms, type + 1));
+            for (u8 ware : L_HOUSE_WEAPON_UNIT_NECESSITY[type]) {
+                if (ware == 255) continue;
+                if (arms[ware - L_HOUSE_FIRST_WEAPON] == 0) return best;
+                arms[ware - L_HOUSE_FIRST_WEAPON]--;
+            }
+        }
+    }
+
     RIVAL_SAMPLE Now(u8 p) const {
         const RIVAL& r = Rivals.at(p);
         const L_STATISTIC_STRUCT& s = lpSTATISTIC->Records[p];
         RIVAL_SAMPLE n;
         n.Tick = GLOBAL_GAME_DATA.Tick;
         n.Houses = s.TotalHouses;
-        for (u32 t = 0; t <= L_UNIT_TYPE_LAST_PERSON; t++) n.People += s.Units[t];
+        n.People = People(p);
         for (u32 t = L_UNIT_TYPE_MILITIA; t <= L_UNIT_TYPE_LAST_PERSON; t++) n.Soldiers += s.Units[t];
         for (u32 i = 0; i <= lpHOUSEPOOL->HighestUsed && lpHOUSEPOOL->Capacity; i++) {
             L_HOUSE* h = lpHOUSEPOOL->GetPtr((u16)i);

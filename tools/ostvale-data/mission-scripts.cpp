@@ -200,56 +200,6 @@ MissionScript TownOfOstvale() {
     return s;
 }
 
-MissionScript Harrowmere() {
-    MissionScript s("The Lord of Harrowmere: a rival town across the hills");
-    s.Key("SET_MAP", HARROWMERE_MAP).Key("SET_MAX_PLAYER", {2}).Key("SET_HUMAN_PLAYER", {0});
-    s.Key("ENABLE_PLAYER", {0}).Key("ENABLE_PLAYER", {1});
-    s.Key("SET_CURR_PLAYER", {0}).Key("CLEAR_UP", {255}).Key("SET_MAP_COLOR", {26});
-    Town(s, 30, 50);
-    s.Key("SET_HOUSE", {WOODCUTTER, 20, 50}).Key("SET_HOUSE", {SCHOOL, 24, 45}).Key("SET_HOUSE", {BARRACKS, 37, 43});
-    HighStreet(s);
-    Inn(s);
-    s.Key("ADD_WEAPON", {SWORD, 5}).Key("ADD_WEAPON", {BOW, 3});
-    // Two groups keep watch on the road to Harrowmere.
-    s.Key("SET_GROUP", {MILITIA, 62, 46, 2, 3, 6}).Key("SET_GROUP_FOOD");
-    s.Key("SET_GROUP", {BOWMAN, 62, 52, 2, 3, 6}).Key("SET_GROUP_FOOD");
-    s.Key("RELEASE_ALL_HOUSES").Key("CENTER_SCREEN", {30, 50});
-    s.Key("SET_CURR_PLAYER", {1}).Key("SET_AI_PLAYER").Key("SET_AI_START_POSITION", {86, 44});
-    s.Key("SET_MAP_COLOR", {106}).Key("SET_NEW_REMAP", {104, 105, 106, 107, 108, 109, 110, 111});
-    // An inn, a school and a wood workshop on the high street, before anyone stands there.
-    s.Key("SET_HOUSE", {INN, 90, 44}).Key("SET_HOUSE", {SCHOOL, 81, 44}).Key("SET_HOUSE", {WOODWORKSHOP, 75, 44});
-    Town(s, 86, 44);
-    RivalHousehold(s);
-    s.Key("SET_HOUSE", {BARRACKS, 80, 50}).Key("SET_HOUSE", {TOWER, 78, 40}).Key("SET_HOUSE", {WOODCUTTER, 85, 54});
-    // The streets from the storehouse to the tower, the barracks and the woodcutter.
-    for (s32 x = 74; x <= 90; x++) s.Key("SET_STREET", {x, 45});
-    for (s32 y = 41; y < 45; y++) s.Key("SET_STREET", {78, y});
-    for (s32 y = 46; y <= 51; y++) s.Key("SET_STREET", {83, y});
-    for (s32 x = 80; x < 83; x++) s.Key("SET_STREET", {x, 51});
-    for (s32 y = 51; y <= 55; y++) s.Key("SET_STREET", {84, y});
-    s.Key("ADD_WEAPON", {SWORD, 8}).Key("ADD_WEAPON", {AXE, 12}).Key("ADD_WEAPON", {MAIL, 4}).Key("ADD_WEAPON", {IRON_SHIELD, 4});
-    s.Key("SET_GROUP", {MILITIA, 88, 50, 6, 4, 12}).Key("SET_GROUP_FOOD");
-    s.Key("SET_GROUP", {BOWMAN, 90, 40, 6, 3, 6}).Key("SET_GROUP_FOOD");
-    s.Key("RELEASE_ALL_HOUSES");
-    s.Key("SET_AI_CHARACTER", "TOWN_DEFENSE", {60});
-    s.Key("SET_AI_CHARACTER", "RECRUTS", {8}).Key("SET_AI_CHARACTER", "ATTACK_FACTOR", {200});
-    s.Key("SET_AI_CHARACTER", "TROUP_PARAM", {0, 9, 3}).Key("SET_AI_CHARACTER", "RECRUT_COUNT", {1500});
-    s.Key("SET_AI_DEFENSE", {80, 44, 6, 0, 14, 1}).Key("SET_AI_DEFENSE", {86, 50, 4, 2, 10, 0});
-    s.Key("SET_AI_ATTACK", "TARGET", {1}).Key("SET_AI_ATTACK", "TYPE", {1});
-    s.Key("SET_AI_ATTACK", "COUNTER", {4000}).Key("SET_AI_ATTACK", "TOTAL_AMOUNT", {12});
-    s.Key("SET_AI_ATTACK", "TROUP_AMOUNT", {0, 1}).Key("SET_AI_ATTACK", "RANGE", {120});
-    s.Key("COPY_AI_ATTACK", {0});
-    // And again whenever two groups of twenty are ready, against the nearest of the enemy.
-    s.Key("SET_AI_ATTACK", "TYPE", {2}).Key("SET_AI_ATTACK", "TARGET", {2}).Key("SET_AI_ATTACK", "TOTAL_AMOUNT", {20});
-    s.Key("SET_AI_ATTACK", "TROUP_AMOUNT", {0, 2});
-    s.Key("COPY_AI_ATTACK", {1});
-    s.Key("ADD_ATTACK_MAIN_POS", {0, 56, 48}).Key("ADD_ATTACK_SUB_POS", {0, 0, 50, 44});
-    s.Key("SET_CURR_PLAYER", {0});
-    s.Key("ADD_GOAL", {NO_HOUSES, 1, TEXT_HARROWMERE_FALLEN, 1});
-    s.Key("ADD_LOST_GOAL", {NO_HOUSES, 0, TEXT_TOWN_LOST, 0});
-    return s;
-}
-
 // One side of the ford: a storehouse with its people, a school, an armed barracks, an
 // inn and a lookout tower, their inhabitants by the storehouse, and a group of every
 // soldier class, fed full, facing the other side; the melee group attacks (ax, ay)
@@ -531,17 +481,12 @@ void SettledTown(MissionScript& s, const Land& land, s32 x, s32 y, std::vector<s
         if (Inhabitant(type) >= 0) s.Key("SET_UNIT_BY_STOCK", {Inhabitant(type)});
 }
 
-// A rival lord of the borderland at (x, y): his storehouse with its street, a barracks
-// by it (barracks tiles east or west), an inn, a school and a workshop on a lane behind
-// (their tiles east or west), people, wares and arms, two guarded points, a raid when
-// his army is ready and another whenever it is again; the character makes each lord his
-// own.
-void Rival(MissionScript& s, const Land& land, s32 player, s32 x, s32 y, s32 barracks, s32 inn, s32 school,
-           s32 workshop, s32 defense, s32 attackFactor, s32 builders, s32 tick) {
-    s.Key("SET_CURR_PLAYER", {player}).Key("SET_AI_PLAYER").Key("SET_AI_START_POSITION", {x, y});
-    // The lords are leagued against the steward.
-    for (s32 other = 1; other < 6; other++)
-        if (other != player) s.Key("SET_ALLIANCE", {other, 1});
+// A lord's settled town around his storehouse at (x, y): its street, a barracks by it
+// (barracks tiles east or west), an inn, a school and a workshop on a lane behind (their
+// tiles east or west), his household, wares and arms, and the quarters of a town settled
+// before the game, for a lord raises one house at a time: its food chain, its workshops
+// and towers.
+void LordsTown(MissionScript& s, const Land& land, s32 x, s32 y, s32 barracks, s32 inn, s32 school, s32 workshop) {
     // An inn, a school and a wood workshop on a lane south of the high street, before
     // anyone stands there.
     s.Key("SET_HOUSE", {INN, x + inn, y + 4}).Key("SET_HOUSE", {SCHOOL, x + school, y + 4});
@@ -555,9 +500,7 @@ void Rival(MissionScript& s, const Land& land, s32 player, s32 x, s32 y, s32 bar
     for (s32 sx = x - 6; sx <= x + 7; sx++) s.Key("SET_STREET", {sx, y + 1});
     for (s32 sx = x - 3; sx <= x + 3; sx++) s.Key("SET_STREET", {sx, y + 2});
     s.Key("SET_HOUSE", {BARRACKS, x + barracks, y});
-    // A settled town, for a lord raises one house at a time: its food chain, its
-    // workshops and towers. Its people come after the barracks, whose site they would
-    // stand on.
+    // Its people come after the barracks, whose site they would stand on.
     SettledTown(s, land, x, y,
                 {MILL, BAKERY, BUTCHER, PIGFARM, SAWMILL, TOWER, TANNERY, LEATHERWORKSHOP, WEAPONSMITH, ARMOURY, TOWER,
                  MILL, BAKERY, BUTCHER, PIGFARM, SAWMILL, TOWER, STOREHOUSE, MILL, BAKERY});
@@ -565,6 +508,18 @@ void Rival(MissionScript& s, const Land& land, s32 player, s32 x, s32 y, s32 bar
     s.Key("SET_AI_CHARACTER", "WORKER_FACTOR", {10});
     s.Key("ADD_WEAPON", {SWORD, 8}).Key("ADD_WEAPON", {AXE, 12}).Key("ADD_WEAPON", {MAIL, 4});
     s.Key("RELEASE_ALL_HOUSES");
+}
+
+// A rival lord of the borderland at (x, y) in his settled town, two guarded points, a
+// raid when his army is ready and another whenever it is again; the character makes each
+// lord his own.
+void Rival(MissionScript& s, const Land& land, s32 player, s32 x, s32 y, s32 barracks, s32 inn, s32 school,
+           s32 workshop, s32 defense, s32 attackFactor, s32 builders, s32 tick) {
+    s.Key("SET_CURR_PLAYER", {player}).Key("SET_AI_PLAYER").Key("SET_AI_START_POSITION", {x, y});
+    // The lords are leagued against the steward.
+    for (s32 other = 1; other < 6; other++)
+        if (other != player) s.Key("SET_ALLIANCE", {other, 1});
+    LordsTown(s, land, x, y, barracks, inn, school, workshop);
     s.Key("SET_AI_CHARACTER", "TOWN_DEFENSE", {defense}).Key("SET_AI_CHARACTER", "ATTACK_FACTOR", {attackFactor});
     // Melee groups of twelve in rows of four.
     s.Key("SET_AI_CHARACTER", "TROUP_PARAM", {0, 12, 4});
@@ -579,6 +534,46 @@ void Rival(MissionScript& s, const Land& land, s32 player, s32 x, s32 y, s32 bar
     // seldom grows past its twelve.
     s.Key("SET_AI_ATTACK", "TYPE", {2}).Key("SET_AI_ATTACK", "TARGET", {2}).Key("SET_AI_ATTACK", "TOTAL_AMOUNT", {12});
     s.Key("SET_AI_ATTACK", "TROUP_AMOUNT", {0, 1}).Key("COPY_AI_ATTACK", {1});
+}
+
+MissionScript Harrowmere() {
+    MissionScript s("The Lord of Harrowmere: a rival town across the hills");
+    s.Key("SET_MAP", HARROWMERE_MAP).Key("SET_MAX_PLAYER", {2}).Key("SET_HUMAN_PLAYER", {0});
+    s.Key("ENABLE_PLAYER", {0}).Key("ENABLE_PLAYER", {1});
+    s.Key("SET_CURR_PLAYER", {0}).Key("CLEAR_UP", {255}).Key("SET_MAP_COLOR", {26});
+    Town(s, 30, 50);
+    s.Key("SET_HOUSE", {WOODCUTTER, 20, 50}).Key("SET_HOUSE", {SCHOOL, 24, 45}).Key("SET_HOUSE", {BARRACKS, 37, 43});
+    HighStreet(s);
+    Inn(s);
+    s.Key("ADD_WEAPON", {SWORD, 5}).Key("ADD_WEAPON", {BOW, 3});
+    // Two groups keep watch on the road to Harrowmere.
+    s.Key("SET_GROUP", {MILITIA, 62, 46, 2, 3, 6}).Key("SET_GROUP_FOOD");
+    s.Key("SET_GROUP", {BOWMAN, 62, 52, 2, 3, 6}).Key("SET_GROUP_FOOD");
+    s.Key("RELEASE_ALL_HOUSES").Key("CENTER_SCREEN", {30, 50});
+    s.Key("SET_CURR_PLAYER", {1}).Key("SET_AI_PLAYER").Key("SET_AI_START_POSITION", {86, 44});
+    s.Key("SET_MAP_COLOR", {106}).Key("SET_NEW_REMAP", {104, 105, 106, 107, 108, 109, 110, 111});
+    // Harrowmere is an old town, settled long before the game, by its woods and its stone.
+    LordsTown(s, Land(BuildHarrowmereMap), 86, 44, 6, -2, -8, -14);
+    s.Key("ADD_WEAPON", {IRON_SHIELD, 4});
+    s.Key("SET_GROUP", {MILITIA, 70, 40, 6, 4, 12}).Key("SET_GROUP_FOOD");
+    s.Key("SET_GROUP", {BOWMAN, 70, 52, 6, 3, 6}).Key("SET_GROUP_FOOD");
+    s.Key("SET_AI_CHARACTER", "TOWN_DEFENSE", {60});
+    s.Key("SET_AI_CHARACTER", "RECRUTS", {8}).Key("SET_AI_CHARACTER", "ATTACK_FACTOR", {200});
+    s.Key("SET_AI_CHARACTER", "TROUP_PARAM", {0, 9, 3}).Key("SET_AI_CHARACTER", "RECRUT_COUNT", {1500});
+    s.Key("SET_AI_DEFENSE", {68, 42, 6, 0, 14, 1}).Key("SET_AI_DEFENSE", {68, 54, 6, 2, 10, 0});
+    s.Key("SET_AI_ATTACK", "TARGET", {1}).Key("SET_AI_ATTACK", "TYPE", {1});
+    s.Key("SET_AI_ATTACK", "COUNTER", {4000}).Key("SET_AI_ATTACK", "TOTAL_AMOUNT", {12});
+    s.Key("SET_AI_ATTACK", "TROUP_AMOUNT", {0, 1}).Key("SET_AI_ATTACK", "RANGE", {120});
+    s.Key("COPY_AI_ATTACK", {0});
+    // And again whenever two groups of twenty are ready, against the nearest of the enemy.
+    s.Key("SET_AI_ATTACK", "TYPE", {2}).Key("SET_AI_ATTACK", "TARGET", {2}).Key("SET_AI_ATTACK", "TOTAL_AMOUNT", {20});
+    s.Key("SET_AI_ATTACK", "TROUP_AMOUNT", {0, 2});
+    s.Key("COPY_AI_ATTACK", {1});
+    s.Key("ADD_ATTACK_MAIN_POS", {0, 56, 48}).Key("ADD_ATTACK_SUB_POS", {0, 0, 50, 44});
+    s.Key("SET_CURR_PLAYER", {0});
+    s.Key("ADD_GOAL", {NO_HOUSES, 1, TEXT_HARROWMERE_FALLEN, 1});
+    s.Key("ADD_LOST_GOAL", {NO_HOUSES, 0, TEXT_TOWN_LOST, 0});
+    return s;
 }
 
 // The skirmish: the steward at the first start of the borderland, five rival lords leagued
