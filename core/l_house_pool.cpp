@@ -413,7 +413,9 @@ void L_HOUSE_POOL::CreateJob(u8 player, u8 unitType) {
     for (u32 i = 0; i < Capacity && i <= HighestUsed; i++) {
         L_HOUSE* h = (L_HOUSE*)GetElementPtr(i);
         if (!L_HOUSE_InUse(h) || h->Owner != player || h->Type != L_HOUSE_TYPE_SCHOOL || !h->IsFinished()) continue;
-        if (h->GetWareAmount(7) == 0 || h->Training) continue;
+        // A school whose keeper is not at home cannot start the job, which would wait
+        // there while another school could train it.
+        if (h->GetWareAmount(7) == 0 || h->Training || !h->AtHome) continue;
         h->Queue[0] = unitType;
         return;
     }

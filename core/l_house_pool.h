@@ -42,6 +42,8 @@ public:
     u16 SearchNextInnForDinner(u8 x, u8 y, u8 player);
 
     // House commands; the parameters come from peers and are checked here.
+    // The unit type becomes the next job of the player's first finished school that can
+    // start it now: its keeper at home, coin in stock, no training running.
     void CreateJob(u8 player, u8 unitType);
     void ToggleSchool(u16 house, u8 player);
     void ModifyWareOrders(u16 house, u8 player, u32 slot, u32 up);

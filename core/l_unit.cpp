@@ -174,8 +174,8 @@ L_UNIT* L_UNIT::ResetToNothing() {
         lpMARKINGPOOL->GetPtr(Builder.Job)->Flags &= (u8)~L_MARKING_TAKEN;
     }
     if (Type == L_UNIT_TYPE_SERF && Serf.Order != L_UNIT_NONE) lpORDERPOOL->WorkerLost(Serf.Order);
+    GiveUpHome();
     Mode = L_UNIT_MODE_NONE;
-    HomeHouse = L_UNIT_NONE;
     Command = L_UNIT_COMMAND_IDLE;
     if (Mind != L_UNIT_MIND_HUNGRY_WALKING) Mind = L_UNIT_MIND_NONE;
     InitCommandData();
@@ -244,9 +244,14 @@ u32 L_UNIT::SendHome(u32 (L_UNIT::*walk)(u16)) {
         SetMind(L_UNIT_MIND_GOING_HOME, 200);
         return 1;
     }
+    GiveUpHome();
+    return 0;
+}
+
+void L_UNIT::GiveUpHome() {
+    if (HomeHouse == L_UNIT_NONE) return;
     lpORDERPOOL->CreateJobOrder(HomeHouse, Type);
     HomeHouse = L_UNIT_NONE;
-    return 0;
 }
 
 u32 L_UNIT::SendBackToHome() { return SendHome(&L_UNIT::GotoHouse); }

@@ -205,9 +205,9 @@ struct L_UNIT {
     void ChangeType(u8 type);
     u32 CanBeChased() const;
     // Gives back what the unit still holds first: the way list, the marking a builder
-    // walks to (mode 3) and a serf's order (reported lost, so the ware is ordered
-    // again). A caller that has used up a marking or finished an order clears the
-    // field before.
+    // walks to (mode 3), a serf's order (reported lost, so the ware is ordered again)
+    // and its home (which asks for another inhabitant). A caller that has used up a
+    // marking or finished an order clears the field before.
     L_UNIT* ResetToNothing();
     void SetMode(u8 m) { Mode = m; }
     void SetCommand(u8 c) { Command = c; }
@@ -221,6 +221,9 @@ struct L_UNIT {
     u32 TryToGoEating();
     u32 SendBackToHome();
     u32 SendBackToHomeDirectly();
+    // The unit no longer lives in its home, which asks for another inhabitant of its
+    // type: this one, once idle, or any other of the trade, or one trained at a school.
+    void GiveUpHome();
     u8 GetSoldierType() const { return SoldierClassOf(Type); }
     // The soldier class 0..3 of a unit type; 255 for any other type.
     static u8 SoldierClassOf(u8 type);

@@ -371,12 +371,11 @@ void L_UNIT_POOL::KillUnit(u16& index) {
     u->ReleaseWaylist();
     if (u->HomeHouse != L_UNIT_NONE) {
         L_HOUSE* home = lpHOUSEPOOL->GetPtr(u->HomeHouse);
-        lpORDERPOOL->CreateJobOrder(u->HomeHouse, u->Type);
         if (home->Type != L_HOUSE_TYPE_BARRACKS) {
             home->MovedIn = 0;
             home->Mode = L_HOUSE_MODE_WAITING;
         }
-        u->HomeHouse = L_UNIT_NONE;
+        u->GiveUpHome();
     }
     if (u->Type == L_UNIT_TYPE_SERF && u->Serf.Order != L_UNIT_NONE) {
         lpORDERPOOL->WorkerLost(u->Serf.Order);

@@ -12,6 +12,8 @@
 #include "core/l_house_pool.h"
 #include "core/l_order_pool.h"
 #include "core/l_statistic.h"
+#include "core/l_unit.h"
+#include "core/l_unit_pool.h"
 #include "tests/support/computer-world.h"
 
 namespace {
@@ -120,6 +122,34 @@ TEST_F(Planners, TheSchoolTakesTheOldestJobOrderAndRecruitsOnlyWhenWanted) {
     // Another player's orders are not this school's.
     lpORDERPOOL->GetPtr(keeper)->Player = 0;
     EXPECT_EQ(+personnel.SearchJobOrder(), 255);
+}
+
+// A town of two schools, coin in each: the first school's keeper dies on his way in. That
+// school cannot start a job, so it takes none: the second trains the new keeper the
+// personnel asks for, and he moves into the first.
+TEST_F(Planners, ASchoolWhoseKeeperDiedGetsOneTrainedAtTheOther) {
+    constexpr u8 KEEPER = 8;
+    lpCSERVICES->SetBuildingAllowed(Computer, 0);
+    const u16 first = Place(L_HOUSE_TYPE_SCHOOL);
+    const u16 second = Place(L_HOUSE_TYPE_SCHOOL);
+    for (u16 school : {first, second})
+        for (u32 i = 0; i < 5; i++) lpHOUSEPOOL->GetPtr(school)->AddResource(7);
+    for (u8 x : {20, 22}) ASSERT_NE(lpUNITPOOL->AddUnit(KEEPER, AI, x, 20), L_UNIT_NONE);
+    // One job a pass, at ticks 5 and 15.
+    ASSERT_TRUE(World.RunTo(20));
+    u16 dead = L_UNIT_NONE;
+    for (u16 u = 0; u <= lpUNITPOOL->HighestUsed; u++)
+        if (lpUNITPOOL->InUse(lpUNITPOOL->GetElementPtr(u)) && lpUNITPOOL->GetPtr(u)->HomeHouse == first) dead = u;
+    ASSERT_NE(dead, L_UNIT_NONE);
+    lpUNITPOOL->KillUnit(dead);
+    const L_HOUSE* school = lpHOUSEPOOL->GetPtr(first);
+    for (u32 t = 100; t <= 4000 && !school->AtHome; t += 100) ASSERT_TRUE(World.RunTo(t));
+    ASSERT_TRUE(school->AtHome) << "tick " << GLOBAL_GAME_DATA.Tick;
+    const u16 keeper = school->FirstResident;
+    ASSERT_NE(keeper, L_UNIT_NONE);
+    EXPECT_EQ(+lpUNITPOOL->GetPtr(keeper)->Type, KEEPER);
+    EXPECT_EQ(lpUNITPOOL->GetPtr(keeper)->HomeHouse, first);
+    EXPECT_TRUE(lpHOUSEPOOL->GetPtr(second)->AtHome);
 }
 
 // One leather workshop: a shortfall of 25 wooden shields is one order of ten, one of 7

@@ -10,6 +10,8 @@
 #include "ai/c_building.h"
 #include "ai/c_central.h"
 #include "ai/c_construction.h"
+#include "ai/c_military.h"
+#include "core/global_game_data.h"
 #include "core/l_command_pool.h"
 #include "core/l_house_description.h"
 #include "core/l_house.h"
@@ -127,6 +129,29 @@ TEST_F(ComputerData, EveryHouseBuiltFirstFindsASiteByTheRival) {
             if (result == 2) job.GetNextArea();
         }
         EXPECT_EQ(result, 0u) << "house type " << +t;
+    }
+}
+
+// A repeating attack of any mission waits for the groups it counts to bring its soldiers.
+// The lord fills a group to the troop size of its class, so those groups, full, bring at
+// least as many as the attack asks for: it can set out again and again.
+TEST(MissionAttacks, ARepeatingAttackAsksNoMoreThanItsGroupsHoldWhenFull) {
+    constexpr u32 MISSIONS = 7;
+    for (u32 mission = 0; mission < MISSIONS; mission++) {
+        WorldRunner world{SampleDataRoot()};
+        ASSERT_TRUE(world.BuildGame(GAME_MODE_MISSION, mission));
+        for (u8 p = 0; p < GLOBAL_PLAYER_COUNT; p++) {
+            const C_CENTRAL* c = GLOBAL_GAME_LIVE.ComputerPlayer[p];
+            if (!c) continue;
+            for (u32 slot = 0; slot < C_MILITARY_ATTACK_SLOTS; slot++) {
+                const C_MILITARY_ATTACK_STRUCT& a = c->Military->Attacks[slot];
+                if (a.Type == 255 || a.Type == 1) continue;
+                u32 full = 0;
+                for (u32 k = 0; k < 4; k++) full += a.TroopAmount[k] * c->Character.TroopSize[k];
+                const u32 asked = a.TotalSoldiers;
+                EXPECT_GE(full, asked) << "mission " << mission << ", player " << +p << ", attack " << slot;
+            }
+        }
     }
 }
 

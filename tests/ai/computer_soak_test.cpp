@@ -27,8 +27,10 @@ constexpr u8 AI = 1;
 // What the computer player did, seen after every tick.
 struct Record {
     u32 AttackTick = 0;  // the first tick without the one-time attack
+    u32 Repeats = 0;     // ticks after it on which troops set out on a scripted attack
     bool Manned = false, Answered = false;
     std::map<u8, u32> Commands;  // code: queued by the computer player
+    u32 Attacking[C_MILITARY_TROOPS] = {};  // 1 + the group each troop slot attacks with, 0 none
 };
 
 // Mission 2 without its lost goal, player 0 idle; the checksums at the ticks asked for.
@@ -60,11 +62,17 @@ private:
     void Look() {
         C_MILITARY* m = Computer()->Military;
         if (!Seen.AttackTick && m->Attacks[0].Type == 255) Seen.AttackTick = GLOBAL_GAME_DATA.Tick;
-        for (const C_MILITARY_TROUP_STRUCT& t : m->Troops) {
+        bool launched = false;
+        for (u32 i = 0; i < C_MILITARY_TROOPS; i++) {
+            const C_MILITARY_TROUP_STRUCT& t = m->Troops[i];
+            const u32 attacking = t.State == C_MILITARY_TROOP_ATTACKING ? t.Group + 1u : 0;
+            launched |= attacking && attacking != Seen.Attacking[i];
+            Seen.Attacking[i] = attacking;
             if (t.Group == C_MILITARY_FREE) continue;
             Seen.Manned |= t.State == C_MILITARY_TROOP_DEFENDING;
             Seen.Answered |= t.State == C_MILITARY_TROOP_ALERT;
         }
+        Seen.Repeats += launched && Seen.AttackTick && GLOBAL_GAME_DATA.Tick != Seen.AttackTick;
         for (u32 i = 0; i < lpCOMMANDPOOL->Count; i++)
             if (lpCOMMANDPOOL->Command[i].Player == AI) Seen.Commands[lpCOMMANDPOOL->Command[i].Code]++;
     }
@@ -121,9 +129,11 @@ TEST(ComputerSoak, TheRivalBuildsTrainsArmsDefendsAndAttacksAlikeInEveryRun) {
         EXPECT_GT(+soak.Seen.Commands[L_COMMAND_TRAIN_UNIT], 0u);
         EXPECT_TRUE(soak.Seen.Manned);
         EXPECT_TRUE(soak.Seen.Answered);
-        // The one-time attack left on the first military turn from its tick.
+        // The one-time attack left on the first military turn from its tick; the repeating
+        // one again and again after it, while the idle steward's town stood.
         EXPECT_GE(+soak.Seen.AttackTick, 4000u);
         EXPECT_LT(+soak.Seen.AttackTick, 4100u);
+        EXPECT_GE(soak.Seen.Repeats, 3u);
     }
     Soak again;
     ASSERT_TRUE(again.ok);

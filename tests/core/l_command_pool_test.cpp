@@ -244,7 +244,11 @@ TEST_F(CommandPool, HouseCommandsReachTheirHouseOnlyForItsOwner) {
     const HouseCase cases[] = {
         {"repair", WorkshopType, 1, 0, none, [](const L_HOUSE& h) { return h.RepairFlag == 1; }},
         {"destroy", WorkshopType, 16, 0, none, [](const L_HOUSE& h) { return h.Type == L_HOUSE_TYPE_NONE; }},
-        {"job for a school", SCHOOL, 17, 0, [](L_HOUSE& h) { h.AddResource(7); },
+        {"job for a school", SCHOOL, 17, 0,
+         [](L_HOUSE& h) {
+             h.AddResource(7);
+             h.AtHome = 1;  // its keeper
+         },
          [](const L_HOUSE& h) { return h.Queue[0] == 5; }},
         {"stop the training", SCHOOL, 18, 0,
          [](L_HOUSE& h) {

@@ -665,12 +665,48 @@ TEST_F(HouseWorld, ResidentChainsFromASaveAreWalkedAFiniteWay) {
 TEST_F(HouseWorld, TrainingJobsAreForCitizensOnly) {
     L_HOUSE* school = pool.GetPtr(pool.AddFinishedHouse(20, 20, 13, 0));
     school->AddResource(7);
+    MoveIn(school, school->Desc().Inhabitant);
     pool.CreateJob(0, 20);
     EXPECT_EQ(school->Queue[0], 255);
     pool.CreateJob(1, 5);
     EXPECT_EQ(school->Queue[0], 255);
     pool.CreateJob(0, 5);
     EXPECT_EQ(school->Queue[0], 5);
+}
+
+// A training job goes to the player's first school that can start it now, past one
+// whose keeper is not at home, one that trains and one without coin.
+TEST_F(HouseWorld, ATrainingJobGoesToTheFirstSchoolThatCanStartIt) {
+    const struct {
+        const char* Name;
+        std::function<void(L_HOUSE&)> Prepare;
+        bool Takes;
+    } cases[] = {
+        {"ready", [](L_HOUSE&) {}, true},
+        {"its keeper gone to eat",
+         [this](L_HOUSE& h) {
+             Unit(h.FirstResident)->FoodCounter = 30;
+             h.CheckForDinner();
+         },
+         false},
+        {"training", [](L_HOUSE& h) { h.Training = 1; }, false},
+        {"no coin", [](L_HOUSE& h) { h.InputStock[0] = 0; }, false},
+    };
+    u8 player = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        L_HOUSE* schools[2];
+        for (u32 k = 0; k < 2; k++) {
+            schools[k] = pool.GetPtr(pool.AddFinishedHouse((u8)(8 + 8 * k), (u8)(8 + 8 * player), 13, player));
+            schools[k]->AddResource(7);
+            MoveIn(schools[k], schools[k]->Desc().Inhabitant);
+        }
+        c.Prepare(*schools[0]);
+        pool.CreateJob(player, 5);
+        EXPECT_EQ(+schools[0]->Queue[0], c.Takes ? 5 : 255);
+        EXPECT_EQ(+schools[1]->Queue[0], c.Takes ? 255 : 5);
+        player++;
+    }
 }
 
 }  // namespace

@@ -54,6 +54,7 @@ TEST(RivalSoak, MissionTwosRivalPlaysAWholeGameAndArms) {
     EXPECT_GT(r.Curve.back().Houses, r.Start.Houses);
     EXPECT_GT(r.FoodMade, 0u);
     EXPECT_GT(r.ArmsMade, 0u);
+    EXPECT_GE(r.Curve.back().RepeatLaunches, 3u);
     EXPECT_EQ(ZephraApp::AbortCount(), 0u);
 }
 

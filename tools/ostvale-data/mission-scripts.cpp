@@ -565,8 +565,9 @@ MissionScript Harrowmere() {
     s.Key("SET_AI_ATTACK", "COUNTER", {4000}).Key("SET_AI_ATTACK", "TOTAL_AMOUNT", {12});
     s.Key("SET_AI_ATTACK", "TROUP_AMOUNT", {0, 1}).Key("SET_AI_ATTACK", "RANGE", {120});
     s.Key("COPY_AI_ATTACK", {0});
-    // And again whenever two groups of twenty are ready, against the nearest of the enemy.
-    s.Key("SET_AI_ATTACK", "TYPE", {2}).Key("SET_AI_ATTACK", "TARGET", {2}).Key("SET_AI_ATTACK", "TOTAL_AMOUNT", {20});
+    // And again whenever two melee groups are ready, against the nearest of the enemy: the
+    // lord fills a group to nine, so two full groups bring the eighteen asked for.
+    s.Key("SET_AI_ATTACK", "TYPE", {2}).Key("SET_AI_ATTACK", "TARGET", {2}).Key("SET_AI_ATTACK", "TOTAL_AMOUNT", {18});
     s.Key("SET_AI_ATTACK", "TROUP_AMOUNT", {0, 2});
     s.Key("COPY_AI_ATTACK", {1});
     s.Key("ADD_ATTACK_MAIN_POS", {0, 56, 48}).Key("ADD_ATTACK_SUB_POS", {0, 0, 50, 44});
