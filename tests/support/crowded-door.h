@@ -23,7 +23,7 @@ public:
 
     explicit CrowdedDoor(WorldRunner& world) : World(world) {}
 
-    // The town with its serfs on the meadow; false when it could not be built.
+    // The town with its serfs on the meadow, 80 at most; false when it could not be built.
     bool Build(u32 serfs) {
         if (!World.BuildFlat(MapSize)) return false;
         const u8 at[3][2] = {{DoorX, DoorY - 1}, {12, 32}, {36, 32}};
@@ -53,11 +53,12 @@ public:
         return true;
     }
 
-    // Runs to the tick, ten ticks at a time; false when the game ended.
+    // Runs to the tick, the orders looked after at every tenth tick however the ticks are
+    // run; false when the game ended.
     bool RunTo(u32 tick) {
         while (GLOBAL_GAME_DATA.Tick < tick) {
             if (!World.RunTo(std::min<u32>(tick, GLOBAL_GAME_DATA.Tick / 10 * 10 + 10))) return false;
-            TopUp();
+            if (GLOBAL_GAME_DATA.Tick % 10 == 0) TopUp();
         }
         return true;
     }
