@@ -1,9 +1,10 @@
 // Watches the doors of a running world for a jam: serfs held before a door. A serf is held
-// at a door when it has stayed within Reach tiles of it (or inside its house) for
-// Patience ticks while it had something to do; an idle serf stands where its last walk
-// ended, free to go, and starts counting anew. Look at the world every tick or every
-// few: a look costs a pass over the units and the houses, and the plan of the doors is
-// drawn again only when houses come or go.
+// at a door when it has stayed within Reach tiles of it (or inside its house as a visitor)
+// for Patience ticks while it had something to do; an idle serf stands where its last
+// walk ended, free to go, and a guest of an inn is where it wants to be: both start
+// counting anew. Look at the world every tick or every few: a look costs a pass over the
+// units and the houses, and the plan of the doors is drawn again only when houses come
+// or go.
 #pragma once
 #include <algorithm>
 #include <vector>
@@ -26,7 +27,7 @@ public:
             const L_UNIT* u = (const L_UNIT*)lpUNITPOOL->GetElementPtr(n);
             STAY& s = Since[n];
             const bool busy = u->Type == L_UNIT_TYPE_SERF && u->Command != L_UNIT_COMMAND_IDLE &&
-                              u->Command != L_UNIT_COMMAND_CHASED;
+                              u->Command != L_UNIT_COMMAND_CHASED && u->Command != L_UNIT_COMMAND_STAY;
             const u16 door = busy && u->x < lpMAP->Width && u->y < lpMAP->Height ? Door[u->y * lpMAP->Width + u->x] : L_HOUSE_NONE;
             if (door != s.Door) s = {door, tick};
             if (door == L_HOUSE_NONE || tick - s.Tick < Patience) continue;
