@@ -19,6 +19,7 @@ struct TOWN_RUN {
     std::vector<u32> Windows;  // deliveries per window
     u32 MostHeld = 0;
     std::string Checksum;
+    std::string Broken;
 };
 
 TOWN_RUN PlayTown(u32 serfs) {
@@ -28,10 +29,14 @@ TOWN_RUN PlayTown(u32 serfs) {
     if (!town.Build(serfs)) return run;
     DOOR_WATCH watch;
     world.AfterTick = [&] { watch.Look(GLOBAL_GAME_DATA.Tick); };
+    // Whether the units and the tiles agree is looked at after every window.
+    world.CheckEachTick = false;
     for (u32 end = WINDOW; end <= GAME_TICKS; end += WINDOW) {
         const u32 before = town.Delivered;
         if (!town.RunTo(end)) return run;
         run.Windows.push_back(town.Delivered - before);
+        run.Broken = WorldDisagreement();
+        if (!run.Broken.empty()) return run;
     }
     run.MostHeld = watch.Most;
     run.Checksum = WorldRunner::Checksum();
@@ -44,10 +49,10 @@ TEST(CrowdedDoor, WaresMoveInEveryWindowWhateverTheCrowd) {
     for (u32 serfs : {16u, 32u, 64u}) {
         SCOPED_TRACE(std::to_string(serfs) + " serfs");
         const TOWN_RUN run = PlayTown(serfs);
-        ASSERT_EQ(run.Windows.size(), GAME_TICKS / WINDOW);
-        const auto still = std::find(run.Windows.begin(), run.Windows.end(), 0u);
-        EXPECT_TRUE(still == run.Windows.end())
-            << "no ware moved from tick " << (still - run.Windows.begin()) * WINDOW << " to " << (still - run.Windows.begin() + 1) * WINDOW;
+        ASSERT_EQ(run.Windows.size(), GAME_TICKS / WINDOW) << run.Broken;
+        const u32 still = (u32)(std::find(run.Windows.begin(), run.Windows.end(), 0u) - run.Windows.begin());
+        EXPECT_EQ(still, run.Windows.size())
+            << "no ware moved from tick " << still * WINDOW << " to " << (still + 1) * WINDOW;
         EXPECT_LT(run.MostHeld, 10u);
         if (first.empty()) first = run.Checksum;
     }

@@ -28,7 +28,8 @@ public:
             STAY& s = Since[n];
             const bool busy = u->Type == L_UNIT_TYPE_SERF && u->Command != L_UNIT_COMMAND_IDLE &&
                               u->Command != L_UNIT_COMMAND_CHASED && u->Command != L_UNIT_COMMAND_STAY;
-            const u16 door = busy && u->x < lpMAP->Width && u->y < lpMAP->Height ? Door[u->y * lpMAP->Width + u->x] : L_HOUSE_NONE;
+            const bool onMap = u->x < lpMAP->Width && u->y < lpMAP->Height;
+            const u16 door = busy && onMap ? Door[u->y * lpMAP->Width + u->x] : L_HOUSE_NONE;
             if (door != s.Door) s = {door, tick};
             if (door == L_HOUSE_NONE || tick - s.Tick < Patience) continue;
             if (++Held[door] > Most) {
@@ -55,7 +56,8 @@ private:
         u64 sign = lpMAP->Width * 256 + lpMAP->Height;
         for (u32 h = 0; h <= lpHOUSEPOOL->HighestUsed && h < lpHOUSEPOOL->Capacity; h++) {
             const L_HOUSE* house = (const L_HOUSE*)lpHOUSEPOOL->GetElementPtr(h);
-            const u64 at = lpHOUSEPOOL->InUse((void*)house) ? (u64)house->x << 16 | (u64)house->y << 8 | house->Type : 0xFFFFFF;
+            const u64 at =
+                lpHOUSEPOOL->InUse((void*)house) ? (u64)house->x << 16 | (u64)house->y << 8 | house->Type : 0xFFFFFF;
             sign = sign * 1000003 + at;
         }
         return sign;
@@ -76,7 +78,8 @@ private:
             house->GetAbsDoorPosition(dx, dy);
             for (s32 y = dy - Reach; y <= dy + Reach; y++)
                 for (s32 x = dx - Reach; x <= dx + Reach; x++)
-                    if (x >= 0 && y >= 0 && x < (s32)lpMAP->Width && y < (s32)lpMAP->Height) Door[y * lpMAP->Width + x] = (u16)h;
+                    if (x >= 0 && y >= 0 && x < (s32)lpMAP->Width && y < (s32)lpMAP->Height)
+                        Door[y * lpMAP->Width + x] = (u16)h;
         }
     }
 
