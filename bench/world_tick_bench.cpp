@@ -1,9 +1,9 @@
 // The running world headless, one frame with one logic tick per iteration: the sample map
 // with every house type placed for two players and a few hundred walking units; mission 1
 // as the game's start builds it, and mid-game after the build list has run 5000 ticks;
-// the skirmish in its battle; the pools full, of soldiers and of the economy; and a
-// crowded corridor. Also the order assignment and a store's export against a full order
-// pool.
+// the skirmish in its battle; the pools full, of soldiers and of the economy; a crowded
+// corridor and a crowded storehouse door. Also the order assignment and a store's export
+// against a full order pool.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -18,6 +18,7 @@
 #include "core/l_stock_pool.h"
 #include "core/l_unit_group_pool.h"
 #include "tests/support/build-list.h"
+#include "tests/support/crowded-door.h"
 #include "tests/support/world-runner.h"
 
 namespace {
@@ -237,6 +238,25 @@ void BM_WorldTickCrowdedCorridor(benchmark::State& state) {
         benchmark::Counter((double)state.iterations() / GAME_TICKS_PER_SECOND, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_WorldTickCrowdedCorridor)->Unit(benchmark::kMicrosecond);
+
+
+// A storehouse door crowded by 64 serfs: three stores trading logs for ever, every load
+// through the one door behind a one-tile lane, once the crowd has formed.
+void BM_WorldTickCrowdedDoor(benchmark::State& state) {
+    WorldRunner w(BenchDataRoot());
+    CrowdedDoor town(w);
+    if (!town.Build(64)) return state.SkipWithError("no town");
+    w.CheckEachTick = false;
+    if (!town.RunTo(2000)) return state.SkipWithError("the game ended");
+    const u32 before = town.Delivered;
+    u32 tick = GLOBAL_GAME_DATA.Tick;
+    for (auto _ : state) {
+        if (!town.RunTo(++tick)) return state.SkipWithError("the game ended");
+    }
+    Counters(state, true);
+    state.counters["delivered"] = town.Delivered - before;
+}
+BENCHMARK(BM_WorldTickCrowdedDoor)->Unit(benchmark::kMicrosecond);
 
 
 // Every pool in use as far as the sample map takes it: 500 houses with 60 stores full of

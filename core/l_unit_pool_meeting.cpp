@@ -1,6 +1,9 @@
 // Walking units whose next tile is taken: they wait, push idle persons aside, step
 // beside the blocker, swap places with a unit coming the other way, go around it, and at
 // last plan a new way.
+#include <algorithm>
+#include <cstdlib>
+
 #include "core/l_cursor.h"
 #include "core/l_map.h"
 #include "core/l_unit_pool.h"
@@ -47,6 +50,26 @@ bool DiagonalAllowed(const L_UNIT* u, u8 d) {
 void SetManoeuvreWord(L_UNIT* u, u8 high) {
     u->Walk.Blocked = 0;
     u->Walk.Back = high;
+}
+
+// Steps from (x, y) to (tx, ty) over open ground, a diagonal step counting one.
+u32 Steps(u8 x, u8 y, u8 tx, u8 ty) { return (u32)std::max(std::abs(x - tx), std::abs(y - ty)); }
+
+// A walker held where it stands gives way to a unit stepping onto its tile when the
+// trade takes it no farther from its destination. Trading only with one that faces
+// back leaves crowds that wait on each other for ever: a ring of walkers, or leavers
+// and comers at a door that face each other askew.
+bool GivesWay(const L_UNIT* v, const L_UNIT* u) {
+    if (v->Command != L_UNIT_COMMAND_WALK) return false;
+    const u8 s = v->Walk.State;
+    if (s != L_UNIT_WALK_BLOCKED && s != L_UNIT_WALK_AVOIDING && s != L_UNIT_WALK_BESIDE) return false;
+    return Steps(u->x, u->y, v->Walk.DestX, v->Walk.DestY) <= Steps(v->x, v->y, v->Walk.DestX, v->Walk.DestY);
+}
+
+// A new way from where the unit stands: around the units where there is one, else the
+// plain way.
+void Replan(L_UNIT* u) {
+    if (!u->SearchNewWayToDestination()) u->Goto(u->Walk.DestX, u->Walk.DestY, 0, 1);
 }
 
 // A soldier who fights hand to hand takes on an enemy beside him first; 1 when he did.
@@ -211,7 +234,9 @@ u32 L_UNIT_POOL::StartExchanging(u16 index, L_UNIT* u, u8 direction) {
         partner = ((s == L_UNIT_WALK_BLOCKED || s == L_UNIT_WALK_BESIDE) && v->Direction == back) ||
                   (s == L_UNIT_WALK_AVOIDING && v->Walk.Blocked != OFF_LINE_DONE && v->Walk.Back == back);
     }
-    if (!partner) return 0;
+    // Given way to, it is off its way and plans anew once the unit has its tile.
+    const bool givesWay = !partner && direction == u->Direction && GivesWay(v, u);
+    if (!partner && !givesWay) return 0;
     // Both steps must be possible before either tile is given up, or a unit would be
     // left off the tile map.
     if (!Walkable(there) || (v->IsPerson() && !Walkable(here))) return 0;
@@ -220,7 +245,7 @@ u32 L_UNIT_POOL::StartExchanging(u16 index, L_UNIT* u, u8 direction) {
     MoveUnitToDir(other, back);
     v->WorkOnMoving();
     v->ArcFlag = 1;
-    if (v->Command == L_UNIT_COMMAND_WALK) {
+    if (!givesWay && v->Command == L_UNIT_COMMAND_WALK) {
         if (v->Walk.State == L_UNIT_WALK_BLOCKED) {
             v->Walk.State = L_UNIT_WALK_GOING;
         } else if (v->Walk.State == L_UNIT_WALK_BESIDE && v->Direction == v->Walk.Wait) {
@@ -233,6 +258,7 @@ u32 L_UNIT_POOL::StartExchanging(u16 index, L_UNIT* u, u8 direction) {
     u->ArcFlag = 1;
     u->Walk.Tried |= TRIED_EXCHANGE;
     u->WorkOnMoving();
+    if (givesWay) Replan(v);
     return 1;
 }
 
@@ -263,7 +289,7 @@ void L_UNIT_POOL::WorkOnAvoiding(u16 index, L_UNIT* u) {
         const L_CURSOR walker = OwnWalker(u->x, u->y);
         if (!walker.IsNeighbour(u->Walk.DestX, u->Walk.DestY)) {
             u->Walk.AvoidTimer = 0;
-            if (!u->SearchNewWayToDestination()) u->Goto(u->Walk.DestX, u->Walk.DestY, 0, 1);
+            Replan(u);
         } else {
             const u8 to = walker.GetNeighbourDir(u->Walk.DestX, u->Walk.DestY);
             if (u->TurnToDir(to)) u->InitWaiting(to, 10);

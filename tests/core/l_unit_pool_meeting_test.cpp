@@ -67,6 +67,39 @@ TEST_F(Meeting, NoSwapLeavesAUnitOffTheTileMap) {
     EXPECT_TRUE(At(b, 7, 10));
 }
 
+// A walker blocked by one that is itself held trades places with it when the trade
+// takes that one no farther from its goal; one that would be sent back keeps its tile.
+TEST_F(Meeting, AHeldWalkerGivesWayWhenTheTradeCostsItNothing) {
+    struct CASE {
+        const char* What;
+        u8 GoalX, GoalY;        // of the walker held at (6, 10) by a builder at work
+        u8 BuilderX, BuilderY;
+        bool GivesWay;
+    };
+    const CASE cases[] = {
+        {"held on its way north", 6, 5, 6, 9, true},
+        {"held on the same way east", 15, 10, 7, 10, false},
+    };
+    Open(2, 10, 20, 10);
+    Open(6, 5, 6, 10);
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.What);
+        u16 builder = Add(L_UNIT_TYPE_BUILDER, c.BuilderX, c.BuilderY);
+        Unit(builder)->Command = L_UNIT_COMMAND_WORK;
+        u16 held = Walker(6, 10, c.GoalX, c.GoalY);
+        u16 walker = Walker(5, 10, 16, 10);
+        bool traded = false;
+        for (u32 t = 0; t < 600 && Unit(walker)->Command == L_UNIT_COMMAND_WALK; t++) {
+            Run(1);
+            traded |= Unit(walker)->ArcFlag && Unit(held)->ArcFlag;
+        }
+        EXPECT_EQ(traded, c.GivesWay);
+        EXPECT_EQ(At(held, 6, 10), !c.GivesWay);
+        EXPECT_EQ(At(walker, 16, 10), c.GivesWay);
+        for (u16* n : {&builder, &held, &walker}) lpUNITPOOL->KillUnit(*n);
+    }
+}
+
 TEST_F(Meeting, AnIdlePersonInTheWayIsPushedAsideAndTheWalkerGoesOn) {
     Open(2, 8, 20, 12);
     const u16 walker = Walker(4, 10, 16, 10);
