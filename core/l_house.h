@@ -194,7 +194,10 @@ struct L_HOUSE {
     void ClearFoodFlags(u8 guest);
     // The guest place of the unit (0xFFFF: a free place); 6 for none.
     u8 GuestSlot(u16 unit) const;
-    // Hungry residents who are no guests go elsewhere to eat.
+    // The portions the inn holds or a serf brings it.
+    u32 FoodForGuests() const;
+    // Hungry residents who are no guests wait for a place while the inn has food for
+    // them; an inn without any sends them elsewhere to eat.
     void SendOutNonEatingUnits();
     // Lookout tower: the first enemy in sight becomes the target.
     u32 SearchForEnemies();

@@ -393,9 +393,14 @@ u16 L_HOUSE_POOL::SearchNextInnForDinner(u8 x, u8 y, u8 player) {
     u32 bestValue = 0;
     for (u32 i = 0; i < Capacity && i <= HighestUsed; i++) {
         L_HOUSE* h = (L_HOUSE*)GetElementPtr(i);
-        if (!L_HOUSE_InUse(h) || h->Owner != player || h->Type != L_HOUSE_TYPE_INN || !h->IsFinished()) continue;
-        u32 food = 0;
-        for (u8 s : h->InputStock) food += s;
+        // An inn still waiting for its keeper runs no cycle: who went in would never be
+        // served nor sent out again.
+        if (!L_HOUSE_InUse(h) || h->Owner != player || h->Type != L_HOUSE_TYPE_INN || !h->IsFinished() ||
+            h->Mode == L_HOUSE_MODE_WAITING)
+            continue;
+        // The food on its way counts: in a town hungry all at once it is eaten as it
+        // comes, and the shelves stay empty.
+        const u32 food = h->FoodForGuests();
         if (food == 0 || h->GuestCount >= 6) continue;
         u32 d = L_MAP_Distance(x, y, h->x, h->y);
         u32 value = (d > 1 ? d : 1) * 60 / food;

@@ -7,6 +7,7 @@
 #include "core/l_map.h"
 #include "core/l_mapcheck.h"
 #include "core/l_missile_pool.h"
+#include "core/l_order_pool.h"
 #include "core/l_statistic.h"
 #include "core/l_unit_group_pool.h"
 #include "core/l_unit_pool.h"
@@ -277,7 +278,18 @@ void L_HOUSE::InnStartProduction() {
     SetProductionAnim(L_HOUSE_NO_ANIMATION);
 }
 
+u32 L_HOUSE::FoodForGuests() const {
+    u32 food = lpORDERPOOL->WaresOnTheirWay(Index);
+    for (u8 s : InputStock) food += s;
+    return food;
+}
+
 void L_HOUSE::SendOutNonEatingUnits() {
+    // While a serf brings the next portions, the hungry wait their turn: sent off, they
+    // would walk from one empty inn to the next while a town hungry all at once eats its
+    // food as it comes. Wares still waiting for a serf do not count, or hungry serfs
+    // waiting here would wait for themselves.
+    if (FoodForGuests()) return;
     u16 n = FirstResident;
     for (u32 i = 0; i < ChainLimit && n != L_UNIT_NONE; i++) {
         L_UNIT* u = lpUNITPOOL->GetPtr(n);

@@ -190,6 +190,16 @@ u16 L_ORDER_POOL::FindOrderToTransportFrom(u16 house) {
     return result;
 }
 
+u32 L_ORDER_POOL::WaresOnTheirWay(u16 house) const {
+    u32 n = 0;
+    for (u32 i = 0; i < Capacity && i <= HighestUsed; i++) {
+        const L_ORDER* o = (const L_ORDER*)GetElementPtr(i);
+        n += o->Kind == L_ORDER_KIND_WARE && o->Target == house &&
+             (o->State == L_ORDER_STATE_ASSIGNED || o->State == L_ORDER_STATE_UNDER_WAY);
+    }
+    return n;
+}
+
 u32 L_ORDER_POOL::CheckForPositionOrders(u16 house, u8 ware) {
     L_HOUSE* h = House(house);
     lpCURSOR->SetPosition(h->x, h->y);

@@ -94,6 +94,9 @@ public:
     u16 FindOrderToTransportFrom(u16 house);
     // Makes the house the supplier of the position or food order that suits it best; 1 when it did.
     u32 CheckForPositionOrders(u16 house, u8 ware);
+    // The wares ordered to the house that a serf fetches or carries; those still waiting
+    // for a serf are not counted.
+    u32 WaresOnTheirWay(u16 house) const;
 
     // The losses: a house removed, the worker of an order lost, a unit dead.
     void HouseRemoved(u16 order, u16 house);

@@ -169,7 +169,11 @@ void L_UNIT_POOL::AccessOrder(u8 player) {
     u32 serfs = 0;
     for (u32 n = 0; n < Capacity && n <= HighestUsed && serfs < SERFS_PER_PASS; n++) {
         const L_UNIT* u = (const L_UNIT*)GetElementPtr(n);
-        if (u->Type == L_UNIT_TYPE_SERF && u->Owner == player && u->Command == L_UNIT_COMMAND_IDLE) serf[serfs++] = (u16)n;
+        if (u->Type != L_UNIT_TYPE_SERF || u->Owner != player || u->Command != L_UNIT_COMMAND_IDLE) continue;
+        // A serf made idle in this tick has not looked at his hunger yet; a hungry one
+        // looks for an inn in his own turn before he is given a ware.
+        if (u->Idle.Counter == 0 && u->FoodCounter <= 39) continue;
+        serf[serfs++] = (u16)n;
     }
     if (serfs == 0) return;
     L_ORDER_POOL_LIST_ELEMENT list[SERFS_PER_PASS];

@@ -5,6 +5,7 @@
 
 #include "core/l_house_pool.h"
 #include "core/l_missile_pool.h"
+#include "core/l_order_pool.h"
 #include "tests/support/group-world.h"
 
 
@@ -260,16 +261,57 @@ TEST_F(Inn, AResidentWhoIsNotHungryEatsNothing) {
     EXPECT_EQ(h->InputStock[0], 0);
 }
 
-TEST_F(Inn, TheSeventhHungryResidentIsNotAdmitted) {
-    for (u32 i = 0; i < 12; i++) h->AddResource(Wine);
-    std::vector<u16> guests;
-    for (u32 i = 0; i < 7; i++) guests.push_back(Guest(inn, 30));
-    HouseCycles(1);
-    EXPECT_EQ(h->GuestCount, 6);
-    EXPECT_EQ(Slot(guests[6]), 6);
-    // Not a guest and hungry: he is sent to eat elsewhere.
-    EXPECT_EQ(+Unit(guests[6])->Command, L_UNIT_COMMAND_VISIT);
-    EXPECT_EQ(+Unit(guests[6])->Mode, L_UNIT_MODE_EAT);
+// Six guests sit; the seventh hungry resident is not admitted. He waits for a place
+// while the inn has food for him, on its shelves or in the hands of a serf who fetches
+// or carries it, and is sent to eat elsewhere when it has none.
+TEST_F(Inn, TheSeventhHungryResidentWaitsWhileTheInnHasFoodForHim) {
+    struct Case {
+        const char* what;
+        u32 wines;      // the six guests take one each
+        u8 orderState;  // of a ware order to the inn; 255 none
+        bool waits;
+    };
+    const Case cases[] = {
+        {"wine on the shelf", 7, 255, true},
+        {"wine a serf fetches", 6, L_ORDER_STATE_ASSIGNED, true},
+        {"wine a serf carries", 6, L_ORDER_STATE_UNDER_WAY, true},
+        {"wine waiting for a serf", 6, L_ORDER_STATE_WAITING, false},
+        {"nothing", 6, 255, false},
+    };
+    const u16 store = AddHouse(L_HOUSE_TYPE_STOREHOUSE, 10, 30);
+    u8 x = 14;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const u16 n = AddHouse(InnType, x += 6, 10);
+        L_HOUSE* inn = House(n);
+        for (u32 i = 0; i < c.wines; i++) inn->AddResource(Wine);
+        u16 order = L_ORDER_NONE;
+        if (c.orderState != 255) {
+            order = lpORDERPOOL->CreateWareOrder(store, n, Wine);
+            lpORDERPOOL->GetPtr(order)->State = c.orderState;
+        }
+        std::vector<u16> guests;
+        for (u32 i = 0; i < 7; i++) guests.push_back(Guest(n, 30));
+        HouseCycles(1);
+        EXPECT_EQ(inn->GuestCount, 6);
+        EXPECT_EQ(inn->GuestSlot(guests[6]), 6);
+        if (!c.waits) {
+            EXPECT_EQ(+Unit(guests[6])->Command, L_UNIT_COMMAND_VISIT);  // walking out
+            EXPECT_EQ(+Unit(guests[6])->Mode, L_UNIT_MODE_EAT);
+            continue;
+        }
+        EXPECT_EQ(+Unit(guests[6])->Command, L_UNIT_COMMAND_STAY);
+        if (order != L_ORDER_NONE) {
+            // The serf hands it in.
+            lpORDERPOOL->FinishOrder(order);
+            inn->AddResource(Wine);
+        }
+        // The guests have eaten their one wine and leave; he sits down in a free place.
+        ResidentTicks(91);
+        HouseCycles(1);
+        EXPECT_LT(inn->GuestSlot(guests[6]), 6);
+        EXPECT_EQ(inn->InputStock[0], 0);
+    }
 }
 
 // The tower throws at the first enemy in sight; a target that dies is let go, and the

@@ -63,6 +63,35 @@ TEST_F(Assignment, TheNearestSerfToTheSourceDoorTakesTheWareTheLowerIndexAmongEq
     EXPECT_EQ(+Unit(east)->Command, L_UNIT_COMMAND_IDLE);
 }
 
+// A serf made idle in the tick of the order pass has not looked at his hunger yet: a
+// hungry one is passed over and looks for an inn in his own turn; he takes the ware
+// only when no inn has food for him.
+TEST_F(Assignment, AHungrySerfLooksForAnInnBeforeHeTakesAWare) {
+    const u16 bakery = AddHouse(WorkshopType, 10, 6);
+    const u16 inn = AddHouse(InnType, 18, 14);
+    const u16 order = lpORDERPOOL->CreateWareOrder(bakery, inn, BREAD);
+    const u16 first = Add(L_UNIT_TYPE_SERF, 6, 7);
+    Unit(first)->FoodCounter = 39;
+    lpUNITPOOL->AccessOrder(0);
+    EXPECT_EQ(Order(order)->State, L_ORDER_STATE_WAITING);
+    EXPECT_EQ(+Unit(first)->Command, L_UNIT_COMMAND_IDLE);
+    // The inn's only ware waits for a serf: it has no food for him.
+    Tick();
+    lpUNITPOOL->AccessOrder(0);
+    EXPECT_EQ(+Unit(first)->Serf.Order, order);
+    EXPECT_EQ(+Unit(first)->Mode, L_UNIT_MODE_NONE);
+    // Now that a serf fetches it, the next hungry serf goes to wait for it.
+    const u16 second = Add(L_UNIT_TYPE_SERF, 14, 7);
+    Unit(second)->FoodCounter = 39;
+    lpORDERPOOL->CreateWareOrder(bakery, inn, BREAD);
+    lpUNITPOOL->AccessOrder(0);
+    EXPECT_EQ(+Unit(second)->Command, L_UNIT_COMMAND_IDLE);
+    Tick();
+    EXPECT_EQ(+Unit(second)->Command, L_UNIT_COMMAND_WALK);
+    EXPECT_EQ(+Unit(second)->Mode, L_UNIT_MODE_EAT);
+    EXPECT_EQ(+Unit(second)->Serf.Order, L_UNIT_NONE);
+}
+
 TEST_F(Assignment, FiftyNineSerfsAPassAndTheSixtiethWaits) {
     const u16 store = Store(4, 5, {{BOARDS, 100}});
     const u16 inn = AddHouse(InnType, 14, 4);

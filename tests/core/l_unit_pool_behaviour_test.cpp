@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/l_order_pool.h"
 #include "tests/support/computer-recorder.h"
 #include "tests/support/unit-world.h"
 
@@ -122,6 +123,46 @@ TEST_F(UnitBehaviour, AHungryIdlePersonWalksToAnInn) {
     for (u32 t = 0; t < 1000 && u->Command != L_UNIT_COMMAND_STAY; t++) Tick();
     EXPECT_EQ(+u->Command, L_UNIT_COMMAND_STAY);
     EXPECT_EQ(+House(inn)->FirstResident, n);
+}
+
+// A hungry person goes to an inn that has food for him, on its shelves or fetched or
+// carried to it by a serf; not to one whose food still waits for a serf, nor to one
+// that waits for its keeper and serves nobody.
+TEST_F(UnitBehaviour, AHungryPersonGoesToAnInnThatHasFoodForHim) {
+    struct Case {
+        const char* what;
+        u8 stock;
+        u8 orderState;  // of a ware order to the inn; 255 none
+        u8 mode;
+        bool goes;
+    };
+    const Case cases[] = {
+        {"food on the shelves", 5, 255, L_HOUSE_MODE_WORKING, true},
+        {"food a serf fetches", 0, L_ORDER_STATE_ASSIGNED, L_HOUSE_MODE_WORKING, true},
+        {"food a serf carries", 0, L_ORDER_STATE_UNDER_WAY, L_HOUSE_MODE_WORKING, true},
+        {"food waiting for a serf", 0, L_ORDER_STATE_WAITING, L_HOUSE_MODE_WORKING, false},
+        {"an inn waiting for its keeper", 5, 255, L_HOUSE_MODE_WAITING, false},
+    };
+    const u16 inn = AddHouse(InnType, 12, 4);
+    const u16 store = AddHouse(StorehouseType, 12, 16);
+    const u16 n = Add(Worker, 4, 8);
+    L_UNIT* u = Unit(n);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        House(inn)->InputStock[0] = c.stock;
+        House(inn)->Mode = c.mode;
+        u16 order = L_ORDER_NONE;
+        if (c.orderState != 255) {
+            order = lpORDERPOOL->CreateWareOrder(store, inn, 8);
+            lpORDERPOOL->GetPtr(order)->State = c.orderState;
+        }
+        u->FoodCounter = 39;
+        Tick();
+        EXPECT_EQ(u->Command == L_UNIT_COMMAND_WALK && u->Mode == L_UNIT_MODE_EAT, c.goes);
+        u->ReleaseWaylist();
+        u->ResetToNothing();
+        if (order != L_ORDER_NONE) lpORDERPOOL->FinishOrder(order);
+    }
 }
 
 // Made at tick 0 with 150, a person is at 39 after 111 food updates, at tick 11020, and
