@@ -21,6 +21,7 @@
 #include "core/l_stock_pool.h"
 #include "core/l_unit.h"
 #include "core/l_unit_pool.h"
+#include "tests/support/hunger-watch.h"
 
 struct RIVAL_SAMPLE {
     u32 Tick = 0;
@@ -138,13 +139,7 @@ private:
         n.Houses = s.TotalHouses;
         n.People = People(p);
         for (u32 t = L_UNIT_TYPE_MILITIA; t <= L_UNIT_TYPE_LAST_PERSON; t++) n.Soldiers += s.Units[t];
-        for (u32 i = 0; i <= lpHOUSEPOOL->HighestUsed && lpHOUSEPOOL->Capacity; i++) {
-            L_HOUSE* h = lpHOUSEPOOL->GetPtr((u16)i);
-            if (!lpHOUSEPOOL->InUse((void*)h) || h->Owner != p || h->Type != L_HOUSE_TYPE_STOREHOUSE || !h->IsFinished())
-                continue;
-            const L_STOCK* stock = h->GetPtrToStock();
-            for (u8 w : {8, 10, 13}) n.FoodStored += stock ? stock->Amount[w] : 0;
-        }
+        n.FoodStored = HUNGER_WATCH::FoodStored(p);
         n.FoodMade = r.FoodMade;
         n.ArmsMade = r.ArmsMade;
         n.SoldiersTrained = r.SoldiersTrained;

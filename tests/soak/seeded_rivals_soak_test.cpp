@@ -4,7 +4,9 @@
 // stands on the floors of a town that lasts: houses at 36,000, 72,000 and 108,000 ticks,
 // his people never below his start after 24,000, soldiers trained beyond what his
 // starting weapons arm, food from his own fields, arms from his own workshops and
-// repeating attacks. Each run prints its curves and one line per lord.
+// repeating attacks; and no crowd of serfs is ever held before a door. Each run prints
+// its curves and one line per lord, with the people he lost to hunger while his stores
+// held food.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,6 +26,8 @@
 #include "core/l_stock_pool.h"
 #include "framework/zephra-app.h"
 #include "tests/soak/rival-watch.h"
+#include "tests/support/door-watch.h"
+#include "tests/support/hunger-watch.h"
 #include "tests/support/sample-data.h"
 #include "tests/support/world-runner.h"
 
@@ -111,6 +115,8 @@ protected:
         if (run.Variant == Start::HumanBuilds) Human = std::make_unique<HumanBuilder>(World);
         World.AfterTick = [this] {
             Watch->Look();
+            Hunger.Look();
+            if (GLOBAL_GAME_DATA.Tick % 10 == 0) Doors.Look(GLOBAL_GAME_DATA.Tick);
             if (!Human) return;
             static const std::map<u32, u8> plan = {{300, L_HOUSE_TYPE_WOODCUTTER},
                                                    {1500, L_HOUSE_TYPE_QUARRY},
@@ -124,6 +130,8 @@ protected:
     WorldRunner World{SampleDataRoot()};
     std::unique_ptr<RIVAL_WATCH> Watch;
     std::unique_ptr<HumanBuilder> Human;
+    HUNGER_WATCH Hunger;
+    DOOR_WATCH Doors;
 };
 
 TEST_P(SeededRivals, EveryLordLastsTheWholeGame) {
@@ -145,8 +153,9 @@ TEST_P(SeededRivals, EveryLordLastsTheWholeGame) {
             std::printf(" %u", (unsigned)s.Houses);
             EXPECT_GE(s.Houses, floor->second) << "tick " << s.Tick;
         }
-        std::printf(", trained %u (start arms %u), repeating attacks %u\n", (unsigned)r.SoldiersTrained,
-                    (unsigned)r.ArmedAtStart, (unsigned)r.Curve.back().RepeatLaunches);
+        std::printf(", trained %u (start arms %u), repeating attacks %u, starved beside food %u\n",
+                    (unsigned)r.SoldiersTrained, (unsigned)r.ArmedAtStart, (unsigned)r.Curve.back().RepeatLaunches,
+                    (unsigned)Hunger.WithFoodInStore(p));
         EXPECT_GE(r.FewestPeopleSettled, r.Start.People);
         EXPECT_GT(r.FoodMade, 0u);
         EXPECT_GT(r.Curve.back().WeaponsOrdered, 0u);
@@ -154,6 +163,9 @@ TEST_P(SeededRivals, EveryLordLastsTheWholeGame) {
         EXPECT_GE(r.SoldiersTrained, r.ArmedAtStart + 30u);
         repeating += r.Curve.back().RepeatLaunches >= 2;
     }
+    std::printf("most serfs held at a door %u (house %u, tick %u)\n", (unsigned)Doors.Most, (unsigned)Doors.MostHouse,
+                (unsigned)Doors.MostTick);
+    EXPECT_LT(Doors.Most, 10u) << "serfs held at house " << Doors.MostHouse << " at tick " << Doors.MostTick;
     // A lord whose enemy has fallen has nobody left to march on.
     EXPECT_GE(repeating, (Lords(GetParam().Mission).size() + 1) / 2);
     EXPECT_EQ(ZephraApp::AbortCount(), 0u);
@@ -163,7 +175,7 @@ std::vector<SoakRun> Runs() {
     std::vector<SoakRun> runs;
     for (u32 mission : {2u, 6u}) {
         for (u32 seed = 1; seed <= 12; seed++) runs.push_back({mission, Start::Reseeded, seed});
-        for (u32 seed = 21; seed <= 24; seed++) runs.push_back({mission, Start::LowerStock, seed});
+        for (u32 seed = 20; seed <= 24; seed++) runs.push_back({mission, Start::LowerStock, seed});
         for (u32 seed = 31; seed <= 34; seed++) runs.push_back({mission, Start::HumanBuilds, seed});
     }
     return runs;

@@ -510,6 +510,22 @@ void LordsTown(MissionScript& s, const Land& land, s32 x, s32 y, s32 barracks, s
     s.Key("RELEASE_ALL_HOUSES");
 }
 
+// Guarded points in the clearings on either side of a lord's town, beyond its quarters,
+// where the groups that come back from a raid are posted again: a group left standing
+// where its enemy fell is fed from home across the land, and the serfs who carry its food
+// and the soldiers who wait for it starve on the way.
+void GuardPoints(MissionScript& s, const Land& land, s32 x, s32 y) {
+    for (s32 dy : {-10, 0, 10}) {
+        for (s32 dx : {-24, 24}) {
+            const s32 gx = x + dx, gy = y + dy;
+            bool clear = true;
+            for (s32 sy = gy - 2; sy <= gy + 2 && clear; sy++)
+                for (s32 sx = gx - 2; sx <= gx + 2 && clear; sx++) clear = land.Clear(sx, sy);
+            if (clear) s.Key("SET_AI_DEFENSE", {gx, gy, dx < 0 ? 6 : 2, 4, 14, 1});
+        }
+    }
+}
+
 // A rival lord of the borderland at (x, y) in his settled town, two guarded points, a
 // raid when his army is ready and another whenever it is again; the character makes each
 // lord his own.
@@ -527,13 +543,16 @@ void Rival(MissionScript& s, const Land& land, s32 player, s32 x, s32 y, s32 bar
     // Two guarded points beside the town, clear of its streets, where standing soldiers
     // would block the serfs.
     s.Key("SET_AI_DEFENSE", {x - 20, y + 2, 4, 0, 14, 1}).Key("SET_AI_DEFENSE", {x + 20, y - 2, 0, 2, 10, 0});
+    GuardPoints(s, land, x, y);
     s.Key("SET_AI_ATTACK", "TYPE", {1}).Key("SET_AI_ATTACK", "TARGET", {1}).Key("SET_AI_ATTACK", "COUNTER", {tick});
     s.Key("SET_AI_ATTACK", "TOTAL_AMOUNT", {12}).Key("SET_AI_ATTACK", "TROUP_AMOUNT", {0, 1});
     s.Key("SET_AI_ATTACK", "RANGE", {150}).Key("COPY_AI_ATTACK", {0});
     // Again whenever one melee group is full: one group alone is counted, and a group
-    // seldom grows past its twelve.
+    // seldom grows past its twelve. Only against an enemy within a march that a soldier
+    // fed at home comes back from: a raid across the whole land is fed by serfs walking
+    // after it, and they and the raiders starve on the way.
     s.Key("SET_AI_ATTACK", "TYPE", {2}).Key("SET_AI_ATTACK", "TARGET", {2}).Key("SET_AI_ATTACK", "TOTAL_AMOUNT", {12});
-    s.Key("SET_AI_ATTACK", "TROUP_AMOUNT", {0, 1}).Key("COPY_AI_ATTACK", {1});
+    s.Key("SET_AI_ATTACK", "TROUP_AMOUNT", {0, 1}).Key("SET_AI_ATTACK", "RANGE", {70}).Key("COPY_AI_ATTACK", {1});
 }
 
 MissionScript Harrowmere() {
@@ -553,7 +572,8 @@ MissionScript Harrowmere() {
     s.Key("SET_CURR_PLAYER", {1}).Key("SET_AI_PLAYER").Key("SET_AI_START_POSITION", {86, 44});
     s.Key("SET_MAP_COLOR", {106}).Key("SET_NEW_REMAP", {104, 105, 106, 107, 108, 109, 110, 111});
     // Harrowmere is an old town, settled long before the game, by its woods and its stone.
-    LordsTown(s, Land(BuildHarrowmereMap), 86, 44, 6, -2, -8, -14);
+    const Land land(BuildHarrowmereMap);
+    LordsTown(s, land, 86, 44, 6, -2, -8, -14);
     s.Key("ADD_WEAPON", {IRON_SHIELD, 4});
     s.Key("SET_GROUP", {MILITIA, 70, 40, 6, 4, 12}).Key("SET_GROUP_FOOD");
     s.Key("SET_GROUP", {BOWMAN, 70, 52, 6, 3, 6}).Key("SET_GROUP_FOOD");
@@ -561,6 +581,7 @@ MissionScript Harrowmere() {
     s.Key("SET_AI_CHARACTER", "RECRUTS", {8}).Key("SET_AI_CHARACTER", "ATTACK_FACTOR", {200});
     s.Key("SET_AI_CHARACTER", "TROUP_PARAM", {0, 9, 3}).Key("SET_AI_CHARACTER", "RECRUT_COUNT", {1500});
     s.Key("SET_AI_DEFENSE", {68, 42, 6, 0, 14, 1}).Key("SET_AI_DEFENSE", {68, 54, 6, 2, 10, 0});
+    GuardPoints(s, land, 86, 44);
     s.Key("SET_AI_ATTACK", "TARGET", {1}).Key("SET_AI_ATTACK", "TYPE", {1});
     s.Key("SET_AI_ATTACK", "COUNTER", {4000}).Key("SET_AI_ATTACK", "TOTAL_AMOUNT", {12});
     s.Key("SET_AI_ATTACK", "TROUP_AMOUNT", {0, 1}).Key("SET_AI_ATTACK", "RANGE", {120});
