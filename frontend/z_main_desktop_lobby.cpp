@@ -91,9 +91,10 @@ bool ValidRecord(const u8* bytes) {
     return seated <= r.MapPlayerCount || (seated == 0 && r.MapPlayerCount == 0);
 }
 
-// A chat line of a player begins with the name the session knows it by, every character
-// marked, then "~: " (SendChatMessage). Any other line (a notice such as a player removed)
-// and any line of the host come from the host alone, which owns the lobby.
+// A chat line of a player is the name the session knows it by, every character marked, then
+// "~: " (SendChatMessage) and plain text: no line break, no mark and no control byte, so
+// that it shows as one line of that player's alone. Any other line (a notice such as a
+// player removed) and any line of the host come from the host alone, which owns the lobby.
 bool SpeaksForItself(const SYS_NET_DPLAY& session, u32 sender, const char* line) {
     if (sender == ZEPNET_HOST_ID) return true;
     char* name = nullptr;
@@ -102,7 +103,10 @@ bool SpeaksForItself(const SYS_NET_DPLAY& session, u32 sender, const char* line)
     bool same = true;
     for (const char* c = name; *c && same; c++, at += 2) same = line[at] == '~' && line[at + 1] == *c;
     ZephraMemory::FreeMemory(name);
-    return same && std::strncmp(line + at, "~: ", 3) == 0;
+    if (!same || std::strncmp(line + at, "~: ", 3) != 0) return false;
+    for (const char* c = line + at + 3; *c; c++)
+        if (!ZepNetPlainChar((u8)*c)) return false;
+    return true;
 }
 
 }  // namespace
