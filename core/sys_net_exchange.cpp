@@ -116,6 +116,11 @@ void SYS_NET_EXCHANGE::Start() {
         NextNumber[p] = FIRST_PACKAGE;
     }
     NextTotal = FIRST_TOTAL;
+    // A seat whose machine went while the game was starting (the host let it go unanswered)
+    // is not waited for, and the player hears who it was. A client's host is heard gone as
+    // in the game.
+    for (u8 p = 0; p < SYS_NET_PLAYERS; p++)
+        if (Connected[p] && p != HostSlot && Transport && Session && !Transport->IsConnected(Session, p)) Gone(p);
 }
 
 void SYS_NET_EXCHANGE::Clear() {

@@ -70,8 +70,8 @@ public:
     // Packages and commands refused on arrival.
     u32 Dropped = 0;
 
-    // A game starts: the machines of the lobby are connected, no package has come, every
-    // package number is the first.
+    // A game starts: the machines of the lobby are connected, but those the session has
+    // lost meanwhile; no package has come, every package number is the first.
     void Start();
     // Forgets what arrived and was not taken.
     void Clear();

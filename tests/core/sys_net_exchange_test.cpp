@@ -402,6 +402,21 @@ TEST_F(Exchange, AClientLeavingIsNotWaitedFor) {
     EXPECT_EQ(+Node(0).Record.Player[2].TakesPart, 1u);
 }
 
+// A seat whose machine left while the game was starting (one the host let go unanswered)
+// is not waited for from the first exchange on: the host goes on with the others at once.
+TEST_F(Exchange, ASeatGoneBeforeTheStartIsNotWaitedFor) {
+    Nodes.clear();
+    ThreeInTheLobby();
+    Nodes.push_back(std::make_unique<ExchangeNode>(Net, 1, false));
+    Nodes.push_back(std::make_unique<ExchangeNode>(Net, 2, false));
+    Net.Leave(2);
+    Nodes.insert(Nodes.begin(), std::make_unique<ExchangeNode>(Net, 0, true));
+    const u32 start = Platform.os.Now;
+    RunTo(30, [](u8 slot, u32) { return slot != 2; });
+    EXPECT_LT(Platform.os.Now - start, SYS_NET_TIMES.Notice);
+    EXPECT_EQ(Executed(Node(1), 27), Executed(Node(0), 27));
+}
+
 // A host that has finished stops exchanging and leaves; its clients' games end.
 TEST_F(Exchange, AFinishedHostEndsItsClientsGames) {
     Machines(3);

@@ -44,6 +44,7 @@ public:
     void Disconnect(SYS_NET_DPLAY*) override {}
     void Expel(SYS_NET_DPLAY*, u8, const char*) override {}
     void DropSlot(SYS_NET_DPLAY*, u8) override {}
+    u32 IsConnected(SYS_NET_DPLAY*, u8) override { return 1; }
 };
 
 // The game's reader over a lobby of several players, this machine's player in one slot.
