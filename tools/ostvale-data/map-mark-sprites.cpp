@@ -20,12 +20,26 @@ SpriteImage Strip(u16 thickness, u16 length, F paint) {
     return s;
 }
 
-// Marking lines: pegs and a cord, in the marking type's colour.
+// Marking lines, each its own at a glance: a road's line of stones, a house's cord on its
+// pegs, a field's row of ears of grain with gaps between them, a vineyard's stakes with
+// bunches of grapes.
 u8 MarkingPixel(u32 kind, s32 across, s32 along) {
-    static const u8 cord[5] = {0, G::Earth[8], G::Highlight, G::SelectGreen, G::Wine[2]};
-    const bool peg = along % 10 < 2;
-    if (across == 1) return peg ? G::Timber[6] : cord[kind];
-    return peg ? G::Timber[2] : (along % 10 < 6 ? G::Ink[0] : 0);
+    switch (kind) {
+        case 1:
+            if (across != 1) return along % 4 == 0 ? 0 : G::Earth[1];
+            return along % 4 == 0 ? G::Ink[0] : G::Grey[9 + along % 4];
+        case 2: {
+            const bool peg = along % 10 < 2;
+            if (across == 1) return peg ? G::Timber[6] : G::Highlight;
+            return peg ? G::Timber[2] : (along % 10 < 6 ? G::Ink[0] : 0);
+        }
+        case 3:
+            if (along % 7 >= 4) return 0;
+            return across == 1 ? G::Straw[5] : (along % 7 == 1 ? G::Straw[3] : G::Grass[10]);
+        default:
+            if (along % 8 < 2) return G::Timber[across == 1 ? 6 : 2];
+            return along % 8 < 5 && across == 1 ? G::Wine[2] : 0;
+    }
 }
 
 // Fences: posts and two rails of a field, stakes of a vineyard, the red and white cord of a site.
