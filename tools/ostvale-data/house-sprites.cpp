@@ -155,9 +155,10 @@ Plot PlotOf(u32 type) {
         p.Ridge = p.Wall + 26;
         p.Flag = {40, 0, p.Ridge};
     }
-    // The chapel's spire, the barracks' corner tower; the smelter's furnace and the
-    // weaponsmith's forge have chimneys of their own.
+    // The chapel's spire, the school's bell turret, the barracks' corner tower; the
+    // smelter's furnace and the weaponsmith's forge have chimneys of their own.
     if (type == 6) p.Flag = {cx, p.BY0 + 7, p.Ridge + 36};
+    if (type == 13) p.Flag = {cx, cy, p.Ridge + 22};
     if (type == 21) p.Flag = {p.BX0 + 8, p.BY0 + 8, p.Wall + 30};
     if (type == 1) p.Chimney = {p.BX1 - 9, p.BY0 + 12, p.Ridge + 14};
     if (type == 2) p.Chimney = {p.BX1 - 9, cy, p.Ridge + 10};
