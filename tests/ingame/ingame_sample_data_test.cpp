@@ -76,8 +76,8 @@ TEST(InterfaceSampleData, TheWorldsShapesAreTheSameInEveryLanguage) {
 TEST(InterfaceSampleData, TheGameTextsHoldEveryNumberTheInterfaceShows) {
     TEXT_LIB texts((SampleDataRoot() + "/data/misc/text.eng").c_str());
     const RANGE present[] = {{1, 29},    {40, 66},   {70, 113},  {160, 162}, {164, 168}, {170, 170}, {172, 191},
-                             {194, 195}, {202, 206}, {210, 215}, {218, 219}, {225, 225}, {227, 235}, {237, 238},
-                             {240, 243}, {245, 248}, {251, 262}, {266, 304}};
+                             {194, 195}, {202, 206}, {210, 215}, {218, 219}, {225, 225}, {227, 243}, {245, 248},
+                             {251, 262}, {266, 304}};
     for (const RANGE& r : present)
         for (u32 id = r.First; id <= r.Last; id++) {
             const char* text = texts.GetString((u16)id);

@@ -115,14 +115,16 @@ const Texts GameTexts = {
     {227, "Takes in:"},
     {228, "Condition"},
     {229, "Makes"},
-    {230, "The builders are at work. Serfs bring the boards and stones as they are needed."},
+    {230, "Builders raise the house from the boards and stones that serfs bring by road."},
     {231, "Tear it down"},
     {232, "Shall this house be torn down? What stands in it is lost."},
     {233, "Tear the house down for good"},
     {234, "Order one less (right click: ten)"},
     {235, "Order one more (right click: ten)"},
+    {236, "The builders wait for boards, and your storehouses have none left."},
     {237, "The soldier before"},
     {238, "The next soldier"},
+    {239, "The builders wait for stone, and your storehouses have none left."},
     {240, "Arm a recruit as this soldier"},
     {241, "The next trade"},
     {242, "The trade before"},
@@ -209,8 +211,8 @@ const Texts GameTexts = {
     // The steps of the training course, each asking for the next house.
     {500, "Your folk eat at the inn: keep it stocked with bread and sausage as the town grows."},
     {501, "Welcome, steward! Every trade is learnt at the school: build one near your storehouse."},
-    {502, "Stone is wanted for every wall. Build a quarry beside the grey rocks."},
-    {503, "Timber comes first. Build a woodcutter's hut where the trees stand thick."},
+    {502, "Walls and roads want stone. Build a quarry by the grey rocks, with a road to its door."},
+    {503, "Timber comes first. Build a woodcutter's hut and its road where the trees stand thick."},
     {504, "Logs alone raise no roof. Build a sawmill; the school trains its joiner."},
     {505, "Build a farmstead on open ground; its farmer sows and reaps the grain."},
     {506, "Grain is ground into flour at the mill. Build a mill."},
@@ -309,8 +311,9 @@ struct PANEL_TEXTS {
 };
 // The message reader's texts share its paper with the buttons at its right: 48 characters
 // of its large font stay clear of them.
-constexpr PANEL_TEXTS PANEL_TEXT_WIDTHS[] = {{100, 113, 21}, {176, 176, 20}, {230, 232, 21}, {266, 270, 20},
-                                             {287, 292, 48},  {400, 412, 48}, {480, 483, 48}, {500, 510, 48}};
+constexpr PANEL_TEXTS PANEL_TEXT_WIDTHS[] = {{100, 113, 21}, {176, 176, 20}, {230, 232, 21}, {236, 236, 21},
+                                             {239, 239, 21},  {266, 270, 20}, {287, 292, 48}, {400, 412, 48},
+                                             {480, 483, 48},  {500, 510, 48}};
 
 std::string Wrapped(const std::string& text, u32 columns) {
     std::string out = text;
