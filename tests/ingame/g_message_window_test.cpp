@@ -16,6 +16,7 @@
 #include "ingame/g_switch_button.h"
 #include "tests/support/gui-fixture.h"
 #include "tests/support/ingame-world.h"
+#include "tests/support/sdl-typing.h"
 
 namespace {
 
@@ -283,6 +284,22 @@ TEST_F(MessageReader, TypedLinesGoToTheChosenPlayers) {
     Tap(ZEPKEY_ESCAPE);
     EXPECT_EQ(lpDESKTOP->GetMessageWindow(), nullptr);
     EXPECT_EQ(Host.Packages.size(), 1u);
+}
+
+TEST_F(MessageReader, AFastTypistsChatLineArrivesWhole) {
+    const u16 chat = Post(G_MESSAGE_CHAT_WRITE);
+    // The pointer on the landscape, which hears of it every frame.
+    MoveTo(600, 300);
+    for (const FastTyping& t : FastTypings()) {
+        G_MESSAGE_WINDOW* reader = Open(chat);
+        ASSERT_NE(reader->GetChatLine(), nullptr);
+        {
+            ScopedSdlKeyboard keyboard;
+            keyboard.Type(t.Text, t.Way);
+            keyboard.Frames([this] { Frame(); });
+        }
+        EXPECT_STREQ(reader->GetInputText(), t.Typed) << Describe(t);
+    }
 }
 
 TEST_F(MessageReader, AnotherMessageTakesTheChatLineAndTheKeyboard) {
