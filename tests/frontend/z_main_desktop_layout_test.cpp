@@ -236,24 +236,28 @@ TEST_F(Layout, EveryScreenKeepsItsElementsApartAndItsLabelsWhole) {
         const std::string name = "briefing" + std::to_string(mission);
         Check(name);
         // The paper's picture stays inside its own frame, and the text and the start button
-        // inside its sheet.
+        // lie on its sheet with room around them.
         const GFX_BOB* paper = desktop->GetBob(14);
         ASSERT_NE(paper, nullptr);
         for (s32 y = 0; y < paper->Height; y++)
             for (s32 x : {0, paper->Width - 1}) {
                 EXPECT_EQ(paper->GetColor(x, y), 0) << "the paper's edge at " << x << ", " << y;
             }
-        SYS_RECT sheet = {};
+        SYS_RECT placed = {};
         for (GUI_ELEMENT* e : ScreenElements())
-            if (e->Size().Width() == 360 && e->Size().Height() == 400) sheet = e->GetScreenArea();
-        ASSERT_GT(sheet.Width(), 0) << name;
-        const FrontArt::Area inside = FrontArt::PaperSheet;
-        sheet = SYS_RECT::Of(sheet.left + inside.Left, sheet.top + inside.Top, inside.Right - inside.Left,
-                             inside.Bottom - inside.Top);
+            if (e->Size().Width() == paper->Width && e->Size().Height() == paper->Height) placed = e->GetScreenArea();
+        ASSERT_GT(placed.Width(), 0) << name;
         for (GUI_ELEMENT* e : ScreenElements()) {
-            if (dynamic_cast<Z_MAIN_TEXT_VIEW*>(e) || dynamic_cast<Z_MAIN_TEXT_PAPER_BUTTON*>(e)) {
-                EXPECT_TRUE(Holds(sheet, e->GetScreenArea())) << name << ": " << Name(e->GetScreenArea()) << " off the sheet";
-            }
+            if (!dynamic_cast<Z_MAIN_TEXT_VIEW*>(e) && !dynamic_cast<Z_MAIN_TEXT_PAPER_BUTTON*>(e)) continue;
+            SYS_RECT a = e->GetScreenArea();
+            a = SYS_RECT::Of(a.left - 4, a.top - 4, a.Width() + 8, a.Height() + 8);
+            u32 off = 0;
+            for (s32 y = a.top; y < a.bottom; y++)
+                for (s32 x = a.left; x < a.right; x++) {
+                    const s32 px = x - placed.left, py = y - placed.top;
+                    if (px < 0 || py < 0 || px >= paper->Width || py >= paper->Height || !paper->GetColor(px, py)) off++;
+                }
+            EXPECT_EQ(off, 0u) << name << ": " << Name(a) << " lies off the paper's sheet";
         }
     }
     Open();

@@ -751,8 +751,8 @@ RgbImage Parchment() {
 RgbImage Paper() {
     const s32 w = 360, h = 400;
     RgbImage img(w, h);
-    // The sheet between two rolled ends, its long edges a little ragged; all that is written
-    // on it keeps within PaperSheet.
+    // The sheet between two rolled ends, its long edges a little ragged, wide enough for the
+    // briefing's text and its start button.
     for (s32 y = 20; y < h - 6; y++)
         for (s32 x = 0; x < w; x++) {
             const f32 ragged = 2 + 4 * Fbm(0.5f, y * 0.08f, x < w / 2 ? 221u : 223u, 3);

@@ -22,9 +22,6 @@ struct Area {
 // the lobby write on it keeps within.
 constexpr s32 TapestryBorder = 12;
 constexpr Area TapestryField = {150 + TapestryBorder, 18 + TapestryBorder, 874 - TapestryBorder, 738 - TapestryBorder};
-// The briefing paper's sheet, between its rolled ends and inside its ragged edges: the
-// briefing's text and its start button keep within.
-constexpr Area PaperSheet = {6, 31, 354, 391};
 
 // The campaign's towns (the top-left corners of their flags) and, per mission, the dots of
 // the road leading to it (their top-left corners).
