@@ -15,6 +15,11 @@ using Texts = std::map<u16, std::string>;
 // Number 200 needs a text of its own for the program's credits to be shown.
 const char* const CreditsMarker = "Credits";
 
+// The load list before a game (front end) and the one in a game name a free slot and the
+// automatic save alike. "Automatic save" also labels the settings' option that makes it.
+const char* const EmptySlot = "Empty slot";
+const char* const AutomaticSave = "Automatic save";
+
 const Texts GameTexts = {
     // Shown where a view has no text.
     {0, ""},
@@ -95,8 +100,8 @@ const Texts GameTexts = {
     {195, "How loud the game is"},
     // The save-game list: the names of empty slots, and how a save is named (the mission,
     // the hours and the minutes played).
-    {202, "Empty slot"},
-    {203, "Automatic save"},
+    {202, EmptySlot},
+    {203, AutomaticSave},
     {204, "Fast scrolling"},
     {205, "Mission %d, %d:%02d"},
     {206, "Network game %d, %d:%02d"},
@@ -228,7 +233,7 @@ const Texts FrontEndTexts = {
     {3, "New Campaign"},
     {8, "Credits"},
     {9, "Quit"},
-    {10, "- empty slot -"},
+    {10, EmptySlot},
     {11, "Load a Game"},
     {12, "Begin"},
     {13, "Try Again"},
@@ -270,7 +275,7 @@ const Texts FrontEndTexts = {
     {50, "%d%% sent"},
     {51, "Saved game %d"},
     {52, "for %d lords"},
-    {53, "Autosave"},
+    {53, AutomaticSave},
     {54, "Victory!"},
     {55, "Defeat"},
     {56, "Men fallen"},
