@@ -60,7 +60,7 @@ void L_MARKING_POOL::Clear() {
     std::memset(HouseMarkings, 0, sizeof HouseMarkings);
 }
 
-u32 L_MARKING_POOL::CanMark(u8 player, u8 type, u8 x, u8 y, u8 houseType) {
+u32 L_MARKING_POOL::CanMark(u8 player, u8 type, u8 x, u8 y, u8 houseType, u8* grid) {
     if (player >= Players || !lpMAP->CheckValidLongPosition(x, y)) return 0;
     const L_MAPPOS* t = lpMAP->GetMapPos(x, y);
     if (!((t->Explored >> player) & 1)) return 0;
@@ -78,7 +78,7 @@ u32 L_MARKING_POOL::CanMark(u8 player, u8 type, u8 x, u8 y, u8 houseType) {
         case L_MAPPOS_MARKING_ROAD:
             return !(t->Street & 1) && (t->BuildFlags & L_MAPPOS_BUILD_STREET) && own == L_MAPPOS_MARKING_NONE &&
                    BuilderAllows(player, t);
-        case L_MAPPOS_MARKING_HOUSE: return L_MAPCHECK_CanBuildHouseMarking(x, y, houseType, player, nullptr);
+        case L_MAPPOS_MARKING_HOUSE: return L_MAPCHECK_CanBuildHouseMarking(x, y, houseType, player, grid);
         case L_MAPPOS_MARKING_FIELD:
         case L_MAPPOS_MARKING_VINEYARD:
         case 5:

@@ -44,8 +44,9 @@ public:
     L_MARKING* GetPtr(u16 n) { return (L_MARKING*)L_POOL::GetPtr(n); }
 
     // Whether the player may place a marking of the type at (x, y); type 0 asks whether
-    // the player may erase there.
-    u32 CanMark(u8 player, u8 type, u8 x, u8 y, u8 houseType);
+    // the player may erase there. For a house, grid (when given) receives the plan's
+    // per-cell results, so that a preview shows the answer a click gets.
+    u32 CanMark(u8 player, u8 type, u8 x, u8 y, u8 houseType, u8* grid = nullptr);
     // The new marking's index; 0xFFFF when CanMark refuses, the pool is full, or the
     // type is not 1..4 (and, for a house, the house type above 28).
     u16 AddMarking(u8 player, u8 x, u8 y, u8 type, u8 houseType);

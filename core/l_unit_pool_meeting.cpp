@@ -60,7 +60,7 @@ u32 Steps(u8 x, u8 y, u8 tx, u8 ty) { return (u32)std::max(std::abs(x - tx), std
 // back leaves crowds that wait on each other for ever: a ring of walkers, or leavers
 // and comers at a door that face each other askew.
 bool GivesWay(const L_UNIT* v, const L_UNIT* u) {
-    if (v->Command != L_UNIT_COMMAND_WALK) return false;
+    if (!v->IsPerson() || v->Command != L_UNIT_COMMAND_WALK) return false;
     const u8 s = v->Walk.State;
     if (s != L_UNIT_WALK_BLOCKED && s != L_UNIT_WALK_AVOIDING && s != L_UNIT_WALK_BESIDE) return false;
     return Steps(u->x, u->y, v->Walk.DestX, v->Walk.DestY) <= Steps(v->x, v->y, v->Walk.DestX, v->Walk.DestY);

@@ -74,6 +74,14 @@ void FormatReceived(char* out, u32 size, const char* format, const char* name, c
     out[used] = 0;
 }
 
+// A line of one player's: no line break, no mark and no control byte, so that it shows as
+// the one line it is.
+bool PlainText(const char* text) {
+    for (; *text; text++)
+        if (!ZepNetPlainChar((u8)*text)) return false;
+    return true;
+}
+
 }  // namespace
 
 bool SYS_NET_EXCHANGE::IsHost() const { return Transport && Session && Transport->IsHost(Session); }
@@ -108,6 +116,11 @@ void SYS_NET_EXCHANGE::Start() {
         NextNumber[p] = FIRST_PACKAGE;
     }
     NextTotal = FIRST_TOTAL;
+    // A seat whose machine went while the game was starting (the host let it go unanswered)
+    // is not waited for, and the player hears who it was. A client's host is heard gone as
+    // in the game.
+    for (u8 p = 0; p < SYS_NET_PLAYERS; p++)
+        if (Connected[p] && p != HostSlot && Transport && Session && !Transport->IsConnected(Session, p)) Gone(p);
 }
 
 void SYS_NET_EXCHANGE::Clear() {
@@ -388,7 +401,8 @@ void SYS_NET_EXCHANGE::TakeChat(u8 from, PACKAGE& package) {
     const std::vector<u8>& data = package.Data;
     const bool host = IsHost();
     if (data.size() < SYS_NET_CHAT_MIN || data.size() > SYS_NET_CHAT_MAX || data.back() != 0 ||
-        Chat.size() >= MAX_CHAT_WAITING || (host ? from == Record->ThisPlayer : from != HostSlot)) {
+        Chat.size() >= MAX_CHAT_WAITING || (host ? from == Record->ThisPlayer : from != HostSlot) ||
+        !PlainText((const char*)data.data() + 4 * SYS_NET_CHAT_WORDS)) {
         Dropped++;
         return;
     }

@@ -11,7 +11,9 @@
 //
 // What arrives is checked before anything is taken: the sender is the connection's
 // lobby slot, never the package's word for it; lengths and counts must agree; a client
-// sends only commands for its own player. A package that fails is dropped and counted.
+// sends only commands for its own player; a chat line is plain text (ZepNetPlainChar), so
+// that the sender's name the receiver puts before it is the only name it shows. A package
+// that fails is dropped and counted.
 //
 // Packages travel as the 56 header bytes and the data, in this machine's order, which is
 // little-endian (the command queue packs its records as they lie in memory); the data
@@ -68,8 +70,8 @@ public:
     // Packages and commands refused on arrival.
     u32 Dropped = 0;
 
-    // A game starts: the machines of the lobby are connected, no package has come, every
-    // package number is the first.
+    // A game starts: the machines of the lobby are connected, but those the session has
+    // lost meanwhile; no package has come, every package number is the first.
     void Start();
     // Forgets what arrived and was not taken.
     void Clear();

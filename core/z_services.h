@@ -59,6 +59,9 @@ public:
     // The machine in the slot (on a client only the host's) has been silent too long: its
     // connection is cut, and ReceiveMessage tells of it as of a machine gone.
     virtual void DropSlot(SYS_NET_DPLAY* session, u8 slot) = 0;
+    // 1 while the machine in the slot is in the session: the lobby seated it, and it has
+    // not gone since.
+    virtual u32 IsConnected(SYS_NET_DPLAY* session, u8 slot) = 0;
 };
 
 extern Z_SERVICES* lpZSERVICES;

@@ -10,7 +10,6 @@
 #include "core/l_house_description.h"
 #include "core/l_house_pool.h"
 #include "core/l_map.h"
-#include "core/l_mapcheck.h"
 #include "core/l_mapcursor.h"
 #include "core/l_marking_pool.h"
 #include "core/l_unit.h"
@@ -35,8 +34,9 @@ constexpr u16 ICON_BORDER_V = 463;
 constexpr u16 ICON_OUTLINE_H = 476;
 constexpr u16 ICON_OUTLINE_V = 477;
 constexpr u16 ICON_REFUSED = 478;
-// The preview's marks for the cell codes 1 to 4.
+// The preview's marks for the cell codes 1 to 4; codes 2 and 3 are the position's.
 constexpr u16 ICON_CELL_CODE[5] = {0, 478, 481, 480, 479};
+constexpr u8 CELL_BLOCKED_POSITION = 2, CELL_GOOD_POSITION = 3;
 constexpr u8 LAST_MARKING = 5;
 constexpr u8 LAST_BORDER = 3;
 constexpr u8 HANDLER_MARKING_MODE = 1;
@@ -320,7 +320,12 @@ void X_BOBDISPLAY::DisplayHouseCursor(GFX_VIEW* view, u8 houseType, u32 x, u32 y
     const L_HOUSE_DESCRIPTION_STRUCT& d = L_HOUSE_DESCRIPTION[houseType];
     u8 grid[100];
     std::fill(std::begin(grid), std::end(grid), (u8)5);
-    L_MAPCHECK_CanBuildHouseMarking((u8)mx, (u8)my, houseType, ViewingPlayer, grid);
+    // The check a click makes; the position's mark tells its answer, also where no cell
+    // of the plan is at fault (a cell off the map, the position unexplored).
+    const u32 allowed = lpMARKINGPOOL && lpMARKINGPOOL->CanMark(ViewingPlayer, L_MAPPOS_MARKING_HOUSE, (u8)mx,
+                                                               (u8)my, houseType, grid);
+    const s32 position = (5 + d.EntranceDy) * 10 + 5 + d.EntranceDx;
+    if (position >= 0 && position < 100) grid[position] = allowed ? CELL_GOOD_POSITION : CELL_BLOCKED_POSITION;
     const s32 left = mx - 5 - d.EntranceDx, top = my - 5 - d.EntranceDy;
     for (s32 r = 0; r < 10; r++) {
         for (s32 c = 0; c < 10; c++) {

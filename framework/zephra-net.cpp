@@ -39,6 +39,8 @@ constexpr u32 REASON_CLOSED = 0x434C4F53;
 constexpr u32 REASON_SLOW = 0x534C4F57;   // did not say who it is, or add its player, in time
 constexpr u32 REASON_RULES = 0x52554C45;  // sent more than a machine may
 constexpr u32 REASON_SILENT = 0x53494C45;
+constexpr u32 REASON_NAME = 0x4E414D45;   // the name may not be a player's
+constexpr u32 REASON_TAKEN = 0x54414B45;  // another player has the name
 
 // Datagrams: the magic, then 'Q' protocol nonce, or 'R' protocol nonce session-nonce(8)
 // players max name. A session is where its answer came from.
@@ -62,6 +64,18 @@ void PutText(std::vector<u8>& out, const char* text, u32 size) {
 
 std::vector<u8> Frame(u8 kind) { return std::vector<u8>{kind}; }
 
+// Latin-1 letters in one case: A-Z and the capitals of 0xC0..0xDE (not the sign 0xD7) as
+// their small letters.
+u8 Folded(u8 c) { return (c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7) ? (u8)(c + 32) : c; }
+
+bool SameName(const char* a, const char* b) {
+    while (*a && Folded((u8)*a) == Folded((u8)*b)) {
+        a++;
+        b++;
+    }
+    return Folded((u8)*a) == Folded((u8)*b);
+}
+
 std::vector<u8> Datagram(u8 kind) {
     std::vector<u8> out(NET_DATAGRAM_MAGIC, NET_DATAGRAM_MAGIC + sizeof NET_DATAGRAM_MAGIC);
     out.push_back(kind);
@@ -70,6 +84,19 @@ std::vector<u8> Datagram(u8 kind) {
 }
 
 }  // namespace
+
+bool ZepNetPlainChar(u8 c) { return c >= ' ' && c != '~' && c != '|' && c != 0x7F && (c < 0x80 || c > 0xA0); }
+
+bool ZepNetTrimName(const char* name, char (&out)[ZEPNET_NAME]) {
+    std::memset(out, 0, sizeof out);
+    const char* first = name ? name : "";
+    while (*first == ' ') first++;
+    size_t length = std::strlen(first);
+    while (length && first[length - 1] == ' ') length--;
+    if (length == 0 || length >= ZEPNET_NAME) return false;
+    std::memcpy(out, first, length);
+    return std::all_of(out, out + length, [](char c) { return ZepNetPlainChar((u8)c); });
+}
 
 u32 ZepNetSession::Fail(ZEPNET_ERROR error) {
     LastError = error;
@@ -110,6 +137,7 @@ void ZepNetSession::Reset() {
     Waiting.clear();
     Replies = 0;
     RepliesTo.clear();
+    Relayed.clear();
     HostPeer = 0;
     Connected = Welcomed = false;
     Refused = ZEPNET_OK;
@@ -121,6 +149,9 @@ u32 ZepNetSession::Create(const char* sessionName, const char* playerName, u32 m
     Close();
     LastError = ZEPNET_OK;
     if (!ZephraNet::Platform) return Fail(ZEPNET_ERR_NO_NETWORK);
+    ZepNetPlayer host;
+    host.Id = ZEPNET_HOST_ID;
+    if (!ZepNetTrimName(playerName, host.Name)) return Fail(ZEPNET_ERR_NAME);
     maxPlayers = std::clamp<u32>(maxPlayers, 1, ZEPNET_MAX_PLAYERS);
     // A spare peer, so that one more machine hears why it cannot come.
     bool listening = false;
@@ -139,9 +170,6 @@ u32 ZepNetSession::Create(const char* sessionName, const char* playerName, u32 m
     Nonce = (u64)seed() << 32 | seed();
     CopyBounded(SessionName, sizeof SessionName, sessionName);
     CopyBounded(Version, sizeof Version, version);
-    ZepNetPlayer host;
-    host.Id = ZEPNET_HOST_ID;
-    CopyBounded(host.Name, sizeof host.Name, playerName);
     Roster.push_back(host);
     return 1;
 }
@@ -220,6 +248,7 @@ void ZepNetSession::CloseJoining() {
 void ZepNetSession::Update(u32 wait) {
     if (!Link) return;
     Expire();
+    ReleaseRelayed();
     NetLinkEvent event;
     // What came meanwhile, but never more than the link holds now and a bound.
     for (u32 taken = 0; taken < ZEPNET_MAX_WAITING && Link->Service(event, taken ? 0 : wait); taken++) {
@@ -333,6 +362,35 @@ void ZepNetSession::QueuePackage(u32 player, std::vector<u8> bytes) {
         return;
     }
     if (Queue(ZEPNET_PACKAGE, player, std::move(bytes))) share.Add(size);
+}
+
+bool ZepNetSession::MayRelay(u32 player, u32 size) {
+    ReleaseRelayed();
+    ZepNetShare& share = Waiting[player];
+    if (!share.Fits(size)) {
+        Dropped++;
+        Expel(player, "it has more passed on to others than a machine may");
+        return false;
+    }
+    share.Add(size);
+    Relayed.push_back({player, size, ZephraOS::Time()});
+    return true;
+}
+
+void ZepNetSession::ReleaseRelayed() {
+    const u32 now = ZephraOS::Time();
+    while (!Relayed.empty() && now - Relayed.front().At >= ZEPNET_RELAY_HOLD) {
+        auto share = Waiting.find(Relayed.front().Player);
+        if (share != Waiting.end()) {
+            share->second.Remove(Relayed.front().Size);
+            if (!share->second.Packages) Waiting.erase(share);
+        }
+        Relayed.pop_front();
+    }
+}
+
+bool ZepNetSession::NameTaken(const char* name) const {
+    return std::any_of(Roster.begin(), Roster.end(), [name](const ZepNetPlayer& p) { return SameName(p.Name, name); });
 }
 
 void ZepNetSession::Expel(u32 id, const char* why) {
@@ -486,6 +544,8 @@ void ZepNetSession::Disconnected(u32 peer, u32 reason) {
                       : reason == REASON_FULL  ? ZEPNET_ERR_FULL
                       : reason == REASON_CLOSED ? ZEPNET_ERR_CLOSED
                       : reason == REASON_SLOW   ? ZEPNET_ERR_TIMED_OUT
+                      : reason == REASON_NAME   ? ZEPNET_ERR_NAME
+                      : reason == REASON_TAKEN  ? ZEPNET_ERR_NAME_TAKEN
                                                 : ZEPNET_ERR_LOST;
         }
         if (joined && !Lost) {
@@ -542,16 +602,21 @@ void ZepNetSession::HostFrame(CONNECTION& from, const std::vector<u8>& b) {
         }
         case FRAME_JOIN: {
             if (b.size() != 1 + ZEPNET_NAME || !from.Welcomed || from.Id) return;
-            // Welcomed before the session closed or filled, it is refused as a late HELLO is.
-            if (const u32 reason = Admission()) {
+            char asked[ZEPNET_NAME];
+            std::memcpy(asked, &b[1], ZEPNET_NAME);
+            asked[ZEPNET_NAME - 1] = 0;
+            ZepNetPlayer player;
+            // Welcomed before the session closed or filled, it is refused as a late HELLO is;
+            // a name that is not plain, or another player's, is refused too.
+            u32 reason = Admission();
+            if (!reason && !ZepNetTrimName(asked, player.Name)) reason = REASON_NAME;
+            if (!reason && NameTaken(player.Name)) reason = REASON_TAKEN;
+            if (reason) {
                 from.Expelled = true;
                 Link->Disconnect(from.Peer, reason);
                 return;
             }
-            ZepNetPlayer player;
             player.Id = NextId++;
-            std::memcpy(player.Name, &b[1], ZEPNET_NAME);
-            player.Name[ZEPNET_NAME - 1] = 0;
             from.Id = player.Id;
             Roster.push_back(player);
             std::vector<u8> id = Frame(FRAME_ID);
@@ -574,6 +639,7 @@ void ZepNetSession::HostFrame(CONNECTION& from, const std::vector<u8>& b) {
                 for (const CONNECTION& c : Connections)
                     if (c.Id && c.Id != from.Id) SendData(c.Peer, FRAME_DATA_ALL, from.Id, ZEPNET_ALL, data, length, reliable);
             } else if (b[0] == FRAME_DATA_PLAYER && target != Own) {
+                if (!MayRelay(from.Id, length)) return;
                 if (CONNECTION* to = ConnectionWithId(target))
                     if (to->Id != from.Id) SendData(to->Peer, FRAME_DATA_PLAYER, from.Id, target, data, length, reliable);
                 return;

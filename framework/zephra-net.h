@@ -4,11 +4,12 @@
 // machines of its own version, gives each player an id (1 for itself, then 2, 3, ..., never
 // given twice) and shares the roster; every package of a client travels through the host,
 // which names its sender by the connection it came on and passes it on. A client reaches
-// the host alone.
+// the host alone. A player's name is plain (ZepNetTrimName) and no other player's, compared
+// without case: a machine that asks for another is refused and hears why.
 //
 // No machine can hold the host: a connection that does not say who it is, or add its
-// player, in time is closed; only players hold places; what waits is bounded by sender,
-// and a player that sends more is expelled.
+// player, in time is closed; only players hold places; what waits, and what the host passes
+// on, is bounded by sender, and a player that sends more is expelled.
 //
 // Nothing runs behind the caller's back: the link is serviced inside Update and inside the
 // waits of Search, Join and AddPlayer, on the caller's thread, and what arrives queues up as
@@ -53,6 +54,9 @@ struct ZepNetShare {
         Bytes -= std::min(Bytes, size);
     }
 };
+// A package the host passes on from one client to another counts against its sender's share
+// as one waiting in the host does, for this long after it was passed on, in milliseconds.
+constexpr u32 ZEPNET_RELAY_HOLD = 1000;
 // A session answers searches at most this often each second: from one address, and in all.
 constexpr u32 ZEPNET_REPLIES_PER_ADDRESS = 4;
 constexpr u32 ZEPNET_REPLIES = 64;
@@ -80,7 +84,17 @@ enum ZEPNET_ERROR : u32 {
     ZEPNET_ERR_VERSION,       // the host plays another version
     ZEPNET_ERR_LOST,          // the connection to the host was lost
     ZEPNET_ERR_NOT_JOINED,    // the operation needs a joined session
+    ZEPNET_ERR_NAME,          // the name is empty, too long or holds a character a name may not
+    ZEPNET_ERR_NAME_TAKEN,    // another player of the session has that name
 };
+
+// Whether a character may stand in a player's name or a chat line: printable Latin-1 (no
+// control byte, no byte of 0x80..0x9F, no no-break space) and neither of the marks the
+// fonts read in a text, '~' (the next glyph in its second colour) and '|' (a new line).
+bool ZepNetPlainChar(u8 c);
+// The name a session knows a player by, from the name it asks for: trimmed of blanks at
+// both ends into out. True when 1 to ZEPNET_NAME - 1 characters are left, every one plain.
+bool ZepNetTrimName(const char* name, char (&out)[ZEPNET_NAME]);
 
 enum ZEPNET_SEARCH : u8 {
     ZEPNET_THIS_COMPUTER = 0,  // the eight game ports of 127.0.0.1
@@ -209,6 +223,13 @@ private:
     bool Connected = false;
     bool Welcomed = false;
     ZEPNET_ERROR Refused = ZEPNET_OK;
+    // What the host passed on for a client, held against its share until it is let go.
+    struct RELAYED {
+        u32 Player;
+        u32 Size;
+        u32 At;
+    };
+    std::deque<RELAYED> Relayed;
     // A search under way.
     u32 QueryNonce = 0;
     std::vector<ZepNetSessionInfo>* Found = nullptr;
@@ -232,6 +253,13 @@ private:
     // A package of a player for the inbox: within the sender's share, or it is dropped and
     // the sender, when the host hears it directly, expelled.
     void QueuePackage(u32 player, std::vector<u8> bytes);
+    // A package of a client for another player: within the sender's share it is held
+    // against it for the relay hold and may go on; else the sender is expelled.
+    bool MayRelay(u32 player, u32 size);
+    // Lets go of what was passed on longer ago than the relay hold.
+    void ReleaseRelayed();
+    // Whether a player of the session has that name, compared without case.
+    bool NameTaken(const char* name) const;
     // Closes the connections that did not say who they are, or add a player, in time.
     void Expire();
     // Whether a search from that address may still be answered in this second.

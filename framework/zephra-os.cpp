@@ -244,7 +244,9 @@ namespace {
 enum class Admission { TAKE, HOLD, DROP };
 
 // Sampled states would lose a change that is undone before the interface looks: such a message
-// waits for the next frame, and everything behind it with it, so the order stays.
+// waits for the next frame, and everything behind it with it, so the order stays. A press is
+// the last change a frame takes, so the interface sees it with the keys and buttons as they
+// were when it came: a Shift let go right after its letter still counts for the letter.
 Admission AdmitMessage(const ZepOSMessage& m) {
     switch (m.kind) {
         case ZepOSMessage::KEY_DOWN:
@@ -252,16 +254,14 @@ Admission AdmitMessage(const ZepOSMessage& m) {
             const u32 key = ZephraOS::KeyTranslate(m.code);
             if (key >= ZEPKEY_COUNT) return Admission::TAKE;
             const bool repeat = m.kind == ZepOSMessage::KEY_DOWN && ZephraOS::KeyHeld[key];
-            const bool blocked = ZephraOS::FrameKeyChange[key] != 0 ||
-                                 (m.kind == ZepOSMessage::KEY_DOWN && ZephraOS::FramePressTaken);
+            const bool blocked = ZephraOS::FrameKeyChange[key] != 0 || ZephraOS::FramePressTaken;
             if (!blocked) return Admission::TAKE;
             return repeat ? Admission::DROP : Admission::HOLD;
         }
         case ZepOSMessage::MOUSE_DOWN:
         case ZepOSMessage::MOUSE_UP:
             if (m.button > 4) return Admission::TAKE;
-            if (ZephraOS::FrameButtonChange[m.button]) return Admission::HOLD;
-            return m.kind == ZepOSMessage::MOUSE_DOWN && ZephraOS::FramePressTaken ? Admission::HOLD : Admission::TAKE;
+            return ZephraOS::FrameButtonChange[m.button] || ZephraOS::FramePressTaken ? Admission::HOLD : Admission::TAKE;
         case ZepOSMessage::MOUSE_MOVE:
             // A click is seen where it was made.
             for (u8 changed : ZephraOS::FrameButtonChange)

@@ -101,8 +101,9 @@ public:
     // Platform.
     static bool OSInit();
     // Takes one window message; false when none is pending or the next one must wait for the
-    // next input frame. Within one frame a key or button changes once and one press is taken, so
-    // a press and release between two frames reach the interface as two states, in order; a
+    // next input frame. Within one frame a key or button changes once and a press is the last
+    // key or button change taken, so a press and release between two frames reach the interface
+    // as two states, in order, and every press with the other keys as they were at its time; a
     // repeat that cannot be taken is dropped (the key is already seen down).
     static bool OSUpdate();
     // The interface has read this frame's input: what was held back may come now.

@@ -82,8 +82,14 @@ enum : u8 {
 // The campaign's missions; the briefing's map shows one flag for each.
 constexpr u8 Z_MAIN_CAMPAIGN_MISSIONS = 20;
 
-// The front-end texts of a free and of a closed lobby slot.
-enum : u16 { Z_MAIN_TEXT_FREE_SLOT = 32, Z_MAIN_TEXT_CLOSED_SLOT = 33 };
+// The front-end texts of a free and of a closed lobby slot, and of the names a host refuses:
+// another player's, and one that is not a name (ZepNetTrimName).
+enum : u16 {
+    Z_MAIN_TEXT_NAME_TAKEN = 31,
+    Z_MAIN_TEXT_FREE_SLOT = 32,
+    Z_MAIN_TEXT_CLOSED_SLOT = 33,
+    Z_MAIN_TEXT_NAME_REFUSED = 34,
+};
 
 // The lobby's views, by their place among the lobby elements.
 enum : u8 {
@@ -97,11 +103,11 @@ enum : u8 {
     Z_MAIN_LOBBY_ELEMENTS = 7,
 };
 
-// How long the waits of a network game's start and of a saved game's transfer last, in
-// milliseconds; tests shorten them.
+// The pace of a network game's start and of a saved game's transfer, in milliseconds; tests
+// shorten them. Their waits last as long as the game's own (SYS_NET_TIMES.Limit): a host
+// lets go of a player that has not answered by then, a client gives its host twice as long.
 struct Z_MAIN_NET_TIMING {
     u32 Resend = 250;          // a package waited for is sent again at most this often
-    u32 WaitLimit = 20000;     // a wait ends unanswered after this
     u32 TransferPause = 2000;  // a client's pause before it answers the transfer's opening
 };
 extern Z_MAIN_NET_TIMING Z_MAIN_NET_TIMES;
@@ -179,6 +185,8 @@ public:
     u16 GetChunkCount() const { return ChunkCount; }
     u32 GetSaveSize() const { return SaveSize; }
     u32 IsAcknowledged(u8 slot) const { return slot < 6 ? Acknowledged[slot] : 0; }
+    // Whether the start or the transfer let go of the machine in the seat.
+    bool IsLetGo(u8 slot) const { return slot < 6 && (LetGoSeats >> slot & 1); }
     // Set once the host starts: the record changes no more.
     u32 IsFrozen() const { return Frozen; }
     // Lobby packages dropped as unfit.
@@ -258,6 +266,9 @@ protected:
     // A new session object with the chosen provider; null, its error shown, when it cannot be had.
     SYS_NET_DPLAY* NewSession();
     void ShowStatus(const char* text);
+    // The session's last error as the player reads it: a refused name in the front end's
+    // words, else the session's text.
+    const char* SessionError() const;
     // Screen 14 with the reason shown: a start or transfer that failed.
     void GiveUp(const char* reason);
     // What the next screen's status line shows first.
@@ -265,14 +276,15 @@ protected:
     // The slot of this machine's player, 255 none.
     u8 OwnSlot() const;
     bool IsHost() const;
-    // Every human in an open slot but this machine's has acknowledged.
+    // Every human in an open slot but this machine's has acknowledged, or was let go.
     bool AllAcknowledged() const;
     void ResetAcknowledged();
     // Sends the package, and again now and then, until every seated player acknowledged;
     // the wait goes on frame by frame (WorkOnAwait), the screen drawn and its commands
-    // taken, and then runs once they all did. With the reason shown and screen 14
-    // requested, it ends when the wait runs out or an awaited player leaves; leaving the
-    // screen (the host's cancel) drops it.
+    // taken, and then runs once they all did. A player whose machine is gone, or that has
+    // not answered within the limit, is let go (LetGo) and the others go on without it;
+    // with nobody left to play with, the reason is shown and screen 14 requested. Leaving
+    // the screen (the host's cancel) drops the wait.
     void AwaitAll(u32 type, const u8* payload, u32 length, void (*handler)(u8*, u32), void (Z_MAIN_DESKTOP::*then)());
     // A frame of the wait; false when none is going on.
     bool WorkOnAwait();
@@ -283,8 +295,11 @@ protected:
     void TransferEnded();
     // A client's opening of a transfer, frame by frame; false once it is over.
     bool WorkOnOpening();
-    // The awaited player left, or the session is gone.
-    bool LostAwaited() const;
+    // The machine in the seat is cut off, and the start and transfer wait for it no more;
+    // the game's exchange finds it gone from the first tick (core/sys_net_exchange.h).
+    void LetGo(u8 slot);
+    // A seat is held by another machine, not let go.
+    bool OthersSeated() const;
     // The checks every lobby package passes first (a system message is handled here); the
     // payload and its length, false when nothing is left for the handler.
     bool Admit(u8* package, u32 length, const u8*& payload, u32& size);
@@ -318,6 +333,7 @@ protected:
     Z_MAIN_SCROLL_VIEW* CreditsScroller = nullptr;
     // Start and transfer: per lobby slot, acknowledged (or nobody to wait for).
     u32 Acknowledged[6] = {};
+    u8 LetGoSeats = 0;  // one bit per seat whose machine the start or transfer let go
     struct AWAIT {
         bool On = false;
         u32 Type = 0;

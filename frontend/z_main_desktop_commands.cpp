@@ -7,6 +7,7 @@
 #include "core/x_services.h"
 #include "framework/zephra-file.h"
 #include "framework/zephra-mem.h"
+#include "framework/zephra-net.h"
 #include "framework/zephra-string.h"
 #include "frontend/z_main_desktop.h"
 #include "gui/gui_element.h"
@@ -124,16 +125,24 @@ u32 Z_MAIN_DESKTOP::AccessCommand(u16 command, u16 event, u32) {
         case CMD_NAME_OK: {
             if (!InputWindow) return 1;
             const char* text = InputWindow->GetInputString();
-            if (text && *text) {
-                // Nothing of a longer name before stays behind the new one.
-                char* name = GLOBAL_GAME_SETTINGS.PlayerName;
-                ZephraMemory::MemorySet(name, 0, sizeof GLOBAL_GAME_SETTINGS.PlayerName);
-                ZephraString::StringCopyZ(name, PLAYER_NAME_CHARS + 1, text);
-                if (command == CMD_NAME_OK) GLOBAL_GAME_SETTINGS.Save();
-            } else {
-                InputWindow->SetInputString(nullptr);
+            const bool typed = text && *text;
+            if (!typed) InputWindow->SetInputString(nullptr);
+            // At most 24 characters, and those only as a host takes them: trimmed and plain.
+            char cut[PLAYER_NAME_CHARS + 1];
+            ZephraString::StringCopyZ(cut, sizeof cut, typed ? text : GLOBAL_GAME_SETTINGS.PlayerName);
+            if (!cut[0]) return 1;
+            char name[ZEPNET_NAME];
+            if (!ZepNetTrimName(cut, name)) {
+                ShowStatus(GetText(Z_MAIN_TEXT_NAME_REFUSED));
+                return 1;
             }
-            if (command == CMD_NAME_OK && GLOBAL_GAME_SETTINGS.PlayerName[0]) RequestedScreen = Z_MAIN_SCREEN_PROVIDERS;
+            // Nothing of a longer name before stays behind the new one.
+            ZephraMemory::MemorySet(GLOBAL_GAME_SETTINGS.PlayerName, 0, sizeof GLOBAL_GAME_SETTINGS.PlayerName);
+            ZephraString::StringCopyZ(GLOBAL_GAME_SETTINGS.PlayerName, sizeof name, name);
+            if (command == CMD_NAME_OK) {
+                if (typed) GLOBAL_GAME_SETTINGS.Save();
+                RequestedScreen = Z_MAIN_SCREEN_PROVIDERS;
+            }
             return 1;
         }
         case CMD_SESSION_NAME_ENTER: {

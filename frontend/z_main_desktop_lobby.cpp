@@ -13,6 +13,7 @@
 #include "core/l_mission.h"
 #include "core/main_game_setting.h"
 #include "core/ostvale-main.h"
+#include "core/sys_net_exchange.h"
 #include "core/z_main_desktop_multiplayer_struct.h"
 #include "framework/zephra-app.h"
 #include "framework/zephra-endian.h"
@@ -91,9 +92,10 @@ bool ValidRecord(const u8* bytes) {
     return seated <= r.MapPlayerCount || (seated == 0 && r.MapPlayerCount == 0);
 }
 
-// A chat line of a player begins with the name the session knows it by, every character
-// marked, then "~: " (SendChatMessage). Any other line (a notice such as a player removed)
-// and any line of the host come from the host alone, which owns the lobby.
+// A chat line of a player is the name the session knows it by, every character marked, then
+// "~: " (SendChatMessage) and plain text: no line break, no mark and no control byte, so
+// that it shows as one line of that player's alone. Any other line (a notice such as a
+// player removed) and any line of the host come from the host alone, which owns the lobby.
 bool SpeaksForItself(const SYS_NET_DPLAY& session, u32 sender, const char* line) {
     if (sender == ZEPNET_HOST_ID) return true;
     char* name = nullptr;
@@ -102,7 +104,10 @@ bool SpeaksForItself(const SYS_NET_DPLAY& session, u32 sender, const char* line)
     bool same = true;
     for (const char* c = name; *c && same; c++, at += 2) same = line[at] == '~' && line[at + 1] == *c;
     ZephraMemory::FreeMemory(name);
-    return same && std::strncmp(line + at, "~: ", 3) == 0;
+    if (!same || std::strncmp(line + at, "~: ", 3) != 0) return false;
+    for (const char* c = line + at + 3; *c; c++)
+        if (!ZepNetPlainChar((u8)*c)) return false;
+    return true;
 }
 
 }  // namespace
@@ -524,7 +529,8 @@ void Z_MAIN_DESKTOP::UpdateGameParameter() {
 }
 
 void Z_MAIN_DESKTOP::ResetAcknowledged() {
-    for (u8 s = 0; s < Z_MAIN_MULTIPLAYER_SLOTS; s++) Acknowledged[s] = Z_MAIN_MULTIPLAYER_DATA.Slot[s].Human() ? 0 : 1;
+    for (u8 s = 0; s < Z_MAIN_MULTIPLAYER_SLOTS; s++)
+        Acknowledged[s] = Z_MAIN_MULTIPLAYER_DATA.Slot[s].Human() && !IsLetGo(s) ? 0 : 1;
 }
 
 bool Z_MAIN_DESKTOP::AllAcknowledged() const {
@@ -535,12 +541,16 @@ bool Z_MAIN_DESKTOP::AllAcknowledged() const {
     return true;
 }
 
-bool Z_MAIN_DESKTOP::LostAwaited() const {
-    if (!Session || !Session->InSession()) return true;
+void Z_MAIN_DESKTOP::LetGo(u8 slot) {
+    Session->DropPlayer(Z_MAIN_MULTIPLAYER_DATA.Slot[slot].NetworkId());
+    LetGoSeats |= (u8)(1u << slot);
+    Acknowledged[slot] = 1;
+}
+
+bool Z_MAIN_DESKTOP::OthersSeated() const {
     for (u8 s = 0; s < Z_MAIN_MULTIPLAYER_SLOTS; s++) {
         const Z_MAIN_MULTIPLAYER_SLOT& slot = Z_MAIN_MULTIPLAYER_DATA.Slot[s];
-        if (slot.Human() && !slot.Host() && !Acknowledged[s] && !Session->IsPlayerInSession(slot.NetworkId()))
-            return true;
+        if (slot.Human() && !slot.Host() && !IsLetGo(s)) return true;
     }
     return false;
 }
@@ -577,16 +587,20 @@ bool Z_MAIN_DESKTOP::WorkOnAwait() {
         a.SentAt = now;
     }
     Session->WorkOnMessages(a.Handler);
-    if (AllAcknowledged()) {
-        a.On = false;
-        (this->*a.Then)();
-    } else if (LostAwaited()) {
-        a.On = false;
-        GiveUp("A player has left: the game cannot start.");
-    } else if (now - a.Began >= t.WaitLimit) {
-        a.On = false;
-        GiveUp("The players did not answer: the game cannot start.");
+    // A machine gone, or silent to the end of the wait, keeps nobody else from the game: the
+    // record the others started with still seats it, and their games find it gone.
+    const bool over = now - a.Began >= SYS_NET_TIMES.Limit;
+    for (u8 s = 0; s < Z_MAIN_MULTIPLAYER_SLOTS; s++) {
+        const Z_MAIN_MULTIPLAYER_SLOT& slot = Z_MAIN_MULTIPLAYER_DATA.Slot[s];
+        if (slot.Human() && !slot.Host() && !Acknowledged[s] && (over || !Session->IsPlayerInSession(slot.NetworkId())))
+            LetGo(s);
     }
+    if (!AllAcknowledged()) return true;
+    a.On = false;
+    if (OthersSeated())
+        (this->*a.Then)();
+    else
+        GiveUp("Nobody else answered: the game cannot start.");
     return true;
 }
 
@@ -595,6 +609,7 @@ void Z_MAIN_DESKTOP::StartGame() {
         return;
     Session->DisableJoining();
     Frozen = 1;
+    LetGoSeats = 0;
     UpdateStartButton();
     if (Z_MAIN_MULTIPLAYER_DATA.MapNumber() >= MAPS) {
         SetNewMode(Z_MAIN_SCREEN_TRANSFER);

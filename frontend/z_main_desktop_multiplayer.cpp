@@ -96,6 +96,15 @@ void Z_MAIN_DESKTOP::ShowStatus(const char* text) {
     if (StatusView) StatusView->SetText(text);
 }
 
+const char* Z_MAIN_DESKTOP::SessionError() const {
+    if (!Session) return "";
+    switch (Session->GetErrorCode()) {
+        case ZEPNET_ERR_NAME_TAKEN: return GetText(Z_MAIN_TEXT_NAME_TAKEN);
+        case ZEPNET_ERR_NAME: return GetText(Z_MAIN_TEXT_NAME_REFUSED);
+        default: return Session->ErrorText ? Session->ErrorText : "";
+    }
+}
+
 void Z_MAIN_DESKTOP::DeleteDPlay() {
     if (!Session) return;
     if (Session->HostFlag) SendMessage(1, nullptr, 0);
@@ -204,6 +213,7 @@ void Z_MAIN_DESKTOP::InitChatroom() {
     const GUI_STYLE* style = GetStyle(1);
     const s32 lf = std::max(style && style->Font ? (s32)style->Font->GetLineFeed() : 0, 1);
     Frozen = 0;
+    LetGoSeats = 0;
     auto label = [&](s32 x, s32 y, s32 w, s32 h, u16 text, u8 alignment) {
         auto* view = new Z_MAIN_TEXT_VIEW();
         view->Construct(SYS_RECT::Of(x, y, w, h), GetText(text), alignment == Z_MAIN_ALIGN_CENTRED ? 0 : 1, 0, alignment);
@@ -434,7 +444,7 @@ u32 Z_MAIN_DESKTOP::AccessNetworkCommand(u16 command) {
             }
             RequestedScreen = Z_MAIN_SCREEN_LOBBY;
             if (!Session->CreatePlayer(GLOBAL_GAME_SETTINGS.PlayerName, nullptr, nullptr, 0, 0)) {
-                StatusNote(Session->ErrorText);
+                StatusNote(SessionError());
                 DeleteDPlay();
                 RequestedScreen = Z_MAIN_SCREEN_PROVIDERS;
             }
@@ -456,8 +466,7 @@ u32 Z_MAIN_DESKTOP::AccessNetworkCommand(u16 command) {
                 return 1;
             }
             char why[160];
-            ZephraString::StringPrint(why, sizeof why, "ERROR:Cannot create session! %s",
-                                      Session->ErrorText ? Session->ErrorText : "");
+            ZephraString::StringPrint(why, sizeof why, "ERROR:Cannot create session! %s", SessionError());
             delete Session;
             Session = nullptr;
             ShowStatus(why);

@@ -76,8 +76,11 @@ void Z_MAIN_DESKTOP::InitLoadGame() {
 }
 
 void Z_MAIN_DESKTOP::InitCredits() {
+    // On the field of the hall's hanging, from under its upper gold border to above its lower
+    // one: the lines come and go there, never over the border or the hem below it.
+    constexpr s32 top = 30, bottom = 726;
     auto* scroller = new Z_MAIN_SCROLL_VIEW();
-    scroller->Construct(SYS_RECT::Of(Z_MAIN_X_START + 250, 20, 300, SCREEN_HEIGHT - 35), 0, GetString(TEXT_CREDITS_LIST));
+    scroller->Construct(SYS_RECT::Of(Z_MAIN_X_START + 250, top, 300, bottom - top), 0, GetString(TEXT_CREDITS_LIST));
     CreditsScroller = Add(scroller);
     Add(new Z_MAIN_TEXT_BUTTON(SYS_RECT::Of(15, SCREEN_HEIGHT - 54, 180, 34), 47, TEXT_BACK, 0, GUI_NO_ACCESS_KEY));
 }

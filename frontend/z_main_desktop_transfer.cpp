@@ -9,6 +9,7 @@
 #include "core/endian_convert.h"
 #include "core/global_game_data.h"
 #include "core/ostvale-main.h"
+#include "core/sys_net_exchange.h"
 #include "core/z_main_desktop_multiplayer_struct.h"
 #include "framework/zephra-endian.h"
 #include "framework/zephra-file.h"
@@ -39,6 +40,10 @@ const char* const RESUME_SAVE = "data/save/temp.sav";
 const char* const RESUME_WRITING = "data/save/temp.new";
 constexpr u32 STATE = sizeof(GLOBAL_GAME_DATA_STRUCT);
 constexpr u32 FIRST_SAVED = 50;
+
+// A client gives its host twice the host's own wait: the host may itself be waiting that
+// long for another client, which it then lets go.
+u32 ClientLimit() { return 2 * SYS_NET_TIMES.Limit; }
 
 u16 ChunksOf(u32 size) { return (u16)((size + Z_MAIN_CHUNK_SIZE - 1) / Z_MAIN_CHUNK_SIZE); }
 
@@ -234,7 +239,7 @@ bool Z_MAIN_DESKTOP::WorkOnOpening() {
             if (ChunkCount != Z_MAIN_NO_CHUNKS) {
                 Opening = OPENING_ANSWER;
                 OpeningSince = now;
-            } else if (!Session->InSession() || now - OpeningSince >= t.WaitLimit) {
+            } else if (!Session->InSession() || now - OpeningSince >= ClientLimit()) {
                 Opening = OPENED;
                 GiveUp("The host sends no saved game.");
             }
@@ -297,5 +302,5 @@ void Z_MAIN_DESKTOP::UpdateGameTransfer() {
     }
     Session->WorkOnMessages(Z_MAIN_DESKTOP_MESSAGE_HANDLER_B);
     if (!Session->InSession()) return GiveUp("The connection to the host is lost.");
-    if (ZephraOS::Time() - LastProgress > Z_MAIN_NET_TIMES.WaitLimit) GiveUp("The host sends no more of the saved game.");
+    if (ZephraOS::Time() - LastProgress > ClientLimit()) GiveUp("The host sends no more of the saved game.");
 }

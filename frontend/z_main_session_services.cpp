@@ -72,3 +72,8 @@ void Z_MAIN_SESSION_SERVICES::DropSlot(SYS_NET_DPLAY* session, u8 slot) {
     if (!session || slot >= Z_MAIN_MULTIPLAYER_SLOTS || !Z_MAIN_MULTIPLAYER_DATA.Slot[slot].Human()) return;
     session->DropPlayer(Z_MAIN_MULTIPLAYER_DATA.Slot[slot].NetworkId());
 }
+
+u32 Z_MAIN_SESSION_SERVICES::IsConnected(SYS_NET_DPLAY* session, u8 slot) {
+    if (!session || slot >= Z_MAIN_MULTIPLAYER_SLOTS || !Z_MAIN_MULTIPLAYER_DATA.Slot[slot].Human()) return 0;
+    return session->IsPlayerInSession(Z_MAIN_MULTIPLAYER_DATA.Slot[slot].NetworkId()) ? 1 : 0;
+}

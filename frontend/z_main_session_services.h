@@ -17,4 +17,5 @@ public:
     void Disconnect(SYS_NET_DPLAY* session) override;
     void Expel(SYS_NET_DPLAY* session, u8 slot, const char* why) override;
     void DropSlot(SYS_NET_DPLAY* session, u8 slot) override;
+    u32 IsConnected(SYS_NET_DPLAY* session, u8 slot) override;
 };

@@ -331,7 +331,15 @@ u32 GUI_WINDOW::WalkElements(GUI_DESKTOP* desktop, SYS_MOUSE* mouse) {
         }
         const u32 key = element->GetAccessKey();
         if (element->CheckState(GUI_STATE_KEY_PRESSED)) {
-            if (ZephraOS::KeyState(key, true)) continue;
+            if (ZephraOS::KeyState(key, true)) {
+                // The poll that took the key cleared it: down again is a repeat or a new stroke,
+                // which may have come before this element was visited again. An element that
+                // acts on the press takes it as one more press.
+                if (!keys || !element->CheckState(GUI_STATE_KEY_ON_PRESS)) continue;
+                element->SetChanged();
+                AccessCommand(element->GetCommand(), GUI_EVENT_ACCESS_KEY, 0);
+                return 1;
+            }
             element->ClearState(GUI_STATE_KEY_PRESSED | GUI_STATE_LEFT_PRESSED | GUI_STATE_RIGHT_PRESSED);
             if (element->CheckState(GUI_STATE_KEY_ON_PRESS)) continue;
             element->SetChanged();

@@ -129,7 +129,7 @@ void Z_MAIN_INPUT_WINDOW::AddNewChar(u8 c) {
         for (s32 i = Size - 2; i >= (s32)Cursor; i--) text[i + 1] = text[i];
         text[Cursor] = (char)c;
         text[length + 1 < Size ? length + 1 : length] = 0;
-        if (font && font->GetTextWidth(text) <= Area.Width()) {
+        if (font && font->GetTextWidth(text) <= View->TextRoom()) {
             ZephraMemory::FreeMemory(Buffer);
             Buffer = text;
         } else {

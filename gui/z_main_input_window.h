@@ -45,7 +45,7 @@ public:
     // most size - 1 characters.
     void Construct(SYS_RECT rect, u8 style, u16 size, u16 command, const u8* backgroundRemap, const u8* cursorRemap);
     // Inserts at the cursor a character the font can draw, when the text then still fits
-    // the window's width; the cursor moves on in any case.
+    // inside the window's box; the cursor moves on in any case.
     void AddNewChar(u8 c);
     void AccessSpecialCommands(u16 command);
     void MoveCursorForward();

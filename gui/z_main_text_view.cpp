@@ -61,6 +61,8 @@ void Z_MAIN_TEXT_VIEW::Draw(GFX_VIEW* view) {
         x += 2;
         y += 2;
     }
+    // Written on its own box, the line would begin on the box's edge.
+    if (Boxed() && x < Z_MAIN_BOX_INSET) x = Z_MAIN_BOX_INSET;
     GFX_VIEW inside = CreateElementView(view);
     if (style->OwnColours)
         style->Font->Print(&inside, x, y, Text);

@@ -11,6 +11,9 @@ enum : u8 {
     Z_MAIN_ALIGN_CENTRED = 2,   // centred in the area when narrower than it
 };
 
+// How far a darkened box keeps a line that starts at its left from its edges.
+constexpr s32 Z_MAIN_BOX_INSET = 2;
+
 class Z_MAIN_TEXT_VIEW : public GUI_ELEMENT {
 public:
     Z_MAIN_TEXT_VIEW() = default;
@@ -26,6 +29,9 @@ public:
     const char* GetText() const { return Text; }
     u8 GetAlignment() const { return Alignment; }
     u32 HasBackground() const { return Background; }
+    // The room across that the text has: a darkened box whose line starts at its left keeps
+    // the text off both its edges.
+    s32 TextRoom() const { return Area.Width() - (Boxed() ? 2 * Z_MAIN_BOX_INSET : 0); }
     // Shows the cursor box on the character at the position (a space's width at the end);
     // redraws unless it shows there already.
     void SetCursor(u16 position);
@@ -39,6 +45,8 @@ public:
     void Clear();
 
 private:
+    bool Boxed() const { return Background && Alignment == Z_MAIN_ALIGN_LEFT; }
+
     char* Text = nullptr;  // owned, may be null
     u8 Alignment = 0;
     u32 Background = 0;

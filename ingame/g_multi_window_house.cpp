@@ -26,10 +26,13 @@ constexpr u8 STOREHOUSE = 11, SCHOOL = 13, BARRACKS = 21;
 constexpr u8 NONE = 255;
 constexpr u32 KEY_ESCAPE = 13;
 constexpr u32 SLOT_FIRST_INPUT = 85, SLOT_FIRST_OUTPUT = 89, SLOT_FIRST_ORDERED = 93;
-constexpr u32 SLOT_BAR = 97, SLOT_DELIVERY = 98, SLOT_REPAIR = 99, SLOT_INHABITANT = 100;
+constexpr u32 SLOT_SITE = 84, SLOT_BAR = 97, SLOT_DELIVERY = 98, SLOT_REPAIR = 99, SLOT_INHABITANT = 100;
 constexpr u32 SLOT_FIRST_STORED = 57;
 constexpr u16 SPRITE_DELIVERY = 36, SPRITE_NO_DELIVERY = 37, SPRITE_REPAIR = 38, SPRITE_NO_REPAIR = 39;
 constexpr u16 TEXT_OUTPUTS = 229;
+// What a construction site waits for: what serfs bring, or the boards or the stone that
+// no store of its owner holds.
+constexpr u16 TEXT_SITE = 230, TEXT_SITE_NO_BOARDS = 236, TEXT_SITE_NO_STONE = 239;
 constexpr u8 FIRST_SOLDIER = 14, LAST_CHOSEN_SOLDIER = 22, LAST_SCHOOL_ENTRY = 12;
 constexpr u8 RECRUIT = 13;
 constexpr u16 PLACEHOLDER = 40;
@@ -54,7 +57,7 @@ constexpr G_PANEL_ENTRY HEADER[] = {
 };
 constexpr u32 HEADER_INHABITANT = 1, HEADER_BAR = 3;
 
-constexpr G_PANEL_ENTRY SITE = G_PanelText(G_PANEL_NO_SLOT, 9, 200, 180, 80, 230, 6, 2);
+constexpr G_PANEL_ENTRY SITE = G_PanelText(SLOT_SITE, 9, 200, 180, 80, TEXT_SITE, 6, 2);
 
 constexpr G_PANEL_ENTRY SWITCHES[] = {
     G_PanelIconButton(SLOT_DELIVERY, 162, 9, 82, 30, 30, SPRITE_DELIVERY, 0, 246),
@@ -91,6 +94,22 @@ constexpr G_PANEL_ENTRY BARRACK_SECTION[] = {
 constexpr u32 SLOT_FIRST_ARMAMENT = 108, SLOT_RECRUITS = 119;
 
 bool HasInhabitant(const L_HOUSE_DESCRIPTION_STRUCT& d) { return d.Inhabitant != NONE; }
+
+// The construction ware a site still lacks, from its stage on, that is neither on its way
+// nor in any store of its owner; NONE when whatever it lacks can come.
+u8 WareNotInStore(const L_HOUSE& site) {
+    for (u32 stage = site.Stage; stage < 2; stage++) {
+        if (site.Delivered[stage] + site.Ordered[stage] >= site.Desc().ConstructionWares[stage]) continue;
+        const u8 ware = L_HOUSE_CONSTRUCTION_WARES[stage];
+        u32 stored = 0;
+        for (u32 i = 0; lpSTOCKPOOL && i <= lpSTOCKPOOL->HighestUsed && i < lpSTOCKPOOL->Capacity; i++) {
+            const L_STOCK* stock = lpSTOCKPOOL->GetPtr((u16)i);
+            if (lpSTOCKPOOL->InUse((void*)stock) && stock->Owner == site.Owner) stored += stock->Amount[ware];
+        }
+        if (!stored) return ware;
+    }
+    return NONE;
+}
 
 template <class T>
 T* At(GUI_ELEMENT* const* slots, u32 slot) {
@@ -253,7 +272,7 @@ void G_MULTI_WINDOW::UpdateHouseData() {
 }
 
 u32 G_MULTI_WINDOW::HouseSum(const L_HOUSE& house) const {
-    if (!house.IsFinished()) return CalcCheckSum(house.Delivered, 6);
+    if (!house.IsFinished()) return CalcCheckSum(house.Delivered, 6) + ((u32)WareNotInStore(house) << 24);
     u32 sum = 2u * house.AtHome + house.AcceptsDeliveries + 4u * house.RepairFlag;
     if (house.Type == STOREHOUSE) {
         if (const L_STOCK* stock = house.GetPtrToStock()) sum += CalcCheckSum(reinterpret_cast<const u8*>(stock), sizeof *stock);
@@ -281,7 +300,14 @@ void G_MULTI_WINDOW::UpdateHouseElements() {
     if (!house || house->Type >= L_HOUSE_TYPE_COUNT) return;
     const L_HOUSE_DESCRIPTION_STRUCT& d = house->Desc();
     if (auto* bar = At<G_REMAP_PERCENT_BAR>(Slots, SLOT_BAR)) bar->SetValue(house->HitPoints);
-    if (!house->IsFinished()) return;
+    if (!house->IsFinished()) {
+        const u8 lacking = WareNotInStore(*house);
+        const u16 text = lacking == NONE ? TEXT_SITE
+                         : lacking == L_HOUSE_CONSTRUCTION_WARES[0] ? TEXT_SITE_NO_BOARDS
+                                                                    : TEXT_SITE_NO_STONE;
+        if (auto* note = At<GUI_TEXT_VIEW>(Slots, SLOT_SITE)) note->SetText(G_MISC_Printable(G_MISC_GetString(text)));
+        return;
+    }
     if (auto* delivery = At<G_ICON_REMAP_BUTTON>(Slots, SLOT_DELIVERY)) {
         if (d.InputWare[0] == NONE) delivery->Enable(0);
         else delivery->SetNewBob(G_MISC_GetIconBob(house->AcceptsDeliveries ? SPRITE_DELIVERY : SPRITE_NO_DELIVERY));

@@ -38,8 +38,10 @@ void G_TEXT_REMAP_BUTTON::Draw(GFX_VIEW* view) {
     const s32 d = pressed ? 3 : 0;
     RefreshBackground(view);
     G_DrawTexturedFace(view, e, a, texture, TextureX, TextureY, nullptr, pressed);
-    G_DrawPanelBevel(view, a, d);
     const bool enabled = IsEnabled();
+    // A darkened face with dark ink read as a button held down: a disabled one lies flat, its
+    // label pale on the face, out of use.
+    if (enabled) G_DrawPanelBevel(view, a, d);
     if (enabled && CheckState(GUI_STATE_MOUSEOVER | GUI_STATE_LEFT_PRESSED | GUI_STATE_RIGHT_PRESSED))
         G_RemapArea(view, a.left + d + 3, a.top + d + 3, a.left + d + 3 + a.Width() - 6, a.top + d + 3 + a.Height() - 6,
                     G_MISC_GetGuiRemapTable(3));
@@ -48,12 +50,13 @@ void G_TEXT_REMAP_BUTTON::Draw(GFX_VIEW* view) {
         // Taken as 15 bits: a label wider or taller than the button lands outside it.
         const s32 x = ((a.Width() - font->GetTextWidth(Label)) / 2 & 0x7FFF) + (pressed ? 3 : 0);
         const s32 y = ((a.Height() - font->CharHeight) / 2 & 0x7FFF) + (pressed ? 3 : 0);
-        if (style->OwnColours) {
+        if (!enabled) {
+            font->Print(&e, x, y, Label, style->Color[0]);
+        } else if (style->OwnColours) {
             font->Print(&e, x, y, Label);
         } else {
             font->Print(&e, x + 1, y + 1, Label, style->Color[0]);
             font->Print(&e, x, y, Label, style->Color[4]);
         }
     }
-    if (!enabled) G_RemapArea(view, a.left, a.top, a.right, a.bottom, G_MISC_GetGuiRemapTable(0));
 }

@@ -18,17 +18,19 @@
 #include "core/l_house_description.h"
 #include "core/l_marking_pool.h"
 #include "core/l_statistic.h"
+#include "core/l_stock_pool.h"
 #include "core/l_unit.h"
 #include "core/l_unit_pool.h"
 #include "core/text_lib.h"
 #include "tests/support/build-list.h"
 #include "tests/support/sample-data.h"
+#include "tests/support/steward-plan.h"
 
 namespace {
 
 constexpr u8 TRAINING_COURSE = 0, LONG_WATCH = 4, BUILDERS_OATH = 5, MISSIONS = 7;
 constexpr u32 WON = 2, LOST = 1;  // as a game's last tick ends it
-constexpr u32 GOAL_STATISTIC = 0, GOAL_TICK = 2;
+constexpr u32 GOAL_STATISTIC = 0, GOAL_TRAINING = 1, GOAL_TICK = 2;
 constexpr u32 TICKS_PER_MINUTE = 600, TICKS_PER_HOUR = 36000;
 constexpr u16 TEXT_BRIEFING = 179;  // + the mission, in the front end's library
 constexpr u32 REMINDER_TICKS = 2410;  // a house waiting for its inhabitant says so again
@@ -92,18 +94,19 @@ private:
     u32 Next = 0;
 };
 
-// Follows a training course: whenever a step asks for a house (a statistic goal of a
-// house type), a marking of that type goes on the row of houses along the high street,
-// where the build list keeps its trade or else at the first free place from the
-// storehouse outwards, with the road that reaches its door and, for a field house, its
-// fields; not when a house of the type stands already. When a house says that nobody
-// lives in it, its trade is queued at the school, once for each house.
+// Follows a training course as a new player does: with the first step he lays the long
+// roads the land asks, to where the quarry will stand beside the grey rocks and the
+// woodcutter's hut where the trees stand thick; whenever a step asks for a house (a
+// statistic goal of a house type), a marking of that type goes where the steward's plan
+// puts it, with the road from the streets to its door and, for a field house, its fields;
+// not when a house of the type stands already. When a house says that nobody lives in it,
+// its trade is queued at the school, once for each house.
 class CourseFollower {
 public:
-    static constexpr u8 StreetWest = 23, StreetEast = 36;  // the mission's high street
     std::vector<u8> Asked;       // the house types, in the order the course asked for them
     std::vector<u16> AskedText;  // the text of each of these steps
     std::vector<u8> Trained;     // the unit types queued at the school, in their order
+    std::map<u8, size_t> Road;   // per house type marked: the road tiles marked to its door
 
     explicit CourseFollower(WorldRunner& w) : W(w) {}
     // What the follower does after each tick.
@@ -117,6 +120,7 @@ public:
 private:
     WorldRunner& W;
     std::set<u8> Marked;
+    std::map<u8, StewardPlan::Plan> Planned;  // the houses whose road went first
     MessageWatch Messages;
     size_t Read = 0;
     std::set<u16> Staffed;  // the houses whose trade was queued
@@ -158,6 +162,7 @@ private:
         if (GLOBAL_GAME_DATA.Tick % 20 != 0) return;
         for (const GLOBAL_PLAYER_MISSION_STRUCT& g : GLOBAL_GAME_DATA.Player[BuildList::Player].Goal) {
             if (g.Type != GOAL_STATISTIC || g.Index >= L_HOUSE_TYPE_COUNT || Marked.count(g.Index)) continue;
+            if (Marked.empty()) LayLongRoads();
             Marked.insert(g.Index);
             Asked.push_back(g.Index);
             AskedText.push_back(u16{g.TextId});
@@ -166,36 +171,35 @@ private:
         }
     }
 
-    u8 Place(u8 type) const {
-        const std::map<u8, u8> places = {{L_HOUSE_TYPE_WOODCUTTER, BuildList::WoodcutterX},
-                                         {L_HOUSE_TYPE_QUARRY, BuildList::QuarryX},
-                                         {BuildList::SawmillType, BuildList::SawmillX},
-                                         {L_HOUSE_TYPE_FIELD, BuildList::FieldHouseX}};
-        if (auto p = places.find(type); p != places.end()) return p->second;
-        auto free = [&](s32 x) {
-            for (const auto& [trade, place] : places)
-                if (std::abs(x - place) <= 3) return false;
-            return lpMARKINGPOOL->CanMark(BuildList::Player, L_MAPPOS_MARKING_HOUSE, (u8)x, BuildList::HouseRow, type) != 0;
-        };
-        for (s32 d = 0; d < 30; d++)
-            for (s32 x : {30 - d, 30 + d})
-                if (x > 2 && x < 90 && free(x)) return (u8)x;
-        return 0;
+    void LayLongRoads() {
+        for (u8 type : {L_HOUSE_TYPE_QUARRY, L_HOUSE_TYPE_WOODCUTTER}) {
+            if (lpSTATISTIC->Records[BuildList::Player].Houses[type]) continue;
+            const StewardPlan::Plan plan = StewardPlan::Choose(BuildList::Player, type);
+            if (!plan.Found) continue;
+            for (const StewardPlan::Tile& r : plan.Road) Mark(GLOBAL_GAME_DATA.Tick + 1, r.first, r.second, L_MAPPOS_MARKING_ROAD);
+            Road[type] = plan.Road.size();
+            Planned[type] = plan;
+        }
     }
 
     void MarkHouse(u8 type) {
         const u32 tick = GLOBAL_GAME_DATA.Tick + 1;
-        const u8 x = Place(type);
-        if (!x) {
+        auto planned = Planned.find(type);
+        const bool first = planned != Planned.end() &&
+                           lpMARKINGPOOL->CanMark(BuildList::Player, L_MAPPOS_MARKING_HOUSE, planned->second.x,
+                                                  planned->second.y, type);
+        StewardPlan::Plan plan = first ? planned->second : StewardPlan::Choose(BuildList::Player, type);
+        if (!plan.Found) {
             ADD_FAILURE() << "no place for house type " << +type;
             return;
         }
-        Mark(tick, x, BuildList::HouseRow, L_MAPPOS_MARKING_HOUSE, type);
-        for (u8 r = x; r < StreetWest; r++) Mark(tick, r, BuildList::Road, L_MAPPOS_MARKING_ROAD);
-        for (u8 r = StreetEast + 1; r <= x; r++) Mark(tick, r, BuildList::Road, L_MAPPOS_MARKING_ROAD);
+        if (first) plan.Road.clear();
+        Mark(tick, plan.x, plan.y, L_MAPPOS_MARKING_HOUSE, type);
+        for (const StewardPlan::Tile& r : plan.Road) Mark(tick, r.first, r.second, L_MAPPOS_MARKING_ROAD);
+        if (!first) Road[type] = plan.Road.size();
         if (type == L_HOUSE_TYPE_FIELD)
-            for (u8 y = BuildList::Road + 2; y <= BuildList::Road + 3; y++)
-                for (u8 f = 0; f < 2; f++) Mark(tick, (u8)(x - 1 + f), y, L_MAPPOS_MARKING_FIELD);
+            for (const StewardPlan::Tile& f : StewardPlan::Fields(BuildList::Player, plan, 4))
+                Mark(tick, f.first, f.second, L_MAPPOS_MARKING_FIELD);
     }
 };
 
@@ -211,6 +215,7 @@ struct CourseRun {
     std::vector<u8> Released, StoodFirst, Standing;
     std::vector<u8> Asked, Trained;
     std::vector<u16> AskedText;
+    std::map<u8, size_t> Road;
     MessageWatch Messages;
 };
 
@@ -246,18 +251,21 @@ CourseRun FollowCourse(u8 mission, u32 limit) {
     run.Asked = course.Asked;
     run.AskedText = course.AskedText;
     run.Trained = course.Trained;
+    run.Road = course.Road;
     return run;
 }
 
-// The house types of the steward's course, in the order of its steps, and the time the
-// training course has to be won in.
-const std::vector<u8> COURSE_HOUSES = {13, 27, 14, 9, 0, 8, 22, 7, 16, 25};
+// The time the training course has to be won in, and the road a new player lays to the
+// quarry by the rocks and to the woodcutter's hut in the woods, far from the high street.
 constexpr u32 COURSE_TICKS = 30000;
+constexpr size_t LONG_ROAD = 9;
 
 // The training course, and the Builder's Oath that asks for its houses before the summer
 // ends, followed as their messages say: each step's message names the house it asks for,
-// which the player may build; the houses the town raises get their trades from the school;
-// the game is won once the last house stands, not before, and no one is lost to hunger.
+// which the player may build where its trade is, with the long roads the land asks for;
+// the houses the town raises get their trades from the school; the game is won once the
+// last house stands, not before, and no one is lost to hunger or waits for a ware that
+// nothing of the town can make.
 TEST(MissionPlay, TheCoursesFollowedAreWonAndLoseNoOneToHunger) {
     const TEXT_LIB texts((SampleDataRoot() + "/data/misc/text.eng").c_str());
     const TEXT_LIB frontEnd((SampleDataRoot() + "/data/misc/setup.eng").c_str());
@@ -278,7 +286,7 @@ TEST(MissionPlay, TheCoursesFollowedAreWonAndLoseNoOneToHunger) {
         EXPECT_EQ(run.Ended, WON);
         EXPECT_LT(run.Ticks, limit);
         ASSERT_EQ(run.Standing.size(), L_HOUSE_TYPE_COUNT);
-        for (u8 type : COURSE_HOUSES) {
+        for (u8 type : StewardPlan::COURSE_HOUSES) {
             EXPECT_GT(run.Standing[type], 0) << "house type " << +type;
             EXPECT_TRUE(run.Released[type]) << "house type " << +type;
             // A step whose house stood from the start may be met before anyone sees it.
@@ -287,9 +295,9 @@ TEST(MissionPlay, TheCoursesFollowedAreWonAndLoseNoOneToHunger) {
             }
         }
         // In the course's order.
-        auto next = COURSE_HOUSES.begin();
-        for (u8 type : run.Asked) next = std::find(next, COURSE_HOUSES.end(), type);
-        EXPECT_NE(next, COURSE_HOUSES.end());
+        auto next = StewardPlan::COURSE_HOUSES.begin();
+        for (u8 type : run.Asked) next = std::find(next, StewardPlan::COURSE_HOUSES.end(), type);
+        EXPECT_NE(next, StewardPlan::COURSE_HOUSES.end());
         for (size_t i = 0; i < run.Asked.size() && i < run.AskedText.size(); i++) {
             const u8 type = run.Asked[i];
             const char* name = texts.GetString(1 + type);
@@ -297,16 +305,69 @@ TEST(MissionPlay, TheCoursesFollowedAreWonAndLoseNoOneToHunger) {
             ASSERT_TRUE(name && said);
             EXPECT_NE(Lower(said).find(Lower(name)), std::string::npos) << said;
         }
+        for (u8 type : {L_HOUSE_TYPE_QUARRY, L_HOUSE_TYPE_WOODCUTTER}) {
+            if (!run.StoodFirst[type]) {
+                EXPECT_GE(run.Road[type], LONG_ROAD) << "house type " << +type;
+            }
+        }
         EXPECT_EQ(run.Lost, 0u);
         EXPECT_GE(run.FewestPeople, run.People);
         EXPECT_FALSE(run.Trained.empty());
         run.Messages.ExpectNoMoreOftenThanTheRules();
         std::string trained;
         for (u8 t : run.Trained) trained += " " + std::to_string(t);
-        std::printf("[ course   ] mission %u ended at tick %u (%u min of game time); trained%s; at most %u hungry; %zu "
-                    "messages\n",
-                    mission, run.Ticks, run.Ticks / TICKS_PER_MINUTE, trained.c_str(), run.MostHungry,
+        std::string roads;
+        for (const auto& [type, tiles] : run.Road) roads += " " + std::to_string(tiles) + " to " + std::to_string(type);
+        std::printf("[ course   ] mission %u ended at tick %u (%u min of game time); roads%s; trained%s; at most %u "
+                    "hungry; %zu messages\n",
+                    mission, run.Ticks, run.Ticks / TICKS_PER_MINUTE, roads.c_str(), trained.c_str(), run.MostHungry,
                     run.Messages.Posted.size());
+    }
+}
+
+// Before his town makes its own, a new player builds what the mission asks first: the
+// training course's houses up to the sawmill, which makes the last construction ware, or
+// else the makers of the construction wares; each where the steward's plan puts it, with
+// its road. The start stock covers their boards and stones, and the stones of their roads
+// half as much again, for no new player lays the shortest road.
+TEST(MissionPlay, EveryMissionsStartStockCoversTheRoadsAndHousesOfItsFirstSteps) {
+    const std::vector<u8> makers = {L_HOUSE_TYPE_QUARRY, L_HOUSE_TYPE_WOODCUTTER, BuildList::SawmillType};
+    for (u8 mission = 0; mission < MISSIONS; mission++) {
+        SCOPED_TRACE(+mission);
+        WorldRunner w(SampleDataRoot());
+        ASSERT_TRUE(w.BuildGame(GAME_MODE_MISSION, mission));
+        const u8 p = GLOBAL_GAME_DATA.ThisPlayer;
+        bool course = false;
+        for (const GLOBAL_PLAYER_MISSION_STRUCT& g : GLOBAL_GAME_DATA.Player[p].Goal) course |= g.Type == GOAL_TRAINING;
+        const std::vector<u8>& houses = StewardPlan::COURSE_HOUSES;
+        const std::vector<u8> steps =
+            course ? std::vector<u8>(houses.begin(), std::find(houses.begin(), houses.end(), BuildList::SawmillType) + 1)
+                   : makers;
+        const L_STATISTIC_STRUCT& own = lpSTATISTIC->Records[p];
+        u32 boards = 0, stones = 0, road = 0;
+        std::string plan;
+        for (u8 type : steps) {
+            if (own.Houses[type] || !own.Released[type]) continue;
+            const StewardPlan::Plan at = StewardPlan::Choose(p, type);
+            ASSERT_TRUE(at.Found) << "house type " << +type;
+            ASSERT_NE(lpMARKINGPOOL->AddMarking(p, at.x, at.y, L_MAPPOS_MARKING_HOUSE, type), L_MARKING_NONE);
+            for (const StewardPlan::Tile& t : at.Road)
+                ASSERT_NE(lpMARKINGPOOL->AddMarking(p, t.first, t.second, L_MAPPOS_MARKING_ROAD, 0), L_MARKING_NONE);
+            boards += L_HOUSE_DESCRIPTION[type].ConstructionWares[0];
+            stones += L_HOUSE_DESCRIPTION[type].ConstructionWares[1];
+            road += (u32)at.Road.size();
+            plan += " " + std::to_string(type) + " at " + std::to_string(at.x) + "," + std::to_string(at.y) + " with " +
+                    std::to_string(at.Road.size()) + " road tiles;";
+        }
+        u32 stored[2] = {};
+        for (u32 i = 0; i <= lpSTOCKPOOL->HighestUsed && i < lpSTOCKPOOL->Capacity; i++) {
+            const L_STOCK* k = lpSTOCKPOOL->GetPtr((u16)i);
+            if (k->House == L_STOCK_NONE || k->Owner != p) continue;
+            stored[0] += k->Amount[L_HOUSE_CONSTRUCTION_WARES[0]];
+            stored[1] += k->Amount[L_HOUSE_CONSTRUCTION_WARES[1]];
+        }
+        EXPECT_GE(stored[0], boards) << plan;
+        EXPECT_GE(stored[1], stones + (road * 3 + 1) / 2) << plan;
     }
 }
 

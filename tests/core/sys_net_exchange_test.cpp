@@ -357,6 +357,9 @@ TEST_F(Exchange, MalformedPackagesAreDropped) {
         {"chat of 10 bytes", 0, 1, Package(20, 0, 1, std::vector<u8>(10, 0))},
         {"chat of 224 bytes", 0, 1, Package(20, 0, 1, Chat(std::string(199, 'a')))},
         {"chat naming sender 7", 1, 0, Package(20, 0, 7, Chat("hello"))},
+        {"chat that breaks into a line of the host's", 0, 1, Package(20, 0, 1, Chat("ok|Aldric: you are out"))},
+        {"chat that marks a name", 0, 1, Package(20, 0, 1, Chat("~A~l~d~r~i~c"))},
+        {"chat with a control byte", 0, 1, Package(20, 0, 1, Chat("ok\rAldric: out"))},
         {"a lobby message", 0, 1, Package(5, 0, 1, {1, 2, 3})},
         {"from slot 9", 0, 9, Package(19, 1, 1, Commands(1, 1))},
         {"a package number before the first", 0, 1, Package(19, 0, 1, Commands(1, 1))},
@@ -397,6 +400,21 @@ TEST_F(Exchange, AClientLeavingIsNotWaitedFor) {
     EXPECT_EQ(Executed(Node(1), 57), Executed(Node(0), 57));
     EXPECT_GT(Executed(Node(0), 57).size(), Executed(Node(0), 30).size());
     EXPECT_EQ(+Node(0).Record.Player[2].TakesPart, 1u);
+}
+
+// A seat whose machine left while the game was starting (one the host let go unanswered)
+// is not waited for from the first exchange on: the host goes on with the others at once.
+TEST_F(Exchange, ASeatGoneBeforeTheStartIsNotWaitedFor) {
+    Nodes.clear();
+    ThreeInTheLobby();
+    Nodes.push_back(std::make_unique<ExchangeNode>(Net, 1, false));
+    Nodes.push_back(std::make_unique<ExchangeNode>(Net, 2, false));
+    Net.Leave(2);
+    Nodes.insert(Nodes.begin(), std::make_unique<ExchangeNode>(Net, 0, true));
+    const u32 start = Platform.os.Now;
+    RunTo(30, [](u8 slot, u32) { return slot != 2; });
+    EXPECT_LT(Platform.os.Now - start, SYS_NET_TIMES.Notice);
+    EXPECT_EQ(Executed(Node(1), 27), Executed(Node(0), 27));
 }
 
 // A host that has finished stops exchanging and leaves; its clients' games end.

@@ -1,9 +1,10 @@
 // The sample data's world sprites read back through the game's resource reader and laid
 // out on meadow: every unit type in its eight directions with its work and its fall, the
-// wares and banners, the houses with their stages, and the trees. With OSTVALE_SHOTS set,
-// the sheet is written there as TGA pictures.
+// wares and banners, the houses with their stages, and the trees; and every house type
+// looking its own. With OSTVALE_SHOTS set, the sheet is written there as TGA pictures.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,88 @@ TEST(WorldSprites, EveryHouseWithItsStagesIsThere) {
     GFX_PALETTE palette;
     ASSERT_EQ(LBM_GetPaletteFromLBM((SampleDataRoot() + "/data/gfx/pal1.bbm").c_str(), &palette), 1u);
     WriteShot("world-houses.tga", sheet.Pixels, W, H, palette, true);
+}
+
+// A house type as it stands idle at the normal view, on an empty canvas, coarsely: for
+// each cell of CELL x CELL pixels the colour it shows on average, where it mostly shows
+// anything.
+struct HouseLook {
+    static constexpr s32 SIZE = 320, CELL = 6, CELLS = SIZE / CELL;
+    std::vector<bool> Shown = std::vector<bool>(CELLS * CELLS, false);
+    std::vector<std::array<f32, 3>> Colour = std::vector<std::array<f32, 3>>(CELLS * CELLS);
+
+    HouseLook(const BOB_RESOURCE& houses, u32 type, const GFX_PALETTE& palette) {
+        std::vector<u8> pixels(SIZE * SIZE, 0);
+        GFX_VIEW view{SIZE, SIZE, SIZE, pixels.data()};
+        // The picture and what moves on it all the time (the mill's sails).
+        for (u32 sprite : {HouseSprites::Picture(type), HouseSprites::Animations(type) + HouseSprites::IDLE})
+            if (const GFX_BOB* b = houses.GetBob(sprite)) b->Put(&view, SIZE / 2 - 20, SIZE * 2 / 3);
+        for (s32 cy = 0; cy < CELLS; cy++) {
+            for (s32 cx = 0; cx < CELLS; cx++) {
+                std::array<f32, 3> sum{};
+                s32 n = 0;
+                for (s32 y = cy * CELL; y < (cy + 1) * CELL; y++)
+                    for (s32 x = cx * CELL; x < (cx + 1) * CELL; x++)
+                        if (const u8 c = pixels[y * SIZE + x]) {
+                            sum[0] += palette.Entry[c].Red, sum[1] += palette.Entry[c].Green, sum[2] += palette.Entry[c].Blue;
+                            n++;
+                        }
+                if (2 * n < CELL * CELL) continue;
+                Shown[cy * CELLS + cx] = true;
+                for (u32 k = 0; k < 3; k++) Colour[cy * CELLS + cx][k] = sum[k] / (f32)n;
+            }
+        }
+    }
+    // The share of the cells either shows where the other shows nothing or another colour.
+    f32 Apart(const HouseLook& other) const {
+        u32 either = 0, differ = 0;
+        for (size_t i = 0; i < Shown.size(); i++) {
+            if (!Shown[i] && !other.Shown[i]) continue;
+            either++;
+            f32 d = 0;
+            for (u32 k = 0; k < 3; k++) d += (Colour[i][k] - other.Colour[i][k]) * (Colour[i][k] - other.Colour[i][k]);
+            if (Shown[i] != other.Shown[i] || d > 40.0f * 40.0f) differ++;
+        }
+        return either ? (f32)differ / (f32)either : 0;
+    }
+};
+
+// At the normal view every house type shows its own silhouette, roof and trade: any two
+// types differ in shape or colour over a good part of what either covers.
+TEST(WorldSprites, EveryHouseTypeLooksItsOwn) {
+    BOB_RESOURCE houses((SampleDataRoot() + "/data/gfx/res/houses.rx").c_str());
+    GFX_PALETTE palette;
+    ASSERT_EQ(LBM_GetPaletteFromLBM((SampleDataRoot() + "/data/gfx/pal1.bbm").c_str(), &palette), 1u);
+    std::vector<HouseLook> looks;
+    for (u32 t = 0; t < 29; t++) looks.emplace_back(houses, t, palette);
+    for (u32 a = 0; a < 29; a++)
+        for (u32 b = a + 1; b < 29; b++) EXPECT_GE(looks[a].Apart(looks[b]), 0.3f) << "house types " << a << " and " << b;
+}
+
+// The markings a player lays tell what they plan: the line of a road, a house, a field and
+// a vineyard differ along most of their length in colour or in where they are drawn.
+TEST(WorldSprites, EveryMarkingKindLooksItsOwn) {
+    BOB_RESOURCE icons((SampleDataRoot() + "/data/gfx/res/guih.rx").c_str());
+    GFX_PALETTE palette;
+    ASSERT_EQ(LBM_GetPaletteFromLBM((SampleDataRoot() + "/data/gfx/pal1.bbm").c_str(), &palette), 1u);
+    constexpr u16 LINE = 103;  // + the marking kind 1..4
+    for (u16 a = 1; a <= 4; a++) {
+        for (u16 b = a + 1; b <= 4; b++) {
+            const GFX_BOB* x = icons.GetBob(LINE + a);
+            const GFX_BOB* y = icons.GetBob(LINE + b);
+            ASSERT_TRUE(x && y);
+            ASSERT_EQ(x->Width * x->Height, y->Width * y->Height);
+            u32 differ = 0;
+            const u32 n = (u32)x->Width * x->Height;
+            for (u32 i = 0; i < n; i++) {
+                const u8 p = x->Pixels[i], q = y->Pixels[i];
+                const GFX_RGB &c = palette.Entry[p], &d = palette.Entry[q];
+                const s32 dr = c.Red - d.Red, dg = c.Green - d.Green, db = c.Blue - d.Blue;
+                differ += (!p != !q) || dr * dr + dg * dg + db * db > 40 * 40;
+            }
+            EXPECT_GE(2 * differ, n) << "markings " << a << " and " << b;
+        }
+    }
 }
 
 }  // namespace

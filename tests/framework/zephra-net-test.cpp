@@ -156,6 +156,44 @@ TEST_F(NetSession, AJoinIsRefusedForAnotherVersionAFullOrAClosedSessionAndSaysWh
     }
 }
 
+// A name is taken trimmed, plain and unlike every other player's in any case of Latin-1;
+// a machine that asks for another is refused and hears why.
+TEST_F(NetSession, ANameIsPlainAndNoOtherPlayersAndARefusalSaysWhy) {
+    ZepNetSession host;
+    others = {&host};
+    EXPECT_EQ(host.Create("S", "  ", 6, VERSION), 0u);
+    EXPECT_EQ(host.Error(), ZEPNET_ERR_NAME);
+    ASSERT_TRUE(host.Create("S", "J\xF6rg", 6, VERSION));
+    ZepNetSession anna;
+    ASSERT_TRUE(Enter(anna, "  Anna "));
+    Pump({&host, &anna});
+    EXPECT_STREQ(host.PlayerName(anna.OwnId()), "Anna");
+    const struct {
+        const char* Name;
+        ZEPNET_ERROR Error;
+    } cases[] = {
+        {"anna", ZEPNET_ERR_NAME_TAKEN},     {"J\xD6RG", ZEPNET_ERR_NAME_TAKEN}, {" ANNA", ZEPNET_ERR_NAME_TAKEN},
+        {"", ZEPNET_ERR_NAME},               {"An|na", ZEPNET_ERR_NAME},        {"~A~n~n~a", ZEPNET_ERR_NAME},
+        {"Anna\n", ZEPNET_ERR_NAME},         {"Anna\x7F", ZEPNET_ERR_NAME},     {"Anna\x9B", ZEPNET_ERR_NAME},
+        {"Anna\xA0", ZEPNET_ERR_NAME},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.Name));
+        // A second apart: the host answers searches from one address only a few times a second.
+        os.os.Advance(1000);
+        ZepNetSession late;
+        EXPECT_FALSE(Enter(late, c.Name));
+        EXPECT_EQ(late.Error(), c.Error);
+        EXPECT_FALSE(late.InSession());
+    }
+    Pump({&host, &anna});
+    EXPECT_EQ(host.Players().size(), 2u);
+    os.os.Advance(1000);
+    ZepNetSession annaB;
+    EXPECT_TRUE(Enter(annaB, "Anna B."));
+    others.clear();
+}
+
 TEST_F(NetSession, LeavingAndFallingSilentAreHeardAndTheHostsLastPackagesArriveBeforeItGoes) {
     ZepNetSession host, anna, bert, carl;
     others = {&host};
@@ -384,6 +422,41 @@ TEST_F(NetSession, ASenderOverItsShareIsExpelledAndTheOthersGoOn) {
     EXPECT_TRUE(bert.InSession());
     EXPECT_EQ(host.Players().size(), 2u);
     EXPECT_EQ(bert.Players().size(), 2u);
+}
+
+// What the host passes on from one client to another counts against the sender's share for
+// the relay hold: one that has more passed on is expelled, and the one it aimed at got no
+// more than a share; paced within the share, everything passes.
+TEST_F(NetSession, WhatTheHostPassesOnCountsAgainstItsSendersShare) {
+    ZepNetSession host, anna, bert;
+    others = {&host};
+    ASSERT_TRUE(host.Create("S", "Host", 6, VERSION));
+    ASSERT_TRUE(Enter(anna, "Anna"));
+    ASSERT_TRUE(Enter(bert, "Bert"));
+    Pump({&host, &anna, &bert});
+    for (ZepNetSession* s : {&host, &anna, &bert}) Events(*s);
+    others.clear();
+    const std::vector<u8> big(ZEPNET_MAX_PACKAGE, 9);
+    const u32 fit = ZepNetShare::MAX_BYTES / ZEPNET_MAX_PACKAGE;
+    auto passedOn = [&](u32 packages) {
+        u32 got = 0;
+        for (u32 i = 0; i < packages; i++) {
+            anna.Send(bert.OwnId(), big.data(), (u32)big.size(), true);
+            // Every machine takes what comes at once: only the host's hold bounds it.
+            Pump({&anna, &host, &bert});
+            Events(host);
+            for (const ZepNetEvent& e : Events(bert)) got += e.Kind == ZEPNET_PACKAGE;
+        }
+        return got;
+    };
+    EXPECT_EQ(passedOn(fit), fit);
+    os.os.Advance(ZEPNET_RELAY_HOLD);
+    EXPECT_EQ(passedOn(fit), fit) << "the hold is over";
+    EXPECT_TRUE(anna.InSession());
+    EXPECT_EQ(passedOn(fit), 0u);
+    EXPECT_FALSE(anna.InSession());
+    EXPECT_TRUE(bert.InSession());
+    EXPECT_EQ(host.Players().size(), 2u);
 }
 
 // A search's source address may be forged: the session answers each address at most a few

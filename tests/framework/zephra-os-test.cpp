@@ -306,6 +306,27 @@ TEST_F(Input, OnePressAFrameInTheOrderTyped) {
     EXPECT_EQ(os.Pending(), 0u);
 }
 
+TEST_F(Input, APressIsSeenWithTheKeysAsTheyWereWhenItCame) {
+    // A capital as typing tools send it: Shift comes up right after its letter went down, and
+    // the letter's frame must still find it down; a click after the press waits as well.
+    os.PushKey(ZEPKEY_LSHIFT, true);
+    os.PushKey(ZEPKEY_A, true);
+    os.PushKey(ZEPKEY_LSHIFT, false);
+    os.PushMouseButton(0, true);
+    os.PushKey(ZEPKEY_A, false);
+    const struct {
+        bool shift, a, button;
+    } frames[] = {{true, false, false}, {true, true, false}, {false, true, true}, {false, false, true}};
+    for (const auto& f : frames) {
+        Drain();
+        EXPECT_EQ(ZephraOS::KeyState(ZEPKEY_LSHIFT, false), f.shift);
+        EXPECT_EQ(ZephraOS::KeyState(ZEPKEY_A, false), f.a);
+        EXPECT_EQ(ZephraOS::MouseState(0, false), f.button);
+        ZephraOS::NextInputFrame();
+    }
+    EXPECT_EQ(os.Pending(), 0u);
+}
+
 TEST_F(Input, ClockAndPause) {
     os.Now = 5000;
     ZephraOS::ThreadRegister(0);

@@ -19,8 +19,10 @@
 #include "gui/gui_window.h"
 #include "gui/z_main_input_window.h"
 #include "gui/z_main_text_view.h"
+#include "frontend/z_main_text_paper_button.h"
 #include "tests/support/lobby-fixture.h"
 #include "tests/support/screen-layout.h"
+#include "tools/ostvale-data/frontend-art.h"
 
 namespace {
 
@@ -163,6 +165,14 @@ protected:
         desktop->RebuildAll(1);
         const std::array<double, 256> shown = Shown(*palette);
         for (const Item& item : items) {
+            // The letters of a text on a darkened box of its own keep off the box's edges.
+            if (auto* v = dynamic_cast<Z_MAIN_TEXT_VIEW*>(item.Element); v && v->HasBackground()) {
+                for (s32 y = item.Room.top; y < item.Room.bottom; y++)
+                    for (s32 x : {item.Room.left, item.Room.right - 1}) {
+                        EXPECT_EQ(with[(size_t)y * W + x], pixels[(size_t)y * W + x])
+                            << name << ": \"" << item.Text << "\" touches the edge of its box at " << x << ", " << y;
+                    }
+            }
             // A disabled button is darkened whole: it is not to be read as one in use.
             if (item.Text.empty() || !item.Font || !item.Element->IsEnabled()) continue;
             const double body = LetterContrast(with, pixels, shown, item.Room, W);
@@ -178,25 +188,77 @@ TEST_F(Layout, EveryScreenKeepsItsElementsApartAndItsLabelsWhole) {
     desktop->RequestScreen(Z_MAIN_SCREEN_LOAD);
     Check("load");
     desktop->RequestScreen(Z_MAIN_SCREEN_CREDITS);
-    Frames(400);  // the credits scrolled half-way up
-    ASSERT_EQ(Screen(), Z_MAIN_SCREEN_CREDITS);
-    Check("credits");
+    Frames(1);
     // Every line of the credits fits across their view.
+    SYS_RECT column = {};
     for (GUI_ELEMENT* e : ScreenElements()) {
         if (!dynamic_cast<Z_MAIN_SCROLL_VIEW*>(e)) continue;
+        column = e->GetScreenArea();
         for (const std::string& line : Lines({e->Size(), desktop->GetText(200), e->GetStyle()->Font, true}))
             EXPECT_LE(e->GetStyle()->Font->GetTextWidth(line.c_str()), e->Size().Width()) << "\"" << line << "\" is cut";
     }
+    ASSERT_GT(column.Width(), 0);
+    // Over their whole run, from the first line's coming to the last one's going, not a letter
+    // of the credits lies on the hanging's border or below it; half-way up, the screen's checks.
+    const GFX_BOB* hall = desktop->GetBob(1);
+    ASSERT_NE(hall, nullptr);
+    const FrontArt::Area field = FrontArt::TapestryField;
+    EXPECT_GE(column.left, field.Left);
+    EXPECT_LE(column.right, field.Right);
+    MoveTo(1012, 6);
+    u32 frames = 0, crossings = 0;
+    for (; Screen() == Z_MAIN_SCREEN_CREDITS && frames < 20000; frames++) {
+        if (frames == 400) Check("credits");
+        Frames(1, 30);
+        for (s32 y = 0; y < H; y++) {
+            if (y == field.Top) y = field.Bottom;
+            for (s32 x = column.left; x < column.right; x++)
+                if (Pixel(x, y) != hall->GetColor(x, y) && crossings++ == 0)
+                    ADD_FAILURE() << "a letter of the credits at " << x << ", " << y << " after " << frames << " frames";
+        }
+    }
+    EXPECT_GT(frames, 400u);
+    EXPECT_EQ(Screen(), Z_MAIN_SCREEN_MENU);
     for (u8 result : {1, 2}) {
         Open(result);
         Check(result == 1 ? "lost" : "won");
     }
-    for (uintptr_t mission : {1u, 5u, 12u}) {
+    // The briefing of every mission that has one, and the paper's other place (mission 12's).
+    std::vector<uintptr_t> briefed;
+    for (uintptr_t mission = 1; mission <= 20; mission++)
+        if (desktop->GetString((u16)(179 + mission)) || mission == 12) briefed.push_back(mission);
+    EXPECT_GE(briefed.size(), 6u);
+    for (uintptr_t mission : briefed) {
         auto* d = new Choosing(6);
         desktop.reset(d);
         d->GameParam = mission;
         d->RequestScreen(Z_MAIN_SCREEN_BRIEFING);
-        Check("briefing" + std::to_string(mission));
+        const std::string name = "briefing" + std::to_string(mission);
+        Check(name);
+        // The paper's picture stays inside its own frame, and the text and the start button
+        // lie on its sheet with room around them.
+        const GFX_BOB* paper = desktop->GetBob(14);
+        ASSERT_NE(paper, nullptr);
+        for (s32 y = 0; y < paper->Height; y++)
+            for (s32 x : {0, paper->Width - 1}) {
+                EXPECT_EQ(paper->GetColor(x, y), 0) << "the paper's edge at " << x << ", " << y;
+            }
+        SYS_RECT placed = {};
+        for (GUI_ELEMENT* e : ScreenElements())
+            if (e->Size().Width() == paper->Width && e->Size().Height() == paper->Height) placed = e->GetScreenArea();
+        ASSERT_GT(placed.Width(), 0) << name;
+        for (GUI_ELEMENT* e : ScreenElements()) {
+            if (!dynamic_cast<Z_MAIN_TEXT_VIEW*>(e) && !dynamic_cast<Z_MAIN_TEXT_PAPER_BUTTON*>(e)) continue;
+            SYS_RECT a = e->GetScreenArea();
+            a = SYS_RECT::Of(a.left - 4, a.top - 4, a.Width() + 8, a.Height() + 8);
+            u32 off = 0;
+            for (s32 y = a.top; y < a.bottom; y++)
+                for (s32 x = a.left; x < a.right; x++) {
+                    const s32 px = x - placed.left, py = y - placed.top;
+                    if (px < 0 || py < 0 || px >= paper->Width || py >= paper->Height || !paper->GetColor(px, py)) off++;
+                }
+            EXPECT_EQ(off, 0u) << name << ": " << Name(a) << " lies off the paper's sheet";
+        }
     }
     Open();
     // A hall on this computer, for the list of halls found.

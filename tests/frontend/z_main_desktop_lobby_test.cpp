@@ -253,22 +253,64 @@ TEST_F(Lobby, AStartWaitEndsWhenAPlayerLeavesOrNeverAnswers) {
         desktop->AccessCommand(59, GUI_EVENT_LEFT_CLICK, 0);
         // The wait goes on frame by frame, the lobby drawn, until it gives up.
         u32 frames = 0;
-        for (; Screen() == Z_MAIN_SCREEN_LOBBY && frames < Z_MAIN_NET_TIMES.WaitLimit / 20 + 10; frames++) Frames(1);
+        for (; Screen() == Z_MAIN_SCREEN_LOBBY && frames < SYS_NET_TIMES.Limit / 20 + 10; frames++) Frames(1);
         EXPECT_EQ(desktop->GetGameMode(), 0);
-        EXPECT_LE(os.Now - start, Z_MAIN_NET_TIMES.WaitLimit + 50);
+        EXPECT_LE(os.Now - start, SYS_NET_TIMES.Limit + 50);
         if (!leaves) {
-            EXPECT_GE(frames, Z_MAIN_NET_TIMES.WaitLimit / 20) << "the frames went on meanwhile";
+            EXPECT_GE(frames, SYS_NET_TIMES.Limit / 20) << "the frames went on meanwhile";
         }
         // Sent again now and then while waiting, not at every pass.
         const size_t starts = ann.Of(5).size();
         EXPECT_GE(starts, 1u);
         if (!leaves) {
-            EXPECT_LE(starts, Z_MAIN_NET_TIMES.WaitLimit / Z_MAIN_NET_TIMES.Resend + 1);
+            EXPECT_LE(starts, SYS_NET_TIMES.Limit / Z_MAIN_NET_TIMES.Resend + 1);
         }
         Frames(2);
         EXPECT_EQ(Screen(), Z_MAIN_SCREEN_PROVIDERS);
         EXPECT_FALSE(Status().empty());
         peers.clear();
+    }
+}
+
+// A seated machine that leaves while the start waits, or never answers it, keeps nobody
+// else from the game: the host lets it go (at once, or once the wait is over) and starts
+// with the record the others started with, which still seats it.
+TEST_F(Lobby, AStartGoesOnWithoutAPlayerWhoLeavesOrNeverAnswers) {
+    for (const bool leaves : {true, false}) {
+        SCOPED_TRACE(leaves ? "leaves" : "silent");
+        LobbyPeer& ann = HostWithPeer();
+        LobbyPeer& bert = Join("Bert");
+        ChooseMap(1);
+        ASSERT_GE(Z_MAIN_MULTIPLAYER_DATA.MapPlayerCount, 3);
+        Seat(ann, 1);
+        Seat(bert, 2);
+        ASSERT_EQ(Slot(2).NetworkId(), bert.Net.OwnId());
+        ann.Answer = AcknowledgeStart;
+        if (leaves)
+            bert.Answer = [](LobbyPeer& p, const std::vector<u8>& package) {
+                if (LobbyPeer::TypeOf(package) == 5) p.Net.Close();
+            };
+        const auto record = CurrentRecord();
+        const u32 start = os.Now;
+        desktop->AccessCommand(59, GUI_EVENT_LEFT_CLICK, 0);
+        for (u32 frames = 0; desktop->GetGameMode() != 2 && frames < SYS_NET_TIMES.Limit / 20 + 10; frames++) Frames(1);
+        ASSERT_EQ(desktop->GetGameMode(), 2);
+        const u32 took = os.Now - start;
+        if (leaves)
+            EXPECT_LT(took, SYS_NET_TIMES.Limit / 2);
+        else
+            EXPECT_GE(took, SYS_NET_TIMES.Limit);
+        EXPECT_TRUE(desktop->IsLetGo(2));
+        EXPECT_FALSE(desktop->IsLetGo(1));
+        EXPECT_EQ(CurrentRecord(), record) << "the record Ann started with";
+        auto* session = reinterpret_cast<SYS_NET_DPLAY*>(desktop->GetGameParam());
+        EXPECT_FALSE(session->IsPlayerInSession(bert.Net.OwnId()));
+        EXPECT_TRUE(session->IsPlayerInSession(ann.Net.OwnId()));
+        bert.Take();
+        EXPECT_FALSE(bert.Net.InSession()) << "its connection is cut";
+        FreeHandedSession();
+        peers.clear();
+        desktop.reset();
     }
 }
 
@@ -286,7 +328,7 @@ TEST_F(Lobby, TheHostLeavesWhileItsStartWaits) {
     EXPECT_EQ(Screen(), Z_MAIN_SCREEN_PROVIDERS);
     EXPECT_EQ(desktop->GetSession(), nullptr);
     const size_t starts = ann.Of(5).size();
-    Frames(Z_MAIN_NET_TIMES.WaitLimit / 20 + 5);
+    Frames(SYS_NET_TIMES.Limit / 20 + 5);
     EXPECT_EQ(ann.Of(5).size(), starts);
     EXPECT_EQ(desktop->GetGameMode(), 0);
 }
@@ -342,6 +384,9 @@ TEST_F(Lobby, HostileClientPackagesAreDroppedWithoutAChange) {
         {"a chat in the host's name", LobbyPackage(0, Chars("~H~o~s~t~: I close the lobby"))},
         {"a chat in another player's name", LobbyPackage(0, Chars("~B~e~r~t~: hi"))},
         {"a chat with the name cut short", LobbyPackage(0, Chars("~A~n~: hi"))},
+        {"a chat that breaks into a line of the host's", LobbyPackage(0, Chars("~A~n~n~: ok|~H~o~s~t~: you are out"))},
+        {"a chat that marks another name", LobbyPackage(0, Chars("~A~n~n~: ~H~o~s~t"))},
+        {"a chat with a control byte", LobbyPackage(0, Chars("~A~n~n~: \x1b[2J"))},
         {"a notice of a player removed, from a client", LobbyPackage(0, Chars("Bert was shown the door."))},
         {"a notice of the service", LobbyPackage(0xFFFFFFFF, std::vector<u8>(52, 0))},
         {"a type beyond the game's", LobbyPackage(99)},
@@ -699,8 +744,9 @@ TEST_F(Lobby, TheTransferRefusesChunksThatDoNotFit) {
     const auto acks = host.Of(12);
     ASSERT_EQ(acks.size(), 2u);
     for (const auto& a : acks) EXPECT_EQ(a, LobbyPackage(12, Cat({Half(0), Half(1)})));
-    // A host that falls silent ends the transfer on the providers screen.
-    Frames(Z_MAIN_NET_TIMES.WaitLimit / 20 + 5);
+    // A host that falls silent ends the transfer on the providers screen, once it has had
+    // twice its own wait.
+    Frames(2 * SYS_NET_TIMES.Limit / 20 + 5);
     EXPECT_EQ(Screen(), Z_MAIN_SCREEN_PROVIDERS);
 }
 
@@ -737,6 +783,62 @@ TEST_F(Lobby, TheScreensFollowTheirCommands) {
     desktop->AccessCommand(53, GUI_EVENT_LEFT_CLICK, 0);
     Frames(2);
     EXPECT_EQ(Screen(), Z_MAIN_SCREEN_NAME);
+}
+
+// The name entry goes on only with a name a host takes, trimmed; another is refused in the
+// front end's words and the screen stays.
+TEST_F(Lobby, TheNameEntryTakesOnlyANameAHostTakes) {
+    Open();
+    const struct {
+        const char* Typed;
+        const char* Taken;  // null: refused
+    } cases[] = {
+        {"  Ann  ", "Ann"},
+        {"J\xF6rg of the Vale", "J\xF6rg of the Vale"},
+        {"   ", nullptr},
+        {"Ann|Bert", nullptr},
+        {"~A~n~n", nullptr},
+        {"Ann\x1b", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        std::strcpy(GLOBAL_GAME_SETTINGS.PlayerName, "Host");
+        GoTo(Z_MAIN_SCREEN_NAME);
+        desktop->GetInputWindow()->SetInputString(c.Typed);
+        desktop->AccessCommand(53, GUI_EVENT_LEFT_CLICK, 0);
+        Frames(2);
+        EXPECT_EQ(Screen(), c.Taken ? Z_MAIN_SCREEN_PROVIDERS : Z_MAIN_SCREEN_NAME);
+        EXPECT_STREQ(GLOBAL_GAME_SETTINGS.PlayerName, c.Taken ? c.Taken : "Host");
+        if (!c.Taken) {
+            EXPECT_EQ(Status(), desktop->GetText(Z_MAIN_TEXT_NAME_REFUSED));
+        }
+    }
+}
+
+// A host refuses a name that another player of the session has, in any case, and one that
+// is no name: the joining machine says so in the front end's words.
+TEST_F(Lobby, AJoinWithANameTheHostRefusesSaysWhy) {
+    peers.push_back(std::make_unique<LobbyPeer>());
+    LobbyPeer& host = *peers.back();
+    ASSERT_TRUE(host.Net.Create("Hall(V1.0)", "Master", 6, Z_MAIN_VERSION));
+    Open();
+    const struct {
+        const char* Name;
+        u16 Text;
+    } cases[] = {{"Master", Z_MAIN_TEXT_NAME_TAKEN},
+                 {"mASTER", Z_MAIN_TEXT_NAME_TAKEN},
+                 {"Ma|ster", Z_MAIN_TEXT_NAME_REFUSED}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::strcpy(GLOBAL_GAME_SETTINGS.PlayerName, c.Name);
+        GoTo(Z_MAIN_SCREEN_PROVIDERS);
+        GoTo(Z_MAIN_SCREEN_SESSIONS);
+        desktop->AccessCommand(58, GUI_EVENT_LEFT_CLICK, 0);
+        Frames(2);
+        EXPECT_EQ(Screen(), Z_MAIN_SCREEN_PROVIDERS);
+        EXPECT_EQ(Status(), desktop->GetText(c.Text));
+        EXPECT_EQ(host.Net.Players().size(), 1u);
+    }
 }
 
 TEST_F(Lobby, NoLobbyElementOverlapsAnotherOrTheStatusLine) {

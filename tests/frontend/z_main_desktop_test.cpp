@@ -20,6 +20,7 @@
 #include "gui/z_main_text_view.h"
 #include "tests/support/display-recorder.h"
 #include "tests/support/frontend-fixture.h"
+#include "tests/support/sdl-typing.h"
 
 namespace {
 
@@ -257,6 +258,25 @@ TEST_F(Desktop, ThePlayerNameTakesTwentyFourCharactersAndNothingOfTheOldOne) {
     d->AccessCommand(52, 7, 0);
     EXPECT_STREQ(d->GetSessionName(), "a session");
     std::strcpy(GLOBAL_GAME_SETTINGS.PlayerName, "NoName");
+}
+
+TEST_F(Desktop, AFastTypistsNameAndHallNameArriveWhole) {
+    for (const u8 screen : {Z_MAIN_SCREEN_NAME, Z_MAIN_SCREEN_CREATE})
+        for (const FastTyping& t : FastTypings()) {
+            Open();
+            desktop->RequestScreen(screen);
+            Frame();
+            Z_MAIN_INPUT_WINDOW* entry = desktop->GetInputWindow();
+            ASSERT_NE(entry, nullptr);
+            entry->SetInputString(nullptr);
+            {
+                ScopedSdlKeyboard keyboard;
+                keyboard.Type(t.Text, t.Way);
+                keyboard.Frames([this] { Frame(); });
+            }
+            EXPECT_STREQ(entry->GetInputString(), t.Typed) << Describe(t) << " on screen " << (int)screen;
+            desktop.reset();
+        }
 }
 
 TEST_F(Desktop, DeleteContentsForgetsEveryElementItHeld) {

@@ -118,13 +118,14 @@ TEST_F(Elements, PaperButtonLightsItsLabelOnlyUnderThePointer) {
 }
 
 TEST_F(Elements, TextViewAlignmentAndBackground) {
-    // "X" is 5 wide with its spacing, "XXXXXX" 30; the views are 20 high.
+    // "X" is 5 wide with its spacing, "XXXXXX" 30; the views are 20 high. A line from the left
+    // keeps off the edge of its darkened box.
     const struct {
         u8 Alignment, Style;
         const char* Text;
         s32 Width;
         s32 X, Y;  // where the first glyph's top-left lies in the view
-    } cases[] = {{Z_MAIN_ALIGN_LEFT, 0, "X", 100, 0, 7},       {Z_MAIN_ALIGN_TOP_LEFT, 0, "X", 100, 0, 0},
+    } cases[] = {{Z_MAIN_ALIGN_LEFT, 0, "X", 100, Z_MAIN_BOX_INSET, 7},       {Z_MAIN_ALIGN_TOP_LEFT, 0, "X", 100, 0, 0},
                  {Z_MAIN_ALIGN_TOP_LEFT, 1, "X", 100, 2, 2},   {Z_MAIN_ALIGN_CENTRED, 0, "X", 100, 47, 7},
                  {Z_MAIN_ALIGN_CENTRED, 0, "XXXXXX", 20, 0, 7}};
     for (const auto& c : cases) {

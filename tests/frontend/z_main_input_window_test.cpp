@@ -102,8 +102,9 @@ TEST_F(InputWindow, SizeLimitsTheText) {
 }
 
 TEST_F(InputWindow, WidthLimitsTheText) {
-    // Six letters fill 30 pixels; a seventh is not taken, but the cursor moves on.
-    Z_MAIN_INPUT_WINDOW* narrow = Make(40, 30);
+    // Six letters fill 30 pixels, all that a box 34 wide leaves inside its edges; a seventh
+    // is not taken, but the cursor moves on.
+    Z_MAIN_INPUT_WINDOW* narrow = Make(40, 30 + 2 * Z_MAIN_BOX_INSET);
     input = narrow;
     for (int i = 0; i < 6; i++) Type(ZEPKEY_A);
     EXPECT_EQ(Text(), "aaaaaa");
@@ -145,10 +146,12 @@ TEST_F(InputWindow, KeysThroughTheInputPass) {
     ZephraOS::KeyPressDown(ZEPKEY_A + 7);
     Pass();
     EXPECT_EQ(Text(), "h");
-    // The text darkened over the window, the cursor box after it.
+    // The text darkened over the window, two pixels in from its edge, the cursor box after it.
     EXPECT_EQ(Pixel(150, 101), Table(0, FILL));
-    EXPECT_EQ(Pixel(105, 119), Table(4, Table(0, FILL)));
-    EXPECT_EQ(Pixel(108, 119), Table(0, FILL));
+    EXPECT_EQ(Pixel(101, 107), Table(0, FILL));
+    EXPECT_EQ(Pixel(102, 107), Colour(0, 4));
+    EXPECT_EQ(Pixel(107, 119), Table(4, Table(0, FILL)));
+    EXPECT_EQ(Pixel(110, 119), Table(0, FILL));
     ZephraOS::KeyPressUp(ZEPKEY_A + 7);
     Pass();
     ZephraOS::KeyPressDown(ZEPKEY_RETURN);

@@ -164,7 +164,7 @@ TEST_F(GuiInput, NotifyInsideWhileOverAndOnceOnLeaving) {
 
 // The key state is a latch: set by every key-down, auto-repeats included, cleared by the
 // poll that takes it. A held key reads released on the pass after the one that took it,
-// unless a repeat set it again.
+// unless a repeat set it again: an element that acts on the press takes each such repeat.
 TEST_F(GuiInput, AccessKeys) {
     struct Case {
         const char* name;
@@ -174,7 +174,7 @@ TEST_F(GuiInput, AccessKeys) {
     };
     for (const Case& c : {Case{"on release", 0, 0, {1}}, Case{"held through repeats", 0, 3, {4}},
                           Case{"on press", GUI_STATE_KEY_ON_PRESS, 0, {0}},
-                          Case{"on press, held", GUI_STATE_KEY_ON_PRESS, 3, {0}},
+                          Case{"on press, held", GUI_STATE_KEY_ON_PRESS, 3, {0, 1, 2, 3}},
                           Case{"disabled", GUI_STATE_DISABLED, 0, {}}}) {
         SCOPED_TRACE(c.name);
         RecordingElement* e = AddRecorder(Root(), SYS_RECT::Of(10, 10, 20, 20), 6, c.state);
@@ -204,6 +204,24 @@ TEST_F(GuiInput, AccessKeys) {
         KeyUp(ZEPKEY_A);
         Root()->RemoveElement(e);
     }
+}
+
+TEST_F(GuiInput, AKeyPressedAgainBeforeItsElementWasVisitedIsAnotherPress) {
+    // "b a b": the press of a ends the pass before b learns that its key came up, and b's
+    // next press comes before b is visited again.
+    RecordingElement* a = AddRecorder(Root(), SYS_RECT::Of(10, 10, 20, 20), 1, GUI_STATE_KEY_ON_PRESS);
+    RecordingElement* b = AddRecorder(Root(), SYS_RECT::Of(50, 10, 20, 20), 2, GUI_STATE_KEY_ON_PRESS);
+    a->SetAccessKey(ZEPKEY_A);
+    b->SetAccessKey(ZEPKEY_A + 1);
+    for (u32 key : {ZEPKEY_A + 1u, (u32)ZEPKEY_A, ZEPKEY_A + 1u}) {
+        KeyDown(key);
+        Frame();
+        KeyUp(key);
+    }
+    Frame();
+    Frame();
+    EXPECT_EQ(TakeEvents(),
+              (std::vector<Event>{{2, GUI_EVENT_ACCESS_KEY}, {1, GUI_EVENT_ACCESS_KEY}, {2, GUI_EVENT_ACCESS_KEY}}));
 }
 
 TEST_F(GuiInput, TheFirstElementVisitedTakesAKey) {

@@ -16,6 +16,7 @@
 #include "ingame/g_switch_button.h"
 #include "tests/support/gui-fixture.h"
 #include "tests/support/ingame-world.h"
+#include "tests/support/sdl-typing.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ public:
     void Disconnect(SYS_NET_DPLAY*) override {}
     void Expel(SYS_NET_DPLAY*, u8, const char*) override {}
     void DropSlot(SYS_NET_DPLAY*, u8) override {}
+    u32 IsConnected(SYS_NET_DPLAY*, u8) override { return 1; }
 };
 
 // The game's reader over a lobby of several players, this machine's player in one slot.
@@ -283,6 +285,43 @@ TEST_F(MessageReader, TypedLinesGoToTheChosenPlayers) {
     Tap(ZEPKEY_ESCAPE);
     EXPECT_EQ(lpDESKTOP->GetMessageWindow(), nullptr);
     EXPECT_EQ(Host.Packages.size(), 1u);
+}
+
+TEST_F(MessageReader, GoingThereIsOfferedOnlyForAMessageWithAPlace) {
+    const struct {
+        const char* name;
+        u8 kind, x, y;
+        bool enabled;
+    } messages[] = {{"goal without a place", G_MESSAGE_GOAL, 255, 255, false},
+                    {"house without a place", G_MESSAGE_HOUSE, 255, 255, false},
+                    {"house at (20, 20)", G_MESSAGE_HOUSE, 20, 20, true}};
+    for (const auto& m : messages) {
+        SCOPED_TRACE(m.name);
+        lpMAPOVERVIEW->SetCursorPosition(0, 0);
+        G_MESSAGE_WINDOW* reader = Open(Post(m.kind, m.x, m.y));
+        GUI_ELEMENT* goTo = GuiFixture::WindowElements(reader)[1];
+        ASSERT_EQ(goTo->GetCommand(), GGUI_COMMAND_GO_TO);
+        EXPECT_EQ(goTo->IsEnabled(), m.enabled);
+        ClickOn(goTo);
+        EXPECT_EQ(lpMAPOVERVIEW->CursorX != 0, m.enabled);
+        lpDESKTOP->EnableMessage(0, G_MESSAGE_ELEMENT_NONE);
+    }
+}
+
+TEST_F(MessageReader, AFastTypistsChatLineArrivesWhole) {
+    const u16 chat = Post(G_MESSAGE_CHAT_WRITE);
+    // The pointer on the landscape, which hears of it every frame.
+    MoveTo(600, 300);
+    for (const FastTyping& t : FastTypings()) {
+        G_MESSAGE_WINDOW* reader = Open(chat);
+        ASSERT_NE(reader->GetChatLine(), nullptr);
+        {
+            ScopedSdlKeyboard keyboard;
+            keyboard.Type(t.Text, t.Way);
+            keyboard.Frames([this] { Frame(); });
+        }
+        EXPECT_STREQ(reader->GetInputText(), t.Typed) << Describe(t);
+    }
 }
 
 TEST_F(MessageReader, AnotherMessageTakesTheChatLineAndTheKeyboard) {

@@ -136,6 +136,9 @@ TEST_F(PanelLayout, EveryModeKeepsItsElementsApartAndItsLabelsWholeAndLegible) {
     MoveToPanel(28, 22);
     const u16 message = lpMESSAGEPOOL->AddMessage(G_MISC_GetString(400), G_MESSAGE_HOUSE, 20, 20);
     ASSERT_NE(message, G_MESSAGE_NONE);
+    // A construction site, waiting for the boards the empty storehouse lacks.
+    const u16 Site = lpHOUSEPOOL->AddHouse(18, 14, 2, 0);
+    ASSERT_NE(Site, L_HOUSE_NONE);
     // At every brightness the settings offer.
     for (u8 level = 0; level <= X_DISPLAY_BRIGHTEST; level++) {
         lpXSERVICES->ChangeGamma(level);
@@ -146,7 +149,7 @@ TEST_F(PanelLayout, EveryModeKeepsItsElementsApartAndItsLabelsWholeAndLegible) {
             lpMULTIWINDOW->SetNewMode(mode, 0);
             Check(at + "mode " + std::to_string(mode));
         }
-        for (u16 house : {Store, Hut}) {
+        for (u16 house : {Store, Hut, Site}) {
             lpMULTIWINDOW->SetNewMode(GMW_MODE_HOUSE, house);
             Check(at + "house " + std::to_string(house));
         }

@@ -257,6 +257,44 @@ TEST_F(Modes, ASiteBecomesItsHouseAndAGoneHouseClosesThePanel) {
     EXPECT_EQ(P().GetMode(), GMW_MODE_MAIN);
 }
 
+// A site tells what it waits for: what serfs bring by road while its wares are in store or
+// on their way, the boards or the stone it still lacks when no store of its owner holds any,
+// from its stage on; the text follows the stores from frame to frame.
+TEST_F(Modes, ASiteSaysWhichOfItsWaresNoStoreHolds) {
+    const u16 site = lpHOUSEPOOL->AddHouse(18, 12, WEAPONSMITH, 0);  // three boards, two stones
+    ASSERT_NE(site, L_HOUSE_NONE);
+    L_STOCK* stock = lpHOUSEPOOL->GetPtr(Store)->GetPtrToStock();
+    ASSERT_NE(stock, nullptr);
+    const u8 board = L_HOUSE_CONSTRUCTION_WARES[0], stone = L_HOUSE_CONSTRUCTION_WARES[1];
+    const struct {
+        const char* Name;
+        u16 Boards, Stones;  // in store
+        u8 Stage, BoardsCome, BoardsOrdered, StonesCome;
+        u16 Text;
+    } cases[] = {
+        {"both in store", 5, 5, 0, 0, 0, 0, 230},
+        {"no boards", 0, 5, 0, 0, 0, 0, 236},
+        {"no boards, the last on its way", 0, 5, 0, 2, 1, 0, 230},
+        {"no stone", 5, 0, 0, 0, 0, 0, 239},
+        {"no stone, both brought", 5, 0, 0, 0, 0, 2, 230},
+        {"neither", 0, 0, 0, 0, 0, 0, 236},
+        {"no boards in the stones' stage", 0, 5, 1, 3, 0, 0, 230},
+        {"nothing in the stones' stage", 0, 0, 1, 3, 0, 0, 239},
+    };
+    P().SetNewMode(GMW_MODE_HOUSE, site);
+    for (const auto& c : cases) {
+        stock->Amount[board] = c.Boards;
+        stock->Amount[stone] = c.Stones;
+        L_HOUSE* h = lpHOUSEPOOL->GetPtr(site);
+        h->Stage = c.Stage;
+        h->Delivered[0] = c.BoardsCome;
+        h->Ordered[0] = c.BoardsOrdered;
+        h->Delivered[1] = c.StonesCome;
+        Frame();
+        EXPECT_STREQ(TextOf(84), G_MISC_GetString(c.Text)) << c.Name;
+    }
+}
+
 TEST_F(Modes, TheSchoolsChooserQueueAndProgress) {
     const u16 school = lpHOUSEPOOL->AddFinishedHouse(18, 12, SCHOOL, 0);
     L_HOUSE* h = lpHOUSEPOOL->GetPtr(school);

@@ -102,6 +102,23 @@ TEST_F(PanelButtons, ATextButtonPrintsItsLabelOverAShadowAndMovesItWhenPressed) 
     EXPECT_STREQ(b->GetText(), "");
 }
 
+TEST_F(PanelButtons, ADisabledTextButtonLiesFlatWithAPaleLabel) {
+    // Darkened with its dark ink it read as a button held down.
+    auto* b = new G_TEXT_REMAP_BUTTON();
+    b->Construct(SYS_RECT::Of(L, T, 60, 20), 65, "AB", 0, GUI_NO_HELP, GUI_NO_ACCESS_KEY);
+    b->Enable(0);
+    Root()->AddElement(b);
+    MoveTo(L + 10, T + 10);
+    Redraw();
+    Frame();
+    const s32 ox = L % (TEXTURE_WIDTH - 60 - 1);
+    EXPECT_EQ(Pixel(L + 25, T + 7), Colour(0, 0));        // the label, pale
+    EXPECT_EQ(Pixel(L + 26, T + 8), Face(26 + ox));       // without its shadow
+    EXPECT_EQ(Pixel(L + 10, T), Face(10 + ox));           // no raised edge
+    EXPECT_EQ(Pixel(L + 10, T + 19), Face(10 + ox));
+    EXPECT_EQ(Pixel(L + 10, T + 10), Face(10 + ox));      // no highlight under the pointer
+}
+
 TEST_F(PanelButtons, AShadowButtonsAmountMarksAndPlaceholder) {
     auto* b = new G_ICON_SHADOW_BUTTON();
     b->Construct(SYS_RECT::Of(L, T, 32, 32), 110, Icon, GUI_NO_HELP, nullptr, GUI_NO_ACCESS_KEY);

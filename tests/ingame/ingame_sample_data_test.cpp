@@ -73,11 +73,22 @@ TEST(InterfaceSampleData, TheWorldsShapesAreTheSameInEveryLanguage) {
     EXPECT_GE(languages, 1u);
 }
 
+TEST(InterfaceSampleData, TheLoadListsBeforeAndInAGameNameTheirSlotsAlike) {
+    const TEXT_LIB game((SampleDataRoot() + "/data/misc/text.eng").c_str());
+    const TEXT_LIB frontEnd((SampleDataRoot() + "/data/misc/setup.eng").c_str());
+    // A free slot, then the automatic save: the game's text, the front end's.
+    for (const auto& [inGame, before] : {std::pair<u16, u16>{202, 10}, {203, 53}}) {
+        ASSERT_NE(game.GetString(inGame), nullptr);
+        ASSERT_NE(frontEnd.GetString(before), nullptr);
+        EXPECT_STREQ(game.GetString(inGame), frontEnd.GetString(before)) << inGame << " and " << before;
+    }
+}
+
 TEST(InterfaceSampleData, TheGameTextsHoldEveryNumberTheInterfaceShows) {
     TEXT_LIB texts((SampleDataRoot() + "/data/misc/text.eng").c_str());
     const RANGE present[] = {{1, 29},    {40, 66},   {70, 113},  {160, 162}, {164, 168}, {170, 170}, {172, 191},
-                             {194, 195}, {202, 206}, {210, 215}, {218, 219}, {225, 225}, {227, 235}, {237, 238},
-                             {240, 243}, {245, 248}, {251, 262}, {266, 304}};
+                             {194, 195}, {202, 206}, {210, 215}, {218, 219}, {225, 225}, {227, 243}, {245, 248},
+                             {251, 262}, {266, 304}};
     for (const RANGE& r : present)
         for (u32 id = r.First; id <= r.Last; id++) {
             const char* text = texts.GetString((u16)id);

@@ -12,6 +12,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <fstream>
@@ -21,6 +22,7 @@
 #include <memory>
 #include <thread>
 
+#include "core/sys_net_exchange.h"
 #include "core/sys_net_package_header.h"
 #include "tests/support/net-peers.h"
 #include "tests/support/sample-data.h"
@@ -37,8 +39,10 @@ using std::chrono::seconds;
 constexpr u32 PROTOCOL = 0x4F535631;
 constexpr u32 REASON_CLOSED = 0x434C4F53;
 constexpr u32 REASON_RULES = 0x52554C45;
-constexpr u8 FRAME_HELLO = 1, FRAME_WELCOME = 2, FRAME_JOIN = 3, FRAME_ID = 4, FRAME_DATA_ALL = 7,
-             FRAME_DATA_HOST = 8;
+constexpr u32 REASON_NAME = 0x4E414D45;
+constexpr u32 REASON_TAKEN = 0x54414B45;
+constexpr u8 FRAME_HELLO = 1, FRAME_WELCOME = 2, FRAME_JOIN = 3, FRAME_ID = 4, FRAME_ROSTER = 5, FRAME_DATA_ALL = 7,
+             FRAME_DATA_HOST = 8, FRAME_DATA_PLAYER = 9;
 constexpr u32 VERSION_SIZE = 16, NAME_SIZE = 25;
 constexpr u32 REPLY_SIZE = 4 + 1 + 4 + 4 + 8 + 1 + 1 + 120;
 constexpr u32 TICKS = 60;
@@ -152,6 +156,9 @@ public:
         enet_address_set_host(&a, "127.0.0.1");
         a.port = port;
         ENetPeer* peer = Host ? enet_host_connect(Host, &a, 2, PROTOCOL) : nullptr;
+        // A connection of its own, whatever an earlier one on this peer met.
+        Gone.erase(peer);
+        GoneAt.erase(peer);
         const auto until = Clock::now() + seconds(5);
         while (peer && peer->state != ENET_PEER_STATE_CONNECTED && Clock::now() < until) Pump(milliseconds(5));
         return peer && peer->state == ENET_PEER_STATE_CONNECTED ? peer : nullptr;
@@ -183,12 +190,12 @@ public:
         id = peer && Hello(peer, version) ? Join(peer, name) : 0;
         return id ? peer : nullptr;
     }
-    // A package to every machine, or to the host, as a client sends it.
+    // A package to every machine, to the host or to one player, as a client sends it.
     void Send(ENetPeer* peer, const std::vector<u8>& package, u8 frame = FRAME_DATA_ALL,
-              u32 flags = ENET_PACKET_FLAG_RELIABLE) {
+              u32 flags = ENET_PACKET_FLAG_RELIABLE, u32 target = 0) {
         std::vector<u8> out = {frame, (u8)(flags & ENET_PACKET_FLAG_RELIABLE ? 1 : 0)};
         PutLong(out, 0);
-        PutLong(out, 0);
+        PutLong(out, target);
         out.insert(out.end(), package.begin(), package.end());
         Frame(peer, out, flags);
     }
@@ -217,6 +224,20 @@ public:
         Taken = Got.size();
         return out;
     }
+    // The names of the last roster the host sent on a connection.
+    std::vector<std::string> Roster(ENetPeer* peer) const {
+        std::vector<std::string> names;
+        for (const auto& [from, b] : Got) {
+            if (from != peer || b.size() < 2 || b[0] != FRAME_ROSTER || b.size() != 2 + (4 + NAME_SIZE) * (size_t)b[1])
+                continue;
+            names.clear();
+            for (u32 i = 0; i < b[1]; i++) {
+                const char* name = (const char*)&b[2 + (4 + NAME_SIZE) * i + 4];
+                names.emplace_back(name, strnlen(name, NAME_SIZE - 1));
+            }
+        }
+        return names;
+    }
 
     ENetHost* Host = nullptr;
     std::vector<std::pair<ENetPeer*, std::vector<u8>>> Got;
@@ -225,9 +246,10 @@ public:
 
 private:
     size_t Taken = 0;
+    // A frame that comes from now on.
     const std::vector<u8>* Await(ENetPeer* peer, u8 frame) {
         const auto until = Clock::now() + seconds(3);
-        for (size_t seen = 0; Clock::now() < until && !Gone.count(peer);) {
+        for (size_t seen = Got.size(); Clock::now() < until && !Gone.count(peer);) {
             for (; seen < Got.size(); seen++)
                 if (Got[seen].first == peer && !Got[seen].second.empty() && Got[seen].second[0] == frame)
                     return &Got[seen].second;
@@ -307,6 +329,66 @@ void HeldConnections(ATTACK_RUN& run, bool hello) {
     run.Found["closed"] = run.Machine.Gone.size();
     run.Found["after_ms"] = longest;
 }
+
+// A machine asks for the name: the reason the host closed its connection with, or 0 when it
+// was let in (it leaves again).
+u32 Refusal(ATTACK_RUN& run, const std::string& name) {
+    Intruder& m = run.Machine;
+    ENetPeer* p = m.Connect(run.Port);
+    if (!p || !m.Hello(p, run.Version)) return 1;
+    if (m.Join(p, name)) {
+        enet_peer_disconnect(p, 0);
+        m.Pump(milliseconds(200));
+        return 0;
+    }
+    for (u32 i = 0; i < 100 && !m.Gone.count(p); i++) m.Pump(milliseconds(20));
+    return m.Gone.count(p) ? m.Gone[p] : 1;
+}
+
+// Asks for a seat as a client does until a package of the type (the record 2, the start
+// record 5) shows it there; false when none does in time. A choice of its own seat frees
+// it: it asks again only when a second has passed unseated.
+bool AwaitSeat(ATTACK_RUN& run, ENetPeer* p, u32 id, u8 slot, u32 type, Clock::time_point until) {
+    std::vector<u8> choice;
+    PutLong(choice, id);
+    choice.insert(choice.end(), {slot, 0, 0, 0});
+    run.Machine.Send(p, LobbyPackage(3));
+    bool seated = false;
+    auto asked = Clock::now() - seconds(10);
+    while (!run.Stop && Clock::now() < until) {
+        run.Machine.Pump(milliseconds(50));
+        for (const std::vector<u8>& package : run.Machine.Lobby(p)) {
+            const u32 got = GetLong(package.data());
+            if ((got != 2 && got != 5) || package.size() != 56 + 403) continue;
+            const u8* seat = package.data() + 56 + 66 * slot;
+            seated = GetLongMSB(seat) == 1 && GetLongMSB(seat + 53) == id;
+            if (got == type && seated) return true;
+        }
+        if (!seated && Clock::now() - asked > seconds(1)) {
+            run.Machine.Send(p, LobbyPackage(4, choice));
+            asked = Clock::now();
+        }
+    }
+    return false;
+}
+
+bool Heard(const PeerLog& log, const std::string& message) {
+    return std::find(log.Messages.begin(), log.Messages.end(), message) != log.Messages.end();
+}
+
+// A seated machine that vanished: the host let it go and started with the others, waited
+// for it no more in the game, and its screen, as the others', says who went.
+void CheckLetGo(ATTACK_RUN& run, const PeerLog& host, const PeerLog& client) {
+    EXPECT_EQ(run.Found["seated"], 1u);
+    EXPECT_LT(host.EndAt - host.GameAt, SYS_NET_TIMING().Notice / 1000.0) << "the host's game waited";
+    EXPECT_TRUE(Heard(host, "Mallory has left the game."));
+    EXPECT_TRUE(Heard(client, "Mallory has left the game."));
+}
+
+// Names a host refuses: empty, blank, with a control byte, a byte the fonts do not draw or
+// a mark of the chat.
+const char* const NO_NAMES[] = {"",          "   ",        "Line\nbreak", "Carriage\rreturn", "Esc\x1b[2J", "\x01\x02",
+                                "Del\x7f",   "C1\x85",     "Nbsp\xa0",    "~H~o~s~t",        "Pipe|line",   "Tilde~"};
 
 const ATTACK ATTACKS[] = {
     {"GamePackagesInTheLobby", 2, 0, {},
@@ -447,32 +529,9 @@ const ATTACK ATTACKS[] = {
      [](ATTACK_RUN& run) {
          // It plays the lobby as a client does: asks for seat 2, acknowledges the start.
          ENetPeer* p = &run.Machine.Host->peers[0];
-         const u32 id = (u32)run.Found["id"];
-         std::vector<u8> choice;
-         PutLong(choice, id);
-         choice.insert(choice.end(), {2, 0, 0, 0});
-         run.Machine.Send(p, LobbyPackage(3));
-         s32 slot = -1;
-         bool seated = false;
-         // A choice of its own seat frees it: asked again only when a second has passed unseated.
-         auto asked = Clock::now() - seconds(10);
          const auto until = Clock::now() + seconds(90);
-         while (!run.Stop && slot < 0 && Clock::now() < until) {
-             run.Machine.Pump(milliseconds(50));
-             for (const std::vector<u8>& package : run.Machine.Lobby(p)) {
-                 const u32 type = GetLong(package.data());
-                 if ((type != 2 && type != 5) || package.size() != 56 + 403) continue;
-                 const u8* seat = package.data() + 56 + 66 * 2;
-                 seated = GetLongMSB(seat) == 1 && GetLongMSB(seat + 53) == id;
-                 if (type == 5 && seated) slot = 2;
-             }
-             if (!seated && slot < 0 && Clock::now() - asked > seconds(1)) {
-                 run.Machine.Send(p, LobbyPackage(4, choice));
-                 asked = Clock::now();
-             }
-         }
-         run.Found["seated"] = slot == 2;
-         if (slot < 0) return;
+         run.Found["seated"] = AwaitSeat(run, p, (u32)run.Found["id"], 2, 5, until);
+         if (!run.Found["seated"]) return;
          run.Machine.Send(p, LobbyPackage(6, {2}));
          // In the game: packages 2..80, never 1.
          for (u32 number = 2; number <= 80; number++) run.Machine.Send(p, Commands(number, 2), FRAME_DATA_HOST);
@@ -482,6 +541,135 @@ const ATTACK ATTACKS[] = {
      [](ATTACK_RUN& run, const PeerLog&, const PeerLog&) {
          EXPECT_EQ(run.Found["seated"], 1u);
          EXPECT_EQ(run.Found["expelled"], REASON_RULES);
+     }},
+    // Lines in its own name that break into a second line, mark another name or carry a
+    // control byte: no machine shows them; a plain line it may say.
+    {"ChatLinesThatBreakOrMark", 2, 0, {},
+     [](ATTACK_RUN& run) {
+         u32 id = 0;
+         ASSERT_NE(run.Machine.Enter(run.Port, run.Version, "Probe", id), nullptr);
+     },
+     [](ATTACK_RUN& run) {
+         ENetPeer* p = &run.Machine.Host->peers[0];
+         for (u32 i = 0; i < 200 && !run.Stop; i++) {
+             run.Machine.Send(p, LobbyPackage(0, Chars("~P~r~o~b~e~: ok|~H~o~s~t~: you are kicked")));
+             run.Machine.Send(p, LobbyPackage(0, Chars("~P~r~o~b~e~: ~H~o~s~t~: you are out")));
+             run.Machine.Send(p, LobbyPackage(0, Chars("~P~r~o~b~e~: ok\x1b[2J the game is off")));
+             run.Machine.Send(p, LobbyPackage(0, Chars("~P~r~o~b~e~: hi")));
+             run.Machine.Pump(milliseconds(100));
+         }
+     },
+     [](ATTACK_RUN&, const PeerLog& host, const PeerLog& client) {
+         for (const PeerLog* log : {&host, &client}) {
+             EXPECT_FALSE(Shows(*log, "you are kicked"));
+             EXPECT_FALSE(Shows(*log, "you are out"));
+             EXPECT_FALSE(Shows(*log, "the game is off"));
+         }
+         EXPECT_TRUE(Shows(host, "~P~r~o~b~e~: hi"));
+     }},
+    // Another player's name, as it stands or in another case: the host's before the client
+    // comes, the client's once the roster names it. The host waits for the watcher's seat,
+    // which it takes after that and leaves once the game starts.
+    {"TakenNames", 3, 1, {},
+     [](ATTACK_RUN& run) {
+         for (const char* name : {"Host", "hOST", " host  "}) run.Found[std::string("refused ") + name] = Refusal(run, name);
+         u32 id = 0;
+         run.Found["watcher"] = (u64)(uintptr_t)run.Machine.Enter(run.Port, run.Version, "Mallory", id);
+         run.Found["id"] = id;
+         ASSERT_NE(id, 0u);
+     },
+     [](ATTACK_RUN& run) {
+         ENetPeer* watcher = (ENetPeer*)(uintptr_t)run.Found["watcher"];
+         const auto until = Clock::now() + seconds(60);
+         auto listed = [&] {
+             const std::vector<std::string> names = run.Machine.Roster(watcher);
+             return std::find(names.begin(), names.end(), "Client1") != names.end();
+         };
+         while (!run.Stop && !listed() && Clock::now() < until) run.Machine.Pump(milliseconds(20));
+         run.Found["refused cLIENT1"] = listed() ? Refusal(run, "cLIENT1") : 0;
+         if (!AwaitSeat(run, watcher, (u32)run.Found["id"], 2, 5, until)) return;
+         run.Machine.Send(watcher, LobbyPackage(6, {2}));
+         enet_peer_disconnect_later(watcher, 0);
+         run.Machine.Pump(milliseconds(500));
+     },
+     [](ATTACK_RUN& run, const PeerLog&, const PeerLog&) {
+         for (const char* name : {"Host", "hOST", " host  ", "cLIENT1"})
+             EXPECT_EQ(run.Found[std::string("refused ") + name], REASON_TAKEN) << name;
+     }},
+    {"NamesThatAreNoNames", 2, 0, {},
+     [](ATTACK_RUN& run) {
+         for (size_t i = 0; i < std::size(NO_NAMES); i++) run.Found["refused " + std::to_string(i)] = Refusal(run, NO_NAMES[i]);
+         // Latin-1 the fonts draw is a name.
+         run.Found["refused Latin-1"] = Refusal(run, "J\xF6rg \xC6thelric");
+     },
+     nullptr,
+     [](ATTACK_RUN& run, const PeerLog&, const PeerLog&) {
+         for (size_t i = 0; i < std::size(NO_NAMES); i++)
+             EXPECT_EQ(run.Found["refused " + std::to_string(i)], REASON_NAME) << testing::PrintToString(NO_NAMES[i]);
+         EXPECT_EQ(run.Found["refused Latin-1"], 0u);
+     }},
+    // Seated, it vanishes (its link is not closed, nothing more is said) before the host
+    // starts; the link would not find it gone before the game.
+    {"ASeatedMachineVanishesBeforeTheStart", 3, 1, {"--peer-timeout", "60000"},
+     [](ATTACK_RUN& run) {
+         u32 id = 0;
+         ENetPeer* p = run.Machine.Enter(run.Port, run.Version, "Mallory", id);
+         ASSERT_NE(p, nullptr);
+         run.Found["seated"] = AwaitSeat(run, p, id, 2, 2, Clock::now() + seconds(30));
+         enet_peer_reset(p);
+     },
+     nullptr, CheckLetGo},
+    // Seated, it takes the start record and vanishes without acknowledging it.
+    {"ASeatedMachineVanishesAfterTheStartRecord", 3, 1, {},
+     [](ATTACK_RUN& run) {
+         u32 id = 0;
+         run.Found["peer"] = (u64)(uintptr_t)run.Machine.Enter(run.Port, run.Version, "Mallory", id);
+         run.Found["id"] = id;
+         ASSERT_NE(id, 0u);
+     },
+     [](ATTACK_RUN& run) {
+         ENetPeer* p = (ENetPeer*)(uintptr_t)run.Found["peer"];
+         run.Found["seated"] = AwaitSeat(run, p, (u32)run.Found["id"], 2, 5, Clock::now() + seconds(90));
+         enet_peer_reset(p);
+     },
+     CheckLetGo},
+    // Packages of the largest size to another player, as fast as the link takes them: the
+    // host passes on no more than the sender's share, expels it and says why.
+    {"ARelayFlood", 2, 0, {},
+     [](ATTACK_RUN& run) {
+         Intruder& m = run.Machine;
+         u32 mallory = 0, mallet = 0;
+         ENetPeer* from = m.Enter(run.Port, run.Version, "Mallory", mallory);
+         ENetPeer* to = m.Enter(run.Port, run.Version, "Mallet", mallet);
+         ASSERT_NE(from, nullptr);
+         ASSERT_NE(to, nullptr);
+         const std::vector<u8> big(10 * 1024 - 10, 0x5A);
+         u64 sent = 0;
+         const auto until = Clock::now() + seconds(3);
+         while (Clock::now() < until && !m.Gone.count(from)) {
+             // As fast as the link takes them, not faster: what waits in it stays small.
+             while (enet_list_size(&from->outgoingCommands) < 32) {
+                 m.Send(from, big, FRAME_DATA_PLAYER, ENET_PACKET_FLAG_RELIABLE, mallet);
+                 sent += big.size();
+             }
+             m.Pump(milliseconds(1));
+         }
+         m.Pump(milliseconds(500));
+         u64 passed = 0;
+         for (const auto& [peer, bytes] : m.Got)
+             if (peer == to && bytes.size() > 10 && bytes[0] == FRAME_DATA_PLAYER) passed += bytes.size() - 10;
+         run.Found["sent_kB"] = sent / 1024;
+         run.Found["passed_on_kB"] = passed / 1024;
+         run.Found["expelled"] = m.Gone.count(from) ? m.Gone[from] : 0;
+     },
+     nullptr,
+     [](ATTACK_RUN& run, const PeerLog&, const PeerLog&) {
+         EXPECT_EQ(run.Found["expelled"], REASON_RULES);
+         EXPECT_LE(run.Found["passed_on_kB"], 64u * 10u);
+         std::ifstream err(fs::path(run.HostLog).replace_extension(".err"));
+         const std::string said((std::istreambuf_iterator<char>(err)), {});
+         EXPECT_NE(said.find("is disconnected: it has more passed on to others than a machine may"), std::string::npos)
+             << said;
      }},
 };
 

@@ -9,13 +9,15 @@
 //
 //   ostvale-peer --data SAMPLE --dir FOLDER --port PORT --session NAME --name PLAYER
 //                [--host PLAYERS --map MAP] [--ticks TICKS] [--die-at TICK] [--save-at TICK]
-//                [--chat TEXT] [--hello-wait MS] [--join-wait MS]
+//                [--chat TEXT] [--hello-wait MS] [--join-wait MS] [--peer-timeout MS]
 //                [--silent-at TICK --silent-for MS] [--wait-limit MS] --log FILE
 //
 // A client with a chat text says it in the lobby before it takes its seat; every machine
-// writes the lobby's chat to the log as it changes, one line "chat TEXT" each.
+// writes the lobby's chat to the log as it changes, one line "chat TEXT" each, and the
+// game's messages as they come, one line "message TEXT" each.
 // A silent machine keeps its link alive from its tick on, but runs no frame and sends
-// nothing for that long; the wait limit is how long the game waits for a silent machine.
+// nothing for that long; the wait limit is how long the start and the game wait for a
+// silent machine; the peer time-out how long the link takes to find a machine gone.
 //
 // Every wait is bounded: a peer that cannot go on says why on its standard error and
 // exits with 2. One that reaches its last tick, or whose host is gone, exits with 0.
@@ -32,6 +34,7 @@
 
 #include "ai/c_central_services.h"
 #include "ai/c_region_pool.h"
+#include "core/g_message_pool.h"
 #include "core/g_services.h"
 #include "core/global_game_data.h"
 #include "core/l_command_pool.h"
@@ -77,6 +80,7 @@ struct SCRIPT {
     // unless a test asks for the session's own.
     u32 HelloWait = 600000;
     u32 JoinWait = 600000;
+    u32 PeerTimeout = 0;  // 0: the session's own
     u32 SilentAt = 0, SilentFor = 0;
     u32 WaitLimit = 0;  // 0: the game's own
 };
@@ -88,6 +92,7 @@ u32 LastTick = 0;
 bool InGame = false;
 bool Chatted = false;
 std::string ChatShown;
+u32 MessagesLogged = 0;  // the game's messages up to this sequence number are in the log
 // The last frame's tick waited for the other machines.
 bool Holding = false;
 s32 Paced = 0;
@@ -226,6 +231,19 @@ u64 Micros() {
 // between exchanges each holds commands and packages of its own); a command for this
 // machine's player now and then, which only the exchange brings to the others.
 void Game(u64 began, u64 ended) {
+    // The messages posted since the last frame, oldest first.
+    while (lpMESSAGEPOOL) {
+        u16 oldest = G_MESSAGE_NONE;
+        for (u16 i = 0; i < G_MESSAGE_POOL_CAPACITY; i++) {
+            const u32 sequence = lpMESSAGEPOOL->GetText(i) ? lpMESSAGEPOOL->GetPtr(i)->Sequence : 0;
+            if (lpMESSAGEPOOL->GetText(i) && sequence >= MessagesLogged &&
+                (oldest == G_MESSAGE_NONE || sequence < lpMESSAGEPOOL->GetPtr(oldest)->Sequence))
+                oldest = i;
+        }
+        if (oldest == G_MESSAGE_NONE) break;
+        std::fprintf(Log, "message %s\n", lpMESSAGEPOOL->GetText(oldest));
+        MessagesLogged = lpMESSAGEPOOL->GetPtr(oldest)->Sequence + 1;
+    }
     const u32 tick = GLOBAL_GAME_DATA.Tick;
     if (tick == LastTick) return;
     LastTick = tick;
@@ -342,6 +360,7 @@ bool Arguments(int argc, char** argv) {
         else if (key == "--chat") Script.Chat = value;
         else if (key == "--hello-wait") Script.HelloWait = (u32)std::stoul(value);
         else if (key == "--join-wait") Script.JoinWait = (u32)std::stoul(value);
+        else if (key == "--peer-timeout") Script.PeerTimeout = (u32)std::stoul(value);
         else return false;
     }
     return !Script.Data.empty() && !Script.Dir.empty() && !Script.Log.empty() && Script.Port;
@@ -376,6 +395,7 @@ int main(int argc, char** argv) {
     ZephraNet::Settings.GamePort = Script.Port;
     ZephraNet::Settings.HelloWait = Script.HelloWait;
     ZephraNet::Settings.JoinWait = Script.JoinWait;
+    if (Script.PeerTimeout) ZephraNet::Settings.PeerTimeout = Script.PeerTimeout;
     if (Script.WaitLimit) SYS_NET_TIMES.Limit = Script.WaitLimit;
     Z_MAIN_SESSION_SERVICES sessions;
     lpZSERVICES = &sessions;

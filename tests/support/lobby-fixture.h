@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/main_game_setting.h"
+#include "core/sys_net_exchange.h"
 #include "core/z_main_desktop_multiplayer_struct.h"
 #include "framework/zephra-endian.h"
 #include "framework/zephra-net.h"
@@ -72,6 +73,7 @@ protected:
     NetGeneric* savedPlatform = nullptr;
     ZEPNET_SETTINGS savedSettings;
     Z_MAIN_NET_TIMING savedTimes;
+    SYS_NET_TIMING savedLimits;
     char savedName[sizeof GLOBAL_GAME_SETTINGS.PlayerName] = {};
 
     void SetUp() override {
@@ -80,9 +82,10 @@ protected:
         savedPlatform = ZephraNet::Platform;
         savedSettings = ZephraNet::Settings;
         savedTimes = Z_MAIN_NET_TIMES;
+        savedLimits = SYS_NET_TIMES;
         ZephraNet::Platform = &net;
         ZephraNet::Settings = ZEPNET_SETTINGS();
-        Z_MAIN_NET_TIMES.WaitLimit = 3000;
+        SYS_NET_TIMES.Limit = 3000;
         Z_MAIN_NET_TIMES.TransferPause = 20;
         Z_MAIN_MULTIPLAYER_DATA = {};
         std::memcpy(savedName, GLOBAL_GAME_SETTINGS.PlayerName, sizeof savedName);
@@ -96,6 +99,7 @@ protected:
         ZephraNet::Platform = savedPlatform;
         ZephraNet::Settings = savedSettings;
         Z_MAIN_NET_TIMES = savedTimes;
+        SYS_NET_TIMES = savedLimits;
         std::memcpy(GLOBAL_GAME_SETTINGS.PlayerName, savedName, sizeof savedName);
         FrontEndTest::TearDown();
     }

@@ -122,6 +122,11 @@ public:
     }
     // Who dropped whom, in order.
     std::vector<std::pair<u8, u8>> Drops;
+    // A machine is there until it has left.
+    u32 IsConnected(SYS_NET_DPLAY*, u8 slot) override {
+        const END* e = AtSlot(slot);
+        return !e || e->Open;
+    }
 
 private:
     struct END {

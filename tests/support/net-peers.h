@@ -37,8 +37,10 @@ struct PeerLog {
     std::string End;
     std::string Box;  // the network error box's text, when one came up
     int Player = -1;
+    double GameAt = 0, EndAt = 0;  // seconds from the peer's start to its game, and to its end
     std::map<std::string, std::string> Allies;  // "alliesP": whom player P is allied with
     std::vector<std::string> Chat;  // the lobby's chat each time it changed
+    std::vector<std::string> Messages;  // the game's messages as they came
 };
 
 inline PeerLog ReadPeerLog(const std::filesystem::path& path) {
@@ -49,14 +51,25 @@ inline PeerLog ReadPeerLog(const std::filesystem::path& path) {
         std::istringstream words(line);
         std::string first, second;
         words >> first >> second;
-        if (first == "end")
+        // "game P after S s", "end HOW after S s".
+        auto after = [&words]() {
+            std::string word;
+            double seconds = 0;
+            return words >> word >> seconds && word == "after" ? seconds : 0.0;
+        };
+        if (first == "end") {
             log.End = second;
-        else if (first == "box")
+            log.EndAt = after();
+        } else if (first == "box")
             log.Box = line.substr(4);
         else if (first == "chat")
             log.Chat.push_back(line.size() > 5 ? line.substr(5) : "");
-        else if (first == "game")
+        else if (first == "message")
+            log.Messages.push_back(line.size() > 8 ? line.substr(8) : "");
+        else if (first == "game") {
             log.Player = std::stoi(second);
+            log.GameAt = after();
+        }
         else if (first.rfind("allies", 0) == 0)
             log.Allies[first] = second;
         else if (!first.empty() && std::isdigit((unsigned char)first[0]) && !second.empty()) {

@@ -41,6 +41,8 @@ public:
     void Disconnect(SYS_NET_DPLAY*) override { SessionCalls.Disconnects++; }
     void Expel(SYS_NET_DPLAY*, u8, const char*) override {}
     void DropSlot(SYS_NET_DPLAY*, u8) override {}
+    // Nobody is heard leaving.
+    u32 IsConnected(SYS_NET_DPLAY*, u8) override { return 1; }
 
 private:
     static RECORDED_SESSION* Of(SYS_NET_DPLAY* session) { return reinterpret_cast<RECORDED_SESSION*>(session); }

@@ -159,14 +159,15 @@ Rgb Ashlar(s32 x, s32 y) {
 // A great hanging from a rod under the roof to just above the floor: every list, label and
 // panel of the menus, the credits and the lobby lies on its dark field.
 void PaintTapestry(RgbImage& img) {
-    const f32 x0 = 150, x1 = 874, y0 = 18, y1 = 738;
+    const f32 x0 = (f32)(TapestryField.Left - TapestryBorder), x1 = (f32)(TapestryField.Right + TapestryBorder),
+              y0 = (f32)(TapestryField.Top - TapestryBorder), y1 = (f32)(TapestryField.Bottom + TapestryBorder);
     FillRect(img, x0, y0, x1, y1, [&](f32 x, f32 y) {
         const f32 fold = 0.84f + 0.16f * std::cos((x - x0) * 0.035f) * (0.6f + 0.4f * std::sin((y - y0) * 0.01f));
         const f32 weave = 0.94f + 0.06f * ((s32)y % 3 == 0) + 0.05f * Fbm(x * 0.3f, y * 0.3f, 41, 2);
         Rgb cloth{72, 12, 18};
         const f32 bx = std::min(x - x0, x1 - x), by = std::min(y - y0, y1 - y);
         const f32 border = std::min(bx, by);
-        if (border < 12) {
+        if (border < TapestryBorder) {
             // A gold band with a row of diamonds between two dark lines.
             const bool line = (border > 1 && border < 3) || (border > 9 && border < 11);
             const f32 along = bx < by ? y : x;
@@ -242,12 +243,18 @@ void PaintFloor(RgbImage& img) {
     FillRect(img, 0, horizon - 4, 1024, horizon, Solid({40, 32, 28}));
 }
 
+// The brass plate the version is written on; where it is not written (the credits) the plate
+// still carries the hall's tower, engraved at its right end.
 void PaintPlaque(RgbImage& img) {
     FillRect(img, 18, 16, 142, 45, Solid({40, 28, 16}));
     FillRect(img, 20, 18, 140, 43, [](f32 x, f32 y) {
         return Mix({246, 226, 166}, {214, 180, 108}, (y - 18) / 25) * (0.94f + 0.08f * Fbm(x * 0.2f, y * 0.5f, 71, 2));
     });
     for (Pt p : {Pt{25, 23}, Pt{135, 23}, Pt{25, 38}, Pt{135, 38}}) FillEllipse(img, p.x, p.y, 2, 2, Solid({110, 80, 40}));
+    const Rgb engraved{150, 110, 50};
+    FillRect(img, 114, 26, 126, 39, Solid(engraved));
+    for (f32 x : {114.0f, 118.5f, 123.0f}) FillRect(img, x, 22, x + 3, 26, Solid(engraved));
+    FillRect(img, 118.5f, 32, 121.5f, 39, Solid({236, 210, 146}));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -744,33 +751,36 @@ RgbImage Parchment() {
 RgbImage Paper() {
     const s32 w = 360, h = 400;
     RgbImage img(w, h);
-    // The sheet between two rolled ends, its long edges a little ragged.
+    // The sheet between two rolled ends, its long edges a little ragged, wide enough for the
+    // briefing's text and its start button.
     for (s32 y = 20; y < h - 6; y++)
         for (s32 x = 0; x < w; x++) {
-            const f32 ragged = 10 + 4 * Fbm(0.5f, y * 0.08f, x < w / 2 ? 221u : 223u, 3);
+            const f32 ragged = 2 + 4 * Fbm(0.5f, y * 0.08f, x < w / 2 ? 221u : 223u, 3);
             if (x < ragged || x > w - ragged) continue;
             const f32 edge = std::min({x - ragged, w - ragged - x}) / 30;
             Rgb c = ParchmentAt((f32)x * 1.6f, (f32)y * 1.6f, 225) * (0.78f + 0.22f * Clamp01(edge));
             img.Blend(x, y, c, 1);
         }
-    // A full roll at the top, the sheet's curled lower edge at the bottom.
-    for (const auto& [cy, r] : {std::pair{17.0f, 14.0f}, std::pair{(f32)h - 5, 4.5f}}) {
-        FillRect(img, 2, cy - r, w - 2.0f, cy + r, [&, cy = cy, r = r](f32 x, f32 y) {
+    // A full roll at the top, the sheet's curled lower edge at the bottom, their round ends
+    // inside the picture.
+    for (const auto& [cy, r] : {std::pair{17.0f, 14.0f}, std::pair{(f32)h - 5, 3.5f}}) {
+        const f32 end = r * 0.36f + 1, left = end, right = (f32)w - end;
+        FillRect(img, left, cy - r, right, cy + r, [&, cy = cy, r = r](f32 x, f32 y) {
             const f32 t = (y - cy) / r;
             return ParchmentAt(x * 1.6f, y * 4, 227) * (0.62f + 0.45f * std::cos(t * 1.4f) - (t > 0 ? 0.15f * t : 0));
         });
-        for (f32 ex : {2.0f, (f32)w - 2})
+        for (f32 ex : {left, right})
             FillEllipse(img, ex, cy, r * 0.36f, r, [&, cy = cy, r = r](f32, f32 y) { return Rgb{170, 140, 96} * (0.8f + 0.3f * std::cos((y - cy) / r)); });
-        StrokePath(img, {{2, cy - r}, {(f32)w - 2, cy - r}}, 1, MapInk, 0.6f);
-        StrokePath(img, {{2, cy + r}, {(f32)w - 2, cy + r}}, 1, MapInk, 0.6f);
+        StrokePath(img, {{left, cy - r}, {right, cy - r}}, 1, MapInk, 0.6f);
+        StrokePath(img, {{left, cy + r}, {right, cy + r}}, 1, MapInk, 0.6f);
     }
     // A flourish over the text, and a red-ruled place for the start button.
     StrokeLine(img, {70, 46}, {290, 46}, 1.6f, MapInk);
     FillPolygon(img, {{180, 38}, {190, 46}, {180, 54}, {170, 46}}, Solid({150, 30, 24}));
     for (f32 side : {-1.0f, 1.0f}) FillEllipse(img, 180 + side * 114, 46, 3, 3, Solid(MapInk));
-    FillRect(img, 258, 358, 352, 392, [](f32 x, f32 y) { return ParchmentAt(x, y, 229) * 1.06f; });
+    FillRect(img, 258, 357, 352, 391, [](f32 x, f32 y) { return ParchmentAt(x, y, 229) * 1.06f; });
     for (f32 inset : {0.0f, 3.0f})
-        StrokePath(img, {{258 + inset, 358 + inset}, {352 - inset, 358 + inset}, {352 - inset, 392 - inset}, {258 + inset, 392 - inset}, {258 + inset, 358 + inset}},
+        StrokePath(img, {{258 + inset, 357 + inset}, {352 - inset, 357 + inset}, {352 - inset, 391 - inset}, {258 + inset, 391 - inset}, {258 + inset, 357 + inset}},
                    inset ? 0.9f : 1.5f, {150, 30, 24});
     return img;
 }

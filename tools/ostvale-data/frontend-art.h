@@ -13,6 +13,16 @@ struct Place {
     s32 X, Y;
 };
 
+// A part of a picture: left and top inside it, right and bottom just outside.
+struct Area {
+    s32 Left, Top, Right, Bottom;
+};
+
+// The field of the hall's hanging, inside its gold border: what the menus, the credits and
+// the lobby write on it keeps within.
+constexpr s32 TapestryBorder = 12;
+constexpr Area TapestryField = {150 + TapestryBorder, 18 + TapestryBorder, 874 - TapestryBorder, 738 - TapestryBorder};
+
 // The campaign's towns (the top-left corners of their flags) and, per mission, the dots of
 // the road leading to it (their top-left corners).
 extern const Place Towns[20];

@@ -2,7 +2,11 @@
 // construction starts from (foundation and timber skeleton) and the masks that uncover
 // both stages from the ground up; the ware piles in front of the houses; the construction
 // wares at the site; smoke, the owner's pennant, fire; the pig farm's and the stable's
-// animals. Houses are timber-framed or stone with red tiled roofs, a few thatched.
+// animals. Each house type has walls (timber-framed, stone, lime-washed or logs), a roof
+// (red tiles, slate, thatch or shingles; its ridge along the street or its gable to it,
+// hipped or of one slope) and the signs of its trade of its own: the mill's tower and sails,
+// the bakery's oven, the smith's forge chimney and anvil, the butcher's awning and sign,
+// the school's bell, the barracks' walled yard, the chapel's spire.
 //
 // Pictures are drawn in the landscape's projection from the house position's tile: the
 // footprint's ground squares lie on the landscape's squares.
@@ -27,75 +31,89 @@ namespace G = GamePal;
 using Paint::Random;
 using Paint::Shade;
 
-enum class Style { Timber, Stone, Thatch };
+// What a house is built of, what covers it, and the shape of its roof: a ridge running east
+// to west, a ridge running north to south with its gable to the street, four slopes, or one
+// slope falling to the front.
+enum class Walls { Framed, Stone, Whitewash, Logs };
+enum class Cover { Tiles, Slate, Thatch, Shingles };
+enum class Shape { Gable, GableEnd, Hip, LeanTo };
+// The emblem on the board that hangs by the door.
+enum class Sign { None, Saw, Pretzel, Loaf, Swords, Shield, Book, Coin, Wheel, Saddle, Ham, Hide, Tankard, Grapes, Hammer };
+
+// What the plot holds besides the house, and how the house stands on it.
 enum Feature : u32 {
     CHIMNEY = 1,
-    TOWER = 2,      // a round stone tower with a cone roof
-    MINE = 4,       // a timbered entrance into a rock mound
-    BELL = 8,       // a bell turret on the ridge
-    OVEN = 16,      // a bread oven's dome beside the house
-    KILN = 32,      // the charcoal burner's smouldering mound
-    YARD = 64,      // a fenced yard before the house (the animals' places)
-    BIG_DOOR = 128,
+    TOWER = 2,    // a round stone tower with a cone roof
+    MINE = 4,     // a timbered entrance into a rock mound
+    UPPER = 8,    // a second storey
+    OVEN = 16,    // a bread oven's dome beside the house
+    KILN = 32,    // the charcoal burner's smouldering mound
+    YARD = 64,    // a fenced yard before the house (the animals' places)
+    BAY = 128,    // the east side of the plot is the trade's, the house stands west of it
     CRENELS = 256,
-    LOGS = 512,     // a pile of logs beside the house
-    BLOCKS = 1024,  // dressed stones beside the house
-    RACKS = 2048,   // drying racks
-    BARRELS = 4096,
-    SIGN = 8192,
-    UPPER = 16384,  // a second storey
-    MILL = 32768,   // sails on the gable
+    MILL = 512,   // a round tower mill, its sails on the south
+    BIG_DOOR = 1024,
+    SMALL = 2048,  // a hut at the front of its plot
 };
 
 struct Model {
     u8 W, H;  // footprint in tiles
-    Style Kind;
+    Walls Wall;
+    Cover Roof;
+    Shape Form;
     u32 Features;
     f32 WallHeight;
+    Sign Board;
 };
 
-// The house types 0..28 as the house descriptions size them.
+// The house types 0..28 as the house descriptions size them: each its own walls, roof and
+// trade, and what of its trade stands about it (see Trade).
 const Model MODELS[29] = {
-    {2, 2, Style::Timber, CHIMNEY | LOGS, 24},                 //  0 sawmill
-    {2, 2, Style::Stone, CHIMNEY, 24},                          //  1 smelter
-    {3, 2, Style::Stone, CHIMNEY | BARRELS, 24},               //  2 weaponsmith
-    {2, 2, Style::Timber, MINE, 16},                            //  3 coal mine
-    {2, 2, Style::Timber, MINE, 16},                            //  4 iron mine
-    {2, 2, Style::Timber, MINE, 16},                            //  5 gold mine
-    {2, 2, Style::Stone, BELL, 28},                             //  6 chapel
-    {2, 2, Style::Timber, CHIMNEY | OVEN, 24},                  //  7 bakery
-    {2, 2, Style::Thatch, CHIMNEY, 22},                         //  8 field house
-    {2, 2, Style::Thatch, LOGS, 20},                            //  9 woodcutter
-    {3, 2, Style::Stone, CHIMNEY, 24},                          // 10 armoury
-    {3, 3, Style::Timber, BIG_DOOR | BARRELS | UPPER, 30},      // 11 storehouse
-    {3, 2, Style::Thatch, YARD, 20},                            // 12 stable
-    {3, 2, Style::Timber, CHIMNEY | UPPER, 28},                 // 13 school
-    {2, 2, Style::Thatch, BLOCKS, 20},                          // 14 quarry
-    {2, 2, Style::Stone, CHIMNEY | UPPER, 28},                  // 15 mint
-    {3, 2, Style::Thatch, YARD, 18},                            // 16 pig farm
-    {2, 2, Style::Stone, TOWER | CRENELS, 60},                  // 17 lookout tower
-    {2, 2, Style::Timber, CHIMNEY | OVEN, 22},                  // 18 oven
-    {3, 2, Style::Timber, CHIMNEY | LOGS, 24},                  // 19 wood workshop
-    {3, 2, Style::Timber, CHIMNEY | RACKS, 24},                 // 20 leather workshop
-    {3, 3, Style::Stone, BIG_DOOR | CRENELS | UPPER, 32},       // 21 barracks
-    {2, 2, Style::Stone, MILL, 30},                             // 22 mill
-    {2, 2, Style::Thatch, KILN | LOGS, 18},                     // 23 charcoal burner
-    {2, 2, Style::Timber, CHIMNEY, 24},                         // 24 butcher
-    {2, 2, Style::Timber, RACKS | CHIMNEY, 22},                 // 25 tannery
-    {2, 2, Style::Timber, CHIMNEY | LOGS, 24},                  // 26 carpenter
-    {3, 2, Style::Timber, CHIMNEY | SIGN | BARRELS | UPPER, 28},  // 27 inn
-    {2, 2, Style::Thatch, BARRELS, 22},                         // 28 vineyard house
+    {2, 2, Walls::Framed, Cover::Shingles, Shape::Gable, CHIMNEY | BAY, 22, Sign::Saw},           //  0 sawmill
+    {2, 2, Walls::Stone, Cover::Slate, Shape::Gable, CHIMNEY, 22, Sign::None},                   //  1 smelter
+    {3, 2, Walls::Stone, Cover::Tiles, Shape::LeanTo, CHIMNEY, 24, Sign::Swords},                //  2 weaponsmith
+    {2, 2, Walls::Logs, Cover::Shingles, Shape::Gable, MINE, 16, Sign::None},                    //  3 coal mine
+    {2, 2, Walls::Logs, Cover::Shingles, Shape::Gable, MINE, 16, Sign::None},                    //  4 iron mine
+    {2, 2, Walls::Logs, Cover::Shingles, Shape::Gable, MINE, 16, Sign::None},                    //  5 gold mine
+    {2, 2, Walls::Stone, Cover::Slate, Shape::GableEnd, 0, 26, Sign::None},                      //  6 chapel
+    {2, 2, Walls::Framed, Cover::Tiles, Shape::Gable, CHIMNEY | OVEN | BAY, 24, Sign::Pretzel},  //  7 bakery
+    {2, 2, Walls::Whitewash, Cover::Thatch, Shape::Hip, CHIMNEY | BAY, 16, Sign::None},          //  8 field house
+    {2, 2, Walls::Logs, Cover::Shingles, Shape::GableEnd, BAY, 18, Sign::None},                  //  9 woodcutter
+    {3, 2, Walls::Stone, Cover::Slate, Shape::Gable, CHIMNEY, 26, Sign::Shield},                 // 10 armoury
+    {3, 3, Walls::Framed, Cover::Tiles, Shape::Gable, BIG_DOOR | UPPER, 30, Sign::None},         // 11 storehouse
+    {3, 2, Walls::Framed, Cover::Shingles, Shape::Gable, YARD, 18, Sign::None},                  // 12 stable
+    {3, 2, Walls::Whitewash, Cover::Tiles, Shape::Hip, CHIMNEY | UPPER, 28, Sign::Book},         // 13 school
+    {2, 2, Walls::Stone, Cover::Slate, Shape::LeanTo, BAY | SMALL, 18, Sign::None},              // 14 quarry
+    {2, 2, Walls::Stone, Cover::Tiles, Shape::Hip, CHIMNEY | UPPER, 28, Sign::Coin},             // 15 mint
+    {3, 2, Walls::Framed, Cover::Thatch, Shape::Gable, YARD, 14, Sign::None},                    // 16 pig farm
+    {2, 2, Walls::Stone, Cover::Slate, Shape::Gable, TOWER | CRENELS, 60, Sign::None},           // 17 lookout tower
+    {2, 2, Walls::Stone, Cover::Thatch, Shape::GableEnd, CHIMNEY | OVEN | BAY, 20, Sign::Loaf},  // 18 oven
+    {3, 2, Walls::Whitewash, Cover::Shingles, Shape::Gable, CHIMNEY | BAY, 22, Sign::Wheel},     // 19 wood workshop
+    {3, 2, Walls::Framed, Cover::Thatch, Shape::Hip, CHIMNEY | BAY, 22, Sign::Saddle},           // 20 leather workshop
+    {3, 3, Walls::Stone, Cover::Slate, Shape::Hip, BIG_DOOR | CRENELS, 26, Sign::None},          // 21 barracks
+    {2, 2, Walls::Stone, Cover::Shingles, Shape::Gable, MILL, 36, Sign::None},                   // 22 mill
+    {2, 2, Walls::Logs, Cover::Thatch, Shape::LeanTo, KILN | BAY | SMALL, 15, Sign::None},       // 23 charcoal burner
+    {2, 2, Walls::Framed, Cover::Tiles, Shape::GableEnd, CHIMNEY, 22, Sign::Ham},                // 24 butcher
+    {2, 2, Walls::Framed, Cover::Thatch, Shape::Gable, CHIMNEY | BAY, 20, Sign::Hide},           // 25 tannery
+    {2, 2, Walls::Framed, Cover::Tiles, Shape::LeanTo, CHIMNEY | UPPER | BAY, 26, Sign::Hammer},    // 26 carpenter
+    {3, 2, Walls::Framed, Cover::Tiles, Shape::Gable, CHIMNEY | UPPER, 28, Sign::Tankard},       // 27 inn
+    {2, 2, Walls::Whitewash, Cover::Tiles, Shape::Hip, BAY, 18, Sign::Grapes},                   // 28 vineyard house
 };
 
 // The footprint on the ground from the house position's tile, and the building on it.
 struct Plot {
-    f32 X0, Y0, X1, Y1;  // the footprint
+    f32 X0, Y0, X1, Y1;      // the footprint
     f32 BX0, BY0, BX1, BY1;  // the building's walls
-    f32 Wall, Ridge;     // wall top and ridge heights
-    bool AlongX;         // the ridge runs east to west
-    Vec3 Chimney;        // its top
-    Vec3 Flag;           // the pennant's foot
+    f32 Wall, Ridge;         // wall top and ridge heights
+    bool AlongX;             // the ridge runs east to west
+    Vec3 Chimney;            // its top
+    Vec3 Flag;               // the pennant's foot
 };
+
+// The barracks' hall stands at the back of its walled yard.
+constexpr f32 HALL_DEPTH = 44;
+// The mill's tower: its round body narrows from the ground to its cap.
+constexpr f32 MILL_X = 40, MILL_Y = 0, MILL_BASE = 24, MILL_TOP = 19, MILL_CAP = 16;
 
 Plot PlotOf(u32 type) {
     const Model& m = MODELS[type];
@@ -107,20 +125,43 @@ Plot PlotOf(u32 type) {
     const f32 inset = 5;
     p.BX0 = p.X0 + inset, p.BX1 = p.X1 - inset, p.BY0 = p.Y0 + inset, p.BY1 = p.Y1 - inset;
     if (m.Features & YARD) p.BY1 = p.Y0 + 42;  // the yard takes the front
-    if (m.Features & (LOGS | BLOCKS | OVEN | KILN | RACKS)) p.BX1 -= 16;
+    if (m.Features & (BAY | OVEN | KILN)) p.BX1 -= 16;
+    if (m.Features & SMALL) p.BY0 += 30;
+    if (m.Features & MILL) {
+        p.BX0 = MILL_X - MILL_TOP, p.BX1 = MILL_X + MILL_TOP, p.BY0 = MILL_Y - MILL_TOP, p.BY1 = MILL_Y + MILL_TOP;
+    }
     p.Wall = m.WallHeight;
-    // The ridge runs east to west, the gables on the sides, unless the house is much deeper than wide.
-    p.AlongX = (p.BX1 - p.BX0) * 1.4f >= p.BY1 - p.BY0;
-    const f32 half = (p.AlongX ? p.BY1 - p.BY0 : p.BX1 - p.BX0) / 2;
-    p.Ridge = p.Wall + half * 0.9f;
-    if (m.Features & MINE) p.Ridge = p.Wall + 8;
+    p.AlongX = m.Form == Shape::Gable;
+    const f32 halfX = (p.BX1 - p.BX0) / 2, halfY = (p.BY1 - p.BY0) / 2;
     const f32 cx = (p.BX0 + p.BX1) / 2, cy = (p.BY0 + p.BY1) / 2;
+    switch (m.Form) {
+        case Shape::Gable: p.Ridge = p.Wall + halfY * 0.9f; break;
+        case Shape::GableEnd: p.Ridge = p.Wall + halfX * 0.95f; break;
+        case Shape::Hip: p.Ridge = p.Wall + std::min(halfX, halfY) * 0.8f; break;
+        case Shape::LeanTo: p.Ridge = p.Wall + halfY * 0.6f; break;
+    }
+    if (m.Features & MINE) p.Ridge = p.Wall + 8;
+    if (m.Features & MILL) p.Ridge = p.Wall + MILL_CAP;
+    if (type == 21) p.Ridge = p.Wall + HALL_DEPTH / 2 * 0.8f;
     p.Chimney = {p.BX1 - 12, cy - 4, p.Ridge + 4};
-    p.Flag = {p.AlongX ? p.BX0 + 8 : cx, p.AlongX ? cy : p.BY0 + 8, p.Ridge};
+    switch (m.Form) {
+        case Shape::Gable: p.Flag = {p.BX0 + 8, cy, p.Ridge}; break;
+        case Shape::GableEnd: p.Flag = {cx, p.BY0 + 6, p.Ridge}; break;
+        case Shape::Hip: p.Flag = {cx, cy, p.Ridge}; break;
+        case Shape::LeanTo: p.Flag = {p.BX0 + 8, p.BY0 + 4, p.Ridge}; break;
+    }
+    if (m.Features & MILL) p.Flag = {MILL_X, MILL_Y, p.Ridge};
     if (m.Features & TOWER) {
         p.Ridge = p.Wall + 26;
         p.Flag = {40, 0, p.Ridge};
     }
+    // The chapel's spire, the school's bell turret, the barracks' corner tower; the
+    // smelter's furnace and the weaponsmith's forge have chimneys of their own.
+    if (type == 6) p.Flag = {cx, p.BY0 + 7, p.Ridge + 36};
+    if (type == 13) p.Flag = {cx, cy, p.Ridge + 22};
+    if (type == 21) p.Flag = {p.BX0 + 8, p.BY0 + 8, p.Wall + 30};
+    if (type == 1) p.Chimney = {p.BX1 - 9, p.BY0 + 12, p.Ridge + 14};
+    if (type == 2) p.Chimney = {p.BX1 - 9, cy, p.Ridge + 10};
     return p;
 }
 
@@ -148,34 +189,404 @@ u8 StoneWall(const Hit& h, s32 sx, s32 sy) {
     return Shade(G::Stone, mortar ? b - 0.3f : b, sx, sy);
 }
 
-// Red tiles in rows down the slope, or thatch in streaks.
-u8 RoofTiles(const Hit& h, s32 sx, s32 sy, bool alongX) {
-    const f32 u = (alongX ? h.P.x : h.P.y) + 1000.0f, z = h.P.z;
-    const s32 row = (s32)std::floor(z / 3.0f);
-    const f32 shift = (row % 2) ? 2.5f : 0.0f;
-    const bool gap = std::fmod(z, 3.0f) < 0.8f || std::fmod(u + shift, 5.0f) < 0.7f;
-    const f32 b = 0.1f + h.Light * 0.85f + 0.12f * (Random((s32)std::floor((u + shift) / 5.0f), row, 13) - 0.5f);
-    return Shade(G::Roof, gap ? b - 0.3f : b, sx, sy);
+// Lime-washed walls over a plinth of rubble.
+u8 Whitewash(const Hit& h, s32 sx, s32 sy) {
+    if (h.P.z < 4.5f) return Shade(G::Rock, 0.1f + h.Light * 0.7f + 0.2f * (Random(sx, sy, 23) - 0.5f), sx, sy);
+    return Shade(G::Plaster, 0.3f + h.Light * 0.75f + 0.05f * (Random(sx, sy, 29) - 0.5f), sx, sy);
 }
 
-u8 Thatch(const Hit& h, s32 sx, s32 sy) {
-    const f32 streak = Random(sx, (s32)std::floor(h.P.z / 2.0f), 17);
-    return Shade(G::Thatch, 0.05f + h.Light * 0.85f + 0.25f * (streak - 0.5f), sx, sy);
+// Round logs laid one on another, the dark gaps between them.
+u8 LogWall(const Hit& h, s32 sx, s32 sy) {
+    const f32 row = std::fmod(h.P.z, 4.0f) / 4.0f;
+    if (row < 0.15f) return Shade(G::Bark, 0.05f, sx, sy);
+    const f32 round = std::sin(row * 3.1415926f);
+    return Shade(G::Timber, 0.05f + h.Light * 0.5f * (0.55f + 0.45f * round), sx, sy);
 }
 
-// The mill's sails on the south gable, turned by angle from crossed.
+// Rows of tiles, slates, thatch or shingles down a roof's slope.
+u8 RoofCover(const Hit& h, s32 sx, s32 sy, Cover cover, bool alongX) {
+    // Rows run along the slope, as far apart on a flat roof as on a steep one.
+    const f32 u = (alongX ? h.P.x : h.P.y) + 1000.0f, z = h.P.z / std::max(0.3f, std::sqrt(1 - h.N.z * h.N.z));
+    if (cover == Cover::Thatch) {
+        const f32 streak = Random(sx, (s32)std::floor(z / 2.0f), 17);
+        return Shade(G::Thatch, 0.05f + h.Light * 0.85f + 0.25f * (streak - 0.5f), sx, sy);
+    }
+    // Row height, piece width, the ramp and how bright the cover is.
+    const f32 rowH = cover == Cover::Slate ? 2.5f : 3.0f, width = cover == Cover::Shingles ? 6.0f : cover == Cover::Slate ? 4.0f : 5.0f;
+    const G::Ramp ramp = cover == Cover::Tiles ? G::Roof : cover == Cover::Slate ? G::Grey : G::Timber;
+    const f32 base = cover == Cover::Tiles ? 0.1f : cover == Cover::Slate ? 0.15f : 0.0f;
+    const f32 range = cover == Cover::Tiles ? 0.85f : cover == Cover::Slate ? 0.4f : 0.55f;
+    const s32 row = (s32)std::floor(z / rowH);
+    const f32 shift = (row % 2) ? width / 2 : 0.0f;
+    const bool gap = std::fmod(z, rowH) < 0.8f || std::fmod(u + shift, width) < 0.7f;
+    const f32 b = base + h.Light * range + 0.12f * (Random((s32)std::floor((u + shift) / width), row, 13) - 0.5f);
+    return Shade(ramp, gap ? b - 0.3f : b, sx, sy);
+}
+
+// The wall painting of a house's walls by what they are built of.
+u8 WallOf(Walls walls, const Hit& h, s32 sx, s32 sy, f32 top) {
+    switch (walls) {
+        case Walls::Framed: return TimberWall(h, sx, sy, top);
+        case Walls::Stone: return StoneWall(h, sx, sy);
+        case Walls::Whitewash: return Whitewash(h, sx, sy);
+        case Walls::Logs: return LogWall(h, sx, sy);
+    }
+    return 0;
+}
+
+// A roof of one slope over [x0, x1] x [y0, y1], from z1 at the back down to z0 at the front.
+void LeanToRoof(Scene& s, f32 x0, f32 y0, f32 x1, f32 y1, f32 z0, f32 z1, u32 material) {
+    s.Solid({{{0, 0, -1}, {0, 0, z0}},
+             {{-1, 0, 0}, {x0, 0, 0}},
+             {{1, 0, 0}, {x1, 0, 0}},
+             {{0, -1, 0}, {0, y0, 0}},
+             {Render::Normalise({0, z1 - z0, y1 - y0}), {0, y0, z1}}},
+            material);
+}
+
+// The mill's sails on the tower's south side, turned by angle from crossed.
 void Sails(Scene& s, u32 type, f32 turn) {
     const Plot p = PlotOf(type);
     const u32 timber = s.AddMaterial(G::Timber, 0.0f), cloth = s.AddMaterial(G::Linen, -0.05f);
-    const Vec3 hub = {(p.BX0 + p.BX1) / 2, p.BY1 + 3, p.Wall + 8};
+    const Vec3 hub = {MILL_X, p.BY1 + 4, p.Wall + 4};
     s.Sphere(hub, 2.5f, timber);
     for (s32 k = 0; k < 4; k++) {
         const f32 a = 0.785398f + turn + (f32)k * 1.5707963f;
         const Vec3 dir = {std::cos(a), 0, std::sin(a)};
-        for (f32 t = 2; t < 26; t += 1.5f) s.Sphere(hub + dir * t + Vec3{0, 1, 0}, 0.9f, timber);
+        for (f32 t = 2; t < 28; t += 1.5f) s.Sphere(hub + dir * t + Vec3{0, 1, 0}, 0.9f, timber);
         const Vec3 side = {-std::sin(a), 0, std::cos(a)};
-        for (f32 t = 8; t < 26; t += 1.2f)
-            for (f32 w = 1; w < 6; w += 1.2f) s.Sphere(hub + dir * t + side * w + Vec3{0, 1.5f, 0}, 0.75f, cloth);
+        for (f32 t = 8; t < 28; t += 1.2f)
+            for (f32 w = 1; w < 7; w += 1.2f) s.Sphere(hub + dir * t + side * w + Vec3{0, 1.5f, 0}, 0.75f, cloth);
+    }
+}
+
+// The board that hangs from a bracket beside the door, its emblem on the front.
+void HangSign(Scene& s, Sign sign, f32 x, f32 y, f32 z) {
+    if (sign == Sign::None) return;
+    const u32 iron = s.AddMaterial(G::Steel, -0.2f), board = s.AddMaterial(G::Timber, 0.15f);
+    s.Box({x - 0.6f, y, z + 8}, {x + 0.6f, y + 6, z + 9}, iron);  // the bracket
+    for (f32 dx : {-3.5f, 3.5f}) s.Box({x + dx - 0.3f, y + 4.5f, z + 6}, {x + dx + 0.3f, y + 5, z + 8}, iron);
+    s.Box({x - 5, y + 4, z - 1}, {x + 5, y + 5.2f, z + 6.5f}, board);
+    const Vec3 c = {x, y + 6, z + 3};
+    const u32 gold = s.AddMaterial(G::Gold, 0.15f), steel = s.AddMaterial(G::Steel, 0.2f, 1.3f);
+    switch (sign) {
+        case Sign::Saw:
+            s.Box(c + Vec3{-3.5f, 0, -1}, c + Vec3{2.5f, 0.6f, 1}, steel);
+            s.Box(c + Vec3{2.5f, 0, -1.3f}, c + Vec3{4, 0.6f, 1.3f}, s.AddMaterial(G::Timber, -0.2f));
+            break;
+        case Sign::Pretzel:
+            for (s32 k = 0; k < 10; k++) {
+                const f32 a = (f32)k * 0.6283185f;
+                s.Sphere(c + Vec3{std::cos(a) * 2.8f, 0, std::sin(a) * 2.2f}, 0.8f, gold);
+            }
+            break;
+        case Sign::Loaf: s.Ellipsoid(c, {3.4f, 1, 2.2f}, s.AddMaterial(G::Straw, -0.25f)); break;
+        case Sign::Swords:
+            s.Limb(c + Vec3{-3, 0, -2.5f}, c + Vec3{3, 0, 2.5f}, 0.5f, 0.5f, steel);
+            s.Limb(c + Vec3{3, 0, -2.5f}, c + Vec3{-3, 0, 2.5f}, 0.5f, 0.5f, steel);
+            break;
+        case Sign::Shield: s.Ellipsoid(c, {2.6f, 0.8f, 3.2f}, s.AddMaterial(G::Owner, 0.1f)); break;
+        case Sign::Book: s.Box(c + Vec3{-3, 0, -2}, c + Vec3{3, 0.8f, 2}, s.AddMaterial(G::ClothBlue, 0.2f)); break;
+        case Sign::Coin: s.Ellipsoid(c, {2.8f, 0.6f, 2.8f}, gold); break;
+        case Sign::Wheel:
+            for (s32 k = 0; k < 12; k++) {
+                const f32 a = (f32)k * 0.5235988f;
+                s.Sphere(c + Vec3{std::cos(a) * 2.8f, 0, std::sin(a) * 2.8f}, 0.6f, s.AddMaterial(G::Timber, -0.1f));
+            }
+            s.Sphere(c, 0.9f, iron);
+            break;
+        case Sign::Saddle: s.Ellipsoid(c, {3.5f, 1, 1.8f}, s.AddMaterial(G::ClothBrown, 0.2f)); break;
+        case Sign::Ham: s.Ellipsoid(c, {2, 1, 3}, s.AddMaterial(G::Skin, 0.1f)); break;
+        case Sign::Hide: s.Box(c + Vec3{-3, 0, -2.5f}, c + Vec3{3, 0.4f, 2.5f}, s.AddMaterial(G::ClothBrown, -0.1f)); break;
+        case Sign::Tankard:
+            s.Cylinder(c + Vec3{-0.5f, 0, -2.5f}, 2, 5, gold);
+            s.Sphere(c + Vec3{2.3f, 0, 0}, 1, gold);
+            break;
+        case Sign::Grapes:
+            for (s32 k = 0; k < 6; k++)
+                s.Sphere(c + Vec3{(f32)(k % 3) - 1 - (k > 2 ? 0 : 0.5f), 0, 1.5f - (f32)(k / 3) * 1.6f - (k == 5 ? 1.4f : 0)}, 0.9f,
+                         s.AddMaterial(G::Wine, 0.2f));
+            break;
+        case Sign::Hammer:
+            s.Limb(c + Vec3{0, 0, -3}, c + Vec3{0, 0, 2}, 0.5f, 0.5f, s.AddMaterial(G::Timber, -0.1f));
+            s.Box(c + Vec3{-2, 0, 1.5f}, c + Vec3{2, 0.8f, 3}, steel);
+            break;
+        case Sign::None: break;
+    }
+}
+
+// Logs stacked in a pile of two layers, lying east to west from (x, y).
+void LogPile(Scene& s, f32 x, f32 y, u32 bark) {
+    for (s32 i = 0; i < 6; i++) {
+        const f32 z = 2.5f + (f32)(i / 3) * 4.5f, ly = y - (f32)(i % 3) * 5 + (f32)(i / 3) * 2.5f;
+        s.Limb({x, ly, z}, {x + 12, ly, z}, 2.4f, 2.4f, bark);
+    }
+}
+
+// A fence of posts and two rails round [x0, x1] x [y0, y1], open on the north.
+void Fence(Scene& s, f32 x0, f32 y0, f32 x1, f32 y1, u32 timber) {
+    for (f32 x = x0; x <= x1 + 0.1f; x += 10) s.Box({x - 0.8f, y1 - 0.8f, 0}, {x + 0.8f, y1 + 0.8f, 9}, timber);
+    for (f32 y = y0; y <= y1 + 0.1f; y += 10)
+        for (f32 x : {x0, x1}) s.Box({x - 0.8f, y - 0.8f, 0}, {x + 0.8f, y + 0.8f, 9}, timber);
+    for (f32 z : {4.0f, 7.5f}) {
+        s.Box({x0, y1 - 0.5f, z}, {x1, y1 + 0.5f, z + 1}, timber);
+        for (f32 x : {x0, x1}) s.Box({x - 0.5f, y0, z}, {x + 0.5f, y1, z + 1}, timber);
+    }
+}
+
+// What of its trade stands about a house: its work places, its stock and its tools, and
+// what marks the house as the trade's from afar. The places where the inhabitant works
+// (WorkOf) stay clear.
+void Trade(Scene& s, u32 type, const Plot& p, u32 stones, u32 roofs) {
+    const u32 timber = s.AddMaterial(G::Timber, 0.0f), dark = s.AddMaterial(G::Timber, -0.3f);
+    const u32 bark = s.AddMaterial(G::Bark, 0.2f), iron = s.AddMaterial(G::Steel, -0.1f);
+    const u32 straw = s.AddMaterial(G::Straw, 0.05f), rock = s.AddMaterial(G::Rock, 0.0f);
+    const u32 glow = s.AddMaterial(G::Fire, 0.3f), water = s.AddMaterial(G::ClothBlue, 0.1f);
+    const u32 barrel = s.AddMaterial(G::Timber, 0.1f), green = s.AddMaterial(G::Forest, 0.1f);
+    const f32 cx = (p.BX0 + p.BX1) / 2, cy = (p.BY0 + p.BY1) / 2;
+    auto barrels = [&](f32 x, f32 y, s32 n) {
+        for (s32 i = 0; i < n; i++) s.Cylinder({x - (f32)i * 7, y, 0}, 3, 7, barrel);
+    };
+    switch (type) {
+        case 0:  // logs under an open saw shed on the side
+            LogPile(s, p.BX1 + 3, p.BY1 - 6, bark);
+            for (f32 x : {p.BX1 + 2, p.X1 - 2})
+                for (f32 y : {p.BY1 - 24, p.BY1 - 1}) s.Box({x - 1, y - 1, 0}, {x + 1, y + 1, y < p.BY1 - 10 ? 19.0f : 15.0f}, timber);
+            LeanToRoof(s, p.BX1, p.BY1 - 26, p.X1, p.BY1 + 1, 15, 19, roofs);
+            break;
+        case 1:  // the furnace's round stack glowing at its top, a heap of ore
+            s.Cylinder({p.Chimney.x, p.Chimney.y, 0}, 6.5f, p.Chimney.z, stones);
+            s.Cylinder({p.Chimney.x, p.Chimney.y, p.Chimney.z - 0.5f}, 4, 1, glow);
+            s.Ellipsoid({p.BX0 + 4, p.BY1 + 5, 0}, {6, 4, 4}, rock);
+            break;
+        case 2:  // the forge's great chimney, the anvil and the quenching tub
+            s.Box({p.Chimney.x - 5, p.Chimney.y - 5, 0}, {p.Chimney.x + 5, p.Chimney.y + 5, p.Chimney.z}, stones);
+            s.Cylinder({p.BX1 - 10, p.BY1 + 6, 0}, 2.5f, 5, dark);
+            s.Box({p.BX1 - 14, p.BY1 + 4.5f, 5}, {p.BX1 - 6, p.BY1 + 7.5f, 8}, iron);
+            s.Cylinder({p.BX0 + 8, p.BY1 + 5, 0}, 4, 5, barrel);
+            break;
+        case 6: {  // the rose window over the door, and the bell tower with its spire
+            s.Ellipsoid({cx, p.BY1 + 0.5f, p.Wall + 10}, {5, 0.6f, 5}, s.AddMaterial(G::ClothBlue, 0.3f));
+            const f32 ty = p.BY0 + 7;
+            s.Box({cx - 7, ty - 7, 0}, {cx + 7, ty + 7, p.Ridge + 8}, stones);
+            s.Cone({cx, ty, p.Ridge + 8}, 9.5f, 0, 28, roofs);
+            s.Sphere({cx, ty + 7.2f, p.Ridge + 3}, 2.2f, s.AddMaterial(G::Gold, 0.1f));
+            break;
+        }
+        case 7: case 18:  // the oven's dome with its chimney, and sacks or firewood beside
+            s.Ellipsoid({p.BX1 + 9, p.BY1 - 10, 0}, {8, 8, 11}, stones);
+            s.Box({p.BX1 + 6, p.BY1 - 3, 1}, {p.BX1 + 12, p.BY1 - 1, 6}, s.AddMaterial(G::Grey, -0.45f));
+            s.Box({p.BX1 + 7, p.BY1 - 17, 8}, {p.BX1 + 11, p.BY1 - 13, 18}, stones);
+            if (type == 7) {
+                for (s32 i = 0; i < 3; i++) s.Ellipsoid({p.BX0 + 4 + (f32)i * 5, p.BY1 + 4, 3}, {2.4f, 2, 3}, s.AddMaterial(G::Linen, 0));
+            } else {
+                LogPile(s, p.BX0 - 2, p.BY1 + 6, bark);
+            }
+            break;
+        case 8:  // a haystack and sheaves of grain
+            s.Cylinder({p.BX1 + 10, p.BY1 - 14, 0}, 9, 9, straw);
+            s.Cone({p.BX1 + 10, p.BY1 - 14, 9}, 9.5f, 0, 11, straw);
+            s.Limb({p.BX1 + 10, p.BY1 - 14, 17}, {p.BX1 + 10, p.BY1 - 14, 24}, 0.7f, 0.5f, timber);
+            for (s32 i = 0; i < 3; i++) s.Cone({p.BX0 + 4 + (f32)i * 6, p.BY1 + 5, 0}, 2.5f, 1.2f, 8, straw);
+            break;
+        case 9:  // the log pile and the chopping block with its axe
+            LogPile(s, p.BX1 + 3, p.BY1 - 6, bark);
+            s.Cylinder({p.BX0 + 6, p.BY1 + 6, 0}, 3, 5, bark);
+            s.Limb({p.BX0 + 6, p.BY1 + 6, 5}, {p.BX0 + 9, p.BY1 + 6, 12}, 0.5f, 0.5f, timber);
+            s.Box({p.BX0 + 4.5f, p.BY1 + 5.5f, 5}, {p.BX0 + 7, p.BY1 + 6.5f, 7}, iron);
+            break;
+        case 10:  // round shields hung along the front
+            for (f32 x : {p.BX0 + 14, p.BX1 - 36, p.BX1 - 12})
+                s.Ellipsoid({x, p.BY1 + 0.8f, 13}, {4, 1, 4}, s.AddMaterial(G::Owner, 0.0f)),
+                    s.Sphere({x, p.BY1 + 1.8f, 13}, 1.3f, iron);
+            break;
+        case 11:  // the hoist's beam over the big door with a sack on its rope, barrels and crates
+            s.Box({17, p.BY1 - 2, p.Wall - 2}, {23, p.BY1 + 9, p.Wall + 2}, dark);
+            s.Limb({20, p.BY1 + 8, p.Wall - 2}, {20, p.BY1 + 8, 22}, 0.3f, 0.3f, s.AddMaterial(G::Linen, -0.2f));
+            s.Ellipsoid({20, p.BY1 + 8, 19}, {2.6f, 2.2f, 3}, s.AddMaterial(G::Linen, 0));
+            barrels(p.BX1 - 6, p.BY1 + 3, 3);
+            s.Box({p.BX0 + 2, p.BY1 + 1, 0}, {p.BX0 + 10, p.BY1 + 8, 7}, timber);
+            s.Box({p.BX0 + 4, p.BY1 + 2, 7}, {p.BX0 + 10, p.BY1 + 8, 12}, timber);
+            break;
+        case 12: case 16: {  // the yard before the house: a paddock with a trough, or a sty's mud
+            const f32 y0 = p.BY1 + 1, y1 = p.Y1 - 2, x0 = p.X0 + 3, x1 = p.X1 - 3;
+            s.Box({x0, y0, 0}, {x1, y1, 0.6f}, type == 12 ? straw : s.AddMaterial(G::Earth, -0.25f));
+            Fence(s, x0, y0, x1, y1, timber);
+            if (type == 12) {
+                s.Box({x1 - 16, y1 - 12, 0}, {x1 - 4, y1 - 7, 4}, timber);
+                s.Box({x1 - 15, y1 - 11, 3.8f}, {x1 - 5, y1 - 8, 4.2f}, water);
+                s.Box({p.BX1 - 20, y0 + 1, 6}, {p.BX1 - 4, y0 + 3, 12}, dark);  // the hay rack
+                s.Ellipsoid({p.BX1 - 12, y0 + 2, 12}, {8, 2, 2.5f}, straw);
+            } else {
+                s.Box({x1 - 18, y1 - 12, 0}, {x1 - 4, y1 - 7, 3.5f}, stones);
+            }
+            break;
+        }
+        case 13: {  // the bell turret on the roof
+            const f32 z = p.Ridge - 4;
+            s.Box({cx - 8, cy - 8, z - 6}, {cx + 8, cy + 8, z + 2}, timber);
+            for (f32 dx : {-7.0f, 7.0f})
+                for (f32 dy : {-7.0f, 7.0f}) s.Box({cx + dx - 1.2f, cy + dy - 1.2f, z}, {cx + dx + 1.2f, cy + dy + 1.2f, z + 15}, timber);
+            s.Cone({cx, cy + 1, z + 5}, 4.5f, 2, 7, s.AddMaterial(G::Gold, 0.15f));
+            s.HipRoof(cx - 10, cy - 10, cx + 10, cy + 10, z + 15, z + 26, roofs);
+            break;
+        }
+        case 14:  // dressed blocks and the derrick that lifts them
+            for (s32 i = 0; i < 5; i++) {
+                const f32 x = p.BX1 + 4 + (f32)(i % 2) * 7, y = p.BY1 - 18 + (f32)i * 5;
+                s.Box({x, y, 0}, {x + 6, y + 4, 4 + (f32)(i % 3) * 2}, stones);
+            }
+            s.Limb({30, p.BY0 - 14, 0}, {30, p.BY0 - 14, 40}, 2, 1.6f, timber);
+            s.Limb({30, p.BY0 - 14, 36}, {56, p.BY0 - 20, 30}, 1.4f, 1.1f, timber);
+            s.Limb({56, p.BY0 - 20, 30}, {56, p.BY0 - 20, 12}, 0.4f, 0.4f, s.AddMaterial(G::Linen, -0.2f));
+            s.Box({52, p.BY0 - 24, 6}, {60, p.BY0 - 17, 12}, stones);
+            for (s32 i = 0; i < 4; i++) s.Box({6 + (f32)i * 11, p.BY0 - 30, 0}, {15 + (f32)i * 11, p.BY0 - 24, 5 + (f32)(i % 2) * 2}, stones);
+            break;
+        case 15:  // bars before its windows, and a strongbox by the door
+            for (f32 x = p.BX0 + 6; x < p.BX1 - 4; x += 24)
+                for (f32 b = 8.5f; b < 14; b += 1.8f) s.Box({x + b, p.BY1, 10}, {x + b + 0.6f, p.BY1 + 0.8f, 17}, iron);
+            s.Box({p.BX0 + 1, p.BY1 + 2, 0}, {p.BX0 + 9, p.BY1 + 7, 5}, dark);
+            s.Box({p.BX0 + 1, p.BY1 + 1.8f, 2}, {p.BX0 + 9, p.BY1 + 7.2f, 2.8f}, iron);
+            break;
+        case 19:  // a cart wheel against the wall, and logs for the wheelwright
+            LogPile(s, p.BX1 + 3, p.BY1 - 6, bark);
+            for (s32 k = 0; k < 18; k++) {
+                const f32 a = (f32)k * 0.3490659f;
+                s.Sphere({p.BX0 + 10 + std::cos(a) * 8, p.BY1 + 1.5f, 8 + std::sin(a) * 8}, 1.1f, dark);
+            }
+            for (s32 k = 0; k < 4; k++) {
+                const f32 a = (f32)k * 0.7853982f;
+                s.Limb({p.BX0 + 10 - std::cos(a) * 7, p.BY1 + 1.5f, 8 - std::sin(a) * 7},
+                       {p.BX0 + 10 + std::cos(a) * 7, p.BY1 + 1.5f, 8 + std::sin(a) * 7}, 0.5f, 0.5f, timber);
+            }
+            break;
+        case 20: case 25:  // hides on their racks, a saddle on its trestle or the tanner's vats
+            for (s32 i = 0; i < 2; i++) {
+                const f32 y = p.BY1 - 20 + (f32)i * 12;
+                for (f32 x : {p.BX1 + 3, p.BX1 + 14}) s.Box({x - 0.8f, y - 0.8f, 0}, {x + 0.8f, y + 0.8f, 14}, timber);
+                s.Box({p.BX1 + 2, y - 0.8f, 12}, {p.BX1 + 15, y + 0.8f, 13.5f}, timber);
+                s.Box({p.BX1 + 4, y - 0.4f, 5}, {p.BX1 + 13, y + 0.4f, 12}, s.AddMaterial(G::ClothBrown, 0.2f));
+            }
+            if (type == 20) {
+                s.Box({p.BX0 + 2, p.BY1 + 4, 0}, {p.BX0 + 14, p.BY1 + 6, 7}, timber);
+                s.Ellipsoid({p.BX0 + 8, p.BY1 + 5, 8}, {6, 3.5f, 2.5f}, s.AddMaterial(G::ClothBrown, 0.1f));
+            } else {
+                for (f32 x : {p.BX0 + 5, p.BX0 + 16}) {
+                    s.Cylinder({x, p.BY1 + 6, 0}, 4.5f, 6, barrel);
+                    s.Cylinder({x, p.BY1 + 6, 5.6f}, 3.6f, 0.6f, s.AddMaterial(G::Bark, -0.2f));
+                }
+            }
+            break;
+        case 21: {  // the walled yard before the hall, its gate, a weapon rack and a pell
+            const f32 front = p.BY0 + HALL_DEPTH;
+            s.Box({p.BX0, front, 0}, {p.BX1, p.BY1, 0.6f}, s.AddMaterial(G::Sand, 0.0f));
+            auto wall = [&](Vec3 a, Vec3 b) {
+                s.Box(a, b, stones);
+                const bool alongX = b.x - a.x > b.y - a.y;
+                for (f32 t = alongX ? a.x : a.y; t < (alongX ? b.x : b.y) - 2; t += 7)
+                    s.Box(alongX ? Vec3{t, a.y, b.z} : Vec3{a.x, t, b.z},
+                          alongX ? Vec3{t + 3.5f, b.y, b.z + 3} : Vec3{b.x, t + 3.5f, b.z + 3}, stones);
+            };
+            wall({p.BX0, front, 0}, {p.BX0 + 4, p.BY1, 12});
+            wall({p.BX1 - 4, front, 0}, {p.BX1, p.BY1, 12});
+            wall({p.BX0, p.BY1 - 4, 0}, {11, p.BY1, 12});
+            wall({29, p.BY1 - 4, 0}, {p.BX1, p.BY1, 12});
+            for (f32 x : {11.0f, 29.0f}) s.Box({x - 1.5f, p.BY1 - 5, 0}, {x + 1.5f, p.BY1 + 1, 16}, stones);
+            s.Box({p.BX1 - 24, front + 4, 0}, {p.BX1 - 8, front + 6, 9}, dark);
+            for (f32 x = p.BX1 - 22; x < p.BX1 - 9; x += 4)
+                s.Limb({x, front + 6, 0}, {x, front + 6.5f, 16}, 0.4f, 0.3f, iron);
+            s.Limb({p.BX0 + 16, front + 14, 0}, {p.BX0 + 16, front + 14, 14}, 1.6f, 1.4f, timber);
+            s.Limb({p.BX0 + 11, front + 14, 10}, {p.BX0 + 21, front + 14, 10}, 0.8f, 0.8f, timber);
+            // The corner tower of the hall.
+            s.Cylinder({p.BX0 + 8, p.BY0 + 8, 0}, 9, p.Wall + 16, stones);
+            s.Cone({p.BX0 + 8, p.BY0 + 8, p.Wall + 16}, 11, 0, 14, roofs);
+            break;
+        }
+        case 23:  // the kiln, and cords of wood for it
+            s.Ellipsoid({p.BX1 + 9, p.BY1 - 14, 0}, {10, 10, 12}, s.AddMaterial(G::Earth, -0.1f));
+            s.Ellipsoid({p.BX1 + 9, p.BY1 - 14, 10}, {3, 3, 2}, s.AddMaterial(G::Grey, -0.4f));
+            LogPile(s, p.BX0 - 3, p.BY1 + 6, bark);
+            for (f32 x : {p.BX0, p.BX0 + 16, p.BX0 + 32}) LogPile(s, x, p.BY0 - 12, bark);
+            break;
+        case 24:  // a striped awning over the shop's board, hams hanging under it
+            for (s32 k = 0; k < 8; k++) {
+                const f32 x = 27 + (f32)k * 5;
+                s.Box({x, p.BY1, 11}, {x + 5, p.BY1 + 8, 12}, k % 2 ? s.AddMaterial(G::Linen, 0.1f) : s.AddMaterial(G::Roof, 0.1f));
+            }
+            for (f32 x : {44.0f, 52.0f, 60.0f}) s.Ellipsoid({x, p.BY1 + 5, 7.5f}, {2, 1.6f, 3}, s.AddMaterial(G::Skin, -0.1f));
+            s.Box({40, p.BY1 + 1, 0}, {66, p.BY1 + 5, 4}, timber);
+            break;
+        case 26:  // boards stacked by the workshop and a sawhorse
+            for (s32 i = 0; i < 6; i++)
+                s.Box({p.BX1 + 2, p.BY1 - 22 + (f32)(i % 2), (f32)i * 1.6f}, {p.BX1 + 16, p.BY1 - 6 + (f32)(i % 2), (f32)i * 1.6f + 1.3f}, timber);
+            for (f32 x : {p.BX0 + 3, p.BX0 + 13}) s.Limb({x, p.BY1 + 6, 0}, {x + 1, p.BY1 + 6, 7}, 0.6f, 0.6f, timber);
+            s.Box({p.BX0 + 2, p.BY1 + 5, 7}, {p.BX0 + 15, p.BY1 + 7, 8.5f}, dark);
+            break;
+        case 27:  // dormers on the roof, a bench by the door, barrels
+            for (f32 x : {p.BX0 + 22, p.BX1 - 22}) {
+                s.Box({x - 7, cy + 4, p.Wall - 2}, {x + 7, p.BY1 - 4, p.Wall + 9}, s.AddMaterial(G::Plaster, 0.1f));
+                s.Box({x - 3, p.BY1 - 4.2f, p.Wall + 1}, {x + 3, p.BY1 - 3.8f, p.Wall + 7}, s.AddMaterial(G::ClothBlue, 0.1f));
+                s.GableRoof(x - 9, cy + 2, x + 9, p.BY1 - 2, p.Wall + 9, p.Wall + 16, false, roofs);
+            }
+            s.Box({p.BX0 + 2, p.BY1 + 3, 4}, {p.BX0 + 14, p.BY1 + 7, 5.5f}, timber);
+            barrels(p.BX1 - 6, p.BY1 + 3, 3);
+            break;
+        case 28:  // the wine press and a pergola of vines beside the house
+            s.Cylinder({p.BX1 + 9, p.BY1 - 4, 0}, 6, 7, barrel);
+            for (f32 x : {p.BX1 + 3, p.BX1 + 15}) s.Box({x - 1, p.BY1 - 5, 0}, {x + 1, p.BY1 - 3, 18}, dark);
+            s.Box({p.BX1 + 2, p.BY1 - 5, 16}, {p.BX1 + 16, p.BY1 - 3, 18}, dark);
+            s.Limb({p.BX1 + 9, p.BY1 - 4, 16}, {p.BX1 + 9, p.BY1 - 4, 8}, 0.8f, 0.8f, iron);
+            for (f32 y : {p.BY0 + 6, p.BY0 + 24}) {
+                for (f32 x : {p.BX1 + 3, p.BX1 + 17}) s.Box({x - 0.8f, y - 0.8f, 0}, {x + 0.8f, y + 0.8f, 16}, timber);
+                for (f32 x = p.BX1 + 3; x <= p.BX1 + 17; x += 3.5f) s.Sphere({x, y, 16}, 3, green);
+            }
+            barrels(p.BX1 - 4, p.BY1 + 4, 2);
+            break;
+        default: break;
+    }
+}
+
+// A mound of rock with a timbered mouth facing south, and what each mine brings out of
+// it: the coal mine's black heap under its winch, the iron mine's red ore by its shed, the
+// gold mine's bright ore under its crane.
+void Mine(Scene& s, u32 type, u32 roofs) {
+    const u32 timber = s.AddMaterial(G::Timber, 0.0f), iron = s.AddMaterial(G::Steel, -0.1f);
+    const G::Ramp face = type == 3 ? G::Grey : type == 4 ? G::Roof : G::Sand;
+    const f32 dim = type == 3 ? -0.25f : type == 4 ? -0.35f : 0.0f;
+    Render::Material mound;
+    mound.Paint = [face, dim](const Hit& h, s32 sx, s32 sy) -> u8 {
+        // Grass over the top of the rock, boulders and cracks in its face.
+        const f32 n = Paint::Fractal(h.P.x, h.P.y + h.P.z, 8, 64, 31);
+        if (h.N.z > 0.8f && n > 0.42f) return Shade(G::Grass, 0.1f + 0.8f * h.Light, sx, sy);
+        return Shade(face, dim + 0.05f + 0.85f * h.Light + 0.3f * (n - 0.5f), sx, sy);
+    };
+    s.Ellipsoid({40, -6, -6}, {38, 32, 26}, s.AddMaterial(mound));
+    s.Box({8, 26, 0}, {32, 36, 18}, timber);
+    s.Box({11, 30, 0}, {29, 37, 15}, s.AddMaterial(G::Grey, -0.45f));
+    s.GableRoof(6, 24, 34, 38, 17, 23, false, roofs);
+    const u32 ore = type == 3 ? s.AddMaterial(G::Grey, -0.45f) : type == 4 ? s.AddMaterial(G::Roof, -0.2f) : s.AddMaterial(G::Gold, 0.1f);
+    // A cart of what it digs before the mouth.
+    s.Box({40, 28, 3}, {52, 36, 9}, timber);
+    s.Ellipsoid({46, 32, 9}, {5, 3.5f, 2.5f}, ore);
+    for (f32 x : {42.0f, 50.0f}) s.Cylinder({x, 36.5f, 0}, 2.4f, 1, iron);
+    switch (type) {
+        case 3:  // the winch's frame over the mound, and the coal heap
+            for (f32 x : {6.0f, 34.0f}) s.Limb({x, 14, 0}, {20, 14, 40}, 1.2f, 1, timber);
+            s.Limb({14, 14, 40}, {26, 14, 40}, 1.4f, 1.4f, timber);
+            s.Limb({20, 14, 40}, {20, 24, 20}, 0.3f, 0.3f, iron);
+            s.Ellipsoid({62, 14, 0}, {12, 9, 9}, ore);
+            break;
+        case 4:  // a heap of red ore and the miners' shed
+            s.Ellipsoid({-2, 30, 0}, {7, 5, 5}, ore);
+            s.Box({56, 6, 0}, {76, 22, 12}, s.AddMaterial(G::Bark, 0.25f));
+            s.GableRoof(54, 4, 78, 24, 12, 20, true, roofs);
+            break;
+        default:  // the crane that hoists the gold ore
+            s.Limb({64, 20, 0}, {64, 20, 38}, 1.3f, 1.1f, timber);
+            s.Limb({64, 20, 34}, {46, 26, 30}, 0.9f, 0.7f, timber);
+            s.Limb({46, 26, 30}, {46, 26, 16}, 0.3f, 0.3f, iron);
+            s.Cylinder({46, 26, 12}, 3, 4, s.AddMaterial(G::Timber, 0.2f));
+            break;
     }
 }
 
@@ -184,24 +595,21 @@ void Sails(Scene& s, u32 type, f32 turn) {
 void BuildHouse(Scene& s, u32 type, bool skeleton, bool stillSails = false) {
     const Model& m = MODELS[type];
     const Plot p = PlotOf(type);
-    const bool stone = m.Kind == Style::Stone;
     const f32 doorX = 20, wallTop = p.Wall;
     const u32 timber = s.AddMaterial(G::Timber, 0.0f);
     const u32 darkTimber = s.AddMaterial(G::Timber, -0.3f);
     const u32 plinth = s.AddMaterial(G::Earth, 0.05f);
-    const u32 straw = s.AddMaterial(G::Straw, 0.0f);
     const u32 bark = s.AddMaterial(G::Bark, 0.2f);
-    const u32 iron = s.AddMaterial(G::Steel, -0.1f);
-    const u32 smoke = s.AddMaterial(G::Grey, 0.3f);
-    (void)smoke;
+    // The barracks' hall stands at the back of its yard, every other house on its plot.
+    const f32 front = type == 21 ? p.BY0 + HALL_DEPTH : p.BY1;
     // The levelled ground of the building, with a footing of stone under its walls.
     s.Box({p.BX0 - 1, p.BY0 - 1, 0}, {p.BX1 + 1, p.BY1 + 1, 1.0f}, plinth);
     const u32 footing = s.AddMaterial(G::Rock, 0.0f);
-    if (!(m.Features & (MINE | TOWER))) {
-        s.Box({p.BX0 - 1, p.BY1 - 2, 0}, {p.BX1 + 1, p.BY1 + 1, 2.5f}, footing);
+    if (!(m.Features & (MINE | TOWER | MILL))) {
+        s.Box({p.BX0 - 1, front - 2, 0}, {p.BX1 + 1, front + 1, 2.5f}, footing);
         s.Box({p.BX0 - 1, p.BY0 - 1, 0}, {p.BX1 + 1, p.BY0 + 2, 2.5f}, footing);
-        s.Box({p.BX0 - 1, p.BY0, 0}, {p.BX0 + 2, p.BY1, 2.5f}, footing);
-        s.Box({p.BX1 - 2, p.BY0, 0}, {p.BX1 + 1, p.BY1, 2.5f}, footing);
+        s.Box({p.BX0 - 1, p.BY0, 0}, {p.BX0 + 2, front, 2.5f}, footing);
+        s.Box({p.BX1 - 2, p.BY0, 0}, {p.BX1 + 1, front, 2.5f}, footing);
     }
     if (skeleton) {
         // Corner posts, posts along the walls and the top plates, with a scaffold before it.
@@ -218,13 +626,13 @@ void BuildHouse(Scene& s, u32 type, bool skeleton, bool stillSails = false) {
     }
     // Walls, with the door on the south wall of the position's column and windows.
     Render::Material wall;
-    const f32 yard = m.Features & YARD ? 1.0f : 0.0f;
-    (void)yard;
+    const Walls walls = m.Wall;
+    const bool upper = m.Features & UPPER;
     wall.Paint = [=](const Hit& h, s32 sx, s32 sy) -> u8 {
         const bool south = h.N.y > 0.7f, side = std::fabs(h.N.x) > 0.7f;
         const f32 u = Along(h), z = h.P.z;
         if (south && std::fabs(u - doorX) < 5.0f && z < 15.0f) {
-            // The door: planks in a dark frame, opened wide on the big barns.
+            // The door: planks in a dark frame.
             if (std::fabs(u - doorX) > 4.0f || z > 14.0f) return Shade(G::Timber, 0.15f, sx, sy);
             return Shade(G::Timber, 0.2f + 0.35f * h.Light + (std::fmod(u + 100, 2.5f) < 0.6f ? -0.2f : 0.0f), sx, sy);
         }
@@ -235,14 +643,23 @@ void BuildHouse(Scene& s, u32 type, bool skeleton, bool stillSails = false) {
                 return Shade(G::ClothBlue, 0.1f + 0.25f * h.Light, sx, sy);
             }
         }
-        if (z > wallTop * 0.55f && (m.Features & UPPER) && std::fabs(z - wallTop * 0.55f) < 1.0f)
-            return Shade(G::Timber, 0.3f, sx, sy);
-        return stone ? StoneWall(h, sx, sy) : TimberWall(h, sx, sy, wallTop);
+        if (upper && std::fabs(z - wallTop * 0.55f) < 1.0f) return Shade(G::Timber, 0.3f, sx, sy);
+        return WallOf(walls, h, sx, sy, wallTop);
     };
-    const u32 walls = s.AddMaterial(wall);
+    const u32 wallMaterial = s.AddMaterial(wall);
+    // The roof's cover; the gable that faces the street is wall under dark barge boards.
     Render::Material roof;
-    const bool thatch = m.Kind == Style::Thatch, along = p.AlongX;
-    roof.Paint = [=](const Hit& h, s32 sx, s32 sy) -> u8 { return thatch ? Thatch(h, sx, sy) : RoofTiles(h, sx, sy, along); };
+    const Cover cover = m.Roof;
+    const bool alongX = p.AlongX, gableEnd = m.Form == Shape::GableEnd;
+    const f32 over = 3, cx = (p.BX0 + p.BX1) / 2, half = (p.BX1 - p.BX0) / 2 + over, rise = p.Ridge - p.Wall;
+    roof.Paint = [=](const Hit& h, s32 sx, s32 sy) -> u8 {
+        if (h.N.y > 0.9f) {
+            const f32 edge = p.Wall + rise * (1 - std::fabs(h.P.x - cx) / half);
+            if (gableEnd && h.P.z > edge - 1.8f) return Shade(G::Timber, 0.1f + 0.3f * h.Light, sx, sy);
+            return WallOf(walls, h, sx, sy, wallTop);
+        }
+        return RoofCover(h, sx, sy, cover, alongX);
+    };
     const u32 roofs = s.AddMaterial(roof);
     Render::Material stoneWall;
     stoneWall.Paint = [](const Hit& h, s32 sx, s32 sy) { return StoneWall(h, sx, sy); };
@@ -261,89 +678,34 @@ void BuildHouse(Scene& s, u32 type, bool skeleton, bool stillSails = false) {
         return;
     }
     if (m.Features & MINE) {
-        // A mound of rock with a timbered mouth facing south.
-        Render::Material mound;
-        mound.Paint = [](const Hit& h, s32 sx, s32 sy) -> u8 {
-            // Grass over the top of the rock, boulders and cracks in its face.
-            const f32 n = Paint::Fractal(h.P.x, h.P.y + h.P.z, 8, 64, 31);
-            if (h.N.z > 0.8f && n > 0.42f) return Shade(G::Grass, 0.1f + 0.8f * h.Light, sx, sy);
-            return Shade(G::Rock, 0.05f + 0.85f * h.Light + 0.3f * (n - 0.5f), sx, sy);
-        };
-        s.Ellipsoid({40, -6, -6}, {38, 32, 26}, s.AddMaterial(mound));
-        s.Box({8, 26, 0}, {32, 36, 18}, timber);
-        s.Box({11, 30, 0}, {29, 37, 15}, s.AddMaterial(G::Grey, -0.45f));
-        s.GableRoof(6, 24, 34, 38, 17, 23, false, roofs);
-        // A cart of ore before the mouth.
-        s.Box({40, 28, 3}, {52, 36, 9}, timber);
-        s.Ellipsoid({46, 32, 9}, {5, 3.5f, 2.5f}, type == 3 ? s.AddMaterial(G::Grey, -0.4f)
-                                                 : type == 4 ? s.AddMaterial(G::Roof, -0.1f)
-                                                             : s.AddMaterial(G::Gold, 0.1f));
-        for (f32 x : {42.0f, 50.0f}) s.Cylinder({x, 36.5f, 0}, 2.4f, 1, iron);
+        Mine(s, type, roofs);
         return;
     }
-    s.Box({p.BX0, p.BY0, 2.5f}, {p.BX1, p.BY1, p.Wall}, walls);
-    const f32 over = 3;
-    if (p.AlongX) s.GableRoof(p.BX0 - over, p.BY0 - over, p.BX1 + over, p.BY1 + over, p.Wall, p.Ridge, true, roofs);
-    else s.GableRoof(p.BX0 - over, p.BY0 - over, p.BX1 + over, p.BY1 + over, p.Wall, p.Ridge, false, roofs);
-    if (m.Features & CHIMNEY) s.Box(p.Chimney - Vec3{2.5f, 2.5f, 16}, p.Chimney + Vec3{2.5f, 2.5f, 0}, stones);
-    if (m.Features & BELL) {
-        const Vec3 b = {(p.BX0 + p.BX1) / 2, (p.BY0 + p.BY1) / 2, p.Ridge - 6};
-        s.Box(b - Vec3{5, 5, 0}, b + Vec3{5, 5, 12}, stones);
-        s.Cone(b + Vec3{0, 0, 12}, 7.5f, 0, 12, roofs);
-        s.Sphere(b + Vec3{0, 5.2f, 7}, 2.2f, s.AddMaterial(G::Gold, 0.1f));
+    if (m.Features & MILL) {
+        // The tower narrowing to its cap, the door at its foot, the sails on its south.
+        s.Cone({MILL_X, MILL_Y, 0}, MILL_BASE, MILL_TOP, p.Wall, stones);
+        s.Cone({MILL_X, MILL_Y, p.Wall}, MILL_TOP + 2, 0, MILL_CAP, roofs);
+        s.Box({doorX - 4, 13, 0}, {doorX + 4, 16.5f, 13}, darkTimber);
+        s.Box({MILL_X - 3, MILL_Y + MILL_TOP + 1, 22}, {MILL_X + 3, MILL_Y + MILL_TOP + 2.5f, 28}, s.AddMaterial(G::ClothBlue, 0.1f));
+        if (stillSails) Sails(s, type, 0);
+        return;
     }
-    if ((m.Features & MILL) && stillSails) Sails(s, type, 0);
+    s.Box({p.BX0, p.BY0, 2.5f}, {p.BX1, front, p.Wall}, wallMaterial);
+    switch (m.Form) {
+        case Shape::Gable: s.GableRoof(p.BX0 - over, p.BY0 - over, p.BX1 + over, front + over, p.Wall, p.Ridge, true, roofs); break;
+        case Shape::GableEnd: s.GableRoof(p.BX0 - over, p.BY0, p.BX1 + over, front, p.Wall, p.Ridge, false, roofs); break;
+        case Shape::Hip: s.HipRoof(p.BX0 - over, p.BY0 - over, p.BX1 + over, front + over, p.Wall, p.Ridge, roofs); break;
+        case Shape::LeanTo: LeanToRoof(s, p.BX0 - over, p.BY0 - over, p.BX1 + over, front + over, p.Wall, p.Ridge, roofs); break;
+    }
+    if ((m.Features & CHIMNEY) && type != 1 && type != 2)
+        s.Box(p.Chimney - Vec3{2.5f, 2.5f, p.Chimney.z - p.Wall}, p.Chimney + Vec3{2.5f, 2.5f, 0}, stones);
     if (m.Features & CRENELS) {
         for (f32 x = p.BX0; x < p.BX1 - 2; x += 8)
-            for (f32 y : {p.BY0, p.BY1 - 4}) s.Box({x, y, p.Wall}, {x + 4, y + 4, p.Wall + 5}, stones);
-        s.Cylinder({p.BX0 + 4, p.BY1 - 4, 0}, 7, p.Wall + 12, stones);
-        s.Cone({p.BX0 + 4, p.BY1 - 4, p.Wall + 12}, 8, 0, 12, roofs);
+            for (f32 y : {p.BY0, front - 4}) s.Box({x, y, p.Wall}, {x + 4, y + 4, p.Wall + 5}, stones);
     }
-    if (m.Features & BIG_DOOR) s.Box({doorX - 9, p.BY1 - 0.5f, 2.5f}, {doorX + 9, p.BY1 + 0.5f, 20}, darkTimber);
-    if (m.Features & OVEN) {
-        s.Ellipsoid({p.BX1 + 9, p.BY1 - 10, 0}, {8, 8, 11}, stones);
-        s.Box({p.BX1 + 6, p.BY1 - 3, 1}, {p.BX1 + 12, p.BY1 - 1, 6}, s.AddMaterial(G::Grey, -0.45f));
-    }
-    if (m.Features & KILN) {
-        s.Ellipsoid({p.BX1 + 9, p.BY1 - 14, 0}, {10, 10, 12}, s.AddMaterial(G::Earth, -0.1f));
-        s.Ellipsoid({p.BX1 + 9, p.BY1 - 14, 10}, {3, 3, 2}, s.AddMaterial(G::Grey, -0.4f));
-    }
-    if (m.Features & LOGS)
-        for (s32 i = 0; i < 6; i++) {
-            const f32 z = 2.5f + (f32)(i / 3) * 4.5f, y = p.BY1 - 6 - (f32)(i % 3) * 5 + (f32)(i / 3) * 2.5f;
-            s.Limb({p.BX1 + 3, y, z}, {p.BX1 + 15, y, z}, 2.4f, 2.4f, bark);
-        }
-    if (m.Features & BLOCKS)
-        for (s32 i = 0; i < 5; i++) {
-            const f32 x = p.BX1 + 4 + (f32)(i % 2) * 7, y = p.BY1 - 18 + (f32)i * 5;
-            s.Box({x, y, 0}, {x + 6, y + 4, 4 + (f32)(i % 3) * 2}, stones);
-        }
-    if (m.Features & RACKS)
-        for (s32 i = 0; i < 2; i++) {
-            const f32 y = p.BY1 - 20 + (f32)i * 12;
-            for (f32 x : {p.BX1 + 3, p.BX1 + 14}) s.Box({x - 0.8f, y - 0.8f, 0}, {x + 0.8f, y + 0.8f, 14}, timber);
-            s.Box({p.BX1 + 2, y - 0.8f, 12}, {p.BX1 + 15, y + 0.8f, 13.5f}, timber);
-            s.Box({p.BX1 + 4, y - 0.4f, 5}, {p.BX1 + 13, y + 0.4f, 12}, s.AddMaterial(G::ClothBrown, 0.2f));
-        }
-    if (m.Features & BARRELS)
-        for (s32 i = 0; i < 3; i++) s.Cylinder({p.BX1 - 6 - (f32)i * 7, p.BY1 + 3, 0}, 3, 7, s.AddMaterial(G::Timber, 0.1f));
-    if (m.Features & SIGN) {
-        s.Box({doorX + 7, p.BY1 + 1, 20}, {doorX + 8, p.BY1 + 8, 21}, iron);
-        s.Box({doorX + 7, p.BY1 + 4, 13}, {doorX + 8.5f, p.BY1 + 9, 19}, s.AddMaterial(G::Gold, 0.0f));
-    }
-    if (m.Features & YARD) {
-        // A fence round the yard before the house, and straw on its ground.
-        const f32 y0 = p.BY1 + 1, y1 = p.Y1 - 2, x0 = p.X0 + 3, x1 = p.X1 - 3;
-        s.Box({x0, y0, 0}, {x1, y1, 0.6f}, straw);
-        for (f32 x = x0; x <= x1; x += 10)
-            for (f32 y : {y1}) s.Box({x - 0.8f, y - 0.8f, 0}, {x + 0.8f, y + 0.8f, 9}, timber);
-        for (f32 y = y0; y <= y1; y += 10)
-            for (f32 x : {x0, x1}) s.Box({x - 0.8f, y - 0.8f, 0}, {x + 0.8f, y + 0.8f, 9}, timber);
-        for (f32 z : {4.0f, 7.5f}) {
-            s.Box({x0, y1 - 0.5f, z}, {x1, y1 + 0.5f, z + 1}, timber);
-            for (f32 x : {x0, x1}) s.Box({x - 0.5f, y0, z}, {x + 0.5f, y1, z + 1}, timber);
-        }
-    }
+    if (m.Features & BIG_DOOR) s.Box({doorX - 9, front - 0.5f, 2.5f}, {doorX + 9, front + 0.5f, 20}, darkTimber);
+    Trade(s, type, p, stones, roofs);
+    HangSign(s, m.Board, doorX + 13, front, 16);
 }
 
 // The rectangle every picture of a house type is drawn in, from the position's tile.

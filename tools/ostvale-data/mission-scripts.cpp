@@ -137,13 +137,14 @@ MissionScript TrainingCourse() {
     HighStreet(s);
     // An inn at the west end of the high street, so that the town eats before it has learnt
     // to build, with its keeper and the school's; serfs and builders enough to raise the
-    // course's ten houses within 40 minutes, one after the other; and the food the town
-    // lives on until the course has taught it to make its own, two meals a head, so that a
-    // steward slower than the course is not left to starve.
+    // course's ten houses within 40 minutes, one after the other; the food the town lives
+    // on until the course has taught it to make its own, two meals a head, so that a
+    // steward slower than the course is not left to starve; and stone for the long roads
+    // to the rocks and to the woods, laid before the quarry cuts any.
     s.Key("SET_HOUSE", {INN, 20, 50});
     for (s32 x = 20; x < 23; x++) s.Key("SET_STREET", {x, 51});
     for (s32 type : {KEEPER, KEEPER, SERF, SERF, SERF, SERF, BUILDER, BUILDER}) s.Key("SET_UNIT_BY_STOCK", {type});
-    s.Key("ADD_WARE", {BREAD, 40}).Key("ADD_WARE", {SAUSAGE, 30});
+    s.Key("ADD_WARE", {BREAD, 40}).Key("ADD_WARE", {SAUSAGE, 30}).Key("ADD_WARE", {STONE, 15});
     for (s32 type : {SCHOOL, INN, QUARRY, WOODCUTTER, SAWMILL, FIELD, MILL, BAKERY, PIGFARM, BUTCHER, TANNERY})
         s.Key("RELEASE_HOUSE", {type});
     s.Key("CENTER_SCREEN", {30, 50});
@@ -209,7 +210,8 @@ void Camp(MissionScript& s, s32 x, const s32 (&houses)[4][2], s32 armyX, s32 fac
     for (u32 k = 0; k < 4; k++) s.Key("SET_HOUSE", {types[k], houses[k][0], houses[k][1]});
     Town(s, x, 35);
     for (s32 type : {RECRUIT, RECRUIT, RECRUIT, RECRUIT, KEEPER, KEEPER}) s.Key("SET_UNIT_BY_STOCK", {type});
-    s.Key("ADD_WARE", {WINE, 6}).Key("ADD_WARE", {COIN, 4});
+    // Stone too for a road to the rocks, which lie far from either camp.
+    s.Key("ADD_WARE", {WINE, 6}).Key("ADD_WARE", {COIN, 4}).Key("ADD_WARE", {STONE, 25});
     for (s32 ware = FIRST_WEAPON; ware <= LAST_WEAPON; ware++) s.Key("ADD_WEAPON", {ware, 3});
     const struct {
         s32 Type, Width, Count;

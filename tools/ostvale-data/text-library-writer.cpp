@@ -15,6 +15,11 @@ using Texts = std::map<u16, std::string>;
 // Number 200 needs a text of its own for the program's credits to be shown.
 const char* const CreditsMarker = "Credits";
 
+// The load list before a game (front end) and the one in a game name a free slot and the
+// automatic save alike. "Automatic save" also labels the settings' option that makes it.
+const char* const EmptySlot = "Empty slot";
+const char* const AutomaticSave = "Automatic save";
+
 const Texts GameTexts = {
     // Shown where a view has no text.
     {0, ""},
@@ -95,8 +100,8 @@ const Texts GameTexts = {
     {195, "How loud the game is"},
     // The save-game list: the names of empty slots, and how a save is named (the mission,
     // the hours and the minutes played).
-    {202, "Empty slot"},
-    {203, "Automatic save"},
+    {202, EmptySlot},
+    {203, AutomaticSave},
     {204, "Fast scrolling"},
     {205, "Mission %d, %d:%02d"},
     {206, "Network game %d, %d:%02d"},
@@ -115,14 +120,16 @@ const Texts GameTexts = {
     {227, "Takes in:"},
     {228, "Condition"},
     {229, "Makes"},
-    {230, "The builders are at work. Serfs bring the boards and stones as they are needed."},
+    {230, "Builders raise the house from the boards and stones that serfs bring by road."},
     {231, "Tear it down"},
     {232, "Shall this house be torn down? What stands in it is lost."},
     {233, "Tear the house down for good"},
     {234, "Order one less (right click: ten)"},
     {235, "Order one more (right click: ten)"},
+    {236, "The builders wait for boards, and your storehouses have none left."},
     {237, "The soldier before"},
     {238, "The next soldier"},
+    {239, "The builders wait for stone, and your storehouses have none left."},
     {240, "Arm a recruit as this soldier"},
     {241, "The next trade"},
     {242, "The trade before"},
@@ -209,8 +216,8 @@ const Texts GameTexts = {
     // The steps of the training course, each asking for the next house.
     {500, "Your folk eat at the inn: keep it stocked with bread and sausage as the town grows."},
     {501, "Welcome, steward! Every trade is learnt at the school: build one near your storehouse."},
-    {502, "Stone is wanted for every wall. Build a quarry beside the grey rocks."},
-    {503, "Timber comes first. Build a woodcutter's hut where the trees stand thick."},
+    {502, "Walls and roads want stone. Build a quarry by the grey rocks, with a road to its door."},
+    {503, "Timber comes first. Build a woodcutter's hut and its road where the trees stand thick."},
     {504, "Logs alone raise no roof. Build a sawmill; the school trains its joiner."},
     {505, "Build a farmstead on open ground; its farmer sows and reaps the grain."},
     {506, "Grain is ground into flour at the mill. Build a mill."},
@@ -226,7 +233,7 @@ const Texts FrontEndTexts = {
     {3, "New Campaign"},
     {8, "Credits"},
     {9, "Quit"},
-    {10, "- empty slot -"},
+    {10, EmptySlot},
     {11, "Load a Game"},
     {12, "Begin"},
     {13, "Try Again"},
@@ -246,8 +253,10 @@ const Texts FrontEndTexts = {
     {28, "Council of the lords"},
     {29, "Say:"},
     {30, "Start"},
+    {31, "That name is taken."},
     {32, "- open seat -"},
     {33, "- closed -"},
+    {34, "That is no name: use 1 to 24 letters."},
     {35, "'s hall"},
     {36, "%s was shown the door."},
     {37, "Lands and saved games"},
@@ -266,7 +275,7 @@ const Texts FrontEndTexts = {
     {50, "%d%% sent"},
     {51, "Saved game %d"},
     {52, "for %d lords"},
-    {53, "Autosave"},
+    {53, AutomaticSave},
     {54, "Victory!"},
     {55, "Defeat"},
     {56, "Men fallen"},
@@ -307,8 +316,9 @@ struct PANEL_TEXTS {
 };
 // The message reader's texts share its paper with the buttons at its right: 48 characters
 // of its large font stay clear of them.
-constexpr PANEL_TEXTS PANEL_TEXT_WIDTHS[] = {{100, 113, 21}, {176, 176, 20}, {230, 232, 21}, {266, 270, 20},
-                                             {287, 292, 48},  {400, 412, 48}, {480, 483, 48}, {500, 510, 48}};
+constexpr PANEL_TEXTS PANEL_TEXT_WIDTHS[] = {{100, 113, 21}, {176, 176, 20}, {230, 232, 21}, {236, 236, 21},
+                                             {239, 239, 21},  {266, 270, 20}, {287, 292, 48}, {400, 412, 48},
+                                             {480, 483, 48},  {500, 510, 48}};
 
 std::string Wrapped(const std::string& text, u32 columns) {
     std::string out = text;
