@@ -122,7 +122,7 @@ void RivalHousehold(MissionScript& s) {
     for (s32 i = 0; i < 4; i++) s.Key("SET_UNIT_BY_STOCK", {BUILDER});
     for (s32 i = 0; i < 10; i++) s.Key("SET_UNIT_BY_STOCK", {SERF});
     for (auto [ware, amount] : {std::pair{COIN, 200}, {BOARD, 200}, {STONE, 400}, {LOG, 40}, {WINE, 300}, {BREAD, 400},
-                                {SAUSAGE, 400}})
+                                {SAUSAGE, 400}, {IRON, 40}, {COAL, 40}})
         s.Key("ADD_WARE", {ware, amount});
     s.Key("SET_AI_CHARACTER", "CONSTRUCTORS", {8}).Key("SET_AI_CHARACTER", "WORKER_FACTOR", {5});
     // Recruits eat and cost coin: they come once the town feeds itself, a few at a time.
