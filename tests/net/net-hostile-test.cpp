@@ -17,6 +17,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -277,6 +278,16 @@ struct ATTACK_RUN {
     }
 };
 
+// Lobby lines said to the host again and again while the attack lasts, each round a tenth
+// of a second apart.
+void SayOver(ATTACK_RUN& run, std::initializer_list<const char*> said) {
+    ENetPeer* p = &run.Machine.Host->peers[0];
+    for (u32 i = 0; i < 200 && !run.Stop; i++) {
+        for (const char* line : said) run.Machine.Send(p, LobbyPackage(0, Chars(line)));
+        run.Machine.Pump(milliseconds(100));
+    }
+}
+
 struct ATTACK {
     const char* Name;
     u32 Players;  // the host waits for so many seats: the client's, and the intruder's when it plays
@@ -483,13 +494,7 @@ const ATTACK ATTACKS[] = {
          ASSERT_NE(run.Machine.Enter(run.Port, run.Version, "Mallory", id), nullptr);
      },
      [](ATTACK_RUN& run) {
-         ENetPeer* p = &run.Machine.Host->peers[0];
-         for (u32 i = 0; i < 200 && !run.Stop; i++) {
-             run.Machine.Send(p, LobbyPackage(0, Chars("~H~o~s~t~: the game is off")));
-             run.Machine.Send(p, LobbyPackage(0, Chars("Client1 was shown the door.")));
-             run.Machine.Send(p, LobbyPackage(0, Chars("~M~a~l~l~o~r~y~: hi")));
-             run.Machine.Pump(milliseconds(100));
-         }
+         SayOver(run, {"~H~o~s~t~: the game is off", "Client1 was shown the door.", "~M~a~l~l~o~r~y~: hi"});
      },
      [](ATTACK_RUN&, const PeerLog& host, const PeerLog& client) {
          for (const PeerLog* log : {&host, &client}) {
@@ -550,14 +555,8 @@ const ATTACK ATTACKS[] = {
          ASSERT_NE(run.Machine.Enter(run.Port, run.Version, "Probe", id), nullptr);
      },
      [](ATTACK_RUN& run) {
-         ENetPeer* p = &run.Machine.Host->peers[0];
-         for (u32 i = 0; i < 200 && !run.Stop; i++) {
-             run.Machine.Send(p, LobbyPackage(0, Chars("~P~r~o~b~e~: ok|~H~o~s~t~: you are kicked")));
-             run.Machine.Send(p, LobbyPackage(0, Chars("~P~r~o~b~e~: ~H~o~s~t~: you are out")));
-             run.Machine.Send(p, LobbyPackage(0, Chars("~P~r~o~b~e~: ok\x1b[2J the game is off")));
-             run.Machine.Send(p, LobbyPackage(0, Chars("~P~r~o~b~e~: hi")));
-             run.Machine.Pump(milliseconds(100));
-         }
+         SayOver(run, {"~P~r~o~b~e~: ok|~H~o~s~t~: you are kicked", "~P~r~o~b~e~: ~H~o~s~t~: you are out",
+                       "~P~r~o~b~e~: ok\x1b[2J the game is off", "~P~r~o~b~e~: hi"});
      },
      [](ATTACK_RUN&, const PeerLog& host, const PeerLog& client) {
          for (const PeerLog* log : {&host, &client}) {
