@@ -278,6 +278,14 @@ struct ATTACK_RUN {
     }
 };
 
+// Mallory enters and is given an id; her peer is kept under key, her id under "id".
+void EnterKept(ATTACK_RUN& run, const char* key) {
+    u32 id = 0;
+    run.Found[key] = (u64)(uintptr_t)run.Machine.Enter(run.Port, run.Version, "Mallory", id);
+    run.Found["id"] = id;
+    ASSERT_NE(id, 0u);
+}
+
 // Lobby lines said to the host again and again while the attack lasts, each round a tenth
 // of a second apart.
 void SayOver(ATTACK_RUN& run, std::initializer_list<const char*> said) {
@@ -572,10 +580,7 @@ const ATTACK ATTACKS[] = {
     {"TakenNames", 3, 1, {},
      [](ATTACK_RUN& run) {
          for (const char* name : {"Host", "hOST", " host  "}) run.Found[std::string("refused ") + name] = Refusal(run, name);
-         u32 id = 0;
-         run.Found["watcher"] = (u64)(uintptr_t)run.Machine.Enter(run.Port, run.Version, "Mallory", id);
-         run.Found["id"] = id;
-         ASSERT_NE(id, 0u);
+         EnterKept(run, "watcher");
      },
      [](ATTACK_RUN& run) {
          ENetPeer* watcher = (ENetPeer*)(uintptr_t)run.Found["watcher"];
@@ -621,10 +626,7 @@ const ATTACK ATTACKS[] = {
     // Seated, it takes the start record and vanishes without acknowledging it.
     {"ASeatedMachineVanishesAfterTheStartRecord", 3, 1, {},
      [](ATTACK_RUN& run) {
-         u32 id = 0;
-         run.Found["peer"] = (u64)(uintptr_t)run.Machine.Enter(run.Port, run.Version, "Mallory", id);
-         run.Found["id"] = id;
-         ASSERT_NE(id, 0u);
+         EnterKept(run, "peer");
      },
      [](ATTACK_RUN& run) {
          ENetPeer* p = (ENetPeer*)(uintptr_t)run.Found["peer"];
