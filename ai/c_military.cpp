@@ -370,12 +370,14 @@ u32 C_MILITARY::OrderWeapons(u8 ware, u16 count) {
 }
 
 void C_MILITARY::SearchHungryUnits() {
+    const GLOBAL_PLAYER_DATA_STRUCT& own = GLOBAL_GAME_DATA.Player[Player];
     ForEachGroup(Player, [&](u16, L_UNIT_GROUP* g) {
         if (g->Command == L_UNIT_GROUP_COMMAND_BATTLE) return;
         for (u32 k = 0; k < g->Count && k < L_UNIT_GROUP_MAX_MEMBERS; k++) {
             const L_UNIT* u = UnitInUse(g->Members[k]);
-            if (!u || u->Command > L_UNIT_COMMAND_ATTACK_HOUSE || u->FoodCounter > HUNGRY || u->Soldier.FoodOrdered)
-                continue;
+            if (!u || u->Command > L_UNIT_COMMAND_ATTACK_HOUSE || u->Soldier.FoodOrdered) continue;
+            // Food for a group far from the town is long on its way: it is ordered sooner.
+            if (u->FoodCounter > HUNGRY + Distance(u->x, u->y, own.StartX, own.StartY)) continue;
             Command(L_COMMAND_GROUP_FOOD, g->Members[k]);
             return;
         }

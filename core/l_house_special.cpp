@@ -261,9 +261,9 @@ void L_HOUSE::InnStartProduction() {
             u->Mind = L_UNIT_MIND_NONE;
             GuestCount--;
             lpUNITPOOL->RemoveStayingUnitFromHouse(Index, unit);
-        } else if (GuestCount < GUESTS && u->FoodCounter < 40) {
-            // Only the hungry sit down: the inn's own keeper, at home and fed, would eat up
-            // its stock going in and out.
+        } else if (GuestCount < GUESTS && (u->FoodCounter < 40 || u->Mode == L_UNIT_MODE_EAT)) {
+            // Only the hungry sit down, and who came to eat before a long errand: the inn's
+            // own keeper, at home and fed, would eat up its stock going in and out.
             const u8 ware = GetNextFoodInHouse();
             if (ware == L_HOUSE_NO_WARE) continue;
             g = GuestSlot(L_UNIT_NONE);

@@ -31,6 +31,11 @@ void Older(L_ORDER* o) {
 
 L_HOUSE* House(u16 n) { return lpHOUSEPOOL->GetPtr(n); }
 
+// Food for a hungry unit and wares to an inn are served before the others.
+bool Urgent(const L_ORDER* o) {
+    return o->Kind == L_ORDER_KIND_FOOD || (o->Kind == L_ORDER_KIND_WARE && House(o->Target)->Type == INN);
+}
+
 // The serf that serves an order in these states gives it up.
 void ReleaseServingSerf(u16 order, const L_ORDER* o) {
     if (o->State == L_ORDER_STATE_UNDER_WAY || o->State == L_ORDER_STATE_ASSIGNED) lpUNITPOOL->OrderRemoved(order, o->Player);
@@ -74,7 +79,7 @@ u16 L_ORDER_POOL::CreateWareOrder(u16 source, u16 target, u8 ware) {
     L_HOUSE* t = House(target);
     t->IncOrderedWares(ware);
     House(source)->IncOrderedGoods(ware);
-    if (t->Type == INN) o->Age = L_ORDER_URGENT_AGE;
+    if (Urgent(o)) o->Age = L_ORDER_URGENT_AGE;
     return n;
 }
 
@@ -188,6 +193,20 @@ u16 L_ORDER_POOL::FindOrderToTransportFrom(u16 house) {
         }
     }
     return result;
+}
+
+void L_ORDER_POOL::HandBack(u16 n) {
+    L_ORDER* o = GetPtr(n);
+    o->State = L_ORDER_STATE_WAITING;
+    o->Age = Urgent(o) ? L_ORDER_URGENT_AGE : 0;
+}
+
+u32 L_ORDER_POOL::FoodOrderedFor(u16 unit) const {
+    for (u32 i = 0; i < Capacity && i <= HighestUsed; i++) {
+        const L_ORDER* o = (const L_ORDER*)GetElementPtr(i);
+        if (o->Kind == L_ORDER_KIND_FOOD && o->Target == unit) return 1;
+    }
+    return 0;
 }
 
 u32 L_ORDER_POOL::WaresOnTheirWay(u16 house) const {

@@ -97,10 +97,15 @@ public:
     // The wares ordered to the house that a serf fetches or carries; those still waiting
     // for a serf are not counted.
     u32 WaresOnTheirWay(u16 house) const;
+    // 1 while a food order is open for the unit, whether or not a serf carries it yet.
+    u32 FoodOrderedFor(u16 unit) const;
 
     // The losses: a house removed, the worker of an order lost, a unit dead.
     void HouseRemoved(u16 order, u16 house);
     void WorkerLost(u16 order);
+    // The serf sent to fetch the ware gives the order back before he took it: it waits for
+    // another serf, urgent again when it was made so.
+    void HandBack(u16 order);
     void UnitLost(u16 unit);
 
     u32 Save(int* file);

@@ -167,9 +167,10 @@ void L_UNIT::ReleaseWaylist() {
 }
 
 L_UNIT* L_UNIT::ResetToNothing() {
-    // What the unit held goes back, or the way list, the marking or the ware would
-    // stay taken for good.
+    // What the unit held goes back, or the way list, the marking, the ware or the site
+    // would stay taken for good.
     ReleaseWaylist();
+    lpUNITPOOL->SiteLost(this);
     if (Type == L_UNIT_TYPE_BUILDER && Mode == L_UNIT_MODE_TO_MARKING && Builder.Job != L_UNIT_NONE) {
         lpMARKINGPOOL->GetPtr(Builder.Job)->Flags &= (u8)~L_MARKING_TAKEN;
     }

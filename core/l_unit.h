@@ -245,6 +245,10 @@ struct L_UNIT {
     u32 CheckForDirectOrdering();
     // Sends the serf with its ware to the receiver; 1 on success.
     u32 TryToSendToOrderer();
+    // A serf carrying food plans his way anew when the unit he feeds has moved off from
+    // where his way ends by more than half the way he has left; 1 when he did (or, unable
+    // to, was reset).
+    u32 FollowFedUnit();
     // The way list of a walking unit goes back to its pool.
     void ReleaseWaylist();
 

@@ -29,6 +29,19 @@ void FinishOrderOf(L_UNIT* serf) {
     serf->Serf.Order = order;
 }
 
+// Where a serf carrying food meets the unit he feeds: where it stands, or where its walk
+// ends when that lies nearer to him. Going for the tile it has left, he would pass a unit
+// walking his way by, then walk after it and never catch up.
+void MeetingPoint(const L_UNIT* serf, const L_UNIT* fed, u8& tx, u8& ty) {
+    tx = fed->x;
+    ty = fed->y;
+    if (fed->Command == L_UNIT_COMMAND_WALK &&
+        L_MAP_Distance(serf->x, serf->y, fed->Walk.DestX, fed->Walk.DestY) < L_MAP_Distance(serf->x, serf->y, tx, ty)) {
+        tx = fed->Walk.DestX;
+        ty = fed->Walk.DestY;
+    }
+}
+
 }  // namespace
 
 void L_UNIT::WorkOnOrder(u16 house) {
@@ -98,6 +111,17 @@ u32 L_UNIT::CheckForDirectOrdering() {
     }
 }
 
+u32 L_UNIT::FollowFedUnit() {
+    if (Type != L_UNIT_TYPE_SERF || Serf.Order == L_ORDER_NONE) return 0;
+    const L_ORDER* o = lpORDERPOOL->GetPtr(Serf.Order);
+    if (o->Kind != L_ORDER_KIND_FOOD || o->State != L_ORDER_STATE_UNDER_WAY) return 0;
+    u8 tx, ty;
+    MeetingPoint(this, lpUNITPOOL->GetPtr(o->Target), tx, ty);
+    if (2 * L_MAP_Distance(tx, ty, Walk.DestX, Walk.DestY) <= L_MAP_Distance(x, y, Walk.DestX, Walk.DestY)) return 0;
+    if (!TryToSendToOrderer()) ResetToNothing();
+    return 1;
+}
+
 u32 L_UNIT::TryToSendToOrderer() {
     if (Type != L_UNIT_TYPE_SERF || Serf.Order == L_ORDER_NONE) return 0;
     L_ORDER* o = lpORDERPOOL->GetPtr(Serf.Order);
@@ -112,7 +136,9 @@ u32 L_UNIT::TryToSendToOrderer() {
             break;
         case L_ORDER_KIND_FOOD: {
             L_UNIT* fed = lpUNITPOOL->GetPtr(o->Target);
-            if (!Goto(fed->x, fed->y, 0, 0)) {
+            u8 tx, ty;
+            MeetingPoint(this, fed, tx, ty);
+            if (!Goto(tx, ty, 0, 0)) {
                 // The order ends here, once: the serf's reset then has nothing to report lost.
                 if (fed->IsSoldier()) fed->Soldier.FoodOrdered = 0;
                 FinishOrderOf(this);

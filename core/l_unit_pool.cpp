@@ -420,16 +420,22 @@ void L_UNIT_POOL::SearchInhabitentOfHouseAndClearHome(u16 house) {
     }
 }
 
-u32 L_UNIT_POOL::HouseRemoved(u16 index, u8 x, u8 y) {
+u32 L_UNIT_POOL::PlaceNear(u16 index, u8 x, u8 y) {
     L_UNIT* u = GetPtr(index);
     bCoord free[256];  // a search stops at its hit limit + 1, a byte
-    if (!L_MAPCHECK_SearchForObject(0, x, y, free, u->Owner)) {
-        RemoveUnit(index);
-        return 0;
-    }
+    if (!L_MAPCHECK_SearchForObject(0, x, y, free, u->Owner)) return 0;
     u->x = free[0].x;
     u->y = free[0].y;
     lpMAP->GetMapPos(u->x, u->y)->Unit = index;
+    return 1;
+}
+
+u32 L_UNIT_POOL::HouseRemoved(u16 index, u8 x, u8 y) {
+    L_UNIT* u = GetPtr(index);
+    if (!PlaceNear(index, x, y)) {
+        RemoveUnit(index);
+        return 0;
+    }
     if (u->Type == L_UNIT_TYPE_SERF && u->TryToSendToOrderer()) return 1;
     if (u->Mode != L_UNIT_MODE_EAT || !u->SendBackToHome()) u->ResetToNothing();
     return 1;
@@ -508,13 +514,20 @@ void L_UNIT_POOL::UnitDied(L_UNIT* u) {
         u16 order = job;
         lpORDERPOOL->FinishOrder(order);
         u->Builder.Job = order;
-    } else if (kind == L_UNIT_JOB_LEVELLING && u->Mode == L_UNIT_MODE_BUILD_HOUSE && job < lpHOUSEPOOL->Capacity) {
-        // Only a site of the builder's own player that is still being levelled goes.
-        const L_HOUSE* site = lpHOUSEPOOL->GetPtr(job);
-        if (L_HOUSE_InUse((void*)site) && site->Mode == L_HOUSE_MODE_SITE && site->Owner == u->Owner) {
-            lpHOUSEPOOL->DestroyHouse(job);
-        }
+    } else {
+        SiteLost(u);
     }
+}
+
+void L_UNIT_POOL::SiteLost(const L_UNIT* u) {
+    const u16 job = u->Builder.Job;
+    if (u->Type != L_UNIT_TYPE_BUILDER || u->Builder.JobKind != L_UNIT_JOB_LEVELLING ||
+        u->Mode != L_UNIT_MODE_BUILD_HOUSE || job >= lpHOUSEPOOL->Capacity)
+        return;
+    // Only a site of the builder's own player that is still being levelled goes.
+    const L_HOUSE* site = lpHOUSEPOOL->GetPtr(job);
+    if (L_HOUSE_InUse((void*)site) && site->Mode == L_HOUSE_MODE_SITE && site->Owner == u->Owner)
+        lpHOUSEPOOL->DestroyHouse(job);
 }
 
 void L_UNIT_POOL::EndianFix(const ENDIAN_SWAPS& swaps) {

@@ -52,6 +52,8 @@ public:
     // A house that goes lets go of its units: homes, occupants, units on their way in,
     // hungry units walking to an inn and builders at work on it.
     void SearchInhabitentOfHouseAndClearHome(u16 house);
+    // Puts a unit that stands on no tile on the first free tile near (x, y); 0 when none is.
+    u32 PlaceNear(u16 index, u8 x, u8 y);
     // Puts a unit of a removed house back on the map near (x, y); 0 when no tile is
     // free, and the unit is removed.
     u32 HouseRemoved(u16 index, u8 x, u8 y);
@@ -101,6 +103,9 @@ public:
     // An idle person steps one tile aside, pushing others aside in turn; 1 when it moved.
     u32 ChaseAway(u16 index);
 
+    // A site stops being levelled with its builder: it goes, and with it the computer
+    // player's job, which starts again; nobody else takes up a site left half levelled.
+    void SiteLost(const L_UNIT* builder);
     // Every slot's 16- and 32-bit fields between memory order and file order.
     void EndianFix(const ENDIAN_SWAPS& swaps = ENDIAN_FILE_ORDER);
     u32 Save(int* file);

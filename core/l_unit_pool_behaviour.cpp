@@ -1,4 +1,6 @@
 // What every unit does in one logic tick, by its command.
+#include <algorithm>
+
 #include "core/g_message_pool.h"
 #include "core/g_services.h"
 #include "core/c_services.h"
@@ -28,6 +30,16 @@ void CountLoss(const L_UNIT* u) {
 void Starve(L_UNIT* u) {
     u->StartDying();
     CountLoss(u);
+}
+
+// The food counter at or below which a serf eats before he carries the order: hungry, or
+// too low for the walk to the unit he feeds and back, about half a point a tile, with
+// enough left to find an inn when he is back.
+u32 FoodForTheWay(const L_UNIT* serf, const L_ORDER* o) {
+    constexpr u32 HUNGRY = 39, TO_FIND_AN_INN = 20;
+    if (o->Kind != L_ORDER_KIND_FOOD) return HUNGRY;
+    const L_UNIT* fed = lpUNITPOOL->GetPtr(o->Target);
+    return std::max(HUNGRY, L_MAP_Distance(serf->x, serf->y, fed->x, fed->y) / 2 + TO_FIND_AN_INN);
 }
 
 void PostHungerMessage(const L_UNIT* u) {
@@ -86,6 +98,13 @@ void L_UNIT_POOL::WorkOnAllUnits() {
 }
 
 void L_UNIT_POOL::WorkOnWaitingUnit(u16 index, L_UNIT* u) {
+    // Walls raised around a unit standing on a site, or a walk that ended there as they
+    // rose, leave it where no way leads out and no serf can bring it anything.
+    L_MAPPOS* tile = lpMAP->GetMapPos(u->x, u->y);
+    if (!(tile->BuildFlags & L_MAPPOS_BUILD_WALKABLE)) {
+        tile->Unit = L_UNIT_NONE;
+        if (!PlaceNear(index, u->x, u->y)) tile->Unit = index;
+    }
     if (u->Idle.Counter % 4 == 0 && u->FoodCounter <= 39) {
         if (u->FoodCounter == 0) {
             Starve(u);
@@ -175,6 +194,7 @@ void L_UNIT_POOL::WorkOnGoingUnit(u16 index, L_UNIT* u) {
         FinishUnitWalk(index, u);
         return;
     }
+    if (u->FollowFedUnit()) return;
     if (u->Walk.Waylist == L_UNIT_NONE) {
         u->ResetToNothing();
         return;
@@ -206,11 +226,19 @@ void L_UNIT_POOL::WorkOnGoingUnit(u16 index, L_UNIT* u) {
         u16 other = lpMAP->GetMapPos(ahead.x, ahead.y)->Unit;
         if (other != L_UNIT_NONE) {
             const L_UNIT* blocker = GetPtr(other);
+            const bool destination = ahead.x == u->Walk.DestX && ahead.y == u->Walk.DestY;
             if (blocker->Command == L_UNIT_COMMAND_WORK) {
+                // One working in place holds the tile a builder was to level or build from,
+                // maybe for good: he works from where he stands, or the house waits for ever.
+                if (destination && u->Mode == L_UNIT_MODE_BUILD_HOUSE) {
+                    u->ReleaseWaylist();
+                    FinishUnitWalk(index, u);
+                    return;
+                }
                 if (u->SearchNewWayToDestination()) return;
             } else if (u->IsSoldier() && blocker->IsSoldier() && blocker->Command == L_UNIT_COMMAND_ATTACK_HOUSE) {
                 // A comrade already attacks from the place this soldier was sent to.
-                if (ahead.x == u->Walk.DestX && ahead.y == u->Walk.DestY) {
+                if (destination) {
                     u->ReleaseWaylist();
                     u->ResetToNothing();
                     return;
@@ -261,7 +289,15 @@ void L_UNIT_POOL::FinishUnitWalk(u16 index, L_UNIT* u) {
     }
     const L_ORDER* o = lpORDERPOOL->GetPtr(u->Serf.Order);
     if (o->Source != L_ORDER_NONE && u->y > 0 && lpHOUSEPOOL->GetPtr(o->Source)->CheckDoorPosition(u->x, (u8)(u->y - 1))) {
-        if (u->TurnToDir(0)) EnterHouse(index, o->Source);
+        // A serf who comes for a ware hungry, or who would be by the time he is back from
+        // a unit he brings food to, eats first when an inn will have him: he looks for an
+        // inn only once idle again.
+        if (o->State == L_ORDER_STATE_ASSIGNED && u->FoodCounter <= FoodForTheWay(u, o) && u->TryToGoEating()) {
+            lpORDERPOOL->HandBack(u->Serf.Order);
+            u->Serf.Order = L_ORDER_NONE;
+        } else if (u->TurnToDir(0)) {
+            EnterHouse(index, o->Source);
+        }
     } else if (o->Kind == L_ORDER_KIND_FOOD) {
         // A hand-over clears the order; a serf that can neither hand over nor walk on
         // gives it back when it is reset.

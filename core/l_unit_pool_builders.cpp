@@ -92,12 +92,18 @@ void UpdateAround(u8 x, u8 y) {
     L_WHATTOBUILD_Update(area);
 }
 
-// A road or vineyard builder whose ware has come goes on to the second phase; else he waits.
-void SecondPhaseOrWait(L_UNIT* u, u8 kind, u8 timer, u8 waitingMind) {
+// A road or vineyard builder whose ware has come goes on to the second phase; else he
+// waits. Working in place he never looks for an inn, and his ware may be long in coming
+// while every serf carries food: a hungry one has food brought to him where he stands.
+void SecondPhaseOrWait(u16 index, L_UNIT* u, u8 kind, u8 timer, u8 waitingMind) {
     if (u->Builder.Job != L_ORDER_NONE) {
-        if (u->Mind == L_UNIT_MIND_NONE) u->SetMind(waitingMind, 31);
+        if (u->Mind != L_UNIT_MIND_NONE) return;
+        u->SetMind(waitingMind, 31);
+        if (u->FoodCounter <= 39 && !lpORDERPOOL->FoodOrderedFor(index)) lpORDERPOOL->CreateFoodOrder(index);
         return;
     }
+    // Done waiting, he finds his own inn: food brought after him would wait at its door.
+    lpORDERPOOL->UnitLost(index);
     u->StepCounter = 0;
     u->Builder.JobKind = kind;
     u->Builder.JobTimer = timer;
@@ -208,7 +214,7 @@ void L_UNIT_POOL::StartConstructor(u16 index, L_UNIT* u) {
     WorkOnConstructor(index, u);
 }
 
-void L_UNIT_POOL::WorkOnConstructor(u16, L_UNIT* u) {
+void L_UNIT_POOL::WorkOnConstructor(u16 index, L_UNIT* u) {
     u->Command = L_UNIT_COMMAND_WORK;
     SYS_RECT around;
     around.Assign(u->x - 1, u->y - 1, 3, 3);
@@ -226,7 +232,7 @@ void L_UNIT_POOL::WorkOnConstructor(u16, L_UNIT* u) {
         switch (u->Builder.JobKind) {
             case L_UNIT_JOB_ROAD:
                 if (timer == 0) {
-                    SecondPhaseOrWait(u, L_UNIT_JOB_ROAD_SECOND, 30, L_UNIT_MIND_ROAD_WAITING);
+                    SecondPhaseOrWait(index, u, L_UNIT_JOB_ROAD_SECOND, 30, L_UNIT_MIND_ROAD_WAITING);
                     break;
                 }
                 timer--;
@@ -258,7 +264,7 @@ void L_UNIT_POOL::WorkOnConstructor(u16, L_UNIT* u) {
                 break;
             case L_UNIT_JOB_VINEYARD:
                 if (timer == 0) {
-                    SecondPhaseOrWait(u, L_UNIT_JOB_VINEYARD_SECOND, 97, L_UNIT_MIND_VINEYARD_WAITING);
+                    SecondPhaseOrWait(index, u, L_UNIT_JOB_VINEYARD_SECOND, 97, L_UNIT_MIND_VINEYARD_WAITING);
                     break;
                 }
                 timer--;

@@ -6,6 +6,7 @@
 
 #include "core/l_cursor.h"
 #include "core/l_map.h"
+#include "core/l_order_pool.h"
 #include "core/l_unit_pool.h"
 #include "core/l_waylist_pool.h"
 #include "framework/zephra-app.h"
@@ -63,7 +64,26 @@ bool GivesWay(const L_UNIT* v, const L_UNIT* u) {
     if (!v->IsPerson() || v->Command != L_UNIT_COMMAND_WALK) return false;
     const u8 s = v->Walk.State;
     if (s != L_UNIT_WALK_BLOCKED && s != L_UNIT_WALK_AVOIDING && s != L_UNIT_WALK_BESIDE) return false;
-    return Steps(u->x, u->y, v->Walk.DestX, v->Walk.DestY) <= Steps(v->x, v->y, v->Walk.DestX, v->Walk.DestY);
+    if (Steps(u->x, u->y, v->Walk.DestX, v->Walk.DestY) <= Steps(v->x, v->y, v->Walk.DestX, v->Walk.DestY)) return true;
+    // Held, maybe behind others held, by one who works in place, it waits for nothing it can
+    // pass: it gives way to the serf who brings that one his ware or his food, who else
+    // would wait behind the line for ever.
+    if (u->Type != L_UNIT_TYPE_SERF || u->Serf.Order == L_ORDER_NONE) return false;
+    const L_ORDER* o = lpORDERPOOL->GetPtr(u->Serf.Order);
+    if (o->State != L_ORDER_STATE_UNDER_WAY) return false;
+    constexpr u32 LINE = 4;
+    const L_UNIT* held = v;
+    for (u32 k = 0; k < LINE && held->Command == L_UNIT_COMMAND_WALK && held->Walk.State == L_UNIT_WALK_BLOCKED; k++) {
+        u8 ax, ay;
+        if (!Neighbour(held->x, held->y, held->Direction, ax, ay)) return false;
+        const u16 ahead = lpMAP->GetMapPos(ax, ay)->Unit;
+        if (ahead == L_UNIT_NONE) return false;
+        held = lpUNITPOOL->GetPtr(ahead);
+        if (held->Command == L_UNIT_COMMAND_WORK)
+            return (o->Kind == L_ORDER_KIND_POSITION && o->Position.X == ax && o->Position.Y == ay) ||
+                   (o->Kind == L_ORDER_KIND_FOOD && o->Target == ahead);
+    }
+    return false;
 }
 
 // A new way from where the unit stands: around the units where there is one, else the
@@ -94,11 +114,12 @@ void L_UNIT_POOL::WorkOnBlockedUnit(u16 index, L_UNIT* u) {
             if (MoveUnitToDir(index, u->Direction)) u->WorkOnMoving();
             return;
         }
-        // Something was built on the way.
+        // Something was built on the way. A serf looks for another way too: giving up
+        // would lose the ware he carries, and the road stone or food he brings with it.
         if (u->Mode == L_UNIT_MODE_OUTDOOR_JOB) {
             if (u->SendBackToHomeDirectly()) return;
-        } else if (!(u->Type == L_UNIT_TYPE_SERF && u->Serf.Order != L_UNIT_NONE)) {
-            if (u->SearchNewWayToDestination()) return;
+        } else if (u->SearchNewWayToDestination()) {
+            return;
         }
         // Gives back the way list and the builder's marking, and reports a serf's order lost.
         u->ResetToNothing();

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <iterator>
 #include <utility>
+#include <vector>
 
 #include "ai/c_military.h"
 #include "core/l_house.h"
 #include "core/l_house_pool.h"
+#include "core/l_map.h"
 #include "core/l_mission.h"
 #include "core/l_statistic.h"
 #include "core/l_unit.h"
@@ -64,9 +67,9 @@ TEST_F(MilitaryGroups, ALoneSoldierJoinsAGroupOfHisClassThatHasRoom) {
     EXPECT_TRUE(Queued(L_COMMAND_GROUP_BIND).empty());
 }
 
-// A soldier is sent for food at 39, not at 40, one per group.
+// A soldier at the start position is sent for food at 39, not at 40, one per group.
 TEST_F(MilitaryGroups, TheFirstHungrySoldierOfAGroupIsSentForFood) {
-    const u16 g = Group(MILITIA, AI, 40, 40, 3, 3);
+    const u16 g = Group(MILITIA, AI, 50, 50, 3, 3);
     for (u32 m = 0; m < 3; m++) lpUNITPOOL->GetPtr(G(g)->Members[m])->FoodCounter = 40;
     Planner().SearchHungryUnits();
     EXPECT_TRUE(Queued(L_COMMAND_GROUP_FOOD).empty());
@@ -75,6 +78,36 @@ TEST_F(MilitaryGroups, TheFirstHungrySoldierOfAGroupIsSentForFood) {
     const auto food = Queued(L_COMMAND_GROUP_FOOD);
     ASSERT_EQ(food.size(), 1u);
     EXPECT_EQ(+food[0].P1, G(g)->Members[1]);
+}
+
+// Food for a group far from the start position is long on its way: a soldier there is
+// sent for it while his counter is still at 39 and his distance from the start.
+TEST_F(MilitaryGroups, FarFromTheStartASoldierIsSentForFoodSooner) {
+    struct Case {
+        u16 X, Y;
+        u32 Distance;
+        u8 Food;
+        bool Ordered;
+    };
+    const Case cases[] = {
+        {8, 7, 60, 80, true},    {7, 8, 60, 99, true},   {9, 6, 60, 100, false},
+        {79, 50, 20, 80, false}, {50, 79, 20, 59, true}, {21, 50, 20, 39, true},
+    };
+    std::vector<u16> soldiers;
+    for (const Case& c : cases) {
+        const u16 g = Group(MILITIA, AI, c.X, c.Y, 1, 1);
+        ASSERT_NE(g, L_UNIT_GROUP_NONE);
+        L_UNIT* u = lpUNITPOOL->GetPtr(G(g)->Members[0]);
+        ASSERT_EQ(L_MAP_Distance(u->x, u->y, 50, 50), c.Distance);
+        u->FoodCounter = c.Food;
+        soldiers.push_back(G(g)->Members[0]);
+    }
+    Planner().SearchHungryUnits();
+    std::set<u32> sent;
+    for (const auto& food : Queued(L_COMMAND_GROUP_FOOD)) sent.insert(+food.P1);
+    for (u32 i = 0; i < std::size(cases); i++)
+        EXPECT_EQ(sent.count(soldiers[i]) == 1, cases[i].Ordered)
+            << "at " << cases[i].Distance << " tiles with food " << +cases[i].Food;
 }
 
 // With only axes in store the barracks passes over the other classes to militia in one

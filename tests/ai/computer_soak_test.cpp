@@ -2,6 +2,8 @@
 // arms, defends and attacks, the same way in every run and after a save is loaded.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <queue>
 #include <string>
@@ -198,6 +200,35 @@ TEST(ComputerSoak, EveryHouseOfTheSixBannersTownsOpensOnTheirStreets) {
     for (u8 p = 0; p < 6; p++) {
         EXPECT_GT(+lpSTATISTIC->Records[p].TotalHouses, 20) << +p;
         EXPECT_EQ(UnconnectedDoors(p), 0u) << +p;
+    }
+}
+
+// The points where the lords post their soldiers lie beside their own towns, nearer their
+// own than any other: soldiers standing in another town's streets hold up its serfs and
+// builders.
+TEST(ComputerSoak, TheLordsGuardNoPointNearerAnotherTown) {
+    for (u32 mission : {2u, 6u}) {
+        SCOPED_TRACE("mission " + std::to_string(mission));
+        WorldRunner world{SampleDataRoot()};
+        ASSERT_TRUE(world.BuildGame(GAME_MODE_MISSION, mission));
+        auto reach = [](const GLOBAL_PLAYER_DATA_STRUCT& town, const C_MILITARY_DEFENSE_POSITION_STRUCT& at) {
+            return std::max(std::abs(town.StartX - at.X), std::abs(town.StartY - at.Y));
+        };
+        for (u8 p = 1; p < 6; p++) {
+            C_CENTRAL* lord = GLOBAL_GAME_LIVE.ComputerPlayer[p];
+            if (!lord) continue;
+            C_MILITARY_DEFENSE_POSITION_STRUCT points[C_MILITARY_DEFENSE_POSITIONS];
+            const u16 n = lord->Military->GetTownDefensePositions(points, C_MILITARY_DEFENSE_POSITIONS);
+            ASSERT_GT(n, 0u) << +p;
+            for (u16 k = 0; k < n; k++) {
+                const s32 own = reach(GLOBAL_GAME_DATA.Player[p], points[k]);
+                for (u8 other = 0; other < 6; other++) {
+                    if (other == p || !GLOBAL_GAME_DATA.Player[other].TakesPart) continue;
+                    EXPECT_GT(reach(GLOBAL_GAME_DATA.Player[other], points[k]), own)
+                        << "lord " << +p << " guards " << +points[k].X << "," << +points[k].Y << " by the town of " << +other;
+                }
+            }
+        }
     }
 }
 

@@ -190,6 +190,50 @@ TEST_F(Builders, ALevellerWaitsOnlyWhereItsWalkTookItAndReadsThePlanOnlyInside) 
     EXPECT_EQ(Tile(2, 20)->MapElement, element);
 }
 
+// A road builder waiting for a stone that never comes holds a tile the house builder is
+// to level from: he levels from the tile before it, and the house rises.
+TEST_F(Builders, AHouseRisesPastARoadBuilderWaitingOnALevellingPlace) {
+    const u8 type = L_HOUSE_TYPE_WOODCUTTER;
+    for (u16 k = 0; k < 5; k++) ASSERT_TRUE(House(store)->DecrementGoods(STONE));
+    // The boards come by a street from the store's door to the hut's, as in the test above.
+    Street(4, 4, 6, 12);
+    Street(4, 14, 12, 12);
+    for (u8 y = 9; y <= 12; y++) lpMAPMODIFY->SetNewStreet(14, y, 0);
+    // The levelling place in the north-east corner of the woodcutter's hut at (14, 8).
+    ASSERT_NE(lpMARKINGPOOL->AddMarking(0, 16, 6, L_MAPPOS_MARKING_ROAD, 0), L_MARKING_NONE);
+    ASSERT_LE(RunUntil([&] { return B()->Mind == L_UNIT_MIND_ROAD_WAITING; }), 3000u);
+    const u16 houseBuilder = Add(L_UNIT_TYPE_BUILDER, 10, 14);
+    ASSERT_NE(lpMARKINGPOOL->AddMarking(0, 14, 8, L_MAPPOS_MARKING_HOUSE, type), L_MARKING_NONE);
+    ASSERT_LE(RunUntil([&] { return Unit(houseBuilder)->Mode == L_UNIT_MODE_BUILD_HOUSE; }), 3000u);
+    const u16 site = Unit(houseBuilder)->Builder.Job;
+    EXPECT_LE(RunUntil([&] { return House(site)->IsFinished(); }, 6000), 6000u);
+    EXPECT_EQ(+B()->x, 16);
+    EXPECT_EQ(+B()->y, 6);
+    EXPECT_EQ(+B()->Builder.JobKind, L_UNIT_JOB_ROAD);
+}
+
+// A leveller sent off his site before it is levelled, his walk there given up, takes the
+// site with him, as when he dies: nobody else would ever level it, and a computer lord's
+// one job would wait on it for good. A site he has levelled stays for its builders.
+TEST_F(Builders, ALevellerWhoStopsTakesHisSiteWithHim) {
+    for (bool levelled : {false, true}) {
+        SCOPED_TRACE(levelled ? "levelled" : "being levelled");
+        const u8 type = L_HOUSE_TYPE_WOODCUTTER;
+        const u8 x = levelled ? 14 : 18;
+        ASSERT_NE(lpMARKINGPOOL->AddMarking(0, x, 8, L_MAPPOS_MARKING_HOUSE, type), L_MARKING_NONE);
+        ASSERT_TRUE(RunTo(L_UNIT_JOB_LEVELLING, 32));
+        const u16 site = B()->Builder.Job;
+        if (levelled) {
+            ASSERT_LE(RunUntil([&] { return House(site)->Mode != L_HOUSE_MODE_SITE; }), 3000u);
+        } else {
+            B()->ResetToNothing();
+        }
+        Run();
+        EXPECT_EQ(lpHOUSEPOOL->InUse((void*)House(site)), levelled);
+        EXPECT_EQ(Tile(x, 8)->Border & 0x0F, levelled ? L_MAPPOS_BORDER_CONSTRUCTION : L_MAPPOS_BORDER_NONE);
+    }
+}
+
 // Outdoor workers at the places their houses chose for them.
 class OutdoorWork : public EconomyWorld {
 protected:

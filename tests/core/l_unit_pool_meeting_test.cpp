@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/unit-world.h"
+#include "core/l_cursor.h"
+#include "core/l_waylist_pool.h"
+#include "tests/support/economy-world.h"
 #include "tests/support/world-check.h"
 
 namespace {
@@ -220,6 +222,29 @@ TEST_F(Meeting, AnAvoiderOutOfPatienceReplansOrWaitsBesideItsGoal) {
     EXPECT_EQ(+Unit(near)->Walk.State, L_UNIT_WALK_BLOCKED);
     EXPECT_EQ(+Unit(near)->Direction, 2);
     EXPECT_GT(Unit(near)->Walk.Wait, 5);
+}
+
+// A serf with a ware whose next tile is built on as he comes goes around it: the ware
+// arrives and none is lost.
+class Errand : public EconomyWorld {};
+
+TEST_F(Errand, ASerfGoesAroundWhatWasBuiltAheadOfHim) {
+    constexpr u8 LOG = 0;
+    const u16 from = Store(4, 5, {{LOG, 1}});
+    const u16 to = Store(18, 16, {});
+    const u16 serf = Add(L_UNIT_TYPE_SERF, 6, 10);
+    ASSERT_NE(lpORDERPOOL->CreateWareOrder(from, to, LOG), L_ORDER_NONE);
+    L_UNIT* u = Unit(serf);
+    // Halfway, the tile he is to step on next can no longer be walked on.
+    ASSERT_LE(RunUntil([&] { return u->Serf.Ware == LOG && u->Command == L_UNIT_COMMAND_WALK && u->x >= 10; }), 3000u);
+    L_CURSOR ahead;
+    ahead.Construct(lpCURSOR->MaxX + 2, lpCURSOR->MaxY + 2, u->x, u->y);
+    ASSERT_TRUE(ahead.Move(lpWAYLISTPOOL->GetPtr(u->Walk.Waylist)->GetPreviewDirection(1)));
+    Block(ahead.x, ahead.y);
+    ASSERT_LE(RunUntil([&] { return lpORDERPOOL->Used == 0; }), 3000u);
+    EXPECT_EQ(+House(to)->GetPtrToStock()->Amount[LOG], 1);
+    EXPECT_EQ(+House(from)->GetPtrToStock()->Amount[LOG], 0);
+    EXPECT_EQ(+u->Serf.Ware, 255);
 }
 
 }  // namespace

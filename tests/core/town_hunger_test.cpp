@@ -4,29 +4,61 @@
 // same hundred ticks. Beside them stands an inn full of bread that still waits for its
 // keeper. Nobody starves beside the full store and nobody is lost in the inn without a
 // keeper.
+//
+// Then the ones that food does not reach on its own: a serf who comes for a ware
+// hungry, a road builder waiting at his tile for his stone, a soldier fed on the march,
+// and a person walled in where a house went up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "core/l_command_pool.h"
 #include "core/l_house_pool.h"
+#include "core/l_marking_pool.h"
+#include "core/l_unit_group.h"
 #include "core/l_mapmodify.h"
+#include "core/l_mission.h"
 #include "core/l_order_pool.h"
 #include "core/l_stock_pool.h"
+#include "core/l_unit_group_pool.h"
 #include "core/l_unit_pool.h"
 #include "framework/zephra-app.h"
 #include "tests/support/hunger-watch.h"
 #include "tests/support/sample-data.h"
 #include "tests/support/world-runner.h"
+#include "tools/ostvale-data/map-tables.h"
 
 namespace {
 
-constexpr u8 BREAD = 10;
+constexpr u8 STONE = 1, BREAD = 10, FLOUR = 11;
+constexpr u8 BAKERY = 7;
+constexpr u8 NO_WARE = 255;
+constexpr u8 FULL = 250;
 constexpr u8 PEOPLE = 24, SERFS = 4;
-constexpr u8 WORKER = 5;
+constexpr u8 WORKER = 5, MILITIA = 14;
 // The people eat the last of their first food at tick 2100 and starve at 6000.
 constexpr u8 FIRST_FOOD = 60;
 constexpr u32 END = 9000;
+
+// The house's inhabitant is at home, come in through its door, and its job order is done.
+bool KeeperAtHome(u16 house) {
+    u8 dx, dy;
+    L_HOUSE* h = lpHOUSEPOOL->GetPtr(house);
+    h->GetAbsDoorPosition(dx, dy);
+    const u16 keeper = lpUNITPOOL->AddUnit(h->Desc().Inhabitant, 0, dx, (u8)(dy - 1));
+    if (keeper == L_UNIT_NONE) return false;
+    lpUNITPOOL->GetPtr(keeper)->HomeHouse = house;
+    lpUNITPOOL->AddUnitToStayInHouse(house, keeper);
+    for (u32 i = 0; i <= lpORDERPOOL->HighestUsed; i++) {
+        u16 o = (u16)i;
+        const L_ORDER* order = lpORDERPOOL->GetPtr(o);
+        if (lpORDERPOOL->InUse((void*)order) && order->Kind == L_ORDER_KIND_JOB && order->Target == house)
+            lpORDERPOOL->FinishOrder(o);
+    }
+    return true;
+}
 
 class HungryTown {
 public:
@@ -41,19 +73,8 @@ public:
         lpHOUSEPOOL->GetPtr(store)->GetAbsDoorPosition(sx, sy);
         lpHOUSEPOOL->GetPtr(inn)->GetAbsDoorPosition(ix, iy);
         for (u8 x = sx; x <= ix; x++) lpMAPMODIFY->SetNewStreet(x, sy, 0);
-        // The inn's keeper is at home, come in through its door; the other inn's job
-        // order stays open.
-        L_HOUSE* h = lpHOUSEPOOL->GetPtr(inn);
-        const u16 keeper = lpUNITPOOL->AddUnit(h->Desc().Inhabitant, 0, ix, (u8)(iy - 1));
-        if (keeper == L_UNIT_NONE) return false;
-        lpUNITPOOL->GetPtr(keeper)->HomeHouse = inn;
-        lpUNITPOOL->AddUnitToStayInHouse(inn, keeper);
-        for (u32 i = 0; i <= lpORDERPOOL->HighestUsed; i++) {
-            u16 o = (u16)i;
-            const L_ORDER* order = lpORDERPOOL->GetPtr(o);
-            if (lpORDERPOOL->InUse((void*)order) && order->Kind == L_ORDER_KIND_JOB && order->Target == inn)
-                lpORDERPOOL->FinishOrder(o);
-        }
+        // The other inn's job order stays open.
+        if (!KeeperAtHome(inn)) return false;
         L_HOUSE* keeperless = lpHOUSEPOOL->GetPtr(Keeperless);
         keeperless->InputStock[1] = 5;  // its bread
         if (World.PlaceUnits(0, SERFS, {L_UNIT_TYPE_SERF}) != SERFS) return false;
@@ -88,6 +109,270 @@ TEST(TownHunger, NobodyStarvesBesideAFullStoreNorIsLostInAnInnWithoutKeeper) {
     // Nobody starved, before the save or in either game after it.
     EXPECT_EQ(town.Watch.WithFoodInStore(0), 0u);
     EXPECT_EQ(ZephraApp::AbortCount(), 0u);
+}
+
+// A street with a storehouse at its west end and, at its east end, an inn whose keeper
+// is at home with a portion of every food on the shelves; two serfs beside the inn and a
+// bakery south of the street.
+class FedStreet {
+public:
+    bool Build(u16 storeBread) {
+        if (!World.BuildFlat(48)) return false;
+        Store = lpHOUSEPOOL->AddFinishedHouse(8, 20, L_HOUSE_TYPE_STOREHOUSE, 0);
+        const u16 inn = lpHOUSEPOOL->AddFinishedHouse(30, 20, L_HOUSE_TYPE_INN, 0);
+        Bakery = lpHOUSEPOOL->AddFinishedHouse(20, 32, BAKERY, 0);
+        if (Store == L_HOUSE_NONE || inn == L_HOUSE_NONE || Bakery == L_HOUSE_NONE || !KeeperAtHome(inn)) return false;
+        L_HOUSE* h = lpHOUSEPOOL->GetPtr(inn);
+        for (u8 s = 0; s < 4; s++)
+            if (h->Desc().InputWare[s] != NO_WARE) h->InputStock[s] = 5;
+        lpSTOCKPOOL->AddWareToStock(0, BREAD, storeBread, 1);
+        u8 sx, sy, ix, iy;
+        lpHOUSEPOOL->GetPtr(Store)->GetAbsDoorPosition(sx, sy);
+        h->GetAbsDoorPosition(ix, iy);
+        for (u8 x = sx; x <= ix; x++) lpMAPMODIFY->SetNewStreet(x, sy, 0);
+        for (u8 k = 0; k < 2; k++)
+            if (lpUNITPOOL->AddUnit(L_UNIT_TYPE_SERF, 0, (u8)(26 + k), 24) == L_UNIT_NONE) return false;
+        World.AfterTick = [this] { Watch.Look(); };
+        return true;
+    }
+    static L_UNIT* Unit(u16 n) { return lpUNITPOOL->GetPtr(n); }
+    // One tick; false when the game ended or the world's records disagree.
+    bool Tick() { return World.RunTo(GLOBAL_GAME_DATA.Tick + 1); }
+
+    WorldRunner World{SampleDataRoot()};
+    HUNGER_WATCH Watch;
+    u16 Store = L_HOUSE_NONE, Bakery = L_HOUSE_NONE;
+};
+
+TEST(TownHunger, ASerfWhoComesForAWareHungryEatsFirstAndTheWareStillArrives) {
+    ZephraApp::ResetAbortCount();
+    FedStreet town;
+    ASSERT_TRUE(town.Build(0));
+    lpSTOCKPOOL->AddWareToStock(0, FLOUR, 5, 1);
+    const u16 order = lpORDERPOOL->CreateWareOrder(town.Store, town.Bakery, FLOUR);
+    u16 sent = L_UNIT_NONE;
+    for (u32 t = 0; t < 20 && sent == L_UNIT_NONE; t++) {
+        ASSERT_TRUE(town.Tick()) << town.World.Broken;
+        for (u16 i = 0; i <= lpUNITPOOL->HighestUsed; i++) {
+            const L_UNIT* u = FedStreet::Unit(i);
+            if (u->Type == L_UNIT_TYPE_SERF && u->Serf.Order == order) sent = i;
+        }
+    }
+    ASSERT_NE(sent, L_UNIT_NONE);
+    // His food runs low on his way to the store.
+    L_UNIT* serf = FedStreet::Unit(sent);
+    serf->FoodCounter = 39;
+    bool carriedHungry = false;
+    u8 fed = 0;
+    const L_HOUSE* bakery = lpHOUSEPOOL->GetPtr(town.Bakery);
+    while (bakery->InputStock[0] == 0 && GLOBAL_GAME_DATA.Tick < 3000) {
+        ASSERT_TRUE(town.Tick()) << town.World.Broken;
+        carriedHungry |= serf->Serf.Ware != NO_WARE && serf->FoodCounter <= 39;
+        fed = std::max(fed, serf->FoodCounter);
+    }
+    EXPECT_FALSE(carriedHungry);
+    EXPECT_EQ(fed, FULL);
+    EXPECT_EQ(+bakery->InputStock[0], 1);
+    EXPECT_EQ(ZephraApp::AbortCount(), 0u);
+}
+
+// A builder laying a road on the street's south side whose stone is not in the store;
+// he has come to wait for it, his food counter at `food`.
+u16 WaitingRoadBuilder(FedStreet& town, u8 food) {
+    const u16 builder = lpUNITPOOL->AddUnit(L_UNIT_TYPE_BUILDER, 0, 18, 28);
+    if (builder == L_UNIT_NONE || lpMARKINGPOOL->AddMarking(0, 20, 30, L_MAPPOS_MARKING_ROAD, 0) == L_MARKING_NONE)
+        return L_UNIT_NONE;
+    L_UNIT* b = FedStreet::Unit(builder);
+    while (b->Mind != L_UNIT_MIND_ROAD_WAITING)
+        if (GLOBAL_GAME_DATA.Tick > 2000 || !town.Tick()) return L_UNIT_NONE;
+    b->FoodCounter = food;
+    return builder;
+}
+
+bool RoadLaid() { return lpMAP->GetMapPos(20, 30)->Street & 1; }
+
+// Runs until the road is laid, with the stone put into the store now.
+bool LayRoad(FedStreet& town) {
+    lpSTOCKPOOL->AddWareToStock(0, STONE, 1, 1);
+    const u32 end = GLOBAL_GAME_DATA.Tick + 2000;
+    while (!RoadLaid() && GLOBAL_GAME_DATA.Tick < end)
+        if (!town.Tick()) return false;
+    return RoadLaid();
+}
+
+TEST(TownHunger, ARoadBuilderWaitingLongForHisStoneIsFedWhereHeStands) {
+    ZephraApp::ResetAbortCount();
+    FedStreet town;
+    ASSERT_TRUE(town.Build(200));
+    const u16 builder = WaitingRoadBuilder(town, 5);
+    ASSERT_NE(builder, L_UNIT_NONE);
+    const L_UNIT* b = FedStreet::Unit(builder);
+    // Longer than his food lasts.
+    ASSERT_TRUE(town.World.RunTo(GLOBAL_GAME_DATA.Tick + 1000)) << town.World.Broken;
+    EXPECT_EQ(+b->Command, L_UNIT_COMMAND_WORK);
+    EXPECT_GT(b->FoodCounter, 39);
+    ASSERT_TRUE(LayRoad(town)) << town.World.Broken;
+    ASSERT_TRUE(town.World.RunTo(GLOBAL_GAME_DATA.Tick + 100)) << town.World.Broken;
+    EXPECT_EQ(+b->Command, L_UNIT_COMMAND_IDLE);
+    EXPECT_TRUE(town.Watch.Deaths().empty());
+    EXPECT_EQ(ZephraApp::AbortCount(), 0u);
+}
+
+// No bread anywhere in the stores: his food order stays open until his stone comes.
+TEST(TownHunger, ARoadBuilderWhoseStoneCameLeavesNoFoodOrderOpen) {
+    ZephraApp::ResetAbortCount();
+    FedStreet town;
+    ASSERT_TRUE(town.Build(0));
+    const u16 builder = WaitingRoadBuilder(town, 30);
+    ASSERT_NE(builder, L_UNIT_NONE);
+    ASSERT_TRUE(town.World.RunTo(GLOBAL_GAME_DATA.Tick + 100)) << town.World.Broken;
+    EXPECT_EQ(lpORDERPOOL->FoodOrderedFor(builder), 1u);
+    ASSERT_TRUE(LayRoad(town)) << town.World.Broken;
+    EXPECT_EQ(lpORDERPOOL->FoodOrderedFor(builder), 0u);
+    EXPECT_EQ(ZephraApp::AbortCount(), 0u);
+}
+
+// A river runs west to east between a storehouse in the south and a soldier's march in
+// the north, forded only at its ends. The soldier marches west; the ford that leads to
+// where he stands is the east one, the one to where his march ends the west one.
+TEST(TownHunger, FoodForASoldierOnTheMarchMeetsHimWhereHisMarchEnds) {
+    ZephraApp::ResetAbortCount();
+    WorldRunner world{SampleDataRoot()};
+    ASSERT_TRUE(world.BuildFlat(48));
+    for (u8 y = 20; y < 22; y++)
+        for (u8 x = 6; x < 42; x++) lpMAP->GetMapPos(x, y)->Pattern = SampleTerrain::Water;
+    lpMAP->UpdateAll();
+    const u16 store = lpHOUSEPOOL->AddFinishedHouse(16, 30, L_HOUSE_TYPE_STOREHOUSE, 0);
+    ASSERT_NE(store, L_HOUSE_NONE);
+    lpSTOCKPOOL->AddWareToStock(0, BREAD, 20, 1);
+    u8 dx, dy;
+    lpHOUSEPOOL->GetPtr(store)->GetAbsDoorPosition(dx, dy);
+    ASSERT_NE(lpUNITPOOL->AddUnit(L_UNIT_TYPE_SERF, 0, dx, (u8)(dy + 1)), L_UNIT_NONE);
+    const u16 soldier = lpUNITPOOL->AddUnit(L_UNIT_TYPE_MILITIA, 0, 40, 12);
+    ASSERT_NE(soldier, L_UNIT_NONE);
+    const L_UNIT* s = lpUNITPOOL->GetPtr(soldier);
+    world.QueueAt(1, {0, L_COMMAND_GROUP_SEND, s->Soldier.Group, 6, 12, L_UNIT_GROUP_NO_DIRECTION});
+    world.QueueAt(10, {0, L_COMMAND_GROUP_FOOD, soldier, 0, 0, 0});
+    // His march takes about 850 ticks; the serf's way round by the east ford and back
+    // after him twice as long.
+    while (s->FoodCounter != FULL && GLOBAL_GAME_DATA.Tick < 1100)
+        ASSERT_TRUE(world.RunTo(GLOBAL_GAME_DATA.Tick + 1)) << world.Broken;
+    EXPECT_EQ(s->FoodCounter, FULL);
+    EXPECT_EQ(+s->Soldier.FoodOrdered, 0u);
+    EXPECT_EQ(ZephraApp::AbortCount(), 0u);
+}
+
+bool Walkable(u8 x, u8 y) { return lpMAP->GetMapPos(x, y)->BuildFlags & L_MAPPOS_BUILD_WALKABLE; }
+
+// A person stands amid the storehouse's walls, as one does where a house went up around
+// him, hungry: no tile beside him can be walked on.
+TEST(TownHunger, APersonWalledInWhereAHouseStandsStepsOutAndEats) {
+    ZephraApp::ResetAbortCount();
+    FedStreet town;
+    ASSERT_TRUE(town.Build(0));
+    u16 person = L_UNIT_NONE;
+    const L_HOUSE* store = lpHOUSEPOOL->GetPtr(town.Store);
+    for (u8 y = (u8)(store->y - 3); y <= store->y + 3 && person == L_UNIT_NONE; y++) {
+        for (u8 x = (u8)(store->x - 3); x <= store->x + 3 && person == L_UNIT_NONE; x++) {
+            bool walledIn = true;
+            for (s32 dy = -1; dy <= 1; dy++)
+                for (s32 dx = -1; dx <= 1; dx++) walledIn &= !Walkable((u8)(x + dx), (u8)(y + dy));
+            if (walledIn) person = lpUNITPOOL->AddUnit(WORKER, 0, x, y);
+        }
+    }
+    ASSERT_NE(person, L_UNIT_NONE);
+    const L_UNIT* p = FedStreet::Unit(person);
+    FedStreet::Unit(person)->FoodCounter = 8;
+    u8 fed = 0;
+    while (GLOBAL_GAME_DATA.Tick < 1500) {
+        ASSERT_TRUE(town.Tick()) << town.World.Broken;
+        fed = std::max(fed, p->FoodCounter);
+    }
+    EXPECT_TRUE(Walkable(p->x, p->y));
+    EXPECT_GT(fed, 39);
+    EXPECT_TRUE(town.Watch.Deaths().empty());
+    EXPECT_EQ(ZephraApp::AbortCount(), 0u);
+}
+
+// A soldier alone in the field, a storehouse with bread, an inn with its keeper and bread
+// beside it, and one serf, not yet hungry, to bring the soldier his food. The serf's
+// first tick with the bread in his hands, his food counter then, and the soldier's first
+// meal are noted.
+class FieldFood {
+public:
+    bool Build(u8 soldierX, u8 soldierY) {
+        if (!World.BuildFlat(128)) return false;
+        const u16 store = lpHOUSEPOOL->AddFinishedHouse(8, 20, L_HOUSE_TYPE_STOREHOUSE, 0);
+        const u16 inn = lpHOUSEPOOL->AddFinishedHouse(20, 20, L_HOUSE_TYPE_INN, 0);
+        if (store == L_HOUSE_NONE || inn == L_HOUSE_NONE || !KeeperAtHome(inn)) return false;
+        lpSTOCKPOOL->AddWareToStock(0, BREAD, 20, 1);
+        lpHOUSEPOOL->GetPtr(inn)->InputStock[1] = 5;  // its bread
+        u8 dx, dy;
+        lpHOUSEPOOL->GetPtr(store)->GetAbsDoorPosition(dx, dy);
+        Serf = lpUNITPOOL->AddUnit(L_UNIT_TYPE_SERF, 0, dx, (u8)(dy + 3));
+        const u16 group = L_MISSION::SetGroup(MILITIA, 0, soldierX, soldierY, 4, 1, 1);
+        if (Serf == L_UNIT_NONE || group == L_UNIT_GROUP_NONE) return false;
+        Soldier = lpUNITGROUPPOOL->GetPtr(group)->Members[0];
+        lpUNITPOOL->GetPtr(Serf)->FoodCounter = SERF_FOOD;
+        lpUNITPOOL->GetPtr(Soldier)->FoodCounter = 100;
+        World.QueueAt(1, {0, L_COMMAND_GROUP_FOOD, Soldier, 0, 0, 0});
+        World.AfterTick = [this] { Look(); };
+        return true;
+    }
+    // Tick by tick until the serf carries the bread or the tick is reached.
+    bool RunUntilCarried(u32 tick) {
+        while (!Carried && GLOBAL_GAME_DATA.Tick < tick)
+            if (!World.RunTo(GLOBAL_GAME_DATA.Tick + 1)) return false;
+        return Carried != 0;
+    }
+    void Look() {
+        const L_UNIT* serf = lpUNITPOOL->GetPtr(Serf);
+        if (!Carried && serf->Serf.Ware != 255) {
+            Carried = GLOBAL_GAME_DATA.Tick;
+            FoodWhenCarried = serf->FoodCounter;
+        }
+        if (!Fed && lpUNITPOOL->GetPtr(Soldier)->FoodCounter == 250) Fed = GLOBAL_GAME_DATA.Tick;
+    }
+    static constexpr u8 SERF_FOOD = 45;
+    WorldRunner World{SampleDataRoot()};
+    u16 Serf = L_UNIT_NONE, Soldier = L_UNIT_NONE;
+    u32 Carried = 0, Fed = 0;
+    u8 FoodWhenCarried = 0;
+};
+
+// A serf who fetches food for a unit far away, hungry enough that the walk there and
+// back would starve him, eats at the inn first and comes back for the order; for a unit
+// near the store he carries at once. Either way the unit gets its food (the walk out to
+// the far one takes 1300 ticks), and the game saved with the bread on its way goes on
+// alike in a new world.
+TEST(FieldFood, TheSerfEatsFirstWhenTheWayOutAndBackWouldStarveHim) {
+    struct Case {
+        const char* Where;
+        u8 X, Y;
+        bool EatsFirst;
+    };
+    for (const Case& c : {Case{"far out", 120, 22, true}, Case{"near", 14, 30, false}}) {
+        SCOPED_TRACE(c.Where);
+        ZephraApp::ResetAbortCount();
+        FieldFood field;
+        ASSERT_TRUE(field.Build(c.X, c.Y));
+        // Fed at the inn or not, he comes away with the bread soon: the walk to the
+        // inn and back is 12 tiles.
+        ASSERT_TRUE(field.RunUntilCarried(1000)) << field.World.Broken;
+        EXPECT_EQ(field.FoodWhenCarried > FieldFood::SERF_FOOD, c.EatsFirst) << +field.FoodWhenCarried;
+        ASSERT_TRUE(field.World.Save("field.sav"));
+        std::vector<std::string> sums;
+        for (u32 load = 0; load < 2; load++) {
+            ASSERT_TRUE(field.World.Load("field.sav"));
+            field.Fed = 0;
+            ASSERT_TRUE(field.World.RunTo(field.Carried + 4000)) << field.World.Broken;
+            EXPECT_NE(field.Fed, 0u);
+            EXPECT_EQ(lpORDERPOOL->FoodOrderedFor(field.Soldier), 0u);
+            sums.push_back(WorldRunner::Checksum());
+        }
+        EXPECT_EQ(sums[0], sums[1]);
+        EXPECT_EQ(ZephraApp::AbortCount(), 0u);
+    }
 }
 
 }  // namespace

@@ -112,7 +112,8 @@ void Inn(MissionScript& s, s32 x = 30, s32 y = 50) {
 // What a computer lord needs beyond a town's start for its planner to reach a working
 // food chain before the stores run out: the keepers of its schools and inns, builders and
 // serfs enough to raise one house after another, the workers of the first houses, food
-// for the long first hour, the coin its school trains with, and boards and stones for
+// for the whole game (a lord's fields begin to feed his mills only in the second hour, and
+// then feed a few of his people), the coin its school trains with, and boards and stones for
 // the whole game, for the stone near its town is soon quarried away and a quarry beyond
 // the reach of its streets is given up for good.
 void RivalHousehold(MissionScript& s) {
@@ -121,8 +122,8 @@ void RivalHousehold(MissionScript& s) {
         s.Key("SET_UNIT_BY_STOCK", {type});
     for (s32 i = 0; i < 4; i++) s.Key("SET_UNIT_BY_STOCK", {BUILDER});
     for (s32 i = 0; i < 10; i++) s.Key("SET_UNIT_BY_STOCK", {SERF});
-    for (auto [ware, amount] : {std::pair{COIN, 200}, {BOARD, 200}, {STONE, 400}, {LOG, 40}, {WINE, 300}, {BREAD, 400},
-                                {SAUSAGE, 400}, {IRON, 40}, {COAL, 40}})
+    for (auto [ware, amount] : {std::pair{COIN, 200}, {BOARD, 200}, {STONE, 400}, {LOG, 40}, {WINE, 300}, {BREAD, 600},
+                                {SAUSAGE, 600}, {IRON, 40}, {COAL, 40}})
         s.Key("ADD_WARE", {ware, amount});
     s.Key("SET_AI_CHARACTER", "CONSTRUCTORS", {8}).Key("SET_AI_CHARACTER", "WORKER_FACTOR", {5});
     // Recruits eat and cost coin: they come once the town feeds itself, a few at a time.
@@ -515,16 +516,21 @@ void LordsTown(MissionScript& s, const Land& land, s32 x, s32 y, s32 barracks, s
 // Guarded points in the clearings on either side of a lord's town, beyond its quarters,
 // where the groups that come back from a raid are posted again: a group left standing
 // where its enemy fell is fed from home across the land, and the serfs who carry its food
-// and the soldiers who wait for it starve on the way.
-void GuardPoints(MissionScript& s, const Land& land, s32 x, s32 y) {
-    for (s32 dy : {-10, 0, 10}) {
-        for (s32 dx : {-24, 24}) {
-            const s32 gx = x + dx, gy = y + dy;
-            bool clear = true;
-            for (s32 sy = gy - 2; sy <= gy + 2 && clear; sy++)
-                for (s32 sx = gx - 2; sx <= gx + 2 && clear; sx++) clear = land.Clear(sx, sy);
-            if (clear) s.Key("SET_AI_DEFENSE", {gx, gy, dx < 0 ? 6 : 2, 4, 14, 1});
-        }
+// and the soldiers who wait for it starve on the way. None lies nearer another town, whose
+// streets the soldiers standing there would block.
+void GuardPoints(MissionScript& s, const Land& land, s32 x, s32 y, const std::vector<std::pair<s32, s32>>& towns) {
+    constexpr s32 OFF = 24;
+    // West and east of the town, then north and south, each facing away from it.
+    constexpr s32 SIDES[8][3] = {{-OFF, -10, 6}, {OFF, -10, 2}, {-OFF, 0, 6}, {OFF, 0, 2},
+                                 {-OFF, 10, 6},  {OFF, 10, 2},  {0, -OFF, 0}, {0, OFF, 4}};
+    for (const auto& [dx, dy, facing] : SIDES) {
+        const s32 gx = x + dx, gy = y + dy;
+        bool clear = std::none_of(towns.begin(), towns.end(), [&](const std::pair<s32, s32>& t) {
+            return (t.first != x || t.second != y) && std::max(std::abs(t.first - gx), std::abs(t.second - gy)) <= OFF;
+        });
+        for (s32 sy = gy - 2; sy <= gy + 2 && clear; sy++)
+            for (s32 sx = gx - 2; sx <= gx + 2 && clear; sx++) clear = land.Clear(sx, sy);
+        if (clear) s.Key("SET_AI_DEFENSE", {gx, gy, facing, 4, 14, 1});
     }
 }
 
@@ -545,7 +551,9 @@ void Rival(MissionScript& s, const Land& land, s32 player, s32 x, s32 y, s32 bar
     // Two guarded points beside the town, clear of its streets, where standing soldiers
     // would block the serfs.
     s.Key("SET_AI_DEFENSE", {x - 20, y + 2, 4, 0, 14, 1}).Key("SET_AI_DEFENSE", {x + 20, y - 2, 0, 2, 10, 0});
-    GuardPoints(s, land, x, y);
+    std::vector<std::pair<s32, s32>> towns;
+    for (const s32(&t)[2] : START) towns.push_back({t[0], t[1]});
+    GuardPoints(s, land, x, y, towns);
     s.Key("SET_AI_ATTACK", "TYPE", {1}).Key("SET_AI_ATTACK", "TARGET", {1}).Key("SET_AI_ATTACK", "COUNTER", {tick});
     s.Key("SET_AI_ATTACK", "TOTAL_AMOUNT", {12}).Key("SET_AI_ATTACK", "TROUP_AMOUNT", {0, 1});
     s.Key("SET_AI_ATTACK", "RANGE", {150}).Key("COPY_AI_ATTACK", {0});
@@ -583,7 +591,7 @@ MissionScript Harrowmere() {
     s.Key("SET_AI_CHARACTER", "RECRUTS", {8}).Key("SET_AI_CHARACTER", "ATTACK_FACTOR", {200});
     s.Key("SET_AI_CHARACTER", "TROUP_PARAM", {0, 9, 3}).Key("SET_AI_CHARACTER", "RECRUT_COUNT", {1500});
     s.Key("SET_AI_DEFENSE", {68, 42, 6, 0, 14, 1}).Key("SET_AI_DEFENSE", {68, 54, 6, 2, 10, 0});
-    GuardPoints(s, land, 86, 44);
+    GuardPoints(s, land, 86, 44, {{30, 50}, {86, 44}});
     s.Key("SET_AI_ATTACK", "TARGET", {1}).Key("SET_AI_ATTACK", "TYPE", {1});
     s.Key("SET_AI_ATTACK", "COUNTER", {4000}).Key("SET_AI_ATTACK", "TOTAL_AMOUNT", {12});
     s.Key("SET_AI_ATTACK", "TROUP_AMOUNT", {0, 1}).Key("SET_AI_ATTACK", "RANGE", {120});
@@ -619,8 +627,9 @@ MissionScript SixBanners() {
                  TOWER, SCHOOL, INN, MILL, BAKERY, BUTCHER, SAWMILL, TOWER, MILL, BAKERY, SAWMILL, STOREHOUSE});
     s.Key("RELEASE_ALL_HOUSES").Key("CENTER_SCREEN", {START[0][0], START[0][1]});
     // The barracks, the inn, the school and the workshop, town defence, attack factor,
-    // builders and the first raid's tick.
-    const s32 lord[5][8] = {{6, -4, -9, -13, 50, 250, 6, 6000}, {6, 4, 9, 14, 70, 200, 4, 8000},
+    // builders and the first raid's tick. The south-eastern lord's clearings lie farthest
+    // from his storehouse: more builders lay his longer roads.
+    const s32 lord[5][8] = {{6, -4, -9, -13, 50, 250, 8, 6000}, {6, 4, 9, 14, 70, 200, 4, 8000},
                             {6, -4, -9, -13, 30, 300, 6, 5000}, {-6, 4, 9, -2, 60, 150, 5, 9000},
                             {6, -4, 4, -10, 40, 250, 7, 7000}};
     for (s32 p = 1; p < 6; p++) {
