@@ -176,9 +176,11 @@ TEST(TownHunger, ASerfWhoComesForAWareHungryEatsFirstAndTheWareStillArrives) {
     EXPECT_EQ(ZephraApp::AbortCount(), 0u);
 }
 
-// A builder laying a road on the street's south side whose stone is not in the store;
-// he has come to wait for it, his food counter at `food`.
-u16 WaitingRoadBuilder(FedStreet& town, u8 food) {
+// The street with `storeBread` in its store, and a builder laying a road on its south side
+// whose stone is not in the store; he has come to wait for it, his food counter at `food`.
+u16 WaitingRoadBuilder(FedStreet& town, u16 storeBread, u8 food) {
+    ZephraApp::ResetAbortCount();
+    if (!town.Build(storeBread)) return L_UNIT_NONE;
     const u16 builder = lpUNITPOOL->AddUnit(L_UNIT_TYPE_BUILDER, 0, 18, 28);
     if (builder == L_UNIT_NONE || lpMARKINGPOOL->AddMarking(0, 20, 30, L_MAPPOS_MARKING_ROAD, 0) == L_MARKING_NONE)
         return L_UNIT_NONE;
@@ -201,10 +203,8 @@ bool LayRoad(FedStreet& town) {
 }
 
 TEST(TownHunger, ARoadBuilderWaitingLongForHisStoneIsFedWhereHeStands) {
-    ZephraApp::ResetAbortCount();
     FedStreet town;
-    ASSERT_TRUE(town.Build(200));
-    const u16 builder = WaitingRoadBuilder(town, 5);
+    const u16 builder = WaitingRoadBuilder(town, 200, 5);
     ASSERT_NE(builder, L_UNIT_NONE);
     const L_UNIT* b = FedStreet::Unit(builder);
     // Longer than his food lasts.
@@ -220,10 +220,8 @@ TEST(TownHunger, ARoadBuilderWaitingLongForHisStoneIsFedWhereHeStands) {
 
 // No bread anywhere in the stores: his food order stays open until his stone comes.
 TEST(TownHunger, ARoadBuilderWhoseStoneCameLeavesNoFoodOrderOpen) {
-    ZephraApp::ResetAbortCount();
     FedStreet town;
-    ASSERT_TRUE(town.Build(0));
-    const u16 builder = WaitingRoadBuilder(town, 30);
+    const u16 builder = WaitingRoadBuilder(town, 0, 30);
     ASSERT_NE(builder, L_UNIT_NONE);
     ASSERT_TRUE(town.World.RunTo(GLOBAL_GAME_DATA.Tick + 100)) << town.World.Broken;
     EXPECT_EQ(lpORDERPOOL->FoodOrderedFor(builder), 1u);
