@@ -251,6 +251,7 @@ TEST_F(Inn, AResidentWhoIsNotHungryEatsNothing) {
     // As the keeper at home would, going in and out.
     h->AddResource(Wine);
     const u16 fed = Guest(inn, 40);
+    Unit(fed)->Mode = L_UNIT_MODE_HOME;
     HouseCycles(1);
     EXPECT_EQ(Slot(fed), 6);
     EXPECT_EQ(h->GuestCount, 0);
