@@ -520,9 +520,12 @@ void LordsTown(MissionScript& s, const Land& land, s32 x, s32 y, s32 barracks, s
 // streets the soldiers standing there would block.
 void GuardPoints(MissionScript& s, const Land& land, s32 x, s32 y, const std::vector<std::pair<s32, s32>>& towns) {
     constexpr s32 OFF = 24;
-    // West and east of the town, then north and south, each facing away from it.
-    constexpr s32 SIDES[8][3] = {{-OFF, -10, 6}, {OFF, -10, 2}, {-OFF, 0, 6}, {OFF, 0, 2},
-                                 {-OFF, 10, 6},  {OFF, 10, 2},  {0, -OFF, 0}, {0, OFF, 4}};
+    // West and east of the town, then north and south, then at its corners, each facing
+    // away from it: a lord posts every group he has, and one he cannot post stands where it
+    // formed, in his streets.
+    constexpr s32 SIDES[12][3] = {{-OFF, -10, 6}, {OFF, -10, 2}, {-OFF, 0, 6},  {OFF, 0, 2},
+                                  {-OFF, 10, 6},  {OFF, 10, 2},  {0, -OFF, 0},  {0, OFF, 4},
+                                  {-OFF, -OFF, 7}, {OFF, -OFF, 1}, {-OFF, OFF, 5}, {OFF, OFF, 3}};
     for (const auto& [dx, dy, facing] : SIDES) {
         const s32 gx = x + dx, gy = y + dy;
         bool clear = std::none_of(towns.begin(), towns.end(), [&](const std::pair<s32, s32>& t) {
