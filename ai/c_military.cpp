@@ -35,7 +35,6 @@ constexpr u16 MIN_DEFENSE_RADIUS = 12;
 constexpr u8 ANY_CLASS = 4;
 constexpr u32 RANKED_ALERTS = 5;
 constexpr u32 TROOPS_PER_ALERT = 4;
-constexpr u8 HUNGRY = 39;
 constexpr u32 STORM_STEPS = 5;
 constexpr u32 DEFENSE_LIST = 255;
 
@@ -377,7 +376,7 @@ void C_MILITARY::SearchHungryUnits() {
             const L_UNIT* u = UnitInUse(g->Members[k]);
             if (!u || u->Command > L_UNIT_COMMAND_ATTACK_HOUSE || u->Soldier.FoodOrdered) continue;
             // Food for a group far from the town is long on its way: it is ordered sooner.
-            if (u->FoodCounter > HUNGRY + Distance(u->x, u->y, own.StartX, own.StartY)) continue;
+            if (u->FoodCounter > L_UNIT_HUNGRY + Distance(u->x, u->y, own.StartX, own.StartY)) continue;
             Command(L_COMMAND_GROUP_FOOD, g->Members[k]);
             return;
         }

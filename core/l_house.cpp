@@ -589,7 +589,7 @@ u16 L_HOUSE::SearchInhabitent(u32 hungry) const {
     u16 u = FirstResident;
     for (u32 i = 0; i < ChainLimit && u != 0xFFFF; i++) {
         const L_UNIT* unit = lpUNITPOOL->GetPtr(u);
-        if (unit->HomeHouse == Index && (!hungry || unit->FoodCounter < 40)) return u;
+        if (unit->HomeHouse == Index && (!hungry || unit->FoodCounter <= L_UNIT_HUNGRY)) return u;
         u = unit->Resident.Next;
     }
     return 0xFFFF;

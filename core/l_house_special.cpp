@@ -261,7 +261,7 @@ void L_HOUSE::InnStartProduction() {
             u->Mind = L_UNIT_MIND_NONE;
             GuestCount--;
             lpUNITPOOL->RemoveStayingUnitFromHouse(Index, unit);
-        } else if (GuestCount < GUESTS && (u->FoodCounter < 40 || u->Mode == L_UNIT_MODE_EAT)) {
+        } else if (GuestCount < GUESTS && (u->FoodCounter <= L_UNIT_HUNGRY || u->Mode == L_UNIT_MODE_EAT)) {
             // Only the hungry sit down, and who came to eat before a long errand: the inn's
             // own keeper, at home and fed, would eat up its stock going in and out.
             const u8 ware = GetNextFoodInHouse();

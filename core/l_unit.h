@@ -8,6 +8,8 @@ struct L_UNIT_GROUP;
 
 constexpr u8 L_UNIT_FREE = 255;
 constexpr u16 L_UNIT_NONE = 0xFFFF;
+// A person whose food counter is at or below this looks for food.
+constexpr u8 L_UNIT_HUNGRY = 39;
 
 // Unit types: 0..13 citizens, 14..23 soldiers, 24..34 animals.
 enum : u8 {

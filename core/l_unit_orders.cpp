@@ -198,7 +198,7 @@ void L_UNIT_POOL::AccessOrder(u8 player) {
         if (u->Type != L_UNIT_TYPE_SERF || u->Owner != player || u->Command != L_UNIT_COMMAND_IDLE) continue;
         // A serf made idle in this tick has not looked at his hunger yet; a hungry one
         // looks for an inn in his own turn before he is given a ware.
-        if (u->Idle.Counter == 0 && u->FoodCounter <= 39) continue;
+        if (u->Idle.Counter == 0 && u->FoodCounter <= L_UNIT_HUNGRY) continue;
         serf[serfs++] = (u16)n;
     }
     if (serfs == 0) return;

@@ -36,10 +36,10 @@ void Starve(L_UNIT* u) {
 // too low for the walk to the unit he feeds and back, about half a point a tile, with
 // enough left to find an inn when he is back.
 u32 FoodForTheWay(const L_UNIT* serf, const L_ORDER* o) {
-    constexpr u32 HUNGRY = 39, TO_FIND_AN_INN = 20;
-    if (o->Kind != L_ORDER_KIND_FOOD) return HUNGRY;
+    constexpr u32 TO_FIND_AN_INN = 20;
+    if (o->Kind != L_ORDER_KIND_FOOD) return L_UNIT_HUNGRY;
     const L_UNIT* fed = lpUNITPOOL->GetPtr(o->Target);
-    return std::max(HUNGRY, L_MAP_Distance(serf->x, serf->y, fed->x, fed->y) / 2 + TO_FIND_AN_INN);
+    return std::max<u32>(L_UNIT_HUNGRY, L_MAP_Distance(serf->x, serf->y, fed->x, fed->y) / 2 + TO_FIND_AN_INN);
 }
 
 void PostHungerMessage(const L_UNIT* u) {
@@ -105,7 +105,7 @@ void L_UNIT_POOL::WorkOnWaitingUnit(u16 index, L_UNIT* u) {
         tile->Unit = L_UNIT_NONE;
         if (!PlaceNear(index, u->x, u->y)) tile->Unit = index;
     }
-    if (u->Idle.Counter % 4 == 0 && u->FoodCounter <= 39) {
+    if (u->Idle.Counter % 4 == 0 && u->FoodCounter <= L_UNIT_HUNGRY) {
         if (u->FoodCounter == 0) {
             Starve(u);
             return;

@@ -99,7 +99,7 @@ void SecondPhaseOrWait(u16 index, L_UNIT* u, u8 kind, u8 timer, u8 waitingMind) 
     if (u->Builder.Job != L_ORDER_NONE) {
         if (u->Mind != L_UNIT_MIND_NONE) return;
         u->SetMind(waitingMind, 31);
-        if (u->FoodCounter <= 39 && !lpORDERPOOL->FoodOrderedFor(index)) lpORDERPOOL->CreateFoodOrder(index);
+        if (u->FoodCounter <= L_UNIT_HUNGRY && !lpORDERPOOL->FoodOrderedFor(index)) lpORDERPOOL->CreateFoodOrder(index);
         return;
     }
     // Done waiting, he finds his own inn: food brought after him would wait at its door.

@@ -34,10 +34,9 @@ namespace {
 
 constexpr u8 STONE = 1, BREAD = 10, FLOUR = 11;
 constexpr u8 BAKERY = 7;
-constexpr u8 NO_WARE = 255;
 constexpr u8 FULL = 250;
 constexpr u8 PEOPLE = 24, SERFS = 4;
-constexpr u8 WORKER = 5, MILITIA = 14;
+constexpr u8 WORKER = 5;
 // The people eat the last of their first food at tick 2100 and starve at 6000.
 constexpr u8 FIRST_FOOD = 60;
 constexpr u32 END = 9000;
@@ -124,7 +123,7 @@ public:
         if (Store == L_HOUSE_NONE || inn == L_HOUSE_NONE || Bakery == L_HOUSE_NONE || !KeeperAtHome(inn)) return false;
         L_HOUSE* h = lpHOUSEPOOL->GetPtr(inn);
         for (u8 s = 0; s < 4; s++)
-            if (h->Desc().InputWare[s] != NO_WARE) h->InputStock[s] = 5;
+            if (h->Desc().InputWare[s] != L_HOUSE_NO_WARE) h->InputStock[s] = 5;
         lpSTOCKPOOL->AddWareToStock(0, BREAD, storeBread, 1);
         u8 sx, sy, ix, iy;
         lpHOUSEPOOL->GetPtr(Store)->GetAbsDoorPosition(sx, sy);
@@ -161,13 +160,13 @@ TEST(TownHunger, ASerfWhoComesForAWareHungryEatsFirstAndTheWareStillArrives) {
     ASSERT_NE(sent, L_UNIT_NONE);
     // His food runs low on his way to the store.
     L_UNIT* serf = FedStreet::Unit(sent);
-    serf->FoodCounter = 39;
+    serf->FoodCounter = L_UNIT_HUNGRY;
     bool carriedHungry = false;
     u8 fed = 0;
     const L_HOUSE* bakery = lpHOUSEPOOL->GetPtr(town.Bakery);
     while (bakery->InputStock[0] == 0 && GLOBAL_GAME_DATA.Tick < 3000) {
         ASSERT_TRUE(town.Tick()) << town.World.Broken;
-        carriedHungry |= serf->Serf.Ware != NO_WARE && serf->FoodCounter <= 39;
+        carriedHungry |= serf->Serf.Ware != L_HOUSE_NO_WARE && serf->FoodCounter <= L_UNIT_HUNGRY;
         fed = std::max(fed, serf->FoodCounter);
     }
     EXPECT_FALSE(carriedHungry);
@@ -210,7 +209,7 @@ TEST(TownHunger, ARoadBuilderWaitingLongForHisStoneIsFedWhereHeStands) {
     // Longer than his food lasts.
     ASSERT_TRUE(town.World.RunTo(GLOBAL_GAME_DATA.Tick + 1000)) << town.World.Broken;
     EXPECT_EQ(+b->Command, L_UNIT_COMMAND_WORK);
-    EXPECT_GT(b->FoodCounter, 39);
+    EXPECT_GT(b->FoodCounter, L_UNIT_HUNGRY);
     ASSERT_TRUE(LayRoad(town)) << town.World.Broken;
     ASSERT_TRUE(town.World.RunTo(GLOBAL_GAME_DATA.Tick + 100)) << town.World.Broken;
     EXPECT_EQ(+b->Command, L_UNIT_COMMAND_IDLE);
@@ -287,7 +286,7 @@ TEST(TownHunger, APersonWalledInWhereAHouseStandsStepsOutAndEats) {
         fed = std::max(fed, p->FoodCounter);
     }
     EXPECT_TRUE(Walkable(p->x, p->y));
-    EXPECT_GT(fed, 39);
+    EXPECT_GT(fed, L_UNIT_HUNGRY);
     EXPECT_TRUE(town.Watch.Deaths().empty());
     EXPECT_EQ(ZephraApp::AbortCount(), 0u);
 }
@@ -308,7 +307,7 @@ public:
         u8 dx, dy;
         lpHOUSEPOOL->GetPtr(store)->GetAbsDoorPosition(dx, dy);
         Serf = lpUNITPOOL->AddUnit(L_UNIT_TYPE_SERF, 0, dx, (u8)(dy + 3));
-        const u16 group = L_MISSION::SetGroup(MILITIA, 0, soldierX, soldierY, 4, 1, 1);
+        const u16 group = L_MISSION::SetGroup(L_UNIT_TYPE_MILITIA, 0, soldierX, soldierY, 4, 1, 1);
         if (Serf == L_UNIT_NONE || group == L_UNIT_GROUP_NONE) return false;
         Soldier = lpUNITGROUPPOOL->GetPtr(group)->Members[0];
         lpUNITPOOL->GetPtr(Serf)->FoodCounter = SERF_FOOD;
