@@ -209,6 +209,14 @@ u32 L_ORDER_POOL::FoodOrderedFor(u16 unit) const {
     return 0;
 }
 
+u32 L_ORDER_POOL::FoodCarriedTo(u16 unit) const {
+    for (u32 i = 0; i < Capacity && i <= HighestUsed; i++) {
+        const L_ORDER* o = (const L_ORDER*)GetElementPtr(i);
+        if (o->Kind == L_ORDER_KIND_FOOD && o->Target == unit && o->State == L_ORDER_STATE_UNDER_WAY) return 1;
+    }
+    return 0;
+}
+
 u32 L_ORDER_POOL::WaresOnTheirWay(u16 house) const {
     u32 n = 0;
     for (u32 i = 0; i < Capacity && i <= HighestUsed; i++) {
@@ -317,11 +325,12 @@ void L_ORDER_POOL::WorkerLost(u16 order) {
     }
 }
 
-void L_ORDER_POOL::UnitLost(u16 unit) {
+void L_ORDER_POOL::UnitLost(u16 unit, u32 carriedLeft) {
     const u8 owner = lpUNITPOOL->GetPtr(unit)->Owner;
     for (u32 i = 0; i < Capacity && i <= HighestUsed; i++) {
         L_ORDER* o = (L_ORDER*)GetElementPtr(i);
         if (o->Kind != L_ORDER_KIND_FOOD || o->Player != owner || o->Target != unit) continue;
+        if (carriedLeft && o->State == L_ORDER_STATE_UNDER_WAY) continue;
         if (o->Source != L_ORDER_NONE) House(o->Source)->DecOrderedGoods(o->Type);
         u16 n = (u16)i;
         ReleaseServingSerf(n, o);

@@ -99,6 +99,8 @@ public:
     u32 WaresOnTheirWay(u16 house) const;
     // 1 while a food order is open for the unit, whether or not a serf carries it yet.
     u32 FoodOrderedFor(u16 unit) const;
+    // 1 while a serf carries food to the unit.
+    u32 FoodCarriedTo(u16 unit) const;
 
     // The losses: a house removed, the worker of an order lost, a unit dead.
     void HouseRemoved(u16 order, u16 house);
@@ -106,7 +108,9 @@ public:
     // The serf sent to fetch the ware gives the order back before he took it: it waits for
     // another serf, urgent again when it was made so.
     void HandBack(u16 order);
-    void UnitLost(u16 unit);
+    // Every food order for the unit ends: it is gone, or (carried left out) it no longer
+    // waits for food, and what a serf already carries still reaches it.
+    void UnitLost(u16 unit, u32 carriedLeft = 0);
 
     u32 Save(int* file);
     // A block of another size or capacity, or one with an order of a bad kind, state,

@@ -204,6 +204,10 @@ u32 L_UNIT::SearchNewWayToDestination() {
         return 1;
     }
     lpWAYLISTPOOL->RemoveWaylist(list);
+    return GotoFreePlaceNearDestination();
+}
+
+u32 L_UNIT::GotoFreePlaceNearDestination() {
     if (!IsSoldier()) return 0;
     u8 tx = Walk.DestX;
     u8 ty = Walk.DestY;
@@ -234,6 +238,17 @@ u32 L_UNIT::SearchNextFreePosition(u8& px, u8& py) const {
 u32 L_UNIT::TryToGoEating() {
     u16 inn = lpHOUSEPOOL->SearchNextInnForDinner(x, y, Owner);
     if (inn == L_UNIT_NONE || !GotoHouse(inn)) return 0;
+    u16 list = lpWAYLISTPOOL->AddWaylist();
+    if (list != L_UNIT_NONE) {
+        L_WAYLIST* direct = lpWAYLISTPOOL->GetPtr(list);
+        if (direct->SearchWay(x, y, Walk.DestX, Walk.DestY, L_WAYLIST_MODE_WALK, 1, L_WAYLIST_START_MARK) &&
+            2 * direct->Length() < lpWAYLISTPOOL->GetPtr(Walk.Waylist)->Length()) {
+            lpWAYLISTPOOL->RemoveWaylist(Walk.Waylist);
+            Walk.Waylist = list;
+        } else {
+            lpWAYLISTPOOL->RemoveWaylist(list);
+        }
+    }
     Mode = L_UNIT_MODE_EAT;
     SetMind(L_UNIT_MIND_HUNGRY, 250);
     return 1;

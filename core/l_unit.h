@@ -220,6 +220,11 @@ struct L_UNIT {
     void WorkOnMind();
     u32 SearchNewWayToDestination();
     u32 SearchNextFreePosition(u8& px, u8& py) const;
+    // A soldier walks to the nearest free place around his destination instead; 1 when
+    // he found one.
+    u32 GotoFreePlaceNearDestination();
+    // To the inn by road, unless the road winds to more than twice the way across the
+    // land: a hungry person would starve on it.
     u32 TryToGoEating();
     u32 SendBackToHome();
     u32 SendBackToHomeDirectly();
@@ -251,6 +256,9 @@ struct L_UNIT {
     // where his way ends by more than half the way he has left; 1 when he did (or, unable
     // to, was reset).
     u32 FollowFedUnit();
+    // A serf who would starve on his way with food for another in his arms eats it; the
+    // one it was for may order again. 1 when he did.
+    u32 EatFoodCarried();
     // The way list of a walking unit goes back to its pool.
     void ReleaseWaylist();
 

@@ -29,14 +29,25 @@ void FinishOrderOf(L_UNIT* serf) {
     serf->Serf.Order = order;
 }
 
+// The order ends here, once: the serf's reset then has nothing to report lost, and a
+// soldier it was for may order again.
+void GiveUpFoodOrder(L_UNIT* serf) {
+    L_UNIT* fed = lpUNITPOOL->GetPtr(lpORDERPOOL->GetPtr(serf->Serf.Order)->Target);
+    if (fed->IsSoldier()) fed->Soldier.FoodOrdered = 0;
+    FinishOrderOf(serf);
+}
+
 // Where a serf carrying food meets the unit he feeds: where it stands, or where its walk
 // ends when that lies nearer to him. Going for the tile it has left, he would pass a unit
-// walking his way by, then walk after it and never catch up.
+// walking his way by, then walk after it and never catch up. A walk's end that another
+// holds standing or working is no meeting point: neither would ever reach it.
 void MeetingPoint(const L_UNIT* serf, const L_UNIT* fed, u8& tx, u8& ty) {
     tx = fed->x;
     ty = fed->y;
-    if (fed->Command == L_UNIT_COMMAND_WALK &&
-        L_MAP_Distance(serf->x, serf->y, fed->Walk.DestX, fed->Walk.DestY) < L_MAP_Distance(serf->x, serf->y, tx, ty)) {
+    if (fed->Command != L_UNIT_COMMAND_WALK) return;
+    const u16 there = lpMAP->GetMapPos(fed->Walk.DestX, fed->Walk.DestY)->Unit;
+    if (there != L_UNIT_NONE && lpUNITPOOL->GetPtr(there) != fed && lpUNITPOOL->GetPtr(there)->Command != L_UNIT_COMMAND_WALK) return;
+    if (L_MAP_Distance(serf->x, serf->y, fed->Walk.DestX, fed->Walk.DestY) < L_MAP_Distance(serf->x, serf->y, tx, ty)) {
         tx = fed->Walk.DestX;
         ty = fed->Walk.DestY;
     }
@@ -122,6 +133,17 @@ u32 L_UNIT::FollowFedUnit() {
     return 1;
 }
 
+u32 L_UNIT::EatFoodCarried() {
+    if (Type != L_UNIT_TYPE_SERF || Serf.Order == L_ORDER_NONE || Serf.Ware == 255) return 0;
+    const L_ORDER* o = lpORDERPOOL->GetPtr(Serf.Order);
+    if (o->Kind != L_ORDER_KIND_FOOD || o->State != L_ORDER_STATE_UNDER_WAY) return 0;
+    const u8 ware = Serf.Ware;
+    GiveUpFoodOrder(this);
+    Serf.Ware = 255;
+    StartEating(ware);
+    return 1;
+}
+
 u32 L_UNIT::TryToSendToOrderer() {
     if (Type != L_UNIT_TYPE_SERF || Serf.Order == L_ORDER_NONE) return 0;
     L_ORDER* o = lpORDERPOOL->GetPtr(Serf.Order);
@@ -135,13 +157,10 @@ u32 L_UNIT::TryToSendToOrderer() {
             if (!Goto(o->Position.X, o->Position.Y, 0, 0)) return 0;
             break;
         case L_ORDER_KIND_FOOD: {
-            L_UNIT* fed = lpUNITPOOL->GetPtr(o->Target);
             u8 tx, ty;
-            MeetingPoint(this, fed, tx, ty);
+            MeetingPoint(this, lpUNITPOOL->GetPtr(o->Target), tx, ty);
             if (!Goto(tx, ty, 0, 0)) {
-                // The order ends here, once: the serf's reset then has nothing to report lost.
-                if (fed->IsSoldier()) fed->Soldier.FoodOrdered = 0;
-                FinishOrderOf(this);
+                GiveUpFoodOrder(this);
                 return 0;
             }
             break;

@@ -111,6 +111,9 @@ void L_UNIT_POOL::WorkOnWaitingUnit(u16 index, L_UNIT* u) {
             return;
         }
         if (!u->IsSoldier()) {
+            // Food carried to him meets him here: walking off to an inn, he would lead its
+            // bearer to the door, where he blocks those going in and out.
+            if (lpORDERPOOL->FoodCarriedTo(index)) return;
             if (u->TryToGoEating()) return;
         } else if (u->Mind == L_UNIT_MIND_NONE) {
             u->SetMind(L_UNIT_MIND_HUNGRY, 500);
@@ -183,6 +186,11 @@ void L_UNIT_POOL::WorkOnGoingUnit(u16 index, L_UNIT* u) {
         }
     }
     if (u->FoodCounter <= 24) {
+        if (u->EatFoodCarried()) {
+            u->ReleaseWaylist();
+            u->ResetToNothing();
+            return;
+        }
         if (u->Mind == L_UNIT_MIND_NONE) u->SetMind(L_UNIT_MIND_HUNGRY_WALKING, 80);
         if (u->FoodCounter == 0) {
             Starve(u);
@@ -235,6 +243,9 @@ void L_UNIT_POOL::WorkOnGoingUnit(u16 index, L_UNIT* u) {
                     FinishUnitWalk(index, u);
                     return;
                 }
+                // A soldier sent to that tile stands beside it: a new way to it ends
+                // there again, tick after tick.
+                if (destination && u->GotoFreePlaceNearDestination()) return;
                 if (u->SearchNewWayToDestination()) return;
             } else if (u->IsSoldier() && blocker->IsSoldier() && blocker->Command == L_UNIT_COMMAND_ATTACK_HOUSE) {
                 // A comrade already attacks from the place this soldier was sent to.

@@ -102,8 +102,8 @@ void SecondPhaseOrWait(u16 index, L_UNIT* u, u8 kind, u8 timer, u8 waitingMind) 
         if (u->FoodCounter <= L_UNIT_HUNGRY && !lpORDERPOOL->FoodOrderedFor(index)) lpORDERPOOL->CreateFoodOrder(index);
         return;
     }
-    // Done waiting, he finds his own inn: food brought after him would wait at its door.
-    lpORDERPOOL->UnitLost(index);
+    // Done waiting, he needs no food brought but what is already carried to him.
+    lpORDERPOOL->UnitLost(index, 1);
     u->StepCounter = 0;
     u->Builder.JobKind = kind;
     u->Builder.JobTimer = timer;

@@ -458,3 +458,9 @@ u8 L_WAYLIST::GetPreviewDirection(u8 n) const {
     }
     return direction();
 }
+
+u32 L_WAYLIST::Length() const {
+    u32 tiles = 0;
+    for (u32 i = Current; i < Count && i < L_WAYLIST_MAX_SEGMENTS; i++) tiles += Steps[i];
+    return tiles;
+}

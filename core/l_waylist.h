@@ -34,6 +34,8 @@ struct L_WAYLIST {
     u8 GetNextDirection();
     // What the n-th next GetNextDirection will return, without taking a step.
     u8 GetPreviewDirection(u8 n) const;
+    // Tiles still to walk.
+    u32 Length() const;
 
 private:
     // SearchWay's back-trace of its search from (x, y) to the start into this list: 1
