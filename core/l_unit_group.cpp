@@ -134,7 +134,14 @@ u32 L_UNIT_GROUP::RecheckFormation() {
             }
             continue;
         }
-        if (!(lpMAP->GetMapPos(px, py)->BuildFlags & L_MAPPOS_BUILD_WALKABLE)) continue;
+        const L_MAPPOS* place = lpMAP->GetMapPos(px, py);
+        if (!(place->BuildFlags & L_MAPPOS_BUILD_WALKABLE)) continue;
+        // A soldier of another group standing there keeps the place: two groups formed
+        // over each other would push each other off their places for ever.
+        if (place->Unit != L_UNIT_NONE) {
+            const L_UNIT* there = lpUNITPOOL->GetPtr(place->Unit);
+            if (there->IsSoldier() && there->Soldier.Group != Index && there->Command != L_UNIT_COMMAND_WALK) continue;
+        }
         if (u->Command == L_UNIT_COMMAND_WALK) {
             result = 0;
         } else if (u->Goto((u8)px, (u8)py, 1, 0)) {

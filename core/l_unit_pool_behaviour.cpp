@@ -33,13 +33,13 @@ void Starve(L_UNIT* u) {
 }
 
 // The food counter at or below which a serf eats before he carries the order: hungry, or
-// too low for the walk to the unit he feeds and back, about half a point a tile, with
-// enough left to find an inn when he is back.
+// too low for the walk to the unit he feeds and back, about half a point a tile each way
+// (more where the unit marches on), with enough left to find an inn when he is back.
 u32 FoodForTheWay(const L_UNIT* serf, const L_ORDER* o) {
     constexpr u32 TO_FIND_AN_INN = 20;
     if (o->Kind != L_ORDER_KIND_FOOD) return L_UNIT_HUNGRY;
     const L_UNIT* fed = lpUNITPOOL->GetPtr(o->Target);
-    return std::max<u32>(L_UNIT_HUNGRY, L_MAP_Distance(serf->x, serf->y, fed->x, fed->y) / 2 + TO_FIND_AN_INN);
+    return std::max<u32>(L_UNIT_HUNGRY, L_MAP_Distance(serf->x, serf->y, fed->x, fed->y) + TO_FIND_AN_INN);
 }
 
 void PostHungerMessage(const L_UNIT* u) {
@@ -185,12 +185,13 @@ void L_UNIT_POOL::WorkOnGoingUnit(u16 index, L_UNIT* u) {
             return;
         }
     }
+    // Late, so that the meal still reaches the one it is for where it can.
+    if (u->FoodCounter <= 10 && u->EatFoodCarried()) {
+        u->ReleaseWaylist();
+        u->ResetToNothing();
+        return;
+    }
     if (u->FoodCounter <= 24) {
-        if (u->EatFoodCarried()) {
-            u->ReleaseWaylist();
-            u->ResetToNothing();
-            return;
-        }
         if (u->Mind == L_UNIT_MIND_NONE) u->SetMind(L_UNIT_MIND_HUNGRY_WALKING, 80);
         if (u->FoodCounter == 0) {
             Starve(u);

@@ -4,9 +4,8 @@
 // stands on the floors of a town that lasts: houses at 36,000, 72,000 and 108,000 ticks,
 // his people never below his start after 24,000, soldiers trained beyond what his
 // starting weapons arm, food from his own fields, arms from his own workshops and
-// repeating attacks; and no crowd of serfs is ever held before a door. Each run prints
-// its curves and one line per lord, with the people he lost to hunger while his stores
-// held food.
+// repeating attacks; none of his people starves while his stores hold food; and no crowd
+// of serfs is ever held before a door. Each run prints its curves and one line per lord.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -157,6 +156,7 @@ TEST_P(SeededRivals, EveryLordLastsTheWholeGame) {
                     (unsigned)r.SoldiersTrained, (unsigned)r.ArmedAtStart, (unsigned)r.Curve.back().RepeatLaunches,
                     (unsigned)Hunger.WithFoodInStore(p));
         EXPECT_GE(r.FewestPeopleSettled, r.Start.People);
+        EXPECT_EQ(Hunger.WithFoodInStore(p), 0u) << "lord " << +p;
         EXPECT_GT(r.FoodMade, 0u);
         EXPECT_GT(r.Curve.back().WeaponsOrdered, 0u);
         EXPECT_GT(r.ArmsMade, 0u);

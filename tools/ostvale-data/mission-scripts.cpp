@@ -513,27 +513,36 @@ void LordsTown(MissionScript& s, const Land& land, s32 x, s32 y, s32 barracks, s
     s.Key("RELEASE_ALL_HOUSES");
 }
 
-// Guarded points in the clearings on either side of a lord's town, beyond its quarters,
-// where the groups that come back from a raid are posted again: a group left standing
-// where its enemy fell is fed from home across the land, and the serfs who carry its food
-// and the soldiers who wait for it starve on the way. None lies nearer another town, whose
-// streets the soldiers standing there would block.
+// Guarded points in the clearings around a lord's town, beyond its quarters, where the
+// groups that come back from a raid are posted again: a group left standing where its
+// enemy fell is fed from home across the land, and the serfs who carry its food and the
+// soldiers who wait for it starve on the way. A lord posts every group he has, and one he
+// cannot post stands where it formed, before a door of his town: he has a point for every
+// group his army fields. None lies nearer another town, whose streets the soldiers
+// standing there would block.
 void GuardPoints(MissionScript& s, const Land& land, s32 x, s32 y, const std::vector<std::pair<s32, s32>>& towns) {
-    constexpr s32 OFF = 24;
-    // West and east of the town, then north and south, then at its corners, each facing
-    // away from it: a lord posts every group he has, and one he cannot post stands where it
-    // formed, in his streets.
-    constexpr s32 SIDES[12][3] = {{-OFF, -10, 6}, {OFF, -10, 2}, {-OFF, 0, 6},  {OFF, 0, 2},
-                                  {-OFF, 10, 6},  {OFF, 10, 2},  {0, -OFF, 0},  {0, OFF, 4},
-                                  {-OFF, -OFF, 7}, {OFF, -OFF, 1}, {-OFF, OFF, 5}, {OFF, OFF, 3}};
-    for (const auto& [dx, dy, facing] : SIDES) {
-        const s32 gx = x + dx, gy = y + dy;
-        bool clear = std::none_of(towns.begin(), towns.end(), [&](const std::pair<s32, s32>& t) {
-            return (t.first != x || t.second != y) && std::max(std::abs(t.first - gx), std::abs(t.second - gy)) <= OFF;
-        });
-        for (s32 sy = gy - 2; sy <= gy + 2 && clear; sy++)
-            for (s32 sx = gx - 2; sx <= gx + 2 && clear; sx++) clear = land.Clear(sx, sy);
-        if (clear) s.Key("SET_AI_DEFENSE", {gx, gy, facing, 4, 14, 1});
+    constexpr s32 NEAR = 24, FAR = 40, POINTS = 10, APART = 8;
+    std::vector<std::pair<s32, s32>> points;
+    // Ring by ring outwards, at sixteen bearings from north clockwise, each facing away, on
+    // open land: a member whose place is in the woods stands where he can.
+    for (s32 r = NEAR; r <= FAR && points.size() < POINTS; r += 2) {
+        const s32 h = r / 2;
+        const s32 RING[16][2] = {{0, -r}, {h, -r}, {r, -r}, {r, -h}, {r, 0},  {r, h},  {r, r},  {h, r},
+                                 {0, r},  {-h, r}, {-r, r}, {-r, h}, {-r, 0}, {-r, -h}, {-r, -r}, {-h, -r}};
+        for (s32 b = 0; b < 16 && points.size() < POINTS; b++) {
+            const s32 gx = x + RING[b][0], gy = y + RING[b][1];
+            auto reach = [&](s32 tx, s32 ty) { return std::max(std::abs(tx - gx), std::abs(ty - gy)); };
+            bool clear = std::none_of(towns.begin(), towns.end(), [&](const std::pair<s32, s32>& t) {
+                return (t.first != x || t.second != y) && reach(t.first, t.second) <= std::max(NEAR, r);
+            });
+            clear = clear && std::none_of(points.begin(), points.end(),
+                                          [&](const std::pair<s32, s32>& p) { return reach(p.first, p.second) < APART; });
+            for (s32 sy = gy - 1; sy <= gy + 1 && clear; sy++)
+                for (s32 sx = gx - 1; sx <= gx + 1 && clear; sx++) clear = land.Clear(sx, sy);
+            if (!clear) continue;
+            points.push_back({gx, gy});
+            s.Key("SET_AI_DEFENSE", {gx, gy, (b + 1) / 2 % 8, 4, 14, 1});
+        }
     }
 }
 
