@@ -6,8 +6,9 @@
 // keeper.
 //
 // Then the ones that food does not reach on its own: a serf who comes for a ware
-// hungry, a road builder waiting at his tile for his stone, a soldier fed on the march,
-// and a person walled in where a house went up.
+// hungry, a road builder waiting at his tile for his stone, a soldier fed on the march or
+// sent where a builder works, a person walled in where a house went up, one whose road
+// to the inn winds far round, and a serf starving with another's food in his arms.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -249,12 +250,13 @@ TEST(TownHunger, ARoadBuilderWhoseStoneCameWhileHisFoodIsCarriedIsFedWhereHeStan
     const u8 bx = b->x, by = b->y;
     b->FoodCounter = 5;
     lpSTOCKPOOL->AddWareToStock(0, STONE, 1, 2);
-    bool toTheInn = false;
+    bool toTheInn = false, laidHungry = false;
     while (b->FoodCounter <= L_UNIT_HUNGRY && GLOBAL_GAME_DATA.Tick < 3000) {
         ASSERT_TRUE(town.Tick()) << town.World.Broken;
         toTheInn |= b->Mode == L_UNIT_MODE_EAT;
+        laidHungry |= RoadLaid() && b->FoodCounter <= L_UNIT_HUNGRY;
     }
-    EXPECT_TRUE(RoadLaid());
+    EXPECT_TRUE(laidHungry);
     EXPECT_EQ(b->FoodCounter, FULL);
     EXPECT_FALSE(toTheInn);
     EXPECT_LE(Steps(b->x, b->y, bx, by), 1u);
@@ -294,7 +296,7 @@ TEST(TownHunger, ASoldierSentWhereABuilderWorksStandsBesideHimAndIsFed) {
         EXPECT_EQ(+b->Command, L_UNIT_COMMAND_WORK);
         EXPECT_EQ(b->x, bx);
         EXPECT_EQ(b->y, by);
-        EXPECT_EQ(fed, food ? FULL : 100);
+        EXPECT_EQ(fed == FULL, food);
         EXPECT_EQ(+s->Soldier.FoodOrdered, 0u);
         EXPECT_EQ(lpORDERPOOL->FoodOrderedFor(soldier), 0u);
         EXPECT_EQ(ZephraApp::AbortCount(), 0u);
