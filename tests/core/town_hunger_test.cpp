@@ -6,11 +6,13 @@
 // keeper.
 //
 // Then the ones that food does not reach on its own: a serf who comes for a ware
-// hungry, a road builder waiting at his tile for his stone, a soldier fed on the march,
-// and a person walled in where a house went up.
+// hungry, a road builder waiting at his tile for his stone, a soldier fed on the march or
+// sent where a builder works, a person walled in where a house went up, one whose road
+// to the inn winds far round, and a serf starving with another's food in his arms.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -190,6 +192,11 @@ u16 WaitingRoadBuilder(FedStreet& town, u16 storeBread, u8 food) {
     return builder;
 }
 
+bool Walkable(u8 x, u8 y) { return lpMAP->GetMapPos(x, y)->BuildFlags & L_MAPPOS_BUILD_WALKABLE; }
+
+// Steps between two tiles, diagonal ones counted as one.
+u32 Steps(u8 x1, u8 y1, u8 x2, u8 y2) { return (u32)std::max(std::abs(x1 - x2), std::abs(y1 - y2)); }
+
 bool RoadLaid() { return lpMAP->GetMapPos(20, 30)->Street & 1; }
 
 // Runs until the road is laid, with the stone put into the store now.
@@ -229,6 +236,73 @@ TEST(TownHunger, ARoadBuilderWhoseStoneCameLeavesNoFoodOrderOpen) {
     EXPECT_EQ(ZephraApp::AbortCount(), 0u);
 }
 
+// His food is on its way, carried, when his stone comes from a storehouse beside him: the
+// meal still comes to him, and he waits for it where he laid the road, his food too low
+// for the walk to the inn.
+TEST(TownHunger, ARoadBuilderWhoseStoneCameWhileHisFoodIsCarriedIsFedWhereHeStands) {
+    FedStreet town;
+    const u16 builder = WaitingRoadBuilder(town, 200, L_UNIT_HUNGRY);
+    ASSERT_NE(builder, L_UNIT_NONE);
+    ASSERT_NE(lpHOUSEPOOL->AddFinishedHouse(23, 28, L_HOUSE_TYPE_STOREHOUSE, 0), L_HOUSE_NONE);
+    while (!lpORDERPOOL->FoodCarriedTo(builder))
+        ASSERT_TRUE(GLOBAL_GAME_DATA.Tick < 3000 && town.Tick()) << town.World.Broken;
+    L_UNIT* b = FedStreet::Unit(builder);
+    const u8 bx = b->x, by = b->y;
+    b->FoodCounter = 5;
+    lpSTOCKPOOL->AddWareToStock(0, STONE, 1, 2);
+    bool toTheInn = false, laidHungry = false;
+    while (b->FoodCounter <= L_UNIT_HUNGRY && GLOBAL_GAME_DATA.Tick < 3000) {
+        ASSERT_TRUE(town.Tick()) << town.World.Broken;
+        toTheInn |= b->Mode == L_UNIT_MODE_EAT;
+        laidHungry |= RoadLaid() && b->FoodCounter <= L_UNIT_HUNGRY;
+    }
+    EXPECT_TRUE(laidHungry);
+    EXPECT_EQ(b->FoodCounter, FULL);
+    EXPECT_FALSE(toTheInn);
+    EXPECT_LE(Steps(b->x, b->y, bx, by), 1u);
+    EXPECT_TRUE(town.Watch.Deaths().empty());
+    EXPECT_EQ(ZephraApp::AbortCount(), 0u);
+}
+
+// A soldier marches from the street's south-east corner onto the tile where the road
+// builder waits for his stone: he stops on a free tile beside the builder. Food ordered
+// for him before he set out meets him on his way or there.
+TEST(TownHunger, ASoldierSentWhereABuilderWorksStandsBesideHimAndIsFed) {
+    for (const bool food : {false, true}) {
+        SCOPED_TRACE(food ? "food ordered" : "no food ordered");
+        FedStreet town;
+        const u16 builder = WaitingRoadBuilder(town, 200, FULL);
+        ASSERT_NE(builder, L_UNIT_NONE);
+        const L_UNIT* b = FedStreet::Unit(builder);
+        const u8 bx = b->x, by = b->y;
+        const u16 soldier = lpUNITPOOL->AddUnit(L_UNIT_TYPE_MILITIA, 0, 44, 46);
+        ASSERT_NE(soldier, L_UNIT_NONE);
+        L_UNIT* s = FedStreet::Unit(soldier);
+        s->FoodCounter = 100;
+        const u32 start = GLOBAL_GAME_DATA.Tick;
+        if (food) town.World.QueueAt(start + 1, {0, L_COMMAND_GROUP_FOOD, soldier, 0, 0, 0});
+        town.World.QueueAt(start + 2, {0, L_COMMAND_GROUP_SEND, s->Soldier.Group, bx, by, L_UNIT_GROUP_NO_DIRECTION});
+        // His march takes about 1000 ticks.
+        u32 standing = 0;
+        u8 fed = 0;
+        while (GLOBAL_GAME_DATA.Tick < start + 1600) {
+            ASSERT_TRUE(town.Tick()) << town.World.Broken;
+            standing = s->Command == L_UNIT_COMMAND_IDLE ? standing + 1 : 0;
+            fed = std::max(fed, s->FoodCounter);
+        }
+        EXPECT_GE(standing, 200u);
+        EXPECT_EQ(Steps(s->x, s->y, bx, by), 1u);
+        EXPECT_TRUE(Walkable(s->x, s->y));
+        EXPECT_EQ(+b->Command, L_UNIT_COMMAND_WORK);
+        EXPECT_EQ(b->x, bx);
+        EXPECT_EQ(b->y, by);
+        EXPECT_EQ(fed == FULL, food);
+        EXPECT_EQ(+s->Soldier.FoodOrdered, 0u);
+        EXPECT_EQ(lpORDERPOOL->FoodOrderedFor(soldier), 0u);
+        EXPECT_EQ(ZephraApp::AbortCount(), 0u);
+    }
+}
+
 // A river runs west to east between a storehouse in the south and a soldier's march in
 // the north, forded only at its ends. The soldier marches west; the ford that leads to
 // where he stands is the east one, the one to where his march ends the west one.
@@ -259,8 +333,6 @@ TEST(TownHunger, FoodForASoldierOnTheMarchMeetsHimWhereHisMarchEnds) {
     EXPECT_EQ(ZephraApp::AbortCount(), 0u);
 }
 
-bool Walkable(u8 x, u8 y) { return lpMAP->GetMapPos(x, y)->BuildFlags & L_MAPPOS_BUILD_WALKABLE; }
-
 // A person stands amid the storehouse's walls, as one does where a house went up around
 // him, hungry: no tile beside him can be walked on.
 TEST(TownHunger, APersonWalledInWhereAHouseStandsStepsOutAndEats) {
@@ -287,6 +359,35 @@ TEST(TownHunger, APersonWalledInWhereAHouseStandsStepsOutAndEats) {
     }
     EXPECT_TRUE(Walkable(p->x, p->y));
     EXPECT_GT(fed, L_UNIT_HUNGRY);
+    EXPECT_TRUE(town.Watch.Deaths().empty());
+    EXPECT_EQ(ZephraApp::AbortCount(), 0u);
+}
+
+// A hungry person stands four tiles south of the inn's door on a road that reaches the
+// door only by a loop of some sixty tiles round the east. Walked, the road would starve
+// him; across the meadow he is at the inn at once.
+TEST(TownHunger, AHungryPersonTakesTheShortWayAcrossTheLandWhenTheRoadWindsFarRound) {
+    ZephraApp::ResetAbortCount();
+    FedStreet town;
+    ASSERT_TRUE(town.Build(0));
+    u8 ix, iy;
+    lpHOUSEPOOL->GetPtr(lpMAP->SearchForNextBuilding(30, 20))->GetAbsDoorPosition(ix, iy);
+    constexpr u8 EAST = 42, SOUTH = 40;
+    for (u8 x = ix; x <= EAST; x++) lpMAPMODIFY->SetNewStreet(x, iy, 0);
+    for (u8 y = iy; y <= SOUTH; y++) lpMAPMODIFY->SetNewStreet(EAST, y, 0);
+    for (u8 x = ix; x <= EAST; x++) lpMAPMODIFY->SetNewStreet(x, SOUTH, 0);
+    for (u8 y = (u8)(iy + 4); y <= SOUTH; y++) lpMAPMODIFY->SetNewStreet(ix, y, 0);
+    const u16 person = lpUNITPOOL->AddUnit(WORKER, 0, ix, (u8)(iy + 4));
+    ASSERT_NE(person, L_UNIT_NONE);
+    const L_UNIT* p = FedStreet::Unit(person);
+    FedStreet::Unit(person)->FoodCounter = 10;
+    // His food lasts 1000 ticks.
+    u8 fed = 0;
+    while (GLOBAL_GAME_DATA.Tick < 1200) {
+        ASSERT_TRUE(town.Tick()) << town.World.Broken;
+        fed = std::max(fed, p->FoodCounter);
+    }
+    EXPECT_EQ(fed, FULL);
     EXPECT_TRUE(town.Watch.Deaths().empty());
     EXPECT_EQ(ZephraApp::AbortCount(), 0u);
 }
@@ -370,6 +471,36 @@ TEST(FieldFood, TheSerfEatsFirstWhenTheWayOutAndBackWouldStarveHim) {
         EXPECT_EQ(sums[0], sums[1]);
         EXPECT_EQ(ZephraApp::AbortCount(), 0u);
     }
+}
+
+// The serf's food runs down while he carries the bread out to a soldier marching away
+// from him: rather than starve with it on his way, he eats it, and the soldier may order
+// food again.
+TEST(FieldFood, ASerfStarvingOnHisWayEatsTheFoodHeCarries) {
+    ZephraApp::ResetAbortCount();
+    FieldFood field;
+    ASSERT_TRUE(field.Build(120, 22));
+    ASSERT_TRUE(field.RunUntilCarried(1000)) << field.World.Broken;
+    L_UNIT* serf = lpUNITPOOL->GetPtr(field.Serf);
+    const L_UNIT* soldier = lpUNITPOOL->GetPtr(field.Soldier);
+    field.World.QueueAt(GLOBAL_GAME_DATA.Tick + 1,
+                        {0, L_COMMAND_GROUP_SEND, soldier->Soldier.Group, 124, 120, L_UNIT_GROUP_NO_DIRECTION});
+    serf->FoodCounter = 26;
+    // The bread is 110 tiles from the soldier, a walk of 2800 ticks; the serf's food
+    // lasts 2600.
+    const u32 end = GLOBAL_GAME_DATA.Tick + 600;
+    while (serf->FoodCounter <= 26 && GLOBAL_GAME_DATA.Tick < end)
+        ASSERT_TRUE(field.World.RunTo(GLOBAL_GAME_DATA.Tick + 1)) << field.World.Broken;
+    EXPECT_EQ(serf->FoodCounter, FULL);
+    EXPECT_EQ(+serf->Serf.Ware, L_HOUSE_NO_WARE);
+    EXPECT_EQ(+serf->Serf.Order, L_ORDER_NONE);
+    EXPECT_EQ(field.Fed, 0u);
+    EXPECT_EQ(+soldier->Soldier.FoodOrdered, 0u);
+    EXPECT_EQ(lpORDERPOOL->FoodOrderedFor(field.Soldier), 0u);
+    field.World.QueueAt(GLOBAL_GAME_DATA.Tick + 1, {0, L_COMMAND_GROUP_FOOD, field.Soldier, 0, 0, 0});
+    ASSERT_TRUE(field.World.RunTo(GLOBAL_GAME_DATA.Tick + 20)) << field.World.Broken;
+    EXPECT_EQ(lpORDERPOOL->FoodOrderedFor(field.Soldier), 1u);
+    EXPECT_EQ(ZephraApp::AbortCount(), 0u);
 }
 
 }  // namespace
