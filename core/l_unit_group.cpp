@@ -136,11 +136,14 @@ u32 L_UNIT_GROUP::RecheckFormation() {
         }
         const L_MAPPOS* place = lpMAP->GetMapPos(px, py);
         if (!(place->BuildFlags & L_MAPPOS_BUILD_WALKABLE)) continue;
-        // A soldier of another group standing there keeps the place: two groups formed
-        // over each other would push each other off their places for ever.
+        // One working in place there, or a soldier of another group standing there, keeps
+        // the place: a member sent to it would stop beside it and be sent again tick after
+        // tick, and two groups formed over each other would push each other off for ever.
         if (place->Unit != L_UNIT_NONE) {
             const L_UNIT* there = lpUNITPOOL->GetPtr(place->Unit);
-            if (there->IsSoldier() && there->Soldier.Group != Index && there->Command != L_UNIT_COMMAND_WALK) continue;
+            if (there->Command == L_UNIT_COMMAND_WORK ||
+                (there->IsSoldier() && there->Soldier.Group != Index && there->Command != L_UNIT_COMMAND_WALK))
+                continue;
         }
         if (u->Command == L_UNIT_COMMAND_WALK) {
             result = 0;

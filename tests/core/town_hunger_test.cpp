@@ -265,11 +265,13 @@ TEST(TownHunger, ARoadBuilderWhoseStoneCameWhileHisFoodIsCarriedIsFedWhereHeStan
 }
 
 // A soldier marches from the street's south-east corner onto the tile where the road
-// builder waits for his stone: he stops on a free tile beside the builder. Food ordered
-// for him before he set out meets him on his way or there.
+// builder waits for his stone: he stops on a free tile beside the builder, and his group
+// sends him no further. Food ordered for him before he set out, or once on his way,
+// meets him on his way or there.
 TEST(TownHunger, ASoldierSentWhereABuilderWorksStandsBesideHimAndIsFed) {
-    for (const bool food : {false, true}) {
-        SCOPED_TRACE(food ? "food ordered" : "no food ordered");
+    enum class Food { None, Before, OnTheWay };
+    for (const Food food : {Food::None, Food::Before, Food::OnTheWay}) {
+        SCOPED_TRACE(food == Food::None ? "no food ordered" : food == Food::Before ? "food ordered first" : "food ordered on the way");
         FedStreet town;
         const u16 builder = WaitingRoadBuilder(town, 200, FULL);
         ASSERT_NE(builder, L_UNIT_NONE);
@@ -280,8 +282,9 @@ TEST(TownHunger, ASoldierSentWhereABuilderWorksStandsBesideHimAndIsFed) {
         L_UNIT* s = FedStreet::Unit(soldier);
         s->FoodCounter = 100;
         const u32 start = GLOBAL_GAME_DATA.Tick;
-        if (food) town.World.QueueAt(start + 1, {0, L_COMMAND_GROUP_FOOD, soldier, 0, 0, 0});
         town.World.QueueAt(start + 2, {0, L_COMMAND_GROUP_SEND, s->Soldier.Group, bx, by, L_UNIT_GROUP_NO_DIRECTION});
+        if (food != Food::None)
+            town.World.QueueAt(food == Food::Before ? start + 1 : start + 100, {0, L_COMMAND_GROUP_FOOD, soldier, 0, 0, 0});
         // His march takes about 1000 ticks.
         u32 standing = 0;
         u8 fed = 0;
@@ -296,7 +299,7 @@ TEST(TownHunger, ASoldierSentWhereABuilderWorksStandsBesideHimAndIsFed) {
         EXPECT_EQ(+b->Command, L_UNIT_COMMAND_WORK);
         EXPECT_EQ(b->x, bx);
         EXPECT_EQ(b->y, by);
-        EXPECT_EQ(fed == FULL, food);
+        EXPECT_EQ(fed == FULL, food != Food::None);
         EXPECT_EQ(+s->Soldier.FoodOrdered, 0u);
         EXPECT_EQ(lpORDERPOOL->FoodOrderedFor(soldier), 0u);
         EXPECT_EQ(ZephraApp::AbortCount(), 0u);
@@ -485,11 +488,11 @@ TEST(FieldFood, ASerfStarvingOnHisWayEatsTheFoodHeCarries) {
     const L_UNIT* soldier = lpUNITPOOL->GetPtr(field.Soldier);
     field.World.QueueAt(GLOBAL_GAME_DATA.Tick + 1,
                         {0, L_COMMAND_GROUP_SEND, soldier->Soldier.Group, 124, 120, L_UNIT_GROUP_NO_DIRECTION});
-    serf->FoodCounter = 26;
+    serf->FoodCounter = 12;
     // The bread is 110 tiles from the soldier, a walk of 2800 ticks; the serf's food
-    // lasts 2600.
+    // lasts 1200.
     const u32 end = GLOBAL_GAME_DATA.Tick + 600;
-    while (serf->FoodCounter <= 26 && GLOBAL_GAME_DATA.Tick < end)
+    while (serf->FoodCounter <= 12 && GLOBAL_GAME_DATA.Tick < end)
         ASSERT_TRUE(field.World.RunTo(GLOBAL_GAME_DATA.Tick + 1)) << field.World.Broken;
     EXPECT_EQ(serf->FoodCounter, FULL);
     EXPECT_EQ(+serf->Serf.Ware, L_HOUSE_NO_WARE);
