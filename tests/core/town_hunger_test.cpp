@@ -8,7 +8,8 @@
 // Then the ones that food does not reach on its own: a serf who comes for a ware
 // hungry, a road builder waiting at his tile for his stone, a soldier fed on the march or
 // sent where a builder works, a person walled in where a house went up, one whose road
-// to the inn winds far round, and a serf starving with another's food in his arms.
+// to the inn winds far round, a serf starving with another's food in his arms, and one
+// whose soldier is killed while he carries his bread.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -442,8 +443,9 @@ public:
 };
 
 // A serf who fetches food for a unit far away, hungry enough that the walk there and
-// back would starve him, eats at the inn first and comes back for the order; for a unit
-// near the store he carries at once. Either way the unit gets its food (the walk out to
+// back would starve him, eats at the inn first and comes back for the order (half a point
+// of food a tile each way, and enough to find an inn when he is back); for a unit near
+// the store he carries at once. Either way the unit gets its food (the walk out to
 // the far one takes 1300 ticks), and the game saved with the bread on its way goes on
 // alike in a new world.
 TEST(FieldFood, TheSerfEatsFirstWhenTheWayOutAndBackWouldStarveHim) {
@@ -452,7 +454,8 @@ TEST(FieldFood, TheSerfEatsFirstWhenTheWayOutAndBackWouldStarveHim) {
         u8 X, Y;
         bool EatsFirst;
     };
-    for (const Case& c : {Case{"far out", 120, 22, true}, Case{"near", 14, 30, false}}) {
+    for (const Case& c : {Case{"far out", 120, 22, true}, Case{"a short march out", 50, 22, true},
+                          Case{"near", 14, 30, false}}) {
         SCOPED_TRACE(c.Where);
         ZephraApp::ResetAbortCount();
         FieldFood field;
@@ -474,6 +477,25 @@ TEST(FieldFood, TheSerfEatsFirstWhenTheWayOutAndBackWouldStarveHim) {
         EXPECT_EQ(sums[0], sums[1]);
         EXPECT_EQ(ZephraApp::AbortCount(), 0u);
     }
+}
+
+// The soldier a hungry serf carries bread to is killed: the serf eats the bread rather
+// than let it go to waste.
+TEST(FieldFood, AHungrySerfWhoseSoldierIsKilledEatsTheBreadHeCarries) {
+    ZephraApp::ResetAbortCount();
+    FieldFood field;
+    ASSERT_TRUE(field.Build(40, 22));
+    lpUNITPOOL->GetPtr(field.Serf)->FoodCounter = 90;
+    ASSERT_TRUE(field.RunUntilCarried(1000)) << field.World.Broken;
+    L_UNIT* serf = lpUNITPOOL->GetPtr(field.Serf);
+    serf->FoodCounter = 30;
+    u16 soldier = field.Soldier;
+    lpUNITPOOL->KillUnit(soldier);
+    ASSERT_TRUE(field.World.RunTo(GLOBAL_GAME_DATA.Tick + 5)) << field.World.Broken;
+    EXPECT_EQ(serf->FoodCounter, FULL);
+    EXPECT_EQ(+serf->Serf.Ware, L_HOUSE_NO_WARE);
+    EXPECT_EQ(+serf->Serf.Order, L_ORDER_NONE);
+    EXPECT_EQ(ZephraApp::AbortCount(), 0u);
 }
 
 // The serf's food runs down while he carries the bread out to a soldier marching away
