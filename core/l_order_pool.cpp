@@ -201,18 +201,10 @@ void L_ORDER_POOL::HandBack(u16 n) {
     o->Age = Urgent(o) ? L_ORDER_URGENT_AGE : 0;
 }
 
-u32 L_ORDER_POOL::FoodOrderedFor(u16 unit) const {
+u32 L_ORDER_POOL::FoodOrderedFor(u16 unit, u32 carried) const {
     for (u32 i = 0; i < Capacity && i <= HighestUsed; i++) {
         const L_ORDER* o = (const L_ORDER*)GetElementPtr(i);
-        if (o->Kind == L_ORDER_KIND_FOOD && o->Target == unit) return 1;
-    }
-    return 0;
-}
-
-u32 L_ORDER_POOL::FoodCarriedTo(u16 unit) const {
-    for (u32 i = 0; i < Capacity && i <= HighestUsed; i++) {
-        const L_ORDER* o = (const L_ORDER*)GetElementPtr(i);
-        if (o->Kind == L_ORDER_KIND_FOOD && o->Target == unit && o->State == L_ORDER_STATE_UNDER_WAY) return 1;
+        if (o->Kind == L_ORDER_KIND_FOOD && o->Target == unit && (!carried || o->State == L_ORDER_STATE_UNDER_WAY)) return 1;
     }
     return 0;
 }

@@ -97,10 +97,8 @@ public:
     // The wares ordered to the house that a serf fetches or carries; those still waiting
     // for a serf are not counted.
     u32 WaresOnTheirWay(u16 house) const;
-    // 1 while a food order is open for the unit, whether or not a serf carries it yet.
-    u32 FoodOrderedFor(u16 unit) const;
-    // 1 while a serf carries food to the unit.
-    u32 FoodCarriedTo(u16 unit) const;
+    // 1 while a food order is open for the unit; with carried set, only once a serf carries it.
+    u32 FoodOrderedFor(u16 unit, u32 carried = 0) const;
 
     // The losses: a house removed, the worker of an order lost, a unit dead.
     void HouseRemoved(u16 order, u16 house);

@@ -1,5 +1,7 @@
 #include "core/l_unit.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "core/global_game_data.h"
@@ -238,11 +240,15 @@ u32 L_UNIT::SearchNextFreePosition(u8& px, u8& py) const {
 u32 L_UNIT::TryToGoEating() {
     u16 inn = lpHOUSEPOOL->SearchNextInnForDinner(x, y, Owner);
     if (inn == L_UNIT_NONE || !GotoHouse(inn)) return 0;
-    u16 list = lpWAYLISTPOOL->AddWaylist();
+    // No way across the land is shorter than the larger of the two distances: only a road
+    // way longer than twice that is worth a second search.
+    const u32 road = lpWAYLISTPOOL->GetPtr(Walk.Waylist)->Length();
+    const u32 least = (u32)std::max(std::abs(x - Walk.DestX), std::abs(y - Walk.DestY));
+    u16 list = road > 2 * least ? lpWAYLISTPOOL->AddWaylist() : L_UNIT_NONE;
     if (list != L_UNIT_NONE) {
         L_WAYLIST* direct = lpWAYLISTPOOL->GetPtr(list);
         if (direct->SearchWay(x, y, Walk.DestX, Walk.DestY, L_WAYLIST_MODE_WALK, 1, L_WAYLIST_START_MARK) &&
-            2 * direct->Length() < lpWAYLISTPOOL->GetPtr(Walk.Waylist)->Length()) {
+            2 * direct->Length() < road) {
             lpWAYLISTPOOL->RemoveWaylist(Walk.Waylist);
             Walk.Waylist = list;
         } else {

@@ -46,7 +46,8 @@ void MeetingPoint(const L_UNIT* serf, const L_UNIT* fed, u8& tx, u8& ty) {
     ty = fed->y;
     if (fed->Command != L_UNIT_COMMAND_WALK) return;
     const u16 there = lpMAP->GetMapPos(fed->Walk.DestX, fed->Walk.DestY)->Unit;
-    if (there != L_UNIT_NONE && lpUNITPOOL->GetPtr(there) != fed && lpUNITPOOL->GetPtr(there)->Command != L_UNIT_COMMAND_WALK) return;
+    const L_UNIT* holder = there == L_UNIT_NONE ? nullptr : lpUNITPOOL->GetPtr(there);
+    if (holder && holder != fed && holder->Command != L_UNIT_COMMAND_WALK) return;
     if (L_MAP_Distance(serf->x, serf->y, fed->Walk.DestX, fed->Walk.DestY) < L_MAP_Distance(serf->x, serf->y, tx, ty)) {
         tx = fed->Walk.DestX;
         ty = fed->Walk.DestY;

@@ -113,7 +113,7 @@ void L_UNIT_POOL::WorkOnWaitingUnit(u16 index, L_UNIT* u) {
         if (!u->IsSoldier()) {
             // Food carried to him meets him here: walking off to an inn, he would lead its
             // bearer to the door, where he blocks those going in and out.
-            if (lpORDERPOOL->FoodCarriedTo(index)) return;
+            if (lpORDERPOOL->FoodOrderedFor(index, 1)) return;
             if (u->TryToGoEating()) return;
         } else if (u->Mind == L_UNIT_MIND_NONE) {
             u->SetMind(L_UNIT_MIND_HUNGRY, 500);

@@ -140,6 +140,15 @@ public:
     static L_UNIT* Unit(u16 n) { return lpUNITPOOL->GetPtr(n); }
     // One tick; false when the game ended or the world's records disagree.
     bool Tick() { return World.RunTo(GLOBAL_GAME_DATA.Tick + 1); }
+    // Tick by tick up to the tick, keeping the most food the unit had; false when a tick broke.
+    bool RunKeepingMostFood(const L_UNIT* u, u32 tick, u8& most) {
+        most = 0;
+        while (GLOBAL_GAME_DATA.Tick < tick) {
+            if (!Tick()) return false;
+            most = std::max(most, u->FoodCounter);
+        }
+        return true;
+    }
 
     WorldRunner World{SampleDataRoot()};
     HUNGER_WATCH Watch;
@@ -245,7 +254,7 @@ TEST(TownHunger, ARoadBuilderWhoseStoneCameWhileHisFoodIsCarriedIsFedWhereHeStan
     const u16 builder = WaitingRoadBuilder(town, 200, L_UNIT_HUNGRY);
     ASSERT_NE(builder, L_UNIT_NONE);
     ASSERT_NE(lpHOUSEPOOL->AddFinishedHouse(23, 28, L_HOUSE_TYPE_STOREHOUSE, 0), L_HOUSE_NONE);
-    while (!lpORDERPOOL->FoodCarriedTo(builder))
+    while (!lpORDERPOOL->FoodOrderedFor(builder, 1))
         ASSERT_TRUE(GLOBAL_GAME_DATA.Tick < 3000 && town.Tick()) << town.World.Broken;
     L_UNIT* b = FedStreet::Unit(builder);
     const u8 bx = b->x, by = b->y;
@@ -357,10 +366,7 @@ TEST(TownHunger, APersonWalledInWhereAHouseStandsStepsOutAndEats) {
     const L_UNIT* p = FedStreet::Unit(person);
     FedStreet::Unit(person)->FoodCounter = 8;
     u8 fed = 0;
-    while (GLOBAL_GAME_DATA.Tick < 1500) {
-        ASSERT_TRUE(town.Tick()) << town.World.Broken;
-        fed = std::max(fed, p->FoodCounter);
-    }
+    ASSERT_TRUE(town.RunKeepingMostFood(p, 1500, fed)) << town.World.Broken;
     EXPECT_TRUE(Walkable(p->x, p->y));
     EXPECT_GT(fed, L_UNIT_HUNGRY);
     EXPECT_TRUE(town.Watch.Deaths().empty());
@@ -387,10 +393,7 @@ TEST(TownHunger, AHungryPersonTakesTheShortWayAcrossTheLandWhenTheRoadWindsFarRo
     FedStreet::Unit(person)->FoodCounter = 10;
     // His food lasts 1000 ticks.
     u8 fed = 0;
-    while (GLOBAL_GAME_DATA.Tick < 1200) {
-        ASSERT_TRUE(town.Tick()) << town.World.Broken;
-        fed = std::max(fed, p->FoodCounter);
-    }
+    ASSERT_TRUE(town.RunKeepingMostFood(p, 1200, fed)) << town.World.Broken;
     EXPECT_EQ(fed, FULL);
     EXPECT_TRUE(town.Watch.Deaths().empty());
     EXPECT_EQ(ZephraApp::AbortCount(), 0u);
