@@ -1,5 +1,6 @@
 #include "core/l_map.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -64,6 +65,8 @@ void L_MAP::Construct(u32 width, u32 height, u8 heightValue) {
         t.SetTextureDirection(NextTextureRotation());
     }
     Stride = width * sizeof(L_MAPPOS);
+    // A map read from a file brings bits of its own, which the first tick clears.
+    for (u32 y = 0; y < height; y++) ChangedSpans[y] = {0, (u8)(width - 1)};
     Regions = RegionsFactory();
     Regions->Construct((u16)(width + height));
 }
@@ -236,23 +239,48 @@ void L_MAP::SetChangedArea(SYS_RECT r, u8 player) {
             s64 y = (s64)r.top + j;
             // A rectangle that was not clipped marks only what lies on the map.
             if (x < 0 || y < 0 || x >= Width || y >= Height) continue;
-            Tiles[y * Width + x].Changed |= mask;
+            OrChanged((u32)(y * Width + x), mask);
         }
     }
 }
 
+void L_MAP::SetChanged(u8 x, u8 y, u8 player) {
+    if (x < Width && y < Height) OrChanged(y * Width + x, (u8)(1u << (player & 7)));
+}
+
+void L_MAP::OrChanged(u32 index, u8 mask) {
+    Tiles[index].Changed |= mask;
+    const u32 y = index / Width, x = index % Width;
+    CHANGED_SPAN& span = ChangedSpans[y];
+    span.From = std::min(span.From, (u8)x);
+    span.To = std::max(span.To, (u8)x);
+}
+
 void L_MAP::ClearChangedWords() {
-    for (u32 i = 0; i < Width * Height; i++) Tiles[i].Changed = 0;
+    for (u32 y = 0; y < Height; y++) {
+        CHANGED_SPAN& span = ChangedSpans[y];
+        for (u32 x = span.From; x <= span.To; x++) Tiles[y * Width + x].Changed = 0;
+        span = {};
+    }
 }
 
 void L_MAP::AddDisplayFlags() {
     if (!Tiles) return;
-    for (u32 i = Width + 1; i <= Width * Height - 2; i++) {
-        u8 c = Tiles[i].Changed;
-        if (!c) continue;
-        Tiles[i - 1].Changed |= c;
-        Tiles[i - Width - 1].Changed |= c;
-        Tiles[i - Width].Changed |= c;
+    // The tiles from index Width + 1 to the last but one, in increasing order: a tile
+    // passes its bits only to lower indexes (at a row's start, the end of the row
+    // before), so each gets the bits it had before the walk and they spread one step.
+    const u32 first = Width + 1, last = Width * Height - 2;
+    for (u32 y = 1; y < Height; y++) {
+        // Spreading widens this row's span only below the tiles still to walk.
+        const CHANGED_SPAN span = ChangedSpans[y];
+        const u32 from = std::max(first, y * Width + span.From), to = std::min(last, y * Width + span.To);
+        for (u32 i = from; i <= to; i++) {
+            const u8 c = Tiles[i].Changed;
+            if (!c) continue;
+            OrChanged(i - 1, c);
+            OrChanged(i - Width - 1, c);
+            OrChanged(i - Width, c);
+        }
     }
 }
 

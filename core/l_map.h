@@ -60,7 +60,10 @@ public:
     // Light, y-centre, build flags and changed bits of r (255: all players).
     void UpdateArea(SYS_RECT& r, u8 player);
     void UpdateAll();
+    // The changed bits are written only through these, so that the tick's clearing and
+    // spreading visit only the tiles changed since, not the whole map.
     void SetChangedArea(SYS_RECT r, u8 player);
+    void SetChanged(u8 x, u8 y, u8 player);
     void ClearChangedWords();
     void AddDisplayFlags();
     void ClearTempCalcWords();
@@ -81,6 +84,14 @@ public:
     u32 Load(int* file);
 
 private:
+    // The columns of a row whose changed bits may be set; From > To: none.
+    struct CHANGED_SPAN {
+        u8 From = 255;
+        u8 To = 0;
+    };
+    CHANGED_SPAN ChangedSpans[L_MAP_MAX_SIZE];
+
+    void OrChanged(u32 index, u8 mask);
     u32 ReadTiles(int* file, s64 available);
 };
 

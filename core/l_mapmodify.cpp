@@ -225,7 +225,7 @@ void L_MAPMODIFY::CreateCircle(u8 x, u8 y, u16 radius, u8 player) {
             L_MAPPOS* t = lpMAP->GetMapPos(tx, ty);
             if ((t->Explored & bit) || !shape->Pixels[(ty - top) * shape->Width + (tx - left)]) continue;
             t->Explored |= bit;
-            t->Changed |= bit;
+            lpMAP->SetChanged((u8)tx, (u8)ty, player);
         }
     }
 }

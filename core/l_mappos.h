@@ -86,7 +86,6 @@ struct L_MAPPOS {
         Explored |= (u8)(1 << player);
         return 1;
     }
-    void SetChanged(u8 player) { Changed |= (u8)(1 << player); }
     u8 GetMarking(u8 player) const { return (u8)((Markings & L_MAPPOS_MARKING_MASKS[player]) >> (4 * player)); }
     void SetMarking(u8 player, u8 type) {
         Markings = (Markings & ~L_MAPPOS_MARKING_MASKS[player]) | ((u32)type << (4 * player));

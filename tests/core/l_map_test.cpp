@@ -160,7 +160,8 @@ TEST(LMap, ChangedBits) {
     EXPECT_EQ(map.GetMapPos(3, 4)->Changed, 0xFF);
 
     map.ClearChangedWords();
-    map.GetMapPos(10, 10)->Changed = 0x21;
+    map.SetChanged(10, 10, 0);
+    map.SetChanged(10, 10, 5);
     map.AddDisplayFlags();
     std::vector<std::pair<u32, u32>> changed;
     for (u32 y = 0; y < 30; y++)
