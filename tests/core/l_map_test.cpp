@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -12,7 +13,9 @@
 #include "framework/zephra-endian.h"
 #include "framework/zephra-file.h"
 #include "tests/support/abort-expect.h"
+#include "tests/support/sample-data.h"
 #include "tests/support/scratch-dir.h"
+#include "tests/support/world-runner.h"
 
 namespace {
 
@@ -171,6 +174,124 @@ TEST(LMap, ChangedBits) {
                 changed.push_back({x, y});
             }
     EXPECT_EQ(changed, (std::vector<std::pair<u32, u32>>{{9, 9}, {10, 9}, {9, 10}, {10, 10}}));
+}
+
+// The changed bits as the tick leaves them when its passes walk every tile of the map.
+struct WholeMapChangedBits {
+    std::vector<u8> Bits;
+    void Clear() { std::fill(Bits.begin(), Bits.end(), 0); }
+    void Set(const L_MAP& map, s64 x, s64 y, u8 mask) {
+        if (x >= 0 && y >= 0 && x < map.Width && y < map.Height) Bits[y * map.Width + x] |= mask;
+    }
+    void Spread(u32 width) {
+        for (u32 i = width + 1; i + 2 <= Bits.size(); i++) {
+            const u8 c = Bits[i];
+            if (!c) continue;
+            Bits[i - 1] |= c;
+            Bits[i - width - 1] |= c;
+            Bits[i - width] |= c;
+        }
+    }
+};
+
+std::vector<u8> ChangedBits(const L_MAP& map) {
+    std::vector<u8> bits(map.Width * map.Height);
+    for (size_t i = 0; i < bits.size(); i++) bits[i] = map.Tiles[i].Changed;
+    return bits;
+}
+
+// The first tile whose bits differ from those expected; empty when none does.
+std::string ChangedBitsDiffer(const L_MAP& map, const std::vector<u8>& expected) {
+    const std::vector<u8> bits = ChangedBits(map);
+    if (bits.size() != expected.size()) return "sizes differ";
+    const auto wrong = std::mismatch(bits.begin(), bits.end(), expected.begin());
+    if (wrong.first == bits.end()) return {};
+    const size_t i = (size_t)(wrong.first - bits.begin());
+    return "tile (" + std::to_string(i % map.Width) + ", " + std::to_string(i / map.Width) + ") has " +
+           std::to_string(*wrong.first) + ", not " + std::to_string(*wrong.second);
+}
+
+TEST(LMap, ChangedBitsAreTheWholeMapWalks) {
+    // A map read from a block has the bits the block holds, which the first tick clears.
+    L_MAP source;
+    source.Construct(17, 11, 0);
+    for (u32 i = 0; i < 17 * 11; i++) source.Tiles[i].Changed = (u8)(i * 37 + 1);
+    L_MAP map;
+    ASSERT_EQ(ReadBlock(map, WriteBlock(source)), 1u);
+    WholeMapChangedBits whole{ChangedBits(source)};
+    ASSERT_EQ(ChangedBits(map), whole.Bits);
+    u32 tick = 0;
+    // One tick with the given changes, and the display's drawing of one tile after it.
+    auto run = [&](const std::function<void()>& changes) {
+        tick++;
+        map.ClearChangedWords();
+        whole.Clear();
+        changes();
+        map.AddDisplayFlags();
+        whole.Spread(map.Width);
+        ASSERT_EQ(ChangedBitsDiffer(map, whole.Bits), "") << map.Width << " x " << map.Height << ", tick " << tick;
+        const u32 drawn = tick * 7 % (map.Width * map.Height);
+        map.Tiles[drawn].Changed = whole.Bits[drawn] = 0;
+    };
+    // Every tile alone, the map's edges and corners among them, and then every 3 x 2
+    // area from beyond the top left corner to beyond the bottom right one, on the map
+    // read and on a new map of other sizes.
+    for (const auto& [width, height] : {std::pair<u32, u32>{17, 11}, {9, 13}}) {
+        if (width != map.Width) {
+            map.Construct(width, height, 0);
+            whole.Bits.assign(width * height, 0);
+        }
+        run([] {});
+        for (u32 y = 0; y < height; y++)
+            for (u32 x = 0; x < width; x++)
+                run([&] {
+                    const u8 player = (u8)((x + y) % 8);
+                    map.SetChanged((u8)x, (u8)y, player);
+                    whole.Set(map, x, y, (u8)(1 << player));
+                });
+        for (s32 y = -2; y <= (s32)height; y++)
+            for (s32 x = -3; x <= (s32)width; x++)
+                run([&] {
+                    const u8 player = (x + y) % 9 == 0 ? 255 : (u8)((x - y) & 7);
+                    SYS_RECT r;
+                    r.Assign(x, y, 3, 2);
+                    map.SetChangedArea(r, player);
+                    for (s32 j = y; j < y + 2; j++)
+                        for (s32 i = x; i < x + 3; i++) whole.Set(map, i, j, player == 255 ? 0xFF : (u8)(1 << player));
+                });
+    }
+}
+
+// Units walking into ground they have not seen and a house put up, in a world saved and
+// loaded into a new one: after every tick, spreading the bits again by the map's passes
+// gives what a walk over the whole map gives, so no tile with bits lies where the passes
+// do not look.
+TEST(LMap, AWorldsChangedBitsLieWhereTheTicksPassesLook) {
+    WorldRunner w(SampleDataRoot());
+    ASSERT_TRUE(w.Build());
+    w.WalkPeriod = 20;
+    ASSERT_GT(w.PlaceUnits(0, 40, {0, 1, 4, 9}), 30u);
+    ASSERT_GT(w.PlaceUnits(1, 20, {0, 9}), 10u);
+    u32 changedTicks = 0;
+    w.AfterTick = [&] {
+        if (GLOBAL_GAME_DATA.Tick == 150) {
+            EXPECT_NE(w.PlaceHouse(2, 0, 30, 30), L_HOUSE_NONE);
+        }
+        WholeMapChangedBits whole{ChangedBits(*lpMAP)};
+        changedTicks += std::any_of(whole.Bits.begin(), whole.Bits.end(), [](u8 c) { return c != 0; });
+        whole.Spread(lpMAP->Width);
+        lpMAP->AddDisplayFlags();
+        EXPECT_EQ(ChangedBitsDiffer(*lpMAP, whole.Bits), "") << "after tick " << GLOBAL_GAME_DATA.Tick;
+    };
+    ASSERT_TRUE(w.RunTo(300));
+    const u32 explored = std::count_if(lpMAP->Tiles, lpMAP->Tiles + lpMAP->Width * lpMAP->Height,
+                                       [](const L_MAPPOS& t) { return t.Explored != 0; });
+    ASSERT_TRUE(w.Save("changes.sav"));
+    ASSERT_TRUE(w.Load("changes.sav"));
+    ASSERT_TRUE(w.RunTo(500));
+    EXPECT_GT(changedTicks, 150u);
+    EXPECT_LT(explored, std::count_if(lpMAP->Tiles, lpMAP->Tiles + lpMAP->Width * lpMAP->Height,
+                                      [](const L_MAPPOS& t) { return t.Explored != 0; }));
 }
 
 TEST(LMap, SearchForNextBuildingFollowsTheFootprint) {
