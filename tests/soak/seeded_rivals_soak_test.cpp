@@ -59,8 +59,9 @@ void LowerStock(u8 player) {
     for (u32 i = 0; i <= lpHOUSEPOOL->HighestUsed && lpHOUSEPOOL->Used; i++) {
         L_HOUSE* h = lpHOUSEPOOL->GetPtr((u16)i);
         if (!lpHOUSEPOOL->InUse((void*)h) || h->Owner != player || h->Type != L_HOUSE_TYPE_STOREHOUSE) continue;
+        // The stock record is packed: its amounts are read and written by index, not bound.
         if (L_STOCK* stock = h->GetPtrToStock())
-            for (u16& amount : stock->Amount) amount = (u16)(amount - amount / 10);
+            for (u32 w = 0; w < std::size(stock->Amount); w++) stock->Amount[w] = (u16)(stock->Amount[w] - stock->Amount[w] / 10);
     }
 }
 
