@@ -146,7 +146,7 @@ void L_UNIT_POOL::StepGeometry(L_UNIT* u, u8 direction, u16 step) {
     u->StepPerTick = StepPerTick(step, direction);
 }
 
-u32 L_UNIT_POOL::MoveUnitToDir(u16 index, u8 direction) {
+u32 L_UNIT_POOL::MoveUnitToDir(u16 index, u8 direction, bool walledIn) {
     L_UNIT* u = GetPtr(index);
     u->Direction = direction;
     L_CURSOR walker = OwnWalker(u->x, u->y);
@@ -154,7 +154,7 @@ u32 L_UNIT_POOL::MoveUnitToDir(u16 index, u8 direction) {
     L_MAPPOS* from = lpMAP->GetMapPos(u->x, u->y);
     L_MAPPOS* to = lpMAP->GetMapPos(walker.x, walker.y);
     if (to->Unit != L_UNIT_NONE) return 0;
-    if (u->IsPerson() && !(to->BuildFlags & L_MAPPOS_BUILD_WALKABLE)) return 0;
+    if (u->IsPerson() && !walledIn && !(to->BuildFlags & L_MAPPOS_BUILD_WALKABLE)) return 0;
     if (from->Unit == index) from->Unit = L_UNIT_NONE;
     u->x = walker.x;
     u->y = walker.y;

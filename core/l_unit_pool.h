@@ -23,7 +23,9 @@ public:
     u16 AddUnitNearByStock(u8 type, u8 player);
     u32 RemoveUnit(u16& index);
     // 1 when the step started; 0 when the tile is taken (only the direction changes).
-    u32 MoveUnitToDir(u16 index, u8 direction);
+    // A person steps onto land that is not walkable only `walledIn`, trading tiles with
+    // another where a house site has covered both.
+    u32 MoveUnitToDir(u16 index, u8 direction, bool walledIn = false);
     void EnterHouse(u16 index, u16 house);
     // 0 when the unit cannot step out now.
     u32 LeaveHouse(u16 index, u16 house);

@@ -259,11 +259,13 @@ u32 L_UNIT_POOL::StartExchanging(u16 index, L_UNIT* u, u8 direction) {
     const bool givesWay = !partner && direction == u->Direction && GivesWay(v, u);
     if (!partner && !givesWay) return 0;
     // Both steps must be possible before either tile is given up, or a unit would be
-    // left off the tile map.
-    if (!Walkable(there) || (v->IsPerson() && !Walkable(here))) return 0;
+    // left off the tile map. Two walled in where a house went up may trade their tiles,
+    // or neither could ever leave.
+    const bool walledIn = !Walkable(there) && !Walkable(here) && v->IsPerson();
+    if (!walledIn && (!Walkable(there) || (v->IsPerson() && !Walkable(here)))) return 0;
     here->Unit = L_UNIT_NONE;
     there->Unit = L_UNIT_NONE;
-    MoveUnitToDir(other, back);
+    MoveUnitToDir(other, back, walledIn);
     v->WorkOnMoving();
     v->ArcFlag = 1;
     if (!givesWay && v->Command == L_UNIT_COMMAND_WALK) {
@@ -275,7 +277,7 @@ u32 L_UNIT_POOL::StartExchanging(u16 index, L_UNIT* u, u8 direction) {
             v->Walk.Blocked = OFF_LINE_DONE;
         }
     }
-    MoveUnitToDir(index, direction);
+    MoveUnitToDir(index, direction, walledIn);
     u->ArcFlag = 1;
     u->Walk.Tried |= TRIED_EXCHANGE;
     u->WorkOnMoving();

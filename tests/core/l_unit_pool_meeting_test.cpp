@@ -69,6 +69,22 @@ TEST_F(Meeting, NoSwapLeavesAUnitOffTheTileMap) {
     EXPECT_TRUE(At(b, 7, 10));
 }
 
+// Two face to face where a house site has since covered both their tiles trade them:
+// neither is left off the tile map by it, and each walks out on his way.
+TEST_F(Meeting, TwoWalledInWhereAHouseWentUpTradeTheirTilesAndWalkOn) {
+    Open(2, 10, 20, 10);
+    const u16 a = Walker(6, 10, 16, 10);
+    const u16 b = Walker(7, 10, 2, 10);
+    Unit(a)->InitWaiting(2, 5);
+    Unit(b)->InitWaiting(6, 5);
+    Tile(6, 10)->BuildFlags = 0;
+    Tile(7, 10)->BuildFlags = 0;
+    for (u32 t = 0; t < 600 && !(Unit(a)->Command == 0 && Unit(b)->Command == 0); t++) Run(1);
+    EXPECT_TRUE(At(a, 16, 10));
+    EXPECT_TRUE(At(b, 2, 10));
+    EXPECT_EQ(lpWAYLISTPOOL->Used, 0u);
+}
+
 // A walker blocked by one that is itself held trades places with it when the trade
 // takes that one no farther from its goal; one that would be sent back keeps its tile.
 TEST_F(Meeting, AHeldWalkerGivesWayWhenTheTradeCostsItNothing) {
