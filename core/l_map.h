@@ -1,5 +1,8 @@
 // The world's tile grid behind lpMAP, with the resource regions stored with it.
 #pragma once
+#include <algorithm>
+#include <cstdlib>
+
 #include "core/l_map_regions.h"
 #include "core/l_mappos.h"
 #include "core/sys_rect.h"
@@ -100,3 +103,5 @@ extern L_MAP* lpMAP;
 // The distance of a nearest choice between map positions: (|dx| + |dy|) / 1.414213562373,
 // truncated; among equals the first candidate found wins.
 u32 L_MAP_Distance(s32 x1, s32 y1, s32 x2, s32 y2);
+// The steps between map positions, a diagonal one counted as one.
+inline u32 L_MAP_Steps(s32 x1, s32 y1, s32 x2, s32 y2) { return (u32)std::max(std::abs(x1 - x2), std::abs(y1 - y2)); }

@@ -1,7 +1,5 @@
 #include "core/l_unit.h"
 
-#include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
 #include "core/global_game_data.h"
@@ -243,7 +241,7 @@ u32 L_UNIT::TryToGoEating() {
     // No way across the land is shorter than the larger of the two distances: only a road
     // way longer than twice that is worth a second search.
     const u32 road = lpWAYLISTPOOL->GetPtr(Walk.Waylist)->Length();
-    const u32 least = (u32)std::max(std::abs(x - Walk.DestX), std::abs(y - Walk.DestY));
+    const u32 least = L_MAP_Steps(x, y, Walk.DestX, Walk.DestY);
     u16 list = road > 2 * least ? lpWAYLISTPOOL->AddWaylist() : L_UNIT_NONE;
     if (list != L_UNIT_NONE) {
         L_WAYLIST* direct = lpWAYLISTPOOL->GetPtr(list);

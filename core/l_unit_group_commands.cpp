@@ -31,7 +31,6 @@ constexpr u32 SHOT_NEAREST = 3, SHOT_FARTHEST = 11, APPROACH_FARTHEST = 9;
 const u8 DIAGONAL_FLAG[8] = {0, L_MAPPOS_BUILD_EAST, 0, L_MAPPOS_BUILD_SOUTH_EAST,
                              0, L_MAPPOS_BUILD_SOUTH_FREE, 0, L_MAPPOS_BUILD_OWN_FREE};
 
-u32 Reach(s32 x1, s32 y1, s32 x2, s32 y2) { return (u32)std::max(std::abs(x1 - x2), std::abs(y1 - y2)); }
 
 u32 MapDistance(s32 x1, s32 y1, s32 x2, s32 y2) {
     return (u32)((f64)(std::abs(x1 - x2) + std::abs(y1 - y2)) / 1.414213562373);
@@ -285,7 +284,7 @@ void L_UNIT_GROUP::WorkOnUnitAttacking() {
             if (nearest != L_UNIT_NONE) target = nearest;
             t = lpUNITPOOL->GetPtr(target);
         }
-        const u32 reach = Reach(leader->x, leader->y, t->x, t->y);
+        const u32 reach = L_MAP_Steps(leader->x, leader->y, t->x, t->y);
         if (reach >= SHOT_NEAREST && reach <= APPROACH_FARTHEST) {
             const u8 direction = Direction;
             Direction = leader->Direction & 7;
@@ -316,7 +315,7 @@ void L_UNIT_GROUP::WorkOnHouseAttacking() {
         for (u32 k = 0; k < Count; k++) {
             L_UNIT* u = Member(k);
             if (u->Command > L_UNIT_COMMAND_DOOR) continue;
-            const u32 reach = Reach(u->x, u->y, fx, fy);
+            const u32 reach = L_MAP_Steps(u->x, u->y, fx, fy);
             if (reach >= SHOT_NEAREST && reach <= APPROACH_FARTHEST) {
                 // A walker's way list goes back before it stops to shoot.
                 u->ReleaseWaylist();
@@ -385,7 +384,7 @@ u32 L_UNIT_GROUP::WorkOnBattleMode() {
         }
         const bCoord to = enemies[best];
         u16 list = lpWAYLISTPOOL->AddWaylist();
-        const u16 reach = (u16)(2 * Reach(u->x, u->y, to.x, to.y));
+        const u16 reach = (u16)(2 * L_MAP_Steps(u->x, u->y, to.x, to.y));
         if (list == L_UNIT_NONE || !lpWAYLISTPOOL->GetPtr(list)->SearchWay(u->x, u->y, to.x, to.y, L_WAYLIST_MODE_WALK_NO_UNIT, 0, reach)) {
             // A list that found no way goes back to the pool.
             lpWAYLISTPOOL->RemoveWaylist(list);
@@ -422,7 +421,7 @@ u32 L_UNIT_GROUP::SearchForEnemies() {
                 list[e] = L_UNIT_NONE;
                 continue;
             }
-            const u32 reach = Reach(u->x, u->y, enemy->x, enemy->y);
+            const u32 reach = L_MAP_Steps(u->x, u->y, enemy->x, enemy->y);
             if (reach < SHOT_NEAREST || reach > SHOT_FARTHEST) continue;
             if (firstInRange < 0) firstInRange = (s32)e;
             if (shots[e] == 0) {

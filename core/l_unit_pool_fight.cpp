@@ -41,11 +41,7 @@ L_MAPPOS* TileAhead(const L_UNIT* u) {
     return walker.Move(u->Direction & 7) ? lpMAP->GetMapPos(walker.x, walker.y) : nullptr;
 }
 
-u32 Reach(const L_UNIT* a, const L_UNIT* b) {
-    const s32 dx = a->x > b->x ? a->x - b->x : b->x - a->x;
-    const s32 dy = a->y > b->y ? a->y - b->y : b->y - a->y;
-    return (u32)(dx > dy ? dx : dy);
-}
+u32 Reach(const L_UNIT* a, const L_UNIT* b) { return L_MAP_Steps(a->x, a->y, b->x, b->y); }
 
 void Alert(const L_UNIT* attacker, u8 attacked, u8 kind) {
     GLOBAL_GAME_DATA.AddIrration(attacked, attacker->Soldier.Group, attacker->x, attacker->y, kind);

@@ -54,7 +54,6 @@ void SetManoeuvreWord(L_UNIT* u, u8 high) {
 }
 
 // Steps from (x, y) to (tx, ty) over open ground, a diagonal step counting one.
-u32 Steps(u8 x, u8 y, u8 tx, u8 ty) { return (u32)std::max(std::abs(x - tx), std::abs(y - ty)); }
 
 // A walker held where it stands gives way to a unit stepping onto its tile when the
 // trade takes it no farther from its destination. Trading only with one that faces
@@ -64,7 +63,7 @@ bool GivesWay(const L_UNIT* v, const L_UNIT* u) {
     if (!v->IsPerson() || v->Command != L_UNIT_COMMAND_WALK) return false;
     const u8 s = v->Walk.State;
     if (s != L_UNIT_WALK_BLOCKED && s != L_UNIT_WALK_AVOIDING && s != L_UNIT_WALK_BESIDE) return false;
-    if (Steps(u->x, u->y, v->Walk.DestX, v->Walk.DestY) <= Steps(v->x, v->y, v->Walk.DestX, v->Walk.DestY)) return true;
+    if (L_MAP_Steps(u->x, u->y, v->Walk.DestX, v->Walk.DestY) <= L_MAP_Steps(v->x, v->y, v->Walk.DestX, v->Walk.DestY)) return true;
     // Held, maybe behind others held, by one who works in place, it waits for nothing it can
     // pass: it gives way to the serf who brings that one his ware or his food, who else
     // would wait behind the line for ever.

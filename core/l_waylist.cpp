@@ -126,7 +126,6 @@ u32 Passable(const L_MAPPOS* t, u8 mode) {
 
 // The larger of the two axis distances: no way between two tiles has fewer steps, and
 // it changes by at most 1 with each step.
-s32 Reach(s32 x, s32 y, s32 tx, s32 ty) { return std::max(std::abs(x - tx), std::abs(y - ty)); }
 
 // Takes up to n more tiles of the search backwards from the destination; 1 once its
 // tiles have run out before the start was met: then no way ends on the destination.
@@ -269,7 +268,7 @@ u32 GoalFlood(const L_MAPPOS* tiles, u8 fx, u8 fy) {
             if (mark == 1) continue;
             const u32 visit = stamp | (mark == MARK_START ? s.StartMark : (u32)(mark - 1));
             const u32 tile = (u32)e.y * (u32)ts + e.x;
-            const s32 reach = Reach(e.x, e.y, tx, ty);
+            const s32 reach = (s32)L_MAP_Steps(e.x, e.y, tx, ty);
             // Tries one neighbour; a tile this search has reached as near or nearer, or
             // the frame, is skipped.
             auto tryStep = [&](s32 dx, s32 dy) __attribute__((always_inline)) {
@@ -288,7 +287,7 @@ u32 GoalFlood(const L_MAPPOS* tiles, u8 fx, u8 fy) {
                 marks[m] = visit;
                 const u8 x = (u8)(e.x + dx), y = (u8)(e.y + dy);
                 const WAY_SEARCH::Open n = {m, x, y, t->BuildFlags};
-                const s32 further = Reach(x, y, tx, ty) - reach;
+                const s32 further = (s32)L_MAP_Steps(x, y, tx, ty) - reach;
                 if (further < 0) *now++ = n;
                 else if (further == 0) *soon++ = n;
                 else *later++ = n;
@@ -345,7 +344,7 @@ u32 L_WAYLIST::SearchWay(u8 fx, u8 fy, u8 tx, u8 ty, u8 mode, u32 checkDestinati
     // Marks from 0xFFFE up would read as the start or as blocked.
     startMark = std::min(startMark, L_WAYLIST_START_MARK);
     // No way has fewer steps than the reach, and each step takes a ring.
-    if (Reach(fx, fy, tx, ty) > startMark) return 0;
+    if ((s32)L_MAP_Steps(fx, fy, tx, ty) > startMark) return 0;
     WAY_SEARCH& s = Search;
     s.Begin(map->Width, map->Height);
     s.StartMark = startMark;
@@ -392,7 +391,7 @@ u32 L_WAYLIST::Generate(u8 x, u8 y) {
                 // A tile whose ring number plus reach exceeds the destination's ring
                 // number, or that the search did not reach, counts with the largest
                 // mark the full flood could give it.
-                const s32 reach = Reach(walker.x, walker.y, s.DestX, s.DestY);
+                const s32 reach = (s32)L_MAP_Steps(walker.x, walker.y, s.DestX, s.DestY);
                 if (mark == 0 || (s32)s.StartMark + 1 - mark + reach > rings) {
                     mark = (u16)std::min((s32)s.StartMark - rings + reach, (s32)L_WAYLIST_START_MARK);
                     known = 0;

@@ -204,9 +204,6 @@ u16 WaitingRoadBuilder(FedStreet& town, u16 storeBread, u8 food) {
 
 bool Walkable(u8 x, u8 y) { return lpMAP->GetMapPos(x, y)->BuildFlags & L_MAPPOS_BUILD_WALKABLE; }
 
-// Steps between two tiles, diagonal ones counted as one.
-u32 Steps(u8 x1, u8 y1, u8 x2, u8 y2) { return (u32)std::max(std::abs(x1 - x2), std::abs(y1 - y2)); }
-
 bool RoadLaid() { return lpMAP->GetMapPos(20, 30)->Street & 1; }
 
 // Runs until the road is laid, with the stone put into the store now.
@@ -269,7 +266,7 @@ TEST(TownHunger, ARoadBuilderWhoseStoneCameWhileHisFoodIsCarriedIsFedWhereHeStan
     EXPECT_TRUE(laidHungry);
     EXPECT_EQ(b->FoodCounter, FULL);
     EXPECT_FALSE(toTheInn);
-    EXPECT_LE(Steps(b->x, b->y, bx, by), 1u);
+    EXPECT_LE(L_MAP_Steps(b->x, b->y, bx, by), 1u);
     EXPECT_TRUE(town.Watch.Deaths().empty());
     EXPECT_EQ(ZephraApp::AbortCount(), 0u);
 }
@@ -304,7 +301,7 @@ TEST(TownHunger, ASoldierSentWhereABuilderWorksStandsBesideHimAndIsFed) {
             fed = std::max(fed, s->FoodCounter);
         }
         EXPECT_GE(standing, 200u);
-        EXPECT_EQ(Steps(s->x, s->y, bx, by), 1u);
+        EXPECT_EQ(L_MAP_Steps(s->x, s->y, bx, by), 1u);
         EXPECT_TRUE(Walkable(s->x, s->y));
         EXPECT_EQ(+b->Command, L_UNIT_COMMAND_WORK);
         EXPECT_EQ(b->x, bx);
