@@ -54,35 +54,35 @@ TEST_F(Meeting, TwoWalkersHeadOnInACorridorSwapPlaces) {
     EXPECT_EQ(lpWAYLISTPOOL->Used, 0u);
 }
 
-// A swap whose partner stands where something has since been built is refused before
-// either tile is given up.
-TEST_F(Meeting, NoSwapLeavesAUnitOffTheTileMap) {
-    Open(2, 10, 20, 10);
-    // Both blocked face to face; the one who waits long stands where a house went up.
-    const u16 a = Walker(6, 10, 16, 10);
-    const u16 b = Walker(7, 10, 2, 10);
-    Unit(a)->InitWaiting(2, 5);
-    Unit(b)->InitWaiting(6, 200);
-    Tile(7, 10)->BuildFlags = 0;
-    Run(40);  // ASSERTs the tile map after every tick
-    EXPECT_TRUE(At(a, 6, 10));
-    EXPECT_TRUE(At(b, 7, 10));
-}
-
-// Two face to face where a house site has since covered both their tiles trade them:
-// neither is left off the tile map by it, and each walks out on his way.
-TEST_F(Meeting, TwoWalledInWhereAHouseWentUpTradeTheirTilesAndWalkOn) {
-    Open(2, 10, 20, 10);
-    const u16 a = Walker(6, 10, 16, 10);
-    const u16 b = Walker(7, 10, 2, 10);
-    Unit(a)->InitWaiting(2, 5);
-    Unit(b)->InitWaiting(6, 5);
-    Tile(6, 10)->BuildFlags = 0;
-    Tile(7, 10)->BuildFlags = 0;
-    for (u32 t = 0; t < 600 && !(Unit(a)->Command == 0 && Unit(b)->Command == 0); t++) Run(1);
-    EXPECT_TRUE(At(a, 16, 10));
-    EXPECT_TRUE(At(b, 2, 10));
-    EXPECT_EQ(lpWAYLISTPOOL->Used, 0u);
+// Two blocked face to face where a house went up since. When it covers the partner's
+// tile alone, the swap is refused before either tile is given up; when it covers both,
+// they trade them and each walks out on his way. Neither is ever left off the tile map.
+TEST_F(Meeting, ASwapWhereAHouseWentUpLeavesNoUnitOffTheTileMap) {
+    struct CASE {
+        const char* Covered;
+        bool BothTiles;
+        u8 PartnerWait;
+        u8 AX, BX;  // where each stands at the end
+    };
+    for (const CASE& c : {CASE{"the partner's tile", false, 200, 6, 7}, CASE{"both tiles", true, 5, 16, 2}}) {
+        SCOPED_TRACE(c.Covered);
+        TearDown();
+        SetUp();
+        Open(2, 10, 20, 10);
+        const u16 a = Walker(6, 10, 16, 10);
+        const u16 b = Walker(7, 10, 2, 10);
+        Unit(a)->InitWaiting(2, 5);
+        Unit(b)->InitWaiting(6, c.PartnerWait);
+        Tile(7, 10)->BuildFlags = 0;
+        if (c.BothTiles) Tile(6, 10)->BuildFlags = 0;
+        // Run ASSERTs the tile map after every tick.
+        for (u32 t = 0; t < (c.BothTiles ? 600u : 40u) && !(Unit(a)->Command == 0 && Unit(b)->Command == 0); t++) Run(1);
+        EXPECT_TRUE(At(a, c.AX, 10));
+        EXPECT_TRUE(At(b, c.BX, 10));
+        if (c.BothTiles) {
+            EXPECT_EQ(lpWAYLISTPOOL->Used, 0u);
+        }
+    }
 }
 
 // A walker blocked by one that is itself held trades places with it when the trade
