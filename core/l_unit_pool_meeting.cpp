@@ -62,8 +62,17 @@ void SetManoeuvreWord(L_UNIT* u, u8 high) {
 bool GivesWay(const L_UNIT* v, const L_UNIT* u) {
     if (!v->IsPerson() || v->Command != L_UNIT_COMMAND_WALK) return false;
     const u8 s = v->Walk.State;
-    if (s != L_UNIT_WALK_BLOCKED && s != L_UNIT_WALK_AVOIDING && s != L_UNIT_WALK_BESIDE) return false;
-    if (L_MAP_Steps(u->x, u->y, v->Walk.DestX, v->Walk.DestY) <= L_MAP_Steps(v->x, v->y, v->Walk.DestX, v->Walk.DestY)) return true;
+    // One who works in place on a walker's very destination holds it there, going: each
+    // tick it plans the same one step onto that tile again.
+    u8 fx = 0, fy = 0;
+    u16 front = L_UNIT_NONE;
+    if (Neighbour(v->x, v->y, v->Direction, fx, fy)) front = lpMAP->GetMapPos(fx, fy)->Unit;
+    const bool beforeWork = s == L_UNIT_WALK_GOING && front != L_UNIT_NONE && fx == v->Walk.DestX &&
+                            fy == v->Walk.DestY && lpUNITPOOL->GetPtr(front)->Command == L_UNIT_COMMAND_WORK;
+    if (!beforeWork) {
+        if (s != L_UNIT_WALK_BLOCKED && s != L_UNIT_WALK_AVOIDING && s != L_UNIT_WALK_BESIDE) return false;
+        if (L_MAP_Steps(u->x, u->y, v->Walk.DestX, v->Walk.DestY) <= L_MAP_Steps(v->x, v->y, v->Walk.DestX, v->Walk.DestY)) return true;
+    }
     // Held, maybe behind others held, by one who works in place, it waits for nothing it can
     // pass: it gives way to the serf who brings that one his ware or his food, who else
     // would wait behind the line for ever.
@@ -72,7 +81,9 @@ bool GivesWay(const L_UNIT* v, const L_UNIT* u) {
     if (o->State != L_ORDER_STATE_UNDER_WAY) return false;
     constexpr u32 LINE = 4;
     const L_UNIT* held = v;
-    for (u32 k = 0; k < LINE && held->Command == L_UNIT_COMMAND_WALK && held->Walk.State == L_UNIT_WALK_BLOCKED; k++) {
+    for (u32 k = 0; k < LINE && held->Command == L_UNIT_COMMAND_WALK &&
+                    (held->Walk.State == L_UNIT_WALK_BLOCKED || (k == 0 && beforeWork));
+         k++) {
         u8 ax, ay;
         if (!Neighbour(held->x, held->y, held->Direction, ax, ay)) return false;
         const u16 ahead = lpMAP->GetMapPos(ax, ay)->Unit;

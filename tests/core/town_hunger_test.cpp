@@ -7,9 +7,10 @@
 //
 // Then the ones that food does not reach on its own: a serf who comes for a ware
 // hungry, a road builder waiting at his tile for his stone, a soldier fed on the march or
-// sent where a builder works, a person walled in where a house went up, one whose road
-// to the inn winds far round, a serf starving with another's food in his arms, and one
-// whose soldier is killed while he carries his bread.
+// sent where a builder works, a woodcutter sent there ahead of the builder's stone in a
+// lane, a person walled in where a house went up, one whose road to the inn winds far
+// round, a serf starving with another's food in his arms, and one whose soldier is
+// killed while he carries his bread.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -311,6 +312,71 @@ TEST(TownHunger, ASoldierSentWhereABuilderWorksStandsBesideHimAndIsFed) {
         EXPECT_EQ(lpORDERPOOL->FoodOrderedFor(soldier), 0u);
         EXPECT_EQ(ZephraApp::AbortCount(), 0u);
     }
+}
+
+// A woodcutter at home in his hut, sent out by it to plant on the tile.
+u16 SendOutWoodcutter(u16 hut, u8 x, u8 y) {
+    if (!KeeperAtHome(hut)) return L_UNIT_NONE;
+    L_HOUSE* h = lpHOUSEPOOL->GetPtr(hut);
+    const u16 woodcutter = h->FirstResident;
+    h->TargetX = x;
+    h->TargetY = y;
+    h->AtHome = 0;
+    lpUNITPOOL->RemoveStayingUnitFromHouse(hut, woodcutter);
+    L_UNIT* u = FedStreet::Unit(woodcutter);
+    u->SetMode(L_UNIT_MODE_OUTDOOR_JOB);
+    u->CarryAnimation = 9;
+    return woodcutter;
+}
+
+// The road builder waits for his stone at the east end of a lane one tile wide between
+// water, closed by water and the bakery. A woodcutter sent to plant on the builder's tile
+// comes out of his hut south-west of the lane as the serf comes out of the store with the
+// stone, and walks the lane ahead of him. Before the builder he waits for the tile; the
+// serf passes him, the road is laid and the builder's tile is the woodcutter's.
+TEST(TownHunger, AWoodcutterSentWhereABuilderWaitsInALaneLetsTheStonePassHim) {
+    FedStreet town;
+    const u16 builder = WaitingRoadBuilder(town, 200, FULL);
+    ASSERT_NE(builder, L_UNIT_NONE);
+    const L_UNIT* b = FedStreet::Unit(builder);
+    const u8 bx = b->x, by = b->y;
+    constexpr u8 WEST = 12;
+    for (u8 x = WEST; x <= bx + 1; x++)
+        for (const u8 y : {(u8)(by - 1), (u8)(by + 1)}) lpMAP->GetMapPos(x, y)->Pattern = SampleTerrain::Water;
+    lpMAP->GetMapPos((u8)(bx + 1), by)->Pattern = SampleTerrain::Water;
+    lpMAP->UpdateAll();
+    const u16 hut = lpHOUSEPOOL->AddFinishedHouse(10, 34, L_HOUSE_TYPE_WOODCUTTER, 0);
+    ASSERT_NE(hut, L_HOUSE_NONE);
+    lpSTOCKPOOL->AddWareToStock(0, STONE, 1, 1);
+    u16 serf = L_UNIT_NONE;
+    while (serf == L_UNIT_NONE) {
+        ASSERT_TRUE(GLOBAL_GAME_DATA.Tick < 2000 && town.Tick()) << town.World.Broken;
+        for (u16 i = 0; i <= lpUNITPOOL->HighestUsed; i++)
+            if (FedStreet::Unit(i)->Type == L_UNIT_TYPE_SERF && FedStreet::Unit(i)->Serf.Ware == STONE) serf = i;
+    }
+    const L_UNIT* s = FedStreet::Unit(serf);
+    const u16 woodcutter = SendOutWoodcutter(hut, bx, by);
+    ASSERT_NE(woodcutter, L_UNIT_NONE);
+    const L_UNIT* w = FedStreet::Unit(woodcutter);
+    const u32 end = GLOBAL_GAME_DATA.Tick + 1000;
+    bool before = false, there = false;
+    while (GLOBAL_GAME_DATA.Tick < end) {
+        ASSERT_TRUE(town.Tick()) << town.World.Broken;
+        if (!before && w->x == bx - 1 && w->y == by) {
+            before = true;
+            // The serf is in the lane behind him.
+            ASSERT_EQ(s->y, by);
+            ASSERT_GE(s->x, WEST);
+            ASSERT_LT(s->x, w->x);
+        }
+        there |= w->x == bx && w->y == by;
+    }
+    EXPECT_TRUE(before);
+    EXPECT_TRUE(RoadLaid()) << "the serf stands at (" << +s->x << ", " << +s->y << "), the woodcutter at ("
+                            << +w->x << ", " << +w->y << ")";
+    EXPECT_TRUE(there);
+    EXPECT_TRUE(town.Watch.Deaths().empty());
+    EXPECT_EQ(ZephraApp::AbortCount(), 0u);
 }
 
 // A river runs west to east between a storehouse in the south and a soldier's march in
