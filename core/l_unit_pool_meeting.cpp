@@ -75,20 +75,22 @@ bool GivesWay(const L_UNIT* v, const L_UNIT* u) {
     }
     // Held, maybe behind others held, by one who works in place, it waits for nothing it can
     // pass: it gives way to the serf who brings that one his ware or his food, who else
-    // would wait behind the line for ever.
+    // would wait behind the line for ever. One stepped aside or beside is in the serf's
+    // line, not in the one it faces.
     if (u->Type != L_UNIT_TYPE_SERF || u->Serf.Order == L_ORDER_NONE) return false;
     const L_ORDER* o = lpORDERPOOL->GetPtr(u->Serf.Order);
     if (o->State != L_ORDER_STATE_UNDER_WAY) return false;
     constexpr u32 LINE = 4;
     const L_UNIT* held = v;
-    for (u32 k = 0; k < LINE && held->Command == L_UNIT_COMMAND_WALK &&
-                    (held->Walk.State == L_UNIT_WALK_BLOCKED || (k == 0 && beforeWork));
-         k++) {
+    u8 d = s == L_UNIT_WALK_BLOCKED || beforeWork ? v->Direction : u->Direction;
+    for (u32 k = 0; k < LINE; k++) {
+        if (k > 0 && (held->Command != L_UNIT_COMMAND_WALK || held->Walk.State != L_UNIT_WALK_BLOCKED)) return false;
         u8 ax, ay;
-        if (!Neighbour(held->x, held->y, held->Direction, ax, ay)) return false;
+        if (!Neighbour(held->x, held->y, d, ax, ay)) return false;
         const u16 ahead = lpMAP->GetMapPos(ax, ay)->Unit;
         if (ahead == L_UNIT_NONE) return false;
         held = lpUNITPOOL->GetPtr(ahead);
+        d = held->Direction;
         if (held->Command == L_UNIT_COMMAND_WORK)
             return (o->Kind == L_ORDER_KIND_POSITION && o->Position.X == ax && o->Position.Y == ay) ||
                    (o->Kind == L_ORDER_KIND_FOOD && o->Target == ahead);

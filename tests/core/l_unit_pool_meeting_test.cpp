@@ -118,6 +118,35 @@ TEST_F(Meeting, AHeldWalkerGivesWayWhenTheTradeCostsItNothing) {
     }
 }
 
+// A serf brings a road builder his stone down a lane one tile wide. Between them two
+// walkers bound past the builder, whom he holds, take turns for good: the lower one steps
+// up to trade with the one stepped aside above him, who steps back down. The serf is let
+// through by the one stepped aside, and the stone comes.
+TEST_F(Meeting, ASerfWithABuildersWarePassesOneSteppedAsideInHisLane) {
+    Open(7, 5, 7, 14);
+    const u16 aside = Walker(7, 10, 7, 13);
+    const u16 held = Walker(7, 11, 7, 14);
+    const u16 serf = Walker(7, 9, 7, 12, Serf);
+    const u16 builder = Add(L_UNIT_TYPE_BUILDER, 7, 12);
+    const u16 order = lpORDERPOOL->CreatePositionOrder(7, 12, 0, 1);
+    lpORDERPOOL->GetPtr(order)->State = L_ORDER_STATE_UNDER_WAY;
+    Unit(builder)->Command = L_UNIT_COMMAND_WORK;
+    Unit(builder)->Builder.Job = order;
+    Unit(serf)->Serf.Order = order;
+    Unit(serf)->Serf.Ware = 1;
+    L_UNIT* a = Unit(aside);
+    a->Direction = 4;
+    a->Walk.State = L_UNIT_WALK_AVOIDING;
+    a->Walk.Blocked = 0;  // stepped up off his line
+    a->Walk.Back = 4;
+    a->Walk.Wait = 4;
+    a->Walk.AvoidTimer = 0;
+    Unit(held)->Direction = 4;
+    for (u32 t = 0; t < 1000 && Unit(builder)->Builder.Job != L_UNIT_NONE; t++) Run(1);
+    EXPECT_EQ(+Unit(builder)->Builder.Job, L_UNIT_NONE) << "the serf stands at (" << +Unit(serf)->x << ", "
+                                                        << +Unit(serf)->y << ")";
+}
+
 TEST_F(Meeting, AnIdlePersonInTheWayIsPushedAsideAndTheWalkerGoesOn) {
     Open(2, 8, 20, 12);
     const u16 walker = Walker(4, 10, 16, 10);
