@@ -42,7 +42,7 @@ u16 C_REGION_POOL::SearchNearestRegion(u8 x, u8 y, u8 resource, u8 n) {
         const SYS_RECT& r = region->Rect;
         s32 cx = (u8)(r.left + r.Width() / 2);
         s32 cy = (u8)(r.top + r.Height() / 2);
-        u32 distance = (u32)((f64)(std::abs(cx - x) + std::abs(cy - y)) / 1.414213562373);
+        u32 distance = L_MAP_Distance(cx, cy, x, y);
         for (u32 i = 0; i <= n; i++) {
             if (list[i].Region == 0xFFFF) {
                 list[i] = {(u16)slot, distance};

@@ -13,15 +13,6 @@ const s32 L_UNIT_GROUP_DIRECTION_MATRIX[8][4] = {
     {-1, 0, 0, -1}, {-1, -1, 1, -1}, {0, -1, 1, 0}, {1, -1, 1, 1},
 };
 
-namespace {
-
-// The nearest-choice distance between two map positions.
-u32 MapDistance(s32 x1, s32 y1, s32 x2, s32 y2) {
-    return (u32)((f64)(std::abs(x1 - x2) + std::abs(y1 - y2)) / 1.414213562373);
-}
-
-}  // namespace
-
 L_UNIT* L_UNIT_GROUP::Member(u32 k) const { return lpUNITPOOL->GetPtr(Members[k]); }
 
 void L_UNIT_GROUP::Init(u16 index, u16 unit) {
@@ -187,7 +178,7 @@ u16 L_UNIT_GROUP::GetNearestUnit(u8 x, u8 y) const {
     u32 bestDistance = 0;
     for (u32 k = 0; k < Count; k++) {
         const L_UNIT* u = Member(k);
-        const u32 d = MapDistance(u->x, u->y, x, y);
+        const u32 d = L_MAP_Distance(u->x, u->y, x, y);
         if (best == L_UNIT_NONE || d < bestDistance) {
             best = Members[k];
             bestDistance = d;
@@ -203,7 +194,7 @@ u32 L_UNIT_GROUP::GetNearestPositionForAIAttack(u8& x, u8& y) const {
     bool attacking = false;
     for (u32 k = 0; k < Count && k < L_UNIT_GROUP_MAX_MEMBERS; k++) {
         const L_UNIT* u = Member(k);
-        const u32 d = MapDistance(u->x, u->y, x, y);
+        const u32 d = L_MAP_Distance(u->x, u->y, x, y);
         if (d > Reach) continue;
         const bool fights = u->Command == L_UNIT_COMMAND_ATTACK_UNIT;
         // Members fighting a unit go first.

@@ -31,11 +31,6 @@ constexpr u32 SHOT_NEAREST = 3, SHOT_FARTHEST = 11, APPROACH_FARTHEST = 9;
 const u8 DIAGONAL_FLAG[8] = {0, L_MAPPOS_BUILD_EAST, 0, L_MAPPOS_BUILD_SOUTH_EAST,
                              0, L_MAPPOS_BUILD_SOUTH_FREE, 0, L_MAPPOS_BUILD_OWN_FREE};
 
-
-u32 MapDistance(s32 x1, s32 y1, s32 x2, s32 y2) {
-    return (u32)((f64)(std::abs(x1 - x2) + std::abs(y1 - y2)) / 1.414213562373);
-}
-
 }  // namespace
 
 u32 L_UNIT_GROUP::AtGroupsCall(const L_UNIT* u) const {
@@ -377,9 +372,9 @@ u32 L_UNIT_GROUP::WorkOnBattleMode() {
         L_UNIT* u = Member(k);
         if (u->Command > L_UNIT_COMMAND_ATTACK_HOUSE || u->RemainingStep != 0 || u->Command == L_UNIT_COMMAND_WALK) continue;
         n--;
-        u32 best = 0, bestDistance = MapDistance(u->x, u->y, enemies[0].x, enemies[0].y);
+        u32 best = 0, bestDistance = L_MAP_Distance(u->x, u->y, enemies[0].x, enemies[0].y);
         for (u32 e = 1; e < found; e++) {
-            const u32 d = MapDistance(u->x, u->y, enemies[e].x, enemies[e].y);
+            const u32 d = L_MAP_Distance(u->x, u->y, enemies[e].x, enemies[e].y);
             if (d < bestDistance) best = e, bestDistance = d;
         }
         const bCoord to = enemies[best];

@@ -53,8 +53,6 @@ void SetManoeuvreWord(L_UNIT* u, u8 high) {
     u->Walk.Back = high;
 }
 
-// Steps from (x, y) to (tx, ty) over open ground, a diagonal step counting one.
-
 // A walker held where it stands gives way to a unit stepping onto its tile when the
 // trade takes it no farther from its destination. Trading only with one that faces
 // back leaves crowds that wait on each other for ever: a ring of walkers, or leavers
@@ -64,11 +62,13 @@ bool GivesWay(const L_UNIT* v, const L_UNIT* u) {
     const u8 s = v->Walk.State;
     // One who works in place on a walker's very destination holds it there, going: each
     // tick it plans the same one step onto that tile again.
+    bool beforeWork = false;
     u8 fx = 0, fy = 0;
-    u16 front = L_UNIT_NONE;
-    if (Neighbour(v->x, v->y, v->Direction, fx, fy)) front = lpMAP->GetMapPos(fx, fy)->Unit;
-    const bool beforeWork = s == L_UNIT_WALK_GOING && front != L_UNIT_NONE && fx == v->Walk.DestX &&
-                            fy == v->Walk.DestY && lpUNITPOOL->GetPtr(front)->Command == L_UNIT_COMMAND_WORK;
+    if (s == L_UNIT_WALK_GOING && Neighbour(v->x, v->y, v->Direction, fx, fy) && fx == v->Walk.DestX &&
+        fy == v->Walk.DestY) {
+        const u16 front = lpMAP->GetMapPos(fx, fy)->Unit;
+        beforeWork = front != L_UNIT_NONE && lpUNITPOOL->GetPtr(front)->Command == L_UNIT_COMMAND_WORK;
+    }
     if (!beforeWork) {
         if (s != L_UNIT_WALK_BLOCKED && s != L_UNIT_WALK_AVOIDING && s != L_UNIT_WALK_BESIDE) return false;
         if (L_MAP_Steps(u->x, u->y, v->Walk.DestX, v->Walk.DestY) <= L_MAP_Steps(v->x, v->y, v->Walk.DestX, v->Walk.DestY)) return true;

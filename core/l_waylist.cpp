@@ -124,9 +124,6 @@ u32 Passable(const L_MAPPOS* t, u8 mode) {
     }
 }
 
-// The larger of the two axis distances: no way between two tiles has fewer steps, and
-// it changes by at most 1 with each step.
-
 // Takes up to n more tiles of the search backwards from the destination; 1 once its
 // tiles have run out before the start was met: then no way ends on the destination.
 u32 SearchInto(const L_MAPPOS* tiles, u8 mode, u32 start, u32 n) {
