@@ -128,9 +128,12 @@ void L_UNIT_POOL::WorkOnBlockedUnit(u16 index, L_UNIT* u) {
         }
         // Something was built on the way. A serf looks for another way too: giving up
         // would lose the ware he carries, and the road stone or food he brings with it.
+        // Where no way free of units leads there, as to a builder amid a crowd, he takes
+        // the plain way to the one the ware is for.
         if (u->Mode == L_UNIT_MODE_OUTDOOR_JOB) {
             if (u->SendBackToHomeDirectly()) return;
-        } else if (u->SearchNewWayToDestination()) {
+        } else if (u->SearchNewWayToDestination() ||
+                   (u->Type == L_UNIT_TYPE_SERF && u->Serf.Ware != 255 && u->TryToSendToOrderer())) {
             return;
         }
         // Gives back the way list and the builder's marking, and reports a serf's order lost.

@@ -292,4 +292,70 @@ TEST_F(Errand, ASerfGoesAroundWhatWasBuiltAheadOfHim) {
     EXPECT_EQ(+u->Serf.Ware, 255);
 }
 
+// The same for the one stone of a road builder who waits for it where he stands amid
+// people standing idle, and for a soldier's one bread, where no way free of units leads
+// to the one the ware is for. The soldier marches off, and the serf goes to meet him
+// where the march ends; that tile is built on as the serf comes to it.
+class ErrandFor : public EconomyWorld, public testing::WithParamInterface<bool> {};
+
+TEST_P(ErrandFor, OneWhoWaitsGoesAroundWhatWasBuiltAheadOfTheSerf) {
+    constexpr u8 STONE = 1, BREAD = 10;
+    const bool soldier = GetParam();
+    const u8 ware = soldier ? BREAD : STONE;
+    const u16 from = Store(4, 5, {{ware, 1}});
+    const u16 fed = Add(soldier ? Militia : (u8)L_UNIT_TYPE_BUILDER, 18, 16);
+    L_UNIT* f = Unit(fed);
+    if (soldier) {
+        ASSERT_NE(lpORDERPOOL->CreateFoodOrder(fed), L_ORDER_NONE);
+    } else {
+        const u16 order = lpORDERPOOL->CreatePositionOrder(18, 16, 0, STONE);
+        ASSERT_NE(order, L_ORDER_NONE);
+        f->Builder.Job = order;
+        f->Command = L_UNIT_COMMAND_WORK;
+        f->Mode = L_UNIT_MODE_BUILD_STREET;
+        f->Builder.JobKind = L_UNIT_JOB_ROAD;
+        // People stand idle all round him: no way free of units comes near him.
+        for (u8 d = 0; d < 8; d++) {
+            L_CURSOR next;
+            next.Construct(lpCURSOR->MaxX + 2, lpCURSOR->MaxY + 2, f->x, f->y);
+            ASSERT_TRUE(next.Move(d));
+            ASSERT_NE(Add(Worker, next.x, next.y), L_UNIT_NONE);
+        }
+    }
+    const u16 serf = Add(Serf, 6, 10);
+    L_UNIT* u = Unit(serf);
+    ASSERT_LE(RunUntil([&] { return u->Serf.Ware == ware && u->Command == L_UNIT_COMMAND_WALK; }), 3000u);
+    if (soldier) {
+        // He marches slowly, so that the serf comes to where the march ends first.
+        L_UNIT_DESCRIPTION[Militia].StepPerTick = Step / 4;
+        ASSERT_EQ(f->Goto(8, 16, 1, 0), 1u);
+        ASSERT_LE(RunUntil([&] { return u->Walk.DestX == 8 && u->Walk.DestY == 16; }), 100u);
+        ASSERT_LE(RunUntil([&] { return L_MAP_Distance(u->x, u->y, 8, 16) <= 1 && u->RemainingStep == 0; }), 200u);
+        ASSERT_NE(f->x, 8);
+        Block(8, 16);
+    } else {
+        // Three tiles before him, the one he was to step on next in the middle.
+        ASSERT_LE(RunUntil([&] { return u->x >= 10 && u->RemainingStep == 0; }), 3000u);
+        const u8 d = lpWAYLISTPOOL->GetPtr(u->Walk.Waylist)->GetPreviewDirection(1);
+        for (const u8 turn : {7, 0, 1}) {
+            L_CURSOR ahead;
+            ahead.Construct(lpCURSOR->MaxX + 2, lpCURSOR->MaxY + 2, u->x, u->y);
+            ASSERT_TRUE(ahead.Move((u8)((d + turn) % 8)));
+            Block(ahead.x, ahead.y);
+        }
+    }
+    ASSERT_LE(RunUntil([&] { return lpORDERPOOL->Used == 0; }), 3000u)
+        << "the serf stands at (" << +u->x << ", " << +u->y << ") carrying " << +u->Serf.Ware;
+    EXPECT_EQ(+House(from)->GetPtrToStock()->Amount[ware], 0);
+    EXPECT_EQ(+u->Serf.Ware, 255);
+    if (soldier) {
+        EXPECT_EQ(f->FoodCounter, 250);
+    } else {
+        EXPECT_EQ(+f->Builder.Job, +L_ORDER_NONE);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(StoneOrBread, ErrandFor, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Soldier" : "RoadBuilder"; });
+
 }  // namespace
