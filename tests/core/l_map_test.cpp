@@ -213,6 +213,7 @@ std::string ChangedBitsDiffer(const L_MAP& map, const std::vector<u8>& expected)
 
 TEST(LMap, ChangedBitsAreTheWholeMapWalks) {
     // A map read from a block has the bits the block holds, which the first tick clears.
+    ScratchDir dir;
     L_MAP source;
     source.Construct(17, 11, 0);
     for (u32 i = 0; i < 17 * 11; i++) source.Tiles[i].Changed = (u8)(i * 37 + 1);
