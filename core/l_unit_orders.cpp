@@ -40,13 +40,15 @@ void GiveUpFoodOrder(L_UNIT* serf) {
 // Where a serf carrying food meets the unit he feeds: where it stands, or where its walk
 // ends when that lies nearer to him. Going for the tile it has left, he would pass a unit
 // walking his way by, then walk after it and never catch up. A walk's end that another
-// holds standing or working is no meeting point: neither would ever reach it.
+// holds standing or working, or that cannot be walked on, is no meeting point: neither
+// would ever reach it, and the serf's walk would end beside it with the meal in his arms.
 void MeetingPoint(const L_UNIT* serf, const L_UNIT* fed, u8& tx, u8& ty) {
     tx = fed->x;
     ty = fed->y;
     if (fed->Command != L_UNIT_COMMAND_WALK) return;
-    const u16 there = lpMAP->GetMapPos(fed->Walk.DestX, fed->Walk.DestY)->Unit;
-    const L_UNIT* holder = there == L_UNIT_NONE ? nullptr : lpUNITPOOL->GetPtr(there);
+    const L_MAPPOS* end = lpMAP->GetMapPos(fed->Walk.DestX, fed->Walk.DestY);
+    if (!(end->BuildFlags & L_MAPPOS_BUILD_WALKABLE)) return;
+    const L_UNIT* holder = end->Unit == L_UNIT_NONE ? nullptr : lpUNITPOOL->GetPtr(end->Unit);
     if (holder && holder != fed && holder->Command != L_UNIT_COMMAND_WALK) return;
     if (L_MAP_Distance(serf->x, serf->y, fed->Walk.DestX, fed->Walk.DestY) < L_MAP_Distance(serf->x, serf->y, tx, ty)) {
         tx = fed->Walk.DestX;

@@ -358,4 +358,25 @@ TEST_P(ErrandFor, OneWhoWaitsGoesAroundWhatWasBuiltAheadOfTheSerf) {
 INSTANTIATE_TEST_SUITE_P(StoneOrBread, ErrandFor, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "Soldier" : "RoadBuilder"; });
 
+
+// A soldier marches slowly to a tile that cannot be walked on. The serf with his bread
+// goes to meet him on his march, rather than to that tile: there the serf would stand
+// beside it, or his way would end beside it with no new way on, the bread in his arms.
+TEST_F(Errand, BreadForASoldierSentOntoWhatWasBuiltMeetsHimOnHisMarch) {
+    constexpr u8 BREAD = 10;
+    const u16 from = Store(4, 5, {{BREAD, 1}});
+    const u16 soldier = Add(Militia, 18, 16);
+    const L_UNIT* f = Unit(soldier);
+    Block(8, 16);
+    L_UNIT_DESCRIPTION[Militia].StepPerTick = Step / 4;
+    ASSERT_EQ(Unit(soldier)->Goto(8, 16, 0, 0), 1u);
+    ASSERT_NE(lpORDERPOOL->CreateFoodOrder(soldier), L_ORDER_NONE);
+    Add(Serf, 6, 10);
+    ASSERT_LE(RunUntil([&] { return f->FoodCounter == 250; }), 3000u);
+    // His march ends beside (8, 16), at x 9.
+    EXPECT_GE(f->x, 11) << "fed at (" << +f->x << ", " << +f->y << ")";
+    EXPECT_EQ(lpORDERPOOL->Used, 0u);
+    EXPECT_EQ(+House(from)->GetPtrToStock()->Amount[BREAD], 0);
+}
+
 }  // namespace
