@@ -10,6 +10,8 @@ constexpr u8 L_UNIT_FREE = 255;
 constexpr u16 L_UNIT_NONE = 0xFFFF;
 // A person whose food counter is at or below this looks for food.
 constexpr u8 L_UNIT_HUNGRY = 39;
+// A walker whose food counter is at or below this shows it; held long, he leaves his walk to eat.
+constexpr u8 L_UNIT_STARVING = 24;
 
 // Unit types: 0..13 citizens, 14..23 soldiers, 24..34 animals.
 enum : u8 {

@@ -191,7 +191,7 @@ void L_UNIT_POOL::WorkOnGoingUnit(u16 index, L_UNIT* u) {
         u->ResetToNothing();
         return;
     }
-    if (u->FoodCounter <= 24) {
+    if (u->FoodCounter <= L_UNIT_STARVING) {
         if (u->Mind == L_UNIT_MIND_NONE) u->SetMind(L_UNIT_MIND_HUNGRY_WALKING, 80);
         if (u->FoodCounter == 0) {
             Starve(u);

@@ -152,6 +152,15 @@ void L_UNIT_POOL::WorkOnBlockedUnit(u16 index, L_UNIT* u) {
     u->Walk.Blocked = (u8)(u->Walk.Blocked + 2);
     if (u->Walk.Blocked < 16) return;
     u->Walk.Blocked = 0;
+    // Held through a whole round of waiting and nearly starved, a worker leaves his walk to
+    // eat: those he waits for may be waiting on him, and he would starve where he stands.
+    // Not a serf, whose order would go back and come late to the one it is for, nor a
+    // soldier, whose meal is brought to him.
+    if (u->FoodCounter <= L_UNIT_STARVING && u->Mode != L_UNIT_MODE_EAT && !u->IsSoldier() &&
+        u->Type != L_UNIT_TYPE_SERF) {
+        u->ResetToNothing();
+        return;
+    }
     if (u->SearchNewWayToDestination()) return;
     u->InitWaiting(u->Direction, 10);
     u->Walk.Tried = 0;

@@ -379,4 +379,32 @@ TEST_F(Errand, BreadForASoldierSentOntoWhatWasBuiltMeetsHimOnHisMarch) {
     EXPECT_EQ(+House(from)->GetPtrToStock()->Amount[BREAD], 0);
 }
 
+// A worker's one way east leads through a gap in a wall, where a road builder stands
+// waiting for a stone that does not come. Held there until he nearly starves, the worker
+// leaves his walk and eats at the inn behind him, rather than starve in the gap.
+TEST_F(Errand, AWorkerHeldInAGapUntilHeNearlyStarvesGoesToEat) {
+    constexpr u8 STONE = 1, BREAD = 10;
+    L_HOUSE_DESCRIPTION[InnType].Inhabitant = 255;
+    const u16 inn = AddHouse(InnType, 4, 6);
+    House(inn)->AddResource(BREAD);
+    for (u8 y = 0; y < Size; y++)
+        if (y != 12) Block(12, y);
+    const u16 builder = Add(L_UNIT_TYPE_BUILDER, 12, 12);
+    L_UNIT* b = Unit(builder);
+    const u16 stone = lpORDERPOOL->CreatePositionOrder(12, 12, 0, STONE);
+    ASSERT_NE(stone, L_ORDER_NONE);
+    b->Builder.Job = stone;
+    b->Command = L_UNIT_COMMAND_WORK;
+    b->Mode = L_UNIT_MODE_BUILD_STREET;
+    b->Builder.JobKind = L_UNIT_JOB_ROAD;
+    const u16 worker = Add(Worker, 6, 12);
+    L_UNIT* u = Unit(worker);
+    u->FoodCounter = 26;
+    ASSERT_EQ(u->Goto(18, 12, 1, 0), 1u);
+    // His food would last 2,600 ticks.
+    ASSERT_LE(RunUntil([&] { return u->FoodCounter > 26 || u->Command == L_UNIT_COMMAND_DIE; }, 1500), 1500u)
+        << "he stands at (" << +u->x << ", " << +u->y << ")";
+    EXPECT_NE(+u->Command, +L_UNIT_COMMAND_DIE);
+}
+
 }  // namespace
