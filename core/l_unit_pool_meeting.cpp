@@ -152,12 +152,12 @@ void L_UNIT_POOL::WorkOnBlockedUnit(u16 index, L_UNIT* u) {
     u->Walk.Blocked = (u8)(u->Walk.Blocked + 2);
     if (u->Walk.Blocked < 16) return;
     u->Walk.Blocked = 0;
-    // Held through a whole round of waiting and nearly starved, a worker leaves his walk to
+    // Held through a whole round of waiting and nearly starved, a person leaves his walk to
     // eat: those he waits for may be waiting on him, and he would starve where he stands.
-    // Not a serf, whose order would go back and come late to the one it is for, nor a
-    // soldier, whose meal is brought to him.
+    // A serf on his way for a ware gives the order back. Not a serf with a ware in his
+    // arms, which would be lost, nor a soldier, whose meal is brought to him.
     if (u->FoodCounter <= L_UNIT_STARVING && u->Mode != L_UNIT_MODE_EAT && !u->IsSoldier() &&
-        u->Type != L_UNIT_TYPE_SERF) {
+        !(u->Type == L_UNIT_TYPE_SERF && u->Serf.Ware != 255)) {
         u->ResetToNothing();
         return;
     }

@@ -380,13 +380,25 @@ TEST_F(Errand, BreadForASoldierSentOntoWhatWasBuiltMeetsHimOnHisMarch) {
 }
 
 // A worker's one way east leads through a gap in a wall, where a road builder stands
-// waiting for a stone that does not come. Held there until he nearly starves, the worker
-// leaves his walk and eats at the inn behind him, rather than starve in the gap.
-TEST_F(Errand, AWorkerHeldInAGapUntilHeNearlyStarvesGoesToEat) {
-    constexpr u8 STONE = 1, BREAD = 10;
+// waiting for a stone that does not come; so does a serf's way to the store that holds
+// the log he is sent for. Held there until he nearly starves, each leaves his walk and
+// eats at the inn behind him, rather than starve in the gap; the serf's order waits for
+// the next serf.
+class HeldInAGap : public EconomyWorld, public testing::WithParamInterface<bool> {};
+
+TEST_P(HeldInAGap, OneWhoNearlyStarvesGoesToEat) {
+    constexpr u8 LOG = 0, STONE = 1, BREAD = 10;
+    const bool serf = GetParam();
     L_HOUSE_DESCRIPTION[InnType].Inhabitant = 255;
     const u16 inn = AddHouse(InnType, 4, 6);
     House(inn)->AddResource(BREAD);
+    u16 order = L_ORDER_NONE;
+    if (serf) {
+        const u16 from = Store(18, 6, {{LOG, 1}});
+        const u16 to = Store(4, 16, {});
+        order = lpORDERPOOL->CreateWareOrder(from, to, LOG);
+        ASSERT_NE(order, L_ORDER_NONE);
+    }
     for (u8 y = 0; y < Size; y++)
         if (y != 12) Block(12, y);
     const u16 builder = Add(L_UNIT_TYPE_BUILDER, 12, 12);
@@ -397,14 +409,26 @@ TEST_F(Errand, AWorkerHeldInAGapUntilHeNearlyStarvesGoesToEat) {
     b->Command = L_UNIT_COMMAND_WORK;
     b->Mode = L_UNIT_MODE_BUILD_STREET;
     b->Builder.JobKind = L_UNIT_JOB_ROAD;
-    const u16 worker = Add(Worker, 6, 12);
-    L_UNIT* u = Unit(worker);
+    const u16 walker = Add(serf ? Serf : Worker, 6, 12);
+    L_UNIT* u = Unit(walker);
+    if (serf) {
+        ASSERT_LE(RunUntil([&] { return u->Serf.Order == order && u->Command == L_UNIT_COMMAND_WALK; }, 20), 20u);
+    } else {
+        ASSERT_EQ(u->Goto(18, 12, 1, 0), 1u);
+    }
     u->FoodCounter = 26;
-    ASSERT_EQ(u->Goto(18, 12, 1, 0), 1u);
     // His food would last 2,600 ticks.
     ASSERT_LE(RunUntil([&] { return u->FoodCounter > 26 || u->Command == L_UNIT_COMMAND_DIE; }, 1500), 1500u)
         << "he stands at (" << +u->x << ", " << +u->y << ")";
     EXPECT_NE(+u->Command, +L_UNIT_COMMAND_DIE);
+    if (serf) {
+        EXPECT_EQ(+u->Serf.Order, +L_ORDER_NONE);
+        EXPECT_TRUE(lpORDERPOOL->InUse(lpORDERPOOL->GetPtr(order)));
+        EXPECT_EQ(+lpORDERPOOL->GetPtr(order)->State, +L_ORDER_STATE_WAITING);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(WorkerOrSerf, HeldInAGap, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Serf" : "Worker"; });
 
 }  // namespace
