@@ -42,6 +42,8 @@ void GiveUpFoodOrder(L_UNIT* serf) {
 // walking his way by, then walk after it and never catch up. A walk's end that another
 // holds standing or working, or that cannot be walked on, is no meeting point: neither
 // would ever reach it, and the serf's walk would end beside it with the meal in his arms.
+// Nor is one the unit would starve on its way to, at some three steps a point of food:
+// the serf would wait there for one who never comes.
 void MeetingPoint(const L_UNIT* serf, const L_UNIT* fed, u8& tx, u8& ty) {
     tx = fed->x;
     ty = fed->y;
@@ -50,6 +52,7 @@ void MeetingPoint(const L_UNIT* serf, const L_UNIT* fed, u8& tx, u8& ty) {
     if (!(end->BuildFlags & L_MAPPOS_BUILD_WALKABLE)) return;
     const L_UNIT* holder = end->Unit == L_UNIT_NONE ? nullptr : lpUNITPOOL->GetPtr(end->Unit);
     if (holder && holder != fed && holder->Command != L_UNIT_COMMAND_WALK) return;
+    if (3u * fed->FoodCounter < L_MAP_Steps(fed->x, fed->y, fed->Walk.DestX, fed->Walk.DestY)) return;
     if (L_MAP_Distance(serf->x, serf->y, fed->Walk.DestX, fed->Walk.DestY) < L_MAP_Distance(serf->x, serf->y, tx, ty)) {
         tx = fed->Walk.DestX;
         ty = fed->Walk.DestY;

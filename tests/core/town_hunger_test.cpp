@@ -6,11 +6,11 @@
 // keeper.
 //
 // Then the ones that food does not reach on its own: a serf who comes for a ware
-// hungry, a road builder waiting at his tile for his stone, a soldier fed on the march or
-// sent where a builder works, a woodcutter sent there ahead of the builder's stone in a
-// lane, a person walled in where a house went up, one whose road to the inn winds far
-// round, a serf starving with another's food in his arms, and one whose soldier is
-// killed while he carries his bread.
+// hungry, a road builder waiting at his tile for his stone, a soldier fed on the march,
+// marching home too hungry to reach its end, or sent where a builder works, a woodcutter
+// sent there ahead of the builder's stone in a lane, a person walled in where a house
+// went up, one whose road to the inn winds far round, a serf starving with another's
+// food in his arms, and one whose soldier is killed while he carries his bread.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -543,6 +543,23 @@ TEST(FieldFood, TheSerfEatsFirstWhenTheWayOutAndBackWouldStarveHim) {
         EXPECT_EQ(sums[0], sums[1]);
         EXPECT_EQ(ZephraApp::AbortCount(), 0u);
     }
+}
+
+// The soldier marches home from far out, hungry: his food would run out a dozen tiles
+// before his march ends by the store. The serf with his bread goes out to meet him rather
+// than wait for him where the march ends.
+TEST(FieldFood, ASoldierWhoWouldStarveOnHisWayHomeIsMetOnTheWay) {
+    ZephraApp::ResetAbortCount();
+    FieldFood field;
+    ASSERT_TRUE(field.Build(120, 22));
+    const L_UNIT* soldier = lpUNITPOOL->GetPtr(field.Soldier);
+    lpUNITPOOL->GetPtr(field.Soldier)->FoodCounter = 25;
+    lpUNITPOOL->GetPtr(field.Serf)->FoodCounter = FULL;
+    field.World.QueueAt(2, {0, L_COMMAND_GROUP_SEND, soldier->Soldier.Group, 14, 22, L_UNIT_GROUP_NO_DIRECTION});
+    ASSERT_TRUE(field.World.RunTo(3000)) << field.World.Broken;
+    EXPECT_NE(field.Fed, 0u) << "the soldier is at (" << +soldier->x << ", " << +soldier->y << ")";
+    EXPECT_NE(+soldier->Command, +L_UNIT_COMMAND_DIE);
+    EXPECT_EQ(ZephraApp::AbortCount(), 0u);
 }
 
 // The soldier a hungry serf carries bread to is killed: the serf eats the bread rather
