@@ -190,6 +190,8 @@ struct L_UNIT {
     bool IsPerson() const { return Type <= L_UNIT_TYPE_LAST_PERSON; }
     bool IsSoldier() const { return Type >= L_UNIT_TYPE_MILITIA && Type <= L_UNIT_TYPE_LAST_PERSON; }
     bool IsArcher() const { return Type == L_UNIT_TYPE_BOWMAN || Type == L_UNIT_TYPE_CROSSBOWMAN; }
+    // A serf with a ware in his arms, which a reset would lose.
+    bool CarriesWare() const { return Type == L_UNIT_TYPE_SERF && Serf.Ware != 255; }
     bool IsOutdoorWorker() const {
         return Type == L_UNIT_TYPE_WOODCUTTER || Type == L_UNIT_TYPE_FIELDWORKER || Type == L_UNIT_TYPE_STONEWORKER;
     }

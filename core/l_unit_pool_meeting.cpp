@@ -133,7 +133,7 @@ void L_UNIT_POOL::WorkOnBlockedUnit(u16 index, L_UNIT* u) {
         if (u->Mode == L_UNIT_MODE_OUTDOOR_JOB) {
             if (u->SendBackToHomeDirectly()) return;
         } else if (u->SearchNewWayToDestination() ||
-                   (u->Type == L_UNIT_TYPE_SERF && u->Serf.Ware != 255 && u->TryToSendToOrderer())) {
+                   (u->CarriesWare() && u->TryToSendToOrderer())) {
             return;
         }
         // Gives back the way list and the builder's marking, and reports a serf's order lost.
@@ -156,8 +156,7 @@ void L_UNIT_POOL::WorkOnBlockedUnit(u16 index, L_UNIT* u) {
     // eat: those he waits for may be waiting on him, and he would starve where he stands.
     // A serf on his way for a ware gives the order back. Not a serf with a ware in his
     // arms, which would be lost, nor a soldier, whose meal is brought to him.
-    if (u->FoodCounter <= L_UNIT_STARVING && u->Mode != L_UNIT_MODE_EAT && !u->IsSoldier() &&
-        !(u->Type == L_UNIT_TYPE_SERF && u->Serf.Ware != 255)) {
+    if (u->FoodCounter <= L_UNIT_STARVING && u->Mode != L_UNIT_MODE_EAT && !u->IsSoldier() && !u->CarriesWare()) {
         u->ResetToNothing();
         return;
     }

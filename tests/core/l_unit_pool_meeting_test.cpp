@@ -271,7 +271,19 @@ TEST_F(Meeting, AnAvoiderOutOfPatienceReplansOrWaitsBesideItsGoal) {
 
 // A serf with a ware whose next tile is built on as he comes goes around it: the ware
 // arrives and none is lost.
-class Errand : public EconomyWorld {};
+class Errand : public EconomyWorld {
+protected:
+    static constexpr u8 STONE = 1;
+    // The builder works at a road on his tile and waits there for its one stone.
+    void WaitForStone(L_UNIT* builder) {
+        const u16 order = lpORDERPOOL->CreatePositionOrder(builder->x, builder->y, builder->Owner, STONE);
+        ASSERT_NE(order, L_ORDER_NONE);
+        builder->Builder.Job = order;
+        builder->Command = L_UNIT_COMMAND_WORK;
+        builder->Mode = L_UNIT_MODE_BUILD_STREET;
+        builder->Builder.JobKind = L_UNIT_JOB_ROAD;
+    }
+};
 
 TEST_F(Errand, ASerfGoesAroundWhatWasBuiltAheadOfHim) {
     constexpr u8 LOG = 0;
@@ -296,10 +308,10 @@ TEST_F(Errand, ASerfGoesAroundWhatWasBuiltAheadOfHim) {
 // people standing idle, and for a soldier's one bread, where no way free of units leads
 // to the one the ware is for. The soldier marches off, and the serf goes to meet him
 // where the march ends; that tile is built on as the serf comes to it.
-class ErrandFor : public EconomyWorld, public testing::WithParamInterface<bool> {};
+class ErrandFor : public Errand, public testing::WithParamInterface<bool> {};
 
 TEST_P(ErrandFor, OneWhoWaitsGoesAroundWhatWasBuiltAheadOfTheSerf) {
-    constexpr u8 STONE = 1, BREAD = 10;
+    constexpr u8 BREAD = 10;
     const bool soldier = GetParam();
     const u8 ware = soldier ? BREAD : STONE;
     const u16 from = Store(4, 5, {{ware, 1}});
@@ -308,12 +320,7 @@ TEST_P(ErrandFor, OneWhoWaitsGoesAroundWhatWasBuiltAheadOfTheSerf) {
     if (soldier) {
         ASSERT_NE(lpORDERPOOL->CreateFoodOrder(fed), L_ORDER_NONE);
     } else {
-        const u16 order = lpORDERPOOL->CreatePositionOrder(18, 16, 0, STONE);
-        ASSERT_NE(order, L_ORDER_NONE);
-        f->Builder.Job = order;
-        f->Command = L_UNIT_COMMAND_WORK;
-        f->Mode = L_UNIT_MODE_BUILD_STREET;
-        f->Builder.JobKind = L_UNIT_JOB_ROAD;
+        WaitForStone(f);
         // People stand idle all round him: no way free of units comes near him.
         for (u8 d = 0; d < 8; d++) {
             L_CURSOR next;
@@ -384,10 +391,10 @@ TEST_F(Errand, BreadForASoldierSentOntoWhatWasBuiltMeetsHimOnHisMarch) {
 // the log he is sent for. Held there until he nearly starves, each leaves his walk and
 // eats at the inn behind him, rather than starve in the gap; the serf's order waits for
 // the next serf.
-class HeldInAGap : public EconomyWorld, public testing::WithParamInterface<bool> {};
+class HeldInAGap : public Errand, public testing::WithParamInterface<bool> {};
 
 TEST_P(HeldInAGap, OneWhoNearlyStarvesGoesToEat) {
-    constexpr u8 LOG = 0, STONE = 1, BREAD = 10;
+    constexpr u8 LOG = 0, BREAD = 10;
     const bool serf = GetParam();
     L_HOUSE_DESCRIPTION[InnType].Inhabitant = 255;
     const u16 inn = AddHouse(InnType, 4, 6);
@@ -401,14 +408,7 @@ TEST_P(HeldInAGap, OneWhoNearlyStarvesGoesToEat) {
     }
     for (u8 y = 0; y < Size; y++)
         if (y != 12) Block(12, y);
-    const u16 builder = Add(L_UNIT_TYPE_BUILDER, 12, 12);
-    L_UNIT* b = Unit(builder);
-    const u16 stone = lpORDERPOOL->CreatePositionOrder(12, 12, 0, STONE);
-    ASSERT_NE(stone, L_ORDER_NONE);
-    b->Builder.Job = stone;
-    b->Command = L_UNIT_COMMAND_WORK;
-    b->Mode = L_UNIT_MODE_BUILD_STREET;
-    b->Builder.JobKind = L_UNIT_JOB_ROAD;
+    WaitForStone(Unit(Add(L_UNIT_TYPE_BUILDER, 12, 12)));
     const u16 walker = Add(serf ? Serf : Worker, 6, 12);
     L_UNIT* u = Unit(walker);
     if (serf) {
