@@ -149,6 +149,7 @@ struct L_UNIT {
             u16 Next;
             u16 House;
             u16 Stay;
+            u8 Refused;  // refused leaving: goes out when another steps in
         } Visit;
         struct {
             u16 House;
@@ -295,6 +296,7 @@ static_assert(offsetof(L_UNIT, Walk.State) == 38);
 static_assert(offsetof(L_UNIT, Walk.AvoidTimer) == 43);
 static_assert(offsetof(L_UNIT, Door.DoorValue2) == 40);
 static_assert(offsetof(L_UNIT, Visit.Stay) == 38);
+static_assert(offsetof(L_UNIT, Visit.Refused) == 40);
 static_assert(offsetof(L_UNIT, TypeData) == 45);
 static_assert(offsetof(L_UNIT, Serf.Order) == 46);
 static_assert(offsetof(L_UNIT, Outdoor.Timer) == 49);

@@ -183,6 +183,7 @@ void L_UNIT_POOL::EnterHouse(u16 index, u16 house) {
         u->Door.DoorValue2 = d.DoorMove[1];
         u->Door.DoorValue1 = (u8)(d.DoorMove[0] - 20);
         InitHouseMoving(index, 0, 1, d.DoorMove[1], d.DoorMove[0]);
+        LetOutHeldVisitor(house);
     } else {
         u->WorkOnOrder(house);
         u->ResetToNothing();
@@ -209,13 +210,39 @@ u32 L_UNIT_POOL::LeaveHouse(u16 index, u16 house) {
         }
     }
     if (way == 255) return 0;
+    StepOutOfHouse(index, house, way);
+    return 1;
+}
+
+void L_UNIT_POOL::StepOutOfHouse(u16 index, u16 house, u8 direction) {
     L_UNIT* u = GetPtr(index);
-    const L_HOUSE_DESCRIPTION_STRUCT& d = h->Desc();
+    const L_HOUSE_DESCRIPTION_STRUCT& d = lpHOUSEPOOL->GetPtr(house)->Desc();
     u->Command = L_UNIT_COMMAND_DOOR;
     u->Door.House = house;
     std::memset(u->CommandData + 2, 0, 6);
-    InitHouseMoving(index, way, 0, d.DoorMove[1], d.DoorMove[0]);
-    return 1;
+    InitHouseMoving(index, direction, 0, d.DoorMove[1], d.DoorMove[0]);
+}
+
+void L_UNIT_POOL::LetOutHeldVisitor(u16 house) {
+    // The one stepping in has just left the front tile. Taking turns there, one in and one
+    // out, keeps a stream of arrivals from shutting in those waiting to leave.
+    const L_HOUSE* h = lpHOUSEPOOL->GetPtr(house);
+    u8 ex, ey;
+    h->GetAbsDoorPosition(ex, ey);
+    const L_MAPPOS* front = lpMAP->GetMapPos(ex, ey);
+    if (front->Unit != L_UNIT_NONE || !(front->BuildFlags & L_MAPPOS_BUILD_WALKABLE)) return;
+    u16 v = h->FirstVisitor;
+    for (u32 n = 0; n < Capacity && v != L_UNIT_NONE; n++) {
+        L_UNIT* u = GetPtr(v);
+        if (u->Command != L_UNIT_COMMAND_VISIT) return;
+        const u16 next = u->Visit.Next;
+        if (u->Visit.Refused) {
+            StepOutOfHouse(v, house, L_UNIT_POOL_HOUSE_LEAVING_DIR[0]);
+            VisitorLeft(v, u, house, next);
+            return;
+        }
+        v = next;
+    }
 }
 
 void L_UNIT_POOL::InitHouseMoving(u16 index, u8 direction, u32, u8 a, u8 b) {

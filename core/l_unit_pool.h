@@ -29,6 +29,10 @@ public:
     void EnterHouse(u16 index, u16 house);
     // 0 when the unit cannot step out now.
     u32 LeaveHouse(u16 index, u16 house);
+    // The visitor steps out onto the tile one step from the entrance in that direction.
+    void StepOutOfHouse(u16 index, u16 house, u8 direction);
+    // A visitor refused leaving steps out through the door one steps in at.
+    void LetOutHeldVisitor(u16 house);
     void InitHouseMoving(u16 index, u8 direction, u32 enter, u8 a, u8 b);
     void AddUnitToHouse(u16 house, u16 index);
     void AddUnitToStayInHouse(u16 house, u16 index);
@@ -80,6 +84,8 @@ public:
     void FinishUnitWalk(u16 index, L_UNIT* unit);
     void WorkOnEnterHouse(u16 index, L_UNIT* unit);
     void WorkOnUnitWaitingInHouse(u16 index, L_UNIT* unit);
+    // What a visitor does as it steps out: a serf takes a ware along, and it leaves the visitors.
+    void VisitorLeft(u16 index, L_UNIT* unit, u16 house, u16 next);
     void WorkOnDyingUnit(u16 index, L_UNIT* unit);
     void WorkOnEatingUnit(u16 index, L_UNIT* unit);
 

@@ -383,8 +383,13 @@ void L_UNIT_POOL::WorkOnUnitWaitingInHouse(u16 index, L_UNIT* u) {
     u16 next = u->Visit.Next;
     if (!LeaveHouse(index, house)) {
         u->Visit.Stay = 5;
+        u->Visit.Refused = 1;
         return;
     }
+    VisitorLeft(index, u, house, next);
+}
+
+void L_UNIT_POOL::VisitorLeft(u16 index, L_UNIT* u, u16 house, u16 next) {
     if (u->Type == L_UNIT_TYPE_SERF && u->Serf.Order == L_UNIT_NONE && u->FoodCounter > 39) {
         u16 order = lpORDERPOOL->FindOrderToTransportFrom(house);
         if (order != L_ORDER_NONE) {

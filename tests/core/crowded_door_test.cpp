@@ -18,15 +18,16 @@ constexpr u32 GAME_TICKS = 40000;
 struct TOWN_RUN {
     std::vector<u32> Windows;  // deliveries per window
     u32 MostHeld = 0;
+    u32 LongestVisit = 0;
     std::string Checksum;
     std::string Broken;
 };
 
-TOWN_RUN PlayTown(u32 serfs) {
+TOWN_RUN PlayTown(u32 serfs, bool stream = false) {
     TOWN_RUN run;
     WorldRunner world(SampleDataRoot());
     CrowdedDoor town(world);
-    if (!town.Build(serfs)) return run;
+    if (!town.Build(serfs, stream)) return run;
     DOOR_WATCH watch;
     world.AfterTick = [&] { watch.Look(GLOBAL_GAME_DATA.Tick); };
     // Whether the units and the tiles agree is looked at after every window.
@@ -39,6 +40,7 @@ TOWN_RUN PlayTown(u32 serfs) {
         if (!run.Broken.empty()) return run;
     }
     run.MostHeld = watch.Most;
+    run.LongestVisit = watch.LongestVisit;
     run.Checksum = WorldRunner::Checksum();
     return run;
 }
@@ -58,6 +60,22 @@ TEST(CrowdedDoor, WaresMoveInEveryWindowWhateverTheCrowd) {
     }
     // The way through the crowd is the same every time.
     EXPECT_EQ(PlayTown(16).Checksum, first);
+    EXPECT_EQ(ZephraApp::AbortCount(), 0u);
+}
+
+// Serfs inside the crowded store, sent for logs, get out while a stream of others brings
+// logs in: one steps out through the door as another steps in, where arrivals waiting
+// beside the door took its front tile the moment it came free.
+TEST(CrowdedDoor, ThoseInsideGetOutThroughAStreamOfArrivals) {
+    ZephraApp::ResetAbortCount();
+    for (u32 serfs : {32u, 64u}) {
+        SCOPED_TRACE(std::to_string(serfs) + " serfs");
+        const TOWN_RUN run = PlayTown(serfs, true);
+        ASSERT_EQ(run.Windows.size(), GAME_TICKS / WINDOW) << run.Broken;
+        EXPECT_EQ(std::count(run.Windows.begin(), run.Windows.end(), 0u), 0);
+        // A visit is 15 ticks.
+        EXPECT_LT(run.LongestVisit, 250u);
+    }
     EXPECT_EQ(ZephraApp::AbortCount(), 0u);
 }
 

@@ -2,9 +2,10 @@
 // of player 0. The first stands in the north behind water, its door on a street two
 // tiles deep, and the only way to it is a lane one tile wide that leaves the street south
 // of the tile beside the door and reaches the open meadow in the south, where the other
-// two stand. The first store trades logs with each of the others, both ways, for ever:
-// between the ticks the town keeps twice as many orders waiting as it has serfs, and
-// counts the orders carried out.
+// two stand. The first store trades logs with each of the others, both ways, for ever
+// (or, for a stream of arrivals, three orders of four bring logs to it): between the ticks
+// the town keeps twice as many orders waiting as it has serfs, and counts the orders
+// carried out.
 #pragma once
 #include <algorithm>
 #include <vector>
@@ -24,7 +25,8 @@ public:
     explicit CrowdedDoor(WorldRunner& world) : World(world) {}
 
     // The town with its serfs on the meadow, 80 at most; false when it could not be built.
-    bool Build(u32 serfs) {
+    bool Build(u32 serfs, bool stream = false) {
+        Stream = stream;
         if (!World.BuildFlat(MapSize)) return false;
         const u8 at[3][2] = {{DoorX, DoorY - 1}, {12, 32}, {36, 32}};
         for (u32 s = 0; s < 3; s++) {
@@ -79,7 +81,9 @@ private:
     // Counts the orders that are gone and orders anew, the first store to another and
     // back in a fixed round. The serfs are fed: hunger is not what this town shows.
     void TopUp() {
-        static constexpr u8 Round[4][2] = {{0, 1}, {1, 0}, {0, 2}, {2, 0}};
+        static constexpr u8 Trade[4][2] = {{0, 1}, {1, 0}, {0, 2}, {2, 0}};
+        static constexpr u8 Arrivals[4][2] = {{1, 0}, {2, 0}, {1, 0}, {0, 2}};
+        const u8(&round)[4][2] = Stream ? Arrivals : Trade;
         u32 waiting = 0;
         for (u32 n = 0; n < Mine.size(); n++) {
             if (!Mine[n]) continue;
@@ -91,7 +95,7 @@ private:
             }
         }
         for (; waiting < 2 * Serfs; waiting++) {
-            const u8(&way)[2] = Round[Next++ % 4];
+            const u8(&way)[2] = round[Next++ % 4];
             const u16 n = lpORDERPOOL->CreateWareOrder(Store[way[0]], Store[way[1]], Log);
             if (n == L_ORDER_NONE) break;
             Mine[n] = true;
@@ -107,4 +111,5 @@ private:
     std::vector<bool> Mine;
     u32 Serfs = 0;
     u32 Next = 0;
+    bool Stream = false;
 };

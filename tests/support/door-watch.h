@@ -4,7 +4,8 @@
 // walk ended, free to go, and a guest of an inn is where it wants to be: both start
 // counting anew. Look at the world every tick or every few: a look costs a pass over the
 // units and the houses, and the plan of the doors is drawn again only when houses come
-// or go.
+// or go. Looked at every tick, it also keeps the longest any unit stayed inside a house
+// as a visitor, which is 15 ticks where the door lets it out.
 #pragma once
 #include <algorithm>
 #include <vector>
@@ -22,7 +23,7 @@ public:
     void Look(u32 tick) {
         if (!Drawn || Plan() != PlanSign) DrawPlan();
         Held.assign(Held.size(), 0);
-        if (Since.size() < lpUNITPOOL->Capacity) Since.resize(lpUNITPOOL->Capacity, {L_HOUSE_NONE, 0});
+        if (Since.size() < lpUNITPOOL->Capacity) Since.resize(lpUNITPOOL->Capacity, {L_HOUSE_NONE, 0, 0});
         for (u32 n = 0; n <= lpUNITPOOL->HighestUsed && n < lpUNITPOOL->Capacity; n++) {
             const L_UNIT* u = (const L_UNIT*)lpUNITPOOL->GetElementPtr(n);
             STAY& s = Since[n];
@@ -30,7 +31,10 @@ public:
                               u->Command != L_UNIT_COMMAND_CHASED && u->Command != L_UNIT_COMMAND_STAY;
             const bool onMap = u->x < lpMAP->Width && u->y < lpMAP->Height;
             const u16 door = busy && onMap ? Door[u->y * lpMAP->Width + u->x] : L_HOUSE_NONE;
-            if (door != s.Door) s = {door, tick};
+            if (door != s.Door) s = {door, tick, s.Visit};
+            const bool inside = lpUNITPOOL->InUse((void*)u) && u->Command == L_UNIT_COMMAND_VISIT;
+            if (!inside) s.Visit = tick;
+            LongestVisit = std::max(LongestVisit, tick - s.Visit);
             if (door == L_HOUSE_NONE || tick - s.Tick < Patience) continue;
             if (++Held[door] > Most) {
                 Most = Held[door];
@@ -44,11 +48,14 @@ public:
     u32 Most = 0;
     u32 MostTick = 0;
     u16 MostHouse = L_HOUSE_NONE;
+    // The longest any unit stayed a visitor inside a house, in ticks.
+    u32 LongestVisit = 0;
 
 private:
     struct STAY {
         u16 Door;
         u32 Tick;
+        u32 Visit;  // since when it has been a visitor
     };
 
     // A digest of where the houses stand.
