@@ -261,8 +261,9 @@ struct L_UNIT {
     // where his way ends by more than half the way he has left; 1 when he did (or, unable
     // to, was reset).
     u32 FollowFedUnit();
-    // A serf who would starve on his way with food for another in his arms eats it; the
-    // one it was for may order again. 1 when he did.
+    // A serf who would starve on his way with food for another in his arms eats it, and so
+    // does a hungry one who could no longer get back to an inn, the other not being hungry;
+    // the one it was for may order again. 1 when he did.
     u32 EatFoodCarried();
     // The way list of a walking unit goes back to its pool.
     void ReleaseWaylist();

@@ -59,6 +59,17 @@ void MeetingPoint(const L_UNIT* serf, const L_UNIT* fed, u8& tx, u8& ty) {
     }
 }
 
+// The serf, following the one he feeds far out, would starve before he was back at an inn,
+// at some three steps a point of food; the other, not hungry, does not need the meal yet.
+bool FoodWontLastBack(const L_UNIT* serf, const L_UNIT* fed) {
+    if (fed->FoodCounter <= L_UNIT_HUNGRY) return false;
+    const u16 inn = lpHOUSEPOOL->SearchNextInnForDinner(serf->x, serf->y, serf->Owner);
+    if (inn == L_HOUSE_NONE) return false;
+    u8 dx, dy;
+    lpHOUSEPOOL->GetPtr(inn)->GetAbsDoorPosition(dx, dy);
+    return 3u * serf->FoodCounter < L_MAP_Steps(serf->x, serf->y, dx, dy);
+}
+
 }  // namespace
 
 void L_UNIT::WorkOnOrder(u16 house) {
@@ -143,6 +154,9 @@ u32 L_UNIT::EatFoodCarried() {
     if (Type != L_UNIT_TYPE_SERF || Serf.Order == L_ORDER_NONE || Serf.Ware == 255) return 0;
     const L_ORDER* o = lpORDERPOOL->GetPtr(Serf.Order);
     if (o->Kind != L_ORDER_KIND_FOOD || o->State != L_ORDER_STATE_UNDER_WAY) return 0;
+    // Late, so that the meal still reaches the one it is for where it can; but a serf who
+    // could no longer get back to an inn keeps no meal for one who is not hungry.
+    if (FoodCounter > 10 && !FoodWontLastBack(this, lpUNITPOOL->GetPtr(o->Target))) return 0;
     const u8 ware = Serf.Ware;
     GiveUpFoodOrder(this);
     Serf.Ware = 255;

@@ -185,8 +185,7 @@ void L_UNIT_POOL::WorkOnGoingUnit(u16 index, L_UNIT* u) {
             return;
         }
     }
-    // Late, so that the meal still reaches the one it is for where it can.
-    if (u->FoodCounter <= 10 && u->EatFoodCarried()) {
+    if (u->FoodCounter <= L_UNIT_HUNGRY && u->EatFoodCarried()) {
         u->ReleaseWaylist();
         u->ResetToNothing();
         return;

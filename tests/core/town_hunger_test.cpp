@@ -611,4 +611,35 @@ TEST(FieldFood, ASerfStarvingOnHisWayEatsTheFoodHeCarries) {
     EXPECT_EQ(ZephraApp::AbortCount(), 0u);
 }
 
+// The serf follows a soldier marching away south with the bread, a hundred tiles out from
+// the inn, when his own food falls to 20: too little to get back there. He eats the bread
+// there and then when the soldier is not hungry; for a hungry one he carries on.
+TEST(FieldFood, AHungrySerfFarFromAnInnEatsTheFoodHeCarriesOnlyForOneNotHungry) {
+    for (const u8 soldierFood : {100, 30}) {
+        SCOPED_TRACE("soldier's food " + std::to_string(soldierFood));
+        ZephraApp::ResetAbortCount();
+        FieldFood field;
+        ASSERT_TRUE(field.Build(120, 22));
+        ASSERT_TRUE(field.RunUntilCarried(1000)) << field.World.Broken;
+        L_UNIT* serf = lpUNITPOOL->GetPtr(field.Serf);
+        L_UNIT* soldier = lpUNITPOOL->GetPtr(field.Soldier);
+        field.World.QueueAt(GLOBAL_GAME_DATA.Tick + 1,
+                            {0, L_COMMAND_GROUP_SEND, soldier->Soldier.Group, 124, 120, L_UNIT_GROUP_NO_DIRECTION});
+        const u32 end = GLOBAL_GAME_DATA.Tick + 4000;
+        while (serf->x < 110 && GLOBAL_GAME_DATA.Tick < end)
+            ASSERT_TRUE(field.World.RunTo(GLOBAL_GAME_DATA.Tick + 1)) << field.World.Broken;
+        ASSERT_GE(+serf->x, 110);
+        ASSERT_NE(+serf->Serf.Ware, L_HOUSE_NO_WARE);
+        serf->FoodCounter = 20;
+        soldier->FoodCounter = soldierFood;
+        // A step or two.
+        ASSERT_TRUE(field.World.RunTo(GLOBAL_GAME_DATA.Tick + 60)) << field.World.Broken;
+        const bool ate = soldierFood > L_UNIT_HUNGRY;
+        EXPECT_EQ(serf->FoodCounter == FULL, ate) << +serf->FoodCounter;
+        EXPECT_EQ(serf->Serf.Ware == L_HOUSE_NO_WARE, ate);
+        EXPECT_EQ(lpORDERPOOL->FoodOrderedFor(field.Soldier), ate ? 0u : 1u);
+        EXPECT_EQ(ZephraApp::AbortCount(), 0u);
+    }
+}
+
 }  // namespace
