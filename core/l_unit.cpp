@@ -85,6 +85,8 @@ void L_UNIT::InitCommandData() {
         case L_UNIT_COMMAND_VISIT:
             Visit.Next = L_UNIT_NONE;
             Visit.House = L_UNIT_NONE;
+            // The door movement's bytes are still there.
+            Visit.Refused = 0;
             break;
         case L_UNIT_COMMAND_STAY:
             Resident.House = L_UNIT_NONE;

@@ -223,6 +223,42 @@ TEST_F(UnitHouse, ABlockedDoorKeepsTheVisitorAndRetries) {
     EXPECT_EQ(+Unit(n)->Direction, 5);
 }
 
+// With the tiles beside the front tile walled off, one who steps in lets out a visitor who
+// was refused leaving, onto the front tile he has just left: one for each who comes in.
+// A visitor whose stay is not over stays, though the door movement that brought him in
+// left its bytes in his record.
+TEST_F(UnitHouse, OneSteppingInLetsOutAVisitorRefusedLeavingAndNoOther) {
+    ASSERT_NE(DoorValue2, 0);
+    Block(DoorX + 1, FrontY);
+    Block(DoorX - 1, FrontY);
+    const auto stepIn = [&] {
+        const u16 n = Add(Worker, DoorX, FrontY);
+        lpUNITPOOL->EnterHouse(n, Home);
+        return n;
+    };
+    const u16 a = stepIn();
+    for (u32 t = 0; t < 100 && Unit(a)->Command != L_UNIT_COMMAND_VISIT; t++) Tick();
+    ASSERT_EQ(+Unit(a)->Command, L_UNIT_COMMAND_VISIT);
+    const u16 b = stepIn();
+    EXPECT_EQ(+Unit(a)->Command, L_UNIT_COMMAND_VISIT);
+    for (u32 t = 0; t < 100 && Unit(b)->Command != L_UNIT_COMMAND_VISIT; t++) Tick();
+    ASSERT_EQ(+Unit(b)->Command, L_UNIT_COMMAND_VISIT);
+    Block(DoorX, FrontY);
+    Tick(20);
+    ASSERT_EQ(+Unit(a)->Command, L_UNIT_COMMAND_VISIT);
+    ASSERT_EQ(+Unit(b)->Command, L_UNIT_COMMAND_VISIT);
+    Tile(DoorX, FrontY)->BuildFlags = Open;
+    const u16 c = stepIn();
+    EXPECT_EQ(+Unit(c)->Command, L_UNIT_COMMAND_DOOR);
+    ASSERT_EQ(+Unit(a)->Command, L_UNIT_COMMAND_DOOR);
+    EXPECT_EQ(+Unit(a)->Door.Entering, 0u);
+    EXPECT_EQ(+Unit(a)->Direction, 4);
+    EXPECT_EQ(+Unit(a)->y, FrontY);
+    EXPECT_EQ(+Tile(DoorX, FrontY)->Unit, a);
+    EXPECT_EQ(+Unit(b)->Command, L_UNIT_COMMAND_VISIT);
+    EXPECT_EQ(+House(Home)->FirstVisitor, b);
+}
+
 TEST_F(UnitHouse, AResidentBecomesAVisitorAndTheChainsStayLinked) {
     u16 a = Add(Worker, DoorX, DoorY);
     u16 b = Add(Worker, DoorX, DoorY);
