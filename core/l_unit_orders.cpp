@@ -151,7 +151,7 @@ u32 L_UNIT::FollowFedUnit() {
 }
 
 u32 L_UNIT::EatFoodCarried() {
-    if (Type != L_UNIT_TYPE_SERF || Serf.Order == L_ORDER_NONE || Serf.Ware == 255) return 0;
+    if (!CarriesWare() || Serf.Order == L_ORDER_NONE) return 0;
     const L_ORDER* o = lpORDERPOOL->GetPtr(Serf.Order);
     if (o->Kind != L_ORDER_KIND_FOOD || o->State != L_ORDER_STATE_UNDER_WAY) return 0;
     // Late, so that the meal still reaches the one it is for where it can; but a serf who

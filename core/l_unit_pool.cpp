@@ -373,7 +373,7 @@ void L_UNIT_POOL::OrderRemoved(u16 order, u8 player) {
             u->Serf.Order != order)
             continue;
         // A hungry serf left with a meal for one who is gone eats it rather than lose it.
-        if (u->Serf.Ware != 255 && lpORDERPOOL->GetPtr(order)->Kind == L_ORDER_KIND_FOOD && u->FoodCounter <= L_UNIT_HUNGRY)
+        if (u->CarriesWare() && lpORDERPOOL->GetPtr(order)->Kind == L_ORDER_KIND_FOOD && u->FoodCounter <= L_UNIT_HUNGRY)
             u->StartEating(u->Serf.Ware);
         u->Serf.Ware = 255;
         u->Serf.Order = L_UNIT_NONE;

@@ -389,7 +389,7 @@ void L_UNIT_POOL::WorkOnUnitWaitingInHouse(u16 index, L_UNIT* u) {
 }
 
 void L_UNIT_POOL::VisitorLeft(u16 index, L_UNIT* u, u16 house, u16 next) {
-    if (u->Type == L_UNIT_TYPE_SERF && u->Serf.Order == L_UNIT_NONE && u->FoodCounter > 39) {
+    if (u->Type == L_UNIT_TYPE_SERF && u->Serf.Order == L_UNIT_NONE && u->FoodCounter > L_UNIT_HUNGRY) {
         u16 order = lpORDERPOOL->FindOrderToTransportFrom(house);
         if (order != L_ORDER_NONE) {
             L_ORDER* o = lpORDERPOOL->GetPtr(order);
