@@ -25,6 +25,7 @@
 
 #include "core/sys_net_exchange.h"
 #include "core/sys_net_package_header.h"
+#include "framework/zephra-net.h"
 #include "tests/support/net-peers.h"
 #include "tests/support/sample-data.h"
 #include "tests/support/scratch-dir.h"
@@ -118,17 +119,21 @@ public:
         to.sin_port = htons(port);
         for (u32 i = 0; i < times; i++) sendto(Socket, query.data(), query.size(), 0, (sockaddr*)&to, sizeof to);
     }
-    // The names in the answers that come within the time.
-    std::vector<std::string> Answers(milliseconds wait) {
+    // The names in the answers that come within the time, and the ports they came from.
+    std::vector<std::string> Answers(milliseconds wait, std::vector<u16>* ports = nullptr) {
         std::vector<std::string> names;
         const auto until = Clock::now() + wait;
         while (Clock::now() < until) {
             pollfd p{Socket, POLLIN, 0};
             if (poll(&p, 1, 5) <= 0) continue;
             u8 b[512];
-            const ssize_t got = recv(Socket, b, sizeof b, 0);
+            sockaddr_in from{};
+            socklen_t size = sizeof from;
+            const ssize_t got = recvfrom(Socket, b, sizeof b, 0, (sockaddr*)&from, &size);
             const char* name = (const char*)b + 23;
-            if (got == (ssize_t)REPLY_SIZE && b[4] == 'R') names.emplace_back(name, strnlen(name, 119));
+            if (got != (ssize_t)REPLY_SIZE || b[4] != 'R') continue;
+            names.emplace_back(name, strnlen(name, 119));
+            if (ports) ports->push_back(ntohs(from.sin_port));
         }
         return names;
     }
@@ -680,16 +685,23 @@ protected:
     NetPeers net{OSTVALE_PEER, SampleDataRoot()};
 
     // The version the session plays, from its name "NAME(VVERSION)" as a search finds it,
-    // within 30 s of the host's start; empty when it never answers.
-    std::string AwaitSession() {
+    // within 30 s of the host's start, and the port it answers on: the host takes the next
+    // of its ports when another game on this machine holds the first. Empty when it never
+    // answers.
+    std::string AwaitSession(u16& port) {
         Asker asker;
         const auto until = Clock::now() + seconds(30);
         while (Clock::now() < until) {
-            asker.Ask(net.Port);
-            for (const std::string& name : asker.Answers(milliseconds(250))) {
+            for (u32 p = 0; p < ZEPNET_PORTS; p++) asker.Ask((u16)(net.Port + p));
+            std::vector<u16> from;
+            const std::vector<std::string> names = asker.Answers(milliseconds(250), &from);
+            for (size_t k = 0; k < names.size(); k++) {
+                const std::string& name = names[k];
                 const size_t v = name.rfind("(V");
-                if (name.rfind(net.Session, 0) == 0 && v != std::string::npos && name.back() == ')')
+                if (name.rfind(net.Session, 0) == 0 && v != std::string::npos && name.back() == ')') {
+                    port = from[k];
                     return name.substr(v + 2, name.size() - v - 3);
+                }
             }
         }
         return "";
@@ -703,10 +715,9 @@ TEST_P(NetHostile, ACorrectClientStillJoinsChatsAndPlays) {
     args.insert(args.end(), attack.HostArgs.begin(), attack.HostArgs.end());
     net.Start("Host", args);
     ATTACK_RUN run;
-    run.Port = net.Port;
     run.Host = net.Peers[0].Pid;
     run.HostLog = net.Peers[0].Log;
-    run.Version = AwaitSession();
+    run.Version = AwaitSession(run.Port);
     ASSERT_FALSE(run.Version.empty()) << "the host's session never answered";
     std::this_thread::sleep_for(milliseconds(500));
     if (attack.Before) attack.Before(run);
