@@ -216,6 +216,8 @@ private:
     void SchoolFinishProduction();
     // The inn's cycle: guests finish portions and are served or leave, others come in.
     void InnStartProduction();
+    // 1 when a resident who is no guest waits to sit down.
+    u32 HungryWaitForAPlace() const;
     void EndStage();
     u32 HasWeaponRecipe(u32 slot) const;
     s32 InputSlot(u8 ware) const;

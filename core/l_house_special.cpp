@@ -38,7 +38,7 @@ bool IsLocal(u8 player) { return player == GLOBAL_GAME_DATA.ThisPlayer; }
 
 bool IsArmament(u8 ware) { return ware >= L_HOUSE_FIRST_WEAPON && ware < L_HOUSE_FIRST_WEAPON + L_HOUSE_WEAPON_COUNT; }
 
-// The inn's food kinds: bread, sausage and wine; any other ware none.
+// The inn's food kinds: wine, bread and sausage; any other ware none.
 u8 FoodKind(u8 ware) {
     switch (ware) {
         case 8: return 0;
@@ -50,6 +50,10 @@ u8 FoodKind(u8 ware) {
 
 // The resident chain comes from saves, so no walk trusts it to end.
 constexpr u32 ChainLimit = L_MAP_UNIT_CAPACITY;
+
+// Only the hungry sit down, and who came to eat before a long errand: the inn's own
+// keeper, at home and fed, would eat up its stock going in and out.
+bool WantsAPlace(const L_UNIT* u) { return u->FoodCounter <= L_UNIT_HUNGRY || u->Mode == L_UNIT_MODE_EAT; }
 
 }  // namespace
 
@@ -229,8 +233,22 @@ void L_HOUSE::SetFoodFlag(u8 guest, u8 kind) { GuestFood[guest] |= (u8)((1 << ki
 
 void L_HOUSE::ClearFoodFlags(u8 guest) { GuestFood[guest] &= 0xE0; }
 
+u32 L_HOUSE::HungryWaitForAPlace() const {
+    u16 n = FirstResident;
+    for (u32 i = 0; i < ChainLimit && n != L_UNIT_NONE; i++) {
+        const L_UNIT* u = lpUNITPOOL->GetPtr(n);
+        if (GuestSlot(n) == GUESTS && WantsAPlace(u)) return 1;
+        n = u->Resident.Next;
+    }
+    return 0;
+}
+
 void L_HOUSE::InnStartProduction() {
     const L_HOUSE_DESCRIPTION_STRUCT& d = Desc();
+    // A guest no longer hungry eats no more while others wait for his place: a town
+    // hungry all at once would sit its first guests down to three portions each while
+    // the rest starved at the door.
+    const bool othersWait = HungryWaitForAPlace();
     u16 n = FirstResident;
     for (u32 i = 0; i < ChainLimit && n != L_UNIT_NONE; i++) {
         L_UNIT* u = lpUNITPOOL->GetPtr(n);
@@ -247,7 +265,8 @@ void L_HOUSE::InnStartProduction() {
             const u32 fed = u->FoodCounter + (kind < 4 ? L_HOUSE_FOOD_AMOUNT[kind] : 0);
             u->FoodCounter = (u8)std::min<u32>(fed, FULL_FED);
             bool served = false;
-            for (u32 s = 0; s < 4 && !served && u->FoodCounter < FULL_FED; s++) {
+            const bool eatsOn = u->FoodCounter < FULL_FED && (!othersWait || u->FoodCounter <= L_UNIT_HUNGRY);
+            for (u32 s = 0; s < 4 && !served && eatsOn; s++) {
                 const u8 ware = d.InputWare[s];
                 if (ware == L_HOUSE_NO_WARE || InputStock[s] == 0 || CheckFoodFlag(g, FoodKind(ware))) continue;
                 SetFoodType(g, FoodKind(ware));
@@ -261,9 +280,7 @@ void L_HOUSE::InnStartProduction() {
             u->Mind = L_UNIT_MIND_NONE;
             GuestCount--;
             lpUNITPOOL->RemoveStayingUnitFromHouse(Index, unit);
-        } else if (GuestCount < GUESTS && (u->FoodCounter <= L_UNIT_HUNGRY || u->Mode == L_UNIT_MODE_EAT)) {
-            // Only the hungry sit down, and who came to eat before a long errand: the inn's
-            // own keeper, at home and fed, would eat up its stock going in and out.
+        } else if (GuestCount < GUESTS && WantsAPlace(u)) {
             const u8 ware = GetNextFoodInHouse();
             if (ware == L_HOUSE_NO_WARE) continue;
             g = GuestSlot(L_UNIT_NONE);

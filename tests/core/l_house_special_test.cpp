@@ -315,6 +315,38 @@ TEST_F(Inn, TheSeventhHungryResidentWaitsWhileTheInnHasFoodForHim) {
     }
 }
 
+// While a hungry resident waits for a place, a guest who is no longer hungry eats no
+// more and leaves; with nobody waiting he eats on, kind after kind.
+TEST_F(Inn, AGuestEatsOnOnlyWhileNobodyHungryWaitsForHisPlace) {
+    u8 x = 14;
+    for (const u32 hungry : {7u, 6u}) {
+        SCOPED_TRACE(hungry);
+        const u16 n = AddHouse(InnType, x += 6, 10);
+        L_HOUSE* inn = House(n);
+        for (u8 ware : {Wine, Bread, Sausage})
+            for (u32 i = 0; i < 7; i++) inn->AddResource(ware);
+        std::vector<u16> guests;
+        for (u32 i = 0; i < hungry; i++) guests.push_back(Guest(n, 10));
+        HouseCycles(1);
+        ASSERT_EQ(inn->GuestCount, 6);
+        ResidentTicks(91);
+        HouseCycles(1);
+        for (u32 i = 0; i < 6; i++) {
+            EXPECT_EQ(Unit(guests[i])->FoodCounter, 60);
+            EXPECT_EQ(inn->GuestSlot(guests[i]) < 6, hungry == 6) << i;
+        }
+        if (hungry == 6) continue;
+        // The six walk out and the seventh sits down; nobody waits behind him.
+        EXPECT_EQ(+Unit(guests[0])->Command, L_UNIT_COMMAND_VISIT);
+        ASSERT_LT(inn->GuestSlot(guests[6]), 6);
+        EXPECT_EQ(inn->GuestCount, 1);
+        ResidentTicks(91);
+        HouseCycles(1);
+        EXPECT_EQ(Unit(guests[6])->FoodCounter, 60);
+        EXPECT_LT(inn->GuestSlot(guests[6]), 6);
+    }
+}
+
 // The tower throws at the first enemy in sight; a target that dies is let go, and the
 // next production test picks the next one.
 TEST_F(SpecialHouses, TheTowerThrowsStonesAndTakesTheNextTarget) {

@@ -36,7 +36,7 @@
 
 namespace {
 
-constexpr u8 STONE = 1, BREAD = 10, FLOUR = 11;
+constexpr u8 STONE = 1, WINE = 8, BREAD = 10, FLOUR = 11, SAUSAGE = 13;
 constexpr u8 BAKERY = 7;
 constexpr u8 FULL = 250;
 constexpr u8 PEOPLE = 24, SERFS = 4;
@@ -65,13 +65,18 @@ bool KeeperAtHome(u16 house) {
 
 class HungryTown {
 public:
-    bool Build() {
+    // The store holds 200 portions, of bread or of every food.
+    bool Build(bool everyFood = false) {
         if (!World.BuildFlat(48)) return false;
         const u16 store = lpHOUSEPOOL->AddFinishedHouse(8, 20, L_HOUSE_TYPE_STOREHOUSE, 0);
         const u16 inn = lpHOUSEPOOL->AddFinishedHouse(30, 20, L_HOUSE_TYPE_INN, 0);
         Keeperless = lpHOUSEPOOL->AddFinishedHouse(24, 32, L_HOUSE_TYPE_INN, 0);
         if (store == L_HOUSE_NONE || inn == L_HOUSE_NONE || Keeperless == L_HOUSE_NONE) return false;
-        lpSTOCKPOOL->AddWareToStock(0, BREAD, 200, 1);
+        if (everyFood) {
+            for (u8 food : {WINE, BREAD, SAUSAGE}) lpSTOCKPOOL->AddWareToStock(0, food, 67, 1);
+        } else {
+            lpSTOCKPOOL->AddWareToStock(0, BREAD, 200, 1);
+        }
         u8 sx, sy, ix, iy;
         lpHOUSEPOOL->GetPtr(store)->GetAbsDoorPosition(sx, sy);
         lpHOUSEPOOL->GetPtr(inn)->GetAbsDoorPosition(ix, iy);
@@ -110,6 +115,18 @@ TEST(TownHunger, NobodyStarvesBesideAFullStoreNorIsLostInAnInnWithoutKeeper) {
     }
     EXPECT_EQ(sums[0], sums[1]);
     // Nobody starved, before the save or in either game after it.
+    EXPECT_EQ(town.Watch.WithFoodInStore(0), 0u);
+    EXPECT_EQ(ZephraApp::AbortCount(), 0u);
+}
+
+// With every food in store, the first six could sit down to three portions each while
+// the rest of the town, the serfs who would bring more among them, waited for a place
+// until they starved: they eat one each in turn.
+TEST(TownHunger, ATownHungryAllAtOnceEatsInTurnWithEveryFoodInStore) {
+    ZephraApp::ResetAbortCount();
+    HungryTown town;
+    ASSERT_TRUE(town.Build(true));
+    ASSERT_TRUE(town.World.RunTo(END)) << town.World.Broken;
     EXPECT_EQ(town.Watch.WithFoodInStore(0), 0u);
     EXPECT_EQ(ZephraApp::AbortCount(), 0u);
 }
