@@ -248,6 +248,12 @@ u32 L_ORDER_POOL::CheckForPositionOrders(u16 house, u8 ware) {
         const u16 age = o->Age;
         Older(o);
         const u32 d = L_MAP_Distance(h->x, h->y, px, py);
+        // A meal's urgent age makes every distance alike: a producer far off would take it
+        // from the store beside the hungry one, who starves while a serf walks there.
+        if (o->Kind == L_ORDER_KIND_FOOD && o->State == L_ORDER_STATE_WAITING) {
+            const L_HOUSE* store = House(o->Source);
+            if (d >= L_MAP_Distance(store->x, store->y, px, py)) continue;
+        }
         const u32 value = d >= age ? d - age : 0;
         if (value < bestValue) {
             best = (u16)i;

@@ -125,6 +125,22 @@ TEST_F(Orders, AProducerTakesOverWhatAStorehouseSuppliesTheNearestAndOldestFirst
     EXPECT_EQ(+Order(food)->Source, store);
 }
 
+// A meal a store took on goes over to a producer only when the producer is nearer to the
+// one it is for (as near is not enough): the meal's urgent age would let the farthest take it.
+TEST_F(Orders, AProducerTakesOverAMealOnlyWhenNearerToTheHungryThanItsStore) {
+    const u16 store = AddHouse(StorehouseType, 6, 10);
+    const u16 meal = pool().CreateFoodOrder(Add(Militia, 10, 14));
+    ASSERT_EQ(pool().CheckForPositionOrders(store, BREAD), 1u);
+    const u16 far = AddHouse(0, 18, 14);
+    EXPECT_EQ(pool().CheckForPositionOrders(far, BREAD), 0u);
+    EXPECT_EQ(+Order(meal)->Source, store);
+    EXPECT_EQ(House(store)->GetPtrToStock()->Order[BREAD] & 0x7FFF, 1);
+    const u16 near = AddHouse(0, 12, 18);
+    EXPECT_EQ(pool().CheckForPositionOrders(near, BREAD), 1u);
+    EXPECT_EQ(+Order(meal)->Source, near);
+    EXPECT_EQ(House(store)->GetPtrToStock()->Order[BREAD] & 0x7FFF, 0);
+}
+
 TEST_F(Orders, LossesByKindAndState) {
     const u16 source = AddHouse(WorkshopType, 6, 6);
     const u16 target = AddHouse(InnType, 14, 6);
