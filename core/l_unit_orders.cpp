@@ -1,5 +1,7 @@
 // Job and ware assignment: idle units take the open orders every tenth tick, and serfs
 // fetch and hand over the wares of their orders.
+#include <algorithm>
+
 #include "core/global_game_data.h"
 #include "core/l_cursor.h"
 #include "core/l_house_pool.h"
@@ -61,13 +63,21 @@ void MeetingPoint(const L_UNIT* serf, const L_UNIT* fed, u8& tx, u8& ty) {
 
 // The serf, following the one he feeds far out, would starve before he was back at an inn,
 // at some three steps a point of food; the other, not hungry, does not need the meal yet.
+// He goes on to the other, or to where it marches when that is farther, and comes back
+// from there.
 bool FoodWontLastBack(const L_UNIT* serf, const L_UNIT* fed) {
     if (fed->FoodCounter <= L_UNIT_HUNGRY) return false;
-    const u16 inn = lpHOUSEPOOL->SearchNextInnForDinner(serf->x, serf->y, serf->Owner);
+    u8 px = fed->x, py = fed->y;
+    if (fed->Command == L_UNIT_COMMAND_WALK &&
+        L_MAP_Steps(serf->x, serf->y, fed->Walk.DestX, fed->Walk.DestY) > L_MAP_Steps(serf->x, serf->y, px, py)) {
+        px = fed->Walk.DestX;
+        py = fed->Walk.DestY;
+    }
+    const u16 inn = lpHOUSEPOOL->SearchNextInnForDinner(px, py, serf->Owner);
     if (inn == L_HOUSE_NONE) return false;
     u8 dx, dy;
     lpHOUSEPOOL->GetPtr(inn)->GetAbsDoorPosition(dx, dy);
-    return 3u * serf->FoodCounter < L_MAP_Steps(serf->x, serf->y, dx, dy);
+    return 3u * serf->FoodCounter < L_MAP_Steps(serf->x, serf->y, px, py) + L_MAP_Steps(px, py, dx, dy);
 }
 
 }  // namespace
@@ -164,6 +174,19 @@ u32 L_UNIT::EatFoodCarried() {
     return 1;
 }
 
+u32 L_UNIT::FoodForTheWay(u16 order, u8 fromX, u8 fromY) const {
+    constexpr u32 TO_FIND_AN_INN = 20;
+    const L_ORDER* o = lpORDERPOOL->GetPtr(order);
+    if (o->Kind != L_ORDER_KIND_FOOD) return L_UNIT_HUNGRY;
+    const L_UNIT* fed = lpUNITPOOL->GetPtr(o->Target);
+    // A unit on the march is followed to where it goes when that is farther: he would be
+    // fed there, the serf then far from home.
+    u32 way = L_MAP_Distance(fromX, fromY, fed->x, fed->y);
+    if (fed->Command == L_UNIT_COMMAND_WALK)
+        way = std::max(way, L_MAP_Distance(fromX, fromY, fed->Walk.DestX, fed->Walk.DestY));
+    return std::max<u32>(L_UNIT_HUNGRY, way + TO_FIND_AN_INN);
+}
+
 u32 L_UNIT::TryToSendToOrderer() {
     if (Type != L_UNIT_TYPE_SERF || Serf.Order == L_ORDER_NONE) return 0;
     L_ORDER* o = lpORDERPOOL->GetPtr(Serf.Order);
@@ -246,15 +269,23 @@ void L_UNIT_POOL::AccessOrder(u8 player) {
     bool sent[SERFS_PER_PASS] = {};
     for (u32 e = 0; e < orders; e++) {
         if (list[e].Order == L_ORDER_NONE) continue;
+        // A meal goes to the nearest serf with food enough for its way, when there is one:
+        // a hungrier one would eat first when he came to its source, and the one it is
+        // for would wait for another walk there.
+        const bool meal = lpORDERPOOL->GetPtr(list[e].Order)->Kind == L_ORDER_KIND_FOOD;
         u32 nearest = SERFS_PER_PASS;
         u32 best = 0;
+        bool bestFit = false;
         for (u32 i = 0; i < serfs; i++) {
             if (sent[i]) continue;
             const L_UNIT* s = GetPtr(serf[i]);
             const u32 d = L_MAP_Distance(list[e].DoorX, list[e].DoorY, s->x, s->y);
-            if (nearest == SERFS_PER_PASS || d < best) {
+            const bool fit = meal && s->FoodCounter > s->FoodForTheWay(list[e].Order, list[e].DoorX, list[e].DoorY) +
+                                                          L_MAP_Steps(s->x, s->y, list[e].DoorX, list[e].DoorY) / 3;
+            if (nearest == SERFS_PER_PASS || (fit && !bestFit) || (fit == bestFit && d < best)) {
                 nearest = i;
                 best = d;
+                bestFit = fit;
             }
         }
         if (nearest == SERFS_PER_PASS) continue;

@@ -1,6 +1,4 @@
 // What every unit does in one logic tick, by its command.
-#include <algorithm>
-
 #include "core/g_message_pool.h"
 #include "core/g_services.h"
 #include "core/c_services.h"
@@ -30,16 +28,6 @@ void CountLoss(const L_UNIT* u) {
 void Starve(L_UNIT* u) {
     u->StartDying();
     CountLoss(u);
-}
-
-// The food counter at or below which a serf eats before he carries the order: hungry, or
-// too low for the walk to the unit he feeds and back, about half a point a tile each way
-// (more where the unit marches on), with enough left to find an inn when he is back.
-u32 FoodForTheWay(const L_UNIT* serf, const L_ORDER* o) {
-    constexpr u32 TO_FIND_AN_INN = 20;
-    if (o->Kind != L_ORDER_KIND_FOOD) return L_UNIT_HUNGRY;
-    const L_UNIT* fed = lpUNITPOOL->GetPtr(o->Target);
-    return std::max<u32>(L_UNIT_HUNGRY, L_MAP_Distance(serf->x, serf->y, fed->x, fed->y) + TO_FIND_AN_INN);
 }
 
 void PostHungerMessage(const L_UNIT* u) {
@@ -303,7 +291,8 @@ void L_UNIT_POOL::FinishUnitWalk(u16 index, L_UNIT* u) {
         // A serf who comes for a ware hungry, or who would be by the time he is back from
         // a unit he brings food to, eats first when an inn will have him: he looks for an
         // inn only once idle again.
-        if (o->State == L_ORDER_STATE_ASSIGNED && u->FoodCounter <= FoodForTheWay(u, o) && u->TryToGoEating()) {
+        if (o->State == L_ORDER_STATE_ASSIGNED && u->FoodCounter <= u->FoodForTheWay(u->Serf.Order, u->x, u->y) &&
+            u->TryToGoEating()) {
             lpORDERPOOL->HandBack(u->Serf.Order);
             u->Serf.Order = L_ORDER_NONE;
         } else if (u->TurnToDir(0)) {

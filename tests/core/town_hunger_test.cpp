@@ -528,21 +528,26 @@ public:
 // A serf who fetches food for a unit far away, hungry enough that the walk there and
 // back would starve him, eats at the inn first and comes back for the order (half a point
 // of food a tile each way, and enough to find an inn when he is back); for a unit near
-// the store he carries at once. Either way the unit gets its food (the walk out to
-// the far one takes 1300 ticks), and the game saved with the bread on its way goes on
+// the store he carries at once. A unit near the store that marches far out counts as
+// far: the serf would follow him there. Either way the unit gets its food (the walk out
+// to the far one takes 1300 ticks), and the game saved with the bread on its way goes on
 // alike in a new world.
 TEST(FieldFood, TheSerfEatsFirstWhenTheWayOutAndBackWouldStarveHim) {
     struct Case {
         const char* Where;
         u8 X, Y;
+        u8 MarchX;  // 0: he stays
         bool EatsFirst;
     };
-    for (const Case& c : {Case{"far out", 120, 22, true}, Case{"a short march out", 50, 22, true},
-                          Case{"near", 14, 30, false}}) {
+    for (const Case& c : {Case{"far out", 120, 22, 0, true}, Case{"a short march out", 50, 22, 0, true},
+                          Case{"near", 14, 30, 0, false}, Case{"near, marching far out", 14, 30, 120, true}}) {
         SCOPED_TRACE(c.Where);
         ZephraApp::ResetAbortCount();
         FieldFood field;
         ASSERT_TRUE(field.Build(c.X, c.Y));
+        if (c.MarchX)
+            field.World.QueueAt(2, {0, L_COMMAND_GROUP_SEND, lpUNITPOOL->GetPtr(field.Soldier)->Soldier.Group, c.MarchX,
+                                    c.Y, L_UNIT_GROUP_NO_DIRECTION});
         // Fed at the inn or not, he comes away with the bread soon: the walk to the
         // inn and back is 12 tiles.
         ASSERT_TRUE(field.RunUntilCarried(1000)) << field.World.Broken;
@@ -560,6 +565,27 @@ TEST(FieldFood, TheSerfEatsFirstWhenTheWayOutAndBackWouldStarveHim) {
         EXPECT_EQ(sums[0], sums[1]);
         EXPECT_EQ(ZephraApp::AbortCount(), 0u);
     }
+}
+
+// Beside the serf by the store, too hungry for the walk out to the soldier and back,
+// stands another a dozen tiles off who has just eaten. The meal goes to him: the nearer
+// one would eat first when he came to the store, and the soldier would wait for that.
+TEST(FieldFood, AMealGoesToASerfWithFoodForItsWayBeforeANearerHungrierOne) {
+    ZephraApp::ResetAbortCount();
+    FieldFood field;
+    ASSERT_TRUE(field.Build(120, 22));
+    const L_UNIT* near = lpUNITPOOL->GetPtr(field.Serf);
+    const u16 fed = lpUNITPOOL->AddUnit(L_UNIT_TYPE_SERF, 0, near->x, (u8)(near->y + 12));
+    ASSERT_NE(fed, L_UNIT_NONE);
+    lpUNITPOOL->GetPtr(fed)->FoodCounter = FULL;
+    while (near->Serf.Order == L_ORDER_NONE && lpUNITPOOL->GetPtr(fed)->Serf.Order == L_ORDER_NONE &&
+           GLOBAL_GAME_DATA.Tick < 100)
+        ASSERT_TRUE(field.World.RunTo(GLOBAL_GAME_DATA.Tick + 1)) << field.World.Broken;
+    EXPECT_EQ(near->Serf.Order, L_ORDER_NONE);
+    EXPECT_NE(lpUNITPOOL->GetPtr(fed)->Serf.Order, L_ORDER_NONE);
+    ASSERT_TRUE(field.World.RunTo(3000)) << field.World.Broken;
+    EXPECT_NE(field.Fed, 0u);
+    EXPECT_EQ(ZephraApp::AbortCount(), 0u);
 }
 
 // The soldier marches home from far out, hungry: his food would run out a dozen tiles
@@ -628,12 +654,18 @@ TEST(FieldFood, ASerfStarvingOnHisWayEatsTheFoodHeCarries) {
     EXPECT_EQ(ZephraApp::AbortCount(), 0u);
 }
 
-// The serf follows a soldier marching away south with the bread, a hundred tiles out from
-// the inn, when his own food falls to 20: too little to get back there. He eats the bread
-// there and then when the soldier is not hungry; for a hungry one he carries on.
+// The serf follows a soldier marching away south with the bread, ninety tiles out from
+// the inn, when his own food falls to 20: too little to get back there. At 35 it would
+// last back from there, but not from the soldier, who stands where his march ended some
+// forty tiles on. He eats the bread there and then when the soldier is not hungry; for a
+// hungry one he carries on.
 TEST(FieldFood, AHungrySerfFarFromAnInnEatsTheFoodHeCarriesOnlyForOneNotHungry) {
-    for (const u8 soldierFood : {100, 30}) {
-        SCOPED_TRACE("soldier's food " + std::to_string(soldierFood));
+    struct Case {
+        u8 SerfFood, SoldierFood;
+        bool Ate;
+    };
+    for (const Case& c : {Case{20, 100, true}, Case{20, 30, false}, Case{35, 100, true}}) {
+        SCOPED_TRACE("serf's food " + std::to_string(c.SerfFood) + ", soldier's " + std::to_string(c.SoldierFood));
         ZephraApp::ResetAbortCount();
         FieldFood field;
         ASSERT_TRUE(field.Build(120, 22));
@@ -647,14 +679,13 @@ TEST(FieldFood, AHungrySerfFarFromAnInnEatsTheFoodHeCarriesOnlyForOneNotHungry) 
             ASSERT_TRUE(field.World.RunTo(GLOBAL_GAME_DATA.Tick + 1)) << field.World.Broken;
         ASSERT_GE(+serf->x, 110);
         ASSERT_NE(+serf->Serf.Ware, L_HOUSE_NO_WARE);
-        serf->FoodCounter = 20;
-        soldier->FoodCounter = soldierFood;
+        serf->FoodCounter = c.SerfFood;
+        soldier->FoodCounter = c.SoldierFood;
         // A step or two.
         ASSERT_TRUE(field.World.RunTo(GLOBAL_GAME_DATA.Tick + 60)) << field.World.Broken;
-        const bool ate = soldierFood > L_UNIT_HUNGRY;
-        EXPECT_EQ(serf->FoodCounter == FULL, ate) << +serf->FoodCounter;
-        EXPECT_EQ(serf->Serf.Ware == L_HOUSE_NO_WARE, ate);
-        EXPECT_EQ(lpORDERPOOL->FoodOrderedFor(field.Soldier), ate ? 0u : 1u);
+        EXPECT_EQ(serf->FoodCounter == FULL, c.Ate) << +serf->FoodCounter;
+        EXPECT_EQ(serf->Serf.Ware == L_HOUSE_NO_WARE, c.Ate);
+        EXPECT_EQ(lpORDERPOOL->FoodOrderedFor(field.Soldier), c.Ate ? 0u : 1u);
         EXPECT_EQ(ZephraApp::AbortCount(), 0u);
     }
 }
