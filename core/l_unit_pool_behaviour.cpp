@@ -20,6 +20,9 @@ namespace {
 // The build-flag bit that allows a diagonal step from a tile; 255 for the straight ones.
 const u8 L_WHATTOBUILD_DIAGONAL_DEFINES[8] = {255, 16, 255, 32, 255, 64, 255, 128};
 
+// Ticks an outdoor worker waits before the place he was sent to while another works on it.
+constexpr u16 PLACE_PATIENCE = 500;
+
 // The local player's units-lost counter.
 void CountLoss(const L_UNIT* u) {
     if (u->Owner == GLOBAL_GAME_DATA.ThisPlayer) GLOBAL_GAME_DATA.ResultCounter[0]++;
@@ -229,6 +232,14 @@ void L_UNIT_POOL::WorkOnGoingUnit(u16 index, L_UNIT* u) {
                 if (destination && u->Mode == L_UNIT_MODE_BUILD_HOUSE) {
                     u->ReleaseWaylist();
                     FinishUnitWalk(index, u);
+                    return;
+                }
+                // An outdoor worker whose place another works on waits for it a while, then
+                // goes home as where something was built on it: the other may wait there
+                // for good, for a ware that cannot get past those held by the worker, who
+                // stands in their way. Going, he does not avoid: the avoiding timer counts.
+                if (destination && u->Mode == L_UNIT_MODE_OUTDOOR_JOB && ++u->Walk.AvoidTimer > PLACE_PATIENCE) {
+                    if (!u->SendBackToHomeDirectly()) u->ResetToNothing();
                     return;
                 }
                 // A soldier sent to that tile stands beside it: a new way to it ends

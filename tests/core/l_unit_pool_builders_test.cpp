@@ -212,6 +212,33 @@ TEST_F(Builders, AHouseRisesPastARoadBuilderWaitingOnALevellingPlace) {
     EXPECT_EQ(+B()->Builder.JobKind, L_UNIT_JOB_ROAD);
 }
 
+// A road builder waits for a stone that never comes. A woodcutter sent to plant on his tile
+// waits before it a while, then goes home: the builder may wait there for good, and the
+// woodcutter would stand in the way of all who pass.
+TEST_F(Builders, AWoodcutterSentWhereABuilderWaitsForGoodGoesHome) {
+    for (u16 k = 0; k < 5; k++) ASSERT_TRUE(House(store)->DecrementGoods(STONE));
+    ASSERT_NE(lpMARKINGPOOL->AddMarking(0, 12, 8, L_MAPPOS_MARKING_ROAD, 0), L_MARKING_NONE);
+    ASSERT_LE(RunUntil([&] { return B()->Mind == L_UNIT_MIND_ROAD_WAITING; }), 3000u);
+    const u16 hut = AddHouse(L_HOUSE_TYPE_WOODCUTTER, 20, 16);
+    const u16 n = Add(L_UNIT_TYPE_WOODCUTTER, 16, 8);
+    L_UNIT* u = Unit(n);
+    u->HomeHouse = hut;
+    u->Mode = L_UNIT_MODE_OUTDOOR_JOB;
+    u->CarryAnimation = 9;
+    House(hut)->TargetX = 12;
+    House(hut)->TargetY = 8;
+    ASSERT_TRUE(u->Goto(12, 8, 0, 0));
+    const auto sentThere = [&] { return u->Command == L_UNIT_COMMAND_WALK && u->Walk.DestX == 12 && u->Walk.DestY == 8; };
+    Run(400);
+    EXPECT_TRUE(sentThere());
+    EXPECT_LE(RunUntil([&] { return !sentThere(); }, 400), 400u);
+    u8 dx, dy;
+    House(hut)->GetAbsDoorPosition(dx, dy);
+    EXPECT_EQ(+u->Walk.DestX, +dx);
+    EXPECT_EQ(+u->Walk.DestY, +dy);
+    EXPECT_EQ(+B()->Mind, L_UNIT_MIND_ROAD_WAITING);
+}
+
 // A leveller sent off his site before it is levelled, his walk there given up, takes the
 // site with him, as when he dies: nobody else would ever level it, and a computer lord's
 // one job would wait on it for good. A site he has levelled stays for its builders.
