@@ -257,11 +257,11 @@ struct L_UNIT {
     u32 CheckForDirectOrdering();
     // Sends the serf with its ware to the receiver; 1 on success.
     u32 TryToSendToOrderer();
-    // The food counter at or below which the serf, come for the order's ware to a source
+    // The food counter at or below which a serf, come for the order's ware to a source
     // at (fromX, fromY), eats before he carries it: hungry, or for a meal too low for the
     // walk to the one it is for and back, about half a point a tile each way, with enough
     // left to find an inn when he is back.
-    u32 FoodForTheWay(u16 order, u8 fromX, u8 fromY) const;
+    static u32 FoodForTheWay(u16 order, u8 fromX, u8 fromY);
     // A serf carrying food plans his way anew when the unit he feeds has moved off from
     // where his way ends by more than half the way he has left; 1 when he did (or, unable
     // to, was reset).

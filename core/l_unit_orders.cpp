@@ -61,18 +61,25 @@ void MeetingPoint(const L_UNIT* serf, const L_UNIT* fed, u8& tx, u8& ty) {
     }
 }
 
-// The serf, following the one he feeds far out, would starve before he was back at an inn,
-// at some three steps a point of food; the other, not hungry, does not need the meal yet.
-// He goes on to the other, or to where it marches when that is farther, and comes back
-// from there.
-bool FoodWontLastBack(const L_UNIT* serf, const L_UNIT* fed) {
-    if (fed->FoodCounter <= L_UNIT_HUNGRY) return false;
-    u8 px = fed->x, py = fed->y;
+// How far a serf with food for another goes out: to where the other stands, or to where
+// its walk ends when that lies farther from (fromX, fromY). He would follow it there,
+// and come back from there.
+void FarthestWayOut(const L_UNIT* fed, u8 fromX, u8 fromY, u8& px, u8& py) {
+    px = fed->x;
+    py = fed->y;
     if (fed->Command == L_UNIT_COMMAND_WALK &&
-        L_MAP_Steps(serf->x, serf->y, fed->Walk.DestX, fed->Walk.DestY) > L_MAP_Steps(serf->x, serf->y, px, py)) {
+        L_MAP_Distance(fromX, fromY, fed->Walk.DestX, fed->Walk.DestY) > L_MAP_Distance(fromX, fromY, px, py)) {
         px = fed->Walk.DestX;
         py = fed->Walk.DestY;
     }
+}
+
+// The serf, following the one he feeds far out, would starve before he was back at an inn,
+// at some three steps a point of food; the other, not hungry, does not need the meal yet.
+bool FoodWontLastBack(const L_UNIT* serf, const L_UNIT* fed) {
+    if (fed->FoodCounter <= L_UNIT_HUNGRY) return false;
+    u8 px, py;
+    FarthestWayOut(fed, serf->x, serf->y, px, py);
     const u16 inn = lpHOUSEPOOL->SearchNextInnForDinner(px, py, serf->Owner);
     if (inn == L_HOUSE_NONE) return false;
     u8 dx, dy;
@@ -174,17 +181,13 @@ u32 L_UNIT::EatFoodCarried() {
     return 1;
 }
 
-u32 L_UNIT::FoodForTheWay(u16 order, u8 fromX, u8 fromY) const {
+u32 L_UNIT::FoodForTheWay(u16 order, u8 fromX, u8 fromY) {
     constexpr u32 TO_FIND_AN_INN = 20;
     const L_ORDER* o = lpORDERPOOL->GetPtr(order);
     if (o->Kind != L_ORDER_KIND_FOOD) return L_UNIT_HUNGRY;
-    const L_UNIT* fed = lpUNITPOOL->GetPtr(o->Target);
-    // A unit on the march is followed to where it goes when that is farther: he would be
-    // fed there, the serf then far from home.
-    u32 way = L_MAP_Distance(fromX, fromY, fed->x, fed->y);
-    if (fed->Command == L_UNIT_COMMAND_WALK)
-        way = std::max(way, L_MAP_Distance(fromX, fromY, fed->Walk.DestX, fed->Walk.DestY));
-    return std::max<u32>(L_UNIT_HUNGRY, way + TO_FIND_AN_INN);
+    u8 px, py;
+    FarthestWayOut(lpUNITPOOL->GetPtr(o->Target), fromX, fromY, px, py);
+    return std::max<u32>(L_UNIT_HUNGRY, L_MAP_Distance(fromX, fromY, px, py) + TO_FIND_AN_INN);
 }
 
 u32 L_UNIT::TryToSendToOrderer() {
@@ -273,6 +276,7 @@ void L_UNIT_POOL::AccessOrder(u8 player) {
         // a hungrier one would eat first when he came to its source, and the one it is
         // for would wait for another walk there.
         const bool meal = lpORDERPOOL->GetPtr(list[e].Order)->Kind == L_ORDER_KIND_FOOD;
+        const u32 need = meal ? L_UNIT::FoodForTheWay(list[e].Order, list[e].DoorX, list[e].DoorY) : 0;
         u32 nearest = SERFS_PER_PASS;
         u32 best = 0;
         bool bestFit = false;
@@ -280,8 +284,7 @@ void L_UNIT_POOL::AccessOrder(u8 player) {
             if (sent[i]) continue;
             const L_UNIT* s = GetPtr(serf[i]);
             const u32 d = L_MAP_Distance(list[e].DoorX, list[e].DoorY, s->x, s->y);
-            const bool fit = meal && s->FoodCounter > s->FoodForTheWay(list[e].Order, list[e].DoorX, list[e].DoorY) +
-                                                          L_MAP_Steps(s->x, s->y, list[e].DoorX, list[e].DoorY) / 3;
+            const bool fit = meal && s->FoodCounter > need + L_MAP_Steps(s->x, s->y, list[e].DoorX, list[e].DoorY) / 3;
             if (nearest == SERFS_PER_PASS || (fit && !bestFit) || (fit == bestFit && d < best)) {
                 nearest = i;
                 best = d;

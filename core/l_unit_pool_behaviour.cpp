@@ -302,7 +302,7 @@ void L_UNIT_POOL::FinishUnitWalk(u16 index, L_UNIT* u) {
         // A serf who comes for a ware hungry, or who would be by the time he is back from
         // a unit he brings food to, eats first when an inn will have him: he looks for an
         // inn only once idle again.
-        if (o->State == L_ORDER_STATE_ASSIGNED && u->FoodCounter <= u->FoodForTheWay(u->Serf.Order, u->x, u->y) &&
+        if (o->State == L_ORDER_STATE_ASSIGNED && u->FoodCounter <= L_UNIT::FoodForTheWay(u->Serf.Order, u->x, u->y) &&
             u->TryToGoEating()) {
             lpORDERPOOL->HandBack(u->Serf.Order);
             u->Serf.Order = L_ORDER_NONE;
