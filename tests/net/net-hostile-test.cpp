@@ -640,7 +640,9 @@ const ATTACK ATTACKS[] = {
      },
      CheckLetGo},
     // Packages of the largest size to another player, as fast as the link takes them: the
-    // host passes on no more than the sender's share, expels it and says why.
+    // host passes on no more than the sender's share in any hold time, expels it and says
+    // why. A loaded machine's link may take the flood slower than a share a hold time, so
+    // the bound counts the hold times the flood lasted until it was expelled.
     {"ARelayFlood", 2, 0, {},
      [](ATTACK_RUN& run) {
          Intruder& m = run.Machine;
@@ -651,7 +653,8 @@ const ATTACK ATTACKS[] = {
          ASSERT_NE(to, nullptr);
          const std::vector<u8> big(10 * 1024 - 10, 0x5A);
          u64 sent = 0;
-         const auto until = Clock::now() + seconds(3);
+         const auto start = Clock::now();
+         const auto until = start + seconds(3);
          while (Clock::now() < until && !m.Gone.count(from)) {
              // As fast as the link takes them, not faster: what waits in it stays small.
              while (enet_list_size(&from->outgoingCommands) < 32) {
@@ -667,11 +670,14 @@ const ATTACK ATTACKS[] = {
          run.Found["sent_kB"] = sent / 1024;
          run.Found["passed_on_kB"] = passed / 1024;
          run.Found["expelled"] = m.Gone.count(from) ? m.Gone[from] : 0;
+         const auto end = m.GoneAt.count(from) ? m.GoneAt[from] : Clock::now();
+         run.Found["flood_ms"] = (u32)std::chrono::duration_cast<milliseconds>(end - start).count();
      },
      nullptr,
      [](ATTACK_RUN& run, const PeerLog&, const PeerLog&) {
          EXPECT_EQ(run.Found["expelled"], REASON_RULES);
-         EXPECT_LE(run.Found["passed_on_kB"], 64u * 10u);
+         const u32 holds = 1 + run.Found["flood_ms"] / ZEPNET_RELAY_HOLD;
+         EXPECT_LE(run.Found["passed_on_kB"] * 1024, (u64)holds * ZepNetShare::MAX_BYTES);
          std::ifstream err(fs::path(run.HostLog).replace_extension(".err"));
          const std::string said((std::istreambuf_iterator<char>(err)), {});
          EXPECT_NE(said.find("is disconnected: it has more passed on to others than a machine may"), std::string::npos)
