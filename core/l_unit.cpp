@@ -1,5 +1,6 @@
 #include "core/l_unit.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/global_game_data.h"
@@ -29,6 +30,40 @@ L_CURSOR OwnWalker(u8 x, u8 y) {
 }
 
 u32 Walkable(u8 x, u8 y) { return lpMAP->GetMapPos(x, y)->BuildFlags & L_MAPPOS_BUILD_WALKABLE; }
+
+// A serf who brings a builder his ware hands it over from any tile beside him. Where no
+// way free of units ends on the builder's tile, as in a lane where the next builder and
+// the serf bringing him his ware hold the only tiles before it, a way may end beside it:
+// the free tile beside the builder nearest the serf that such a way leads to, put in the
+// list; false when there is none or the serf brings no builder a ware.
+bool WayBesideTheBuilder(const L_UNIT* u, L_WAYLIST& way, u8& bx, u8& by) {
+    if (u->Type != L_UNIT_TYPE_SERF || u->Serf.Order == L_ORDER_NONE) return false;
+    const L_ORDER* o = lpORDERPOOL->GetPtr(u->Serf.Order);
+    if (o->Kind != L_ORDER_KIND_POSITION || o->State != L_ORDER_STATE_UNDER_WAY || o->Position.X != u->Walk.DestX ||
+        o->Position.Y != u->Walk.DestY)
+        return false;
+    struct SIDE {
+        u8 X, Y;
+        u32 Steps;
+    };
+    SIDE sides[8];
+    u32 n = 0;
+    for (u8 d = 0; d < 8; d++) {
+        L_CURSOR walker = OwnWalker(u->Walk.DestX, u->Walk.DestY);
+        if (!walker.Move(d)) continue;
+        const L_MAPPOS* t = lpMAP->GetMapPos(walker.x, walker.y);
+        if (!(t->BuildFlags & L_MAPPOS_BUILD_WALKABLE) || t->Unit != L_UNIT_NONE) continue;
+        sides[n++] = {walker.x, walker.y, L_MAP_Steps(u->x, u->y, walker.x, walker.y)};
+    }
+    std::stable_sort(sides, sides + n, [](const SIDE& a, const SIDE& b) { return a.Steps < b.Steps; });
+    for (u32 k = 0; k < n; k++) {
+        if (!way.SearchWay(u->x, u->y, sides[k].X, sides[k].Y, L_WAYLIST_MODE_WALK_NO_UNIT, 1, L_WAYLIST_START_MARK)) continue;
+        bx = sides[k].X;
+        by = sides[k].Y;
+        return true;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -198,11 +233,20 @@ u32 L_UNIT::SearchNewWayToDestination() {
     u16 list = lpWAYLISTPOOL->AddWaylist();
     if (list == L_UNIT_NONE) return 0;
     L_WAYLIST* way = lpWAYLISTPOOL->GetPtr(list);
+    u8 bx, by;
     if (way->SearchWay(x, y, Walk.DestX, Walk.DestY, L_WAYLIST_MODE_STREET_NO_UNIT, 1, L_WAYLIST_START_MARK) ||
         way->SearchWay(x, y, Walk.DestX, Walk.DestY, L_WAYLIST_MODE_WALK_NO_UNIT, 1, L_WAYLIST_START_MARK)) {
         ReleaseWaylist();
         Walk.State = L_UNIT_WALK_GOING;
         Walk.Waylist = list;
+        return 1;
+    }
+    if (WayBesideTheBuilder(this, *way, bx, by)) {
+        ReleaseWaylist();
+        Walk.State = L_UNIT_WALK_GOING;
+        Walk.Waylist = list;
+        Walk.DestX = bx;
+        Walk.DestY = by;
         return 1;
     }
     lpWAYLISTPOOL->RemoveWaylist(list);

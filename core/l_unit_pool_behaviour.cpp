@@ -314,9 +314,13 @@ void L_UNIT_POOL::FinishUnitWalk(u16 index, L_UNIT* u) {
         // gives it back when it is reset.
         if (u->CheckForDirectOrdering() || !u->TryToSendToOrderer()) u->ResetToNothing();
     } else if (o->Kind == L_ORDER_KIND_POSITION) {
-        u16 order = u->Serf.Order;
-        lpORDERPOOL->FinishOrder(order);
-        u->Serf.Order = order;
+        // Beside the builder, where a way around the others took him, he hands the ware
+        // over; on the tile the builder left the order is given up.
+        if (!u->CheckForDirectOrdering()) {
+            u16 order = u->Serf.Order;
+            lpORDERPOOL->FinishOrder(order);
+            u->Serf.Order = order;
+        }
         u->ResetToNothing();
     } else if (u->TurnToDir(0)) {
         EnterHouse(index, o->Target);

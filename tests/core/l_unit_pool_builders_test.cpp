@@ -239,6 +239,43 @@ TEST_F(Builders, AWoodcutterSentWhereABuilderWaitsForGoodGoesHome) {
     EXPECT_EQ(+B()->Mind, L_UNIT_MIND_ROAD_WAITING);
 }
 
+// Two road builders wait one behind the other in a lane one tile wide, whose ends no step
+// askew enters, each for the stone a serf brings him from the far end. Each serf stands
+// before the other's builder, on the only tile from which the other's serf could step up to
+// his own: no way free of units ends on either builder's tile. Each goes around the lane to
+// a tile beside his builder and hands the stone over from there, and both roads are laid.
+TEST_F(Builders, StonesForBuildersInALaneAreHandedOverFromBesideThem) {
+    for (u16 k = 0; k < 5; k++) ASSERT_TRUE(House(store)->DecrementGoods(STONE));
+    const u16 second = Add(L_UNIT_TYPE_BUILDER, 16, 14);
+    ASSERT_NE(lpMARKINGPOOL->AddMarking(0, 12, 8, L_MAPPOS_MARKING_ROAD, 0), L_MARKING_NONE);
+    ASSERT_NE(lpMARKINGPOOL->AddMarking(0, 12, 9, L_MAPPOS_MARKING_ROAD, 0), L_MARKING_NONE);
+    const auto waiting = [&](u16 b) { return Unit(b)->Mind == L_UNIT_MIND_ROAD_WAITING; };
+    ASSERT_LE(RunUntil([&] { return waiting(builder) && waiting(second); }), 3000u);
+    for (const u8 y : {8, 9}) {
+        Block(11, y);
+        Block(13, y);
+    }
+    for (const auto& [x, y] : {std::pair<u8, u8>{11, 7}, {13, 7}, {11, 10}, {13, 10}}) Tile(x, y)->BuildFlags = L_MAPPOS_BUILD_WALKABLE;
+    const u16 north = B()->y == 8 ? builder : second, south = north == builder ? second : builder;
+    ASSERT_EQ(+Unit(north)->x, 12);
+    ASSERT_EQ(+Unit(south)->y, 9);
+    const auto bring = [&](u8 x, u8 y, u16 to) {
+        L_UNIT* s = Unit(Add(L_UNIT_TYPE_SERF, x, y));
+        s->Serf.Ware = STONE;
+        s->Serf.Order = Unit(to)->Builder.Job;
+        EXPECT_TRUE(s->TryToSendToOrderer());
+        return s;
+    };
+    const L_UNIT* toNorth = bring(12, 10, north);
+    const L_UNIT* toSouth = bring(12, 7, south);
+    const auto laid = [&](u8 y) { return (Tile(12, y)->Street & 1) != 0; };
+    EXPECT_LE(RunUntil([&] { return laid(8) && laid(9); }, 3000), 3000u)
+        << "serfs at (" << +toNorth->x << ", " << +toNorth->y << ") and (" << +toSouth->x << ", " << +toSouth->y << ")";
+    EXPECT_EQ(+toNorth->Serf.Ware, 255);
+    EXPECT_EQ(+toSouth->Serf.Ware, 255);
+    EXPECT_EQ(lpORDERPOOL->Used, 0u);
+}
+
 // A leveller sent off his site before it is levelled, his walk there given up, takes the
 // site with him, as when he dies: nobody else would ever level it, and a computer lord's
 // one job would wait on it for good. A site he has levelled stays for its builders.
