@@ -4,6 +4,7 @@
 
 #include "core/global_game_data.h"
 #include "core/l_house.h"
+#include "core/l_house_pool.h"
 #include "core/l_map.h"
 #include "core/l_mapcheck.h"
 #include "core/l_missile_pool.h"
@@ -307,12 +308,17 @@ void L_HOUSE::SendOutNonEatingUnits() {
     // food as it comes. Wares still waiting for a serf do not count, or hungry serfs
     // waiting here would wait for themselves.
     if (FoodForGuests()) return;
+    // With no other inn to feed them, the hungry who are not serfs wait here for the food
+    // to come: sent off, they would walk home hungry and back, and starve on the way. A
+    // serf goes: he may be the one to bring it.
+    const bool elsewhere = lpHOUSEPOOL->SearchNextInnForDinner(x, y, Owner) != L_HOUSE_NONE;
     u16 n = FirstResident;
     for (u32 i = 0; i < ChainLimit && n != L_UNIT_NONE; i++) {
         L_UNIT* u = lpUNITPOOL->GetPtr(n);
         const u16 unit = n;
         n = u->Resident.Next;
         if (GuestSlot(unit) < GUESTS || u->FoodCounter >= 40) continue;
+        if (!elsewhere && u->Type != L_UNIT_TYPE_SERF) continue;
         u->SetMode(L_UNIT_MODE_EAT);
         u->SetMind(L_UNIT_MIND_HUNGRY, 250);
         u->WorkAnimation = 255;

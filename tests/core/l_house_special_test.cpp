@@ -264,7 +264,7 @@ TEST_F(Inn, AResidentWhoIsNotHungryEatsNothing) {
 
 // Six guests sit; the seventh hungry resident is not admitted. He waits for a place
 // while the inn has food for him, on its shelves or in the hands of a serf who fetches
-// or carries it, and is sent to eat elsewhere when it has none.
+// or carries it, and is sent to eat elsewhere when it has none and an inn far off has.
 TEST_F(Inn, TheSeventhHungryResidentWaitsWhileTheInnHasFoodForHim) {
     struct Case {
         const char* what;
@@ -280,6 +280,7 @@ TEST_F(Inn, TheSeventhHungryResidentWaitsWhileTheInnHasFoodForHim) {
         {"nothing", 6, 255, false},
     };
     const u16 store = AddHouse(L_HOUSE_TYPE_STOREHOUSE, 10, 30);
+    House(AddHouse(InnType, 40, 40))->AddResource(Bread);
     u8 x = 14;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -313,6 +314,27 @@ TEST_F(Inn, TheSeventhHungryResidentWaitsWhileTheInnHasFoodForHim) {
         EXPECT_LT(inn->GuestSlot(guests[6]), 6);
         EXPECT_EQ(inn->InputStock[0], 0);
     }
+}
+
+// An inn with no food, none on its way, and no other inn with any: the hungry worker
+// inside waits for it there, and the serf goes, who may be the one to bring it. Once an
+// inn far off has food, the worker is sent there.
+TEST_F(Inn, WithNoOtherInnToFeedThemTheHungryWaitForFoodButASerfGoes) {
+    const u16 worker = Guest(inn, 30);
+    u8 x, y;
+    Front(inn, x, y);
+    const u16 serf = Add(L_UNIT_TYPE_SERF, x, y);
+    Unit(serf)->FoodCounter = 30;
+    Unit(serf)->Mode = L_UNIT_MODE_EAT;
+    lpUNITPOOL->AddUnitToStayInHouse(inn, serf);
+    HouseCycles(1);
+    EXPECT_EQ(+Unit(worker)->Command, L_UNIT_COMMAND_STAY);
+    EXPECT_EQ(+Unit(serf)->Command, L_UNIT_COMMAND_VISIT);  // walking out
+    EXPECT_EQ(+Unit(serf)->Mode, L_UNIT_MODE_EAT);
+    House(AddHouse(InnType, 40, 40))->AddResource(Bread);
+    HouseCycles(1);
+    EXPECT_EQ(+Unit(worker)->Command, L_UNIT_COMMAND_VISIT);
+    EXPECT_EQ(+Unit(worker)->Mode, L_UNIT_MODE_EAT);
 }
 
 // While a hungry resident waits for a place, a guest who is no longer hungry eats no
