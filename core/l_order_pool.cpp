@@ -22,8 +22,6 @@ namespace {
 constexpr u8 WARE_TYPES = 27;
 constexpr u8 INN = 27;
 
-bool FoodWare(u8 ware) { return ware == 8 || ware == 10 || ware == 13; }
-
 // Ages saturate: an urgent order that waits long stays urgent.
 void Older(L_ORDER* o) {
     if (o->Age < 0xFFFF) o->Age++;
@@ -222,7 +220,7 @@ u32 L_ORDER_POOL::WaresOnTheirWay(u16 house) const {
 u32 L_ORDER_POOL::CheckForPositionOrders(u16 house, u8 ware) {
     L_HOUSE* h = House(house);
     lpCURSOR->SetPosition(h->x, h->y);
-    const bool food = FoodWare(ware);
+    const bool food = L_ORDER_FoodWare(ware);
     const bool storehouse = h->Type == L_HOUSE_TYPE_STOREHOUSE;
     u16 best = L_ORDER_NONE;
     u32 bestValue = 0xFFFFFFFF;

@@ -26,6 +26,9 @@ constexpr u16 L_ORDER_NONE = 0xFFFF;
 constexpr u16 L_ORDER_URGENT_AGE = 0xF000;
 constexpr u16 L_ORDER_POSITION_AGE = 20;
 
+// Wine, bread and sausage: what a food order brings and an inn serves.
+inline bool L_ORDER_FoodWare(u8 ware) { return ware == 8 || ware == 10 || ware == 13; }
+
 #pragma pack(push, 1)
 struct L_ORDER {
     u8 State;

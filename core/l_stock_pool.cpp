@@ -24,6 +24,16 @@ bool ValidWare(u8 ware, const char* what) {
     return false;
 }
 
+// Sends the ware from the house to the inn that would take it, when that inn has no food
+// on its shelves or on its way; 1 when it did.
+u32 ToAnEmptyInn(u16 house, u8 ware) {
+    const u16 target = lpHOUSEPOOL->SearchHouseForWare(house, ware);
+    if (target == L_HOUSE_NONE) return 0;
+    const L_HOUSE* inn = lpHOUSEPOOL->GetPtr(target);
+    if (inn->Type != L_HOUSE_TYPE_INN || inn->FoodForGuests()) return 0;
+    return lpORDERPOOL->CreateWareOrder(house, target, ware) != L_ORDER_NONE;
+}
+
 }  // namespace
 
 void L_STOCK::IncWareOrder(u8 ware) {
@@ -84,6 +94,13 @@ u32 L_STOCK_POOL::TryToExportWares(u16 n) {
         const u32 promised = s->Order[w] & PROMISES;
         // At most three promised units per ware at a time.
         if (promised >= s->Amount[w] || promised > 2) continue;
+        // The last of a food goes to an inn with none before a meal: soldiers' meals,
+        // served first, would take every promise as it is freed, and the inns stand empty
+        // while the town starves beside the store.
+        if (promised == 2 && L_ORDER_FoodWare(w) && ToAnEmptyInn(house, w)) {
+            exports++;
+            continue;
+        }
         if (lpORDERPOOL->CheckForPositionOrders(house, w)) {
             exports++;
             continue;

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "core/l_command_pool.h"
+#include "core/l_mapmodify.h"
 #include "core/l_order_pool.h"
 #include "tests/support/abort-expect.h"
 #include "tests/support/block-file.h"
@@ -104,6 +106,39 @@ TEST_F(Stores, AStoreOffersAWareWhileFewerThanThreeArePromisedAndAtMostFiveWares
     u32 promised = 0;
     for (u32 w = 0; w < L_STOCK_WARES; w++) promised += s->Order[w] & 0x7FFF;
     EXPECT_EQ(promised, 5u);
+}
+
+// Soldiers far off wait for their meals, more of them than a store promises at a time. The
+// store gives them bread while it may promise more; its last promise goes to an inn with
+// no food, which would else wait as long as meals are ordered. An inn with bread on its
+// shelf waits its turn.
+TEST_F(Stores, TheLastPromiseOfAFoodGoesToAnInnWithNoneBeforeAMeal) {
+    constexpr u8 BREAD = 10;
+    for (const bool empty : {true, false}) {
+        SCOPED_TRACE(empty ? "the inn has no food" : "the inn has bread");
+        TearDown();
+        SetUp();
+        const u16 store = AddHouse(StorehouseType, 6, 10);
+        const u16 inn = AddHouse(InnType, 14, 10);
+        GLOBAL_GAME_DATA.Player[0].WareDistribution[InnType][BREAD] = 5;
+        u8 sx, sy, ix, iy;
+        House(store)->GetAbsDoorPosition(sx, sy);
+        House(inn)->GetAbsDoorPosition(ix, iy);
+        for (u8 x = std::min(sx, ix); x <= std::max(sx, ix); x++) lpMAPMODIFY->SetNewStreet(x, sy, 0);
+        for (u8 y = std::min(sy, iy); y <= std::max(sy, iy); y++) lpMAPMODIFY->SetNewStreet(ix, y, 0);
+        if (!empty) House(inn)->AddResource(BREAD);
+        StoreOf(store)->Amount[BREAD] = 10;
+        for (u8 k = 0; k < 5; k++) lpORDERPOOL->CreateFoodOrder(Add(L_UNIT_TYPE_MILITIA, (u8)(2 + 3 * k), 20));
+        for (u32 call = 0; call < 4; call++) pool().TryToExportWares(House(store)->StockIndex);
+        u32 meals = 0;
+        for (u32 i = 0; i <= lpORDERPOOL->HighestUsed; i++) {
+            const L_ORDER* o = lpORDERPOOL->GetPtr((u16)i);
+            meals += lpORDERPOOL->InUse((void*)o) && o->Kind == L_ORDER_KIND_FOOD && o->Source == store;
+        }
+        EXPECT_EQ(+StoreOf(store)->Order[BREAD], L_STOCK_ACCEPT | 3);
+        EXPECT_EQ(House(inn)->GetOrderedWares(BREAD), empty ? 1u : 0u);
+        EXPECT_EQ(meals, empty ? 2u : 3u);
+    }
 }
 
 TEST_F(Stores, SavedWareWordsAreBigEndianAndTheHouseLittleEndian) {
