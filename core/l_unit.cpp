@@ -51,8 +51,7 @@ bool WayBesideTheBuilder(const L_UNIT* u, L_WAYLIST& way, u8& bx, u8& by) {
     for (u8 d = 0; d < 8; d++) {
         L_CURSOR walker = OwnWalker(u->Walk.DestX, u->Walk.DestY);
         if (!walker.Move(d)) continue;
-        const L_MAPPOS* t = lpMAP->GetMapPos(walker.x, walker.y);
-        if (!(t->BuildFlags & L_MAPPOS_BUILD_WALKABLE) || t->Unit != L_UNIT_NONE) continue;
+        if (!Walkable(walker.x, walker.y) || lpMAP->GetMapPos(walker.x, walker.y)->Unit != L_UNIT_NONE) continue;
         sides[n++] = {walker.x, walker.y, L_MAP_Steps(u->x, u->y, walker.x, walker.y)};
     }
     std::stable_sort(sides, sides + n, [](const SIDE& a, const SIDE& b) { return a.Steps < b.Steps; });
@@ -233,7 +232,6 @@ u32 L_UNIT::SearchNewWayToDestination() {
     u16 list = lpWAYLISTPOOL->AddWaylist();
     if (list == L_UNIT_NONE) return 0;
     L_WAYLIST* way = lpWAYLISTPOOL->GetPtr(list);
-    u8 bx, by;
     if (way->SearchWay(x, y, Walk.DestX, Walk.DestY, L_WAYLIST_MODE_STREET_NO_UNIT, 1, L_WAYLIST_START_MARK) ||
         way->SearchWay(x, y, Walk.DestX, Walk.DestY, L_WAYLIST_MODE_WALK_NO_UNIT, 1, L_WAYLIST_START_MARK)) {
         ReleaseWaylist();
@@ -241,6 +239,7 @@ u32 L_UNIT::SearchNewWayToDestination() {
         Walk.Waylist = list;
         return 1;
     }
+    u8 bx, by;
     if (WayBesideTheBuilder(this, *way, bx, by)) {
         ReleaseWaylist();
         Walk.State = L_UNIT_WALK_GOING;
