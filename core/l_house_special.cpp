@@ -307,7 +307,7 @@ void L_HOUSE::SendOutNonEatingUnits() {
     // would walk from one empty inn to the next while a town hungry all at once eats its
     // food as it comes. Wares still waiting for a serf do not count, or hungry serfs
     // waiting here would wait for themselves.
-    if (FoodForGuests()) return;
+    if (FoodForGuests() || FirstResident == L_UNIT_NONE) return;
     // With no other inn to feed them, the hungry who are not serfs wait here for the food
     // to come: sent off, they would walk home hungry and back, and starve on the way. A
     // serf goes: he may be the one to bring it.

@@ -24,14 +24,11 @@ bool ValidWare(u8 ware, const char* what) {
     return false;
 }
 
-// Sends the ware from the house to the inn that would take it, when that inn has no food
-// on its shelves or on its way; 1 when it did.
-u32 ToAnEmptyInn(u16 house, u8 ware) {
-    const u16 target = lpHOUSEPOOL->SearchHouseForWare(house, ware);
-    if (target == L_HOUSE_NONE) return 0;
-    const L_HOUSE* inn = lpHOUSEPOOL->GetPtr(target);
-    if (inn->Type != L_HOUSE_TYPE_INN || inn->FoodForGuests()) return 0;
-    return lpORDERPOOL->CreateWareOrder(house, target, ware) != L_ORDER_NONE;
+// An inn with no food on its shelves or on its way.
+bool EmptyInn(u16 house) {
+    if (house == L_HOUSE_NONE) return false;
+    const L_HOUSE* h = lpHOUSEPOOL->GetPtr(house);
+    return h->Type == L_HOUSE_TYPE_INN && !h->FoodForGuests();
 }
 
 }  // namespace
@@ -94,18 +91,25 @@ u32 L_STOCK_POOL::TryToExportWares(u16 n) {
         const u32 promised = s->Order[w] & PROMISES;
         // At most three promised units per ware at a time.
         if (promised >= s->Amount[w] || promised > 2) continue;
+        // The house the ware would go to, looked for once: the search plans ways.
+        u16 target = L_HOUSE_NONE;
+        bool looked = false;
         // The last of a food goes to an inn with none before a meal: soldiers' meals,
         // served first, would take every promise as it is freed, and the inns stand empty
         // while the town starves beside the store.
-        if (promised == 2 && L_ORDER_FoodWare(w) && ToAnEmptyInn(house, w)) {
-            exports++;
-            continue;
+        if (promised == 2 && L_ORDER_FoodWare(w)) {
+            target = lpHOUSEPOOL->SearchHouseForWare(house, w);
+            looked = true;
+            if (EmptyInn(target) && lpORDERPOOL->CreateWareOrder(house, target, w) != L_ORDER_NONE) {
+                exports++;
+                continue;
+            }
         }
         if (lpORDERPOOL->CheckForPositionOrders(house, w)) {
             exports++;
             continue;
         }
-        const u16 target = lpHOUSEPOOL->SearchHouseForWare(house, w);
+        if (!looked) target = lpHOUSEPOOL->SearchHouseForWare(house, w);
         if (target != L_HOUSE_NONE && lpORDERPOOL->CreateWareOrder(house, target, w) != L_ORDER_NONE) exports++;
     }
     return exports > 0;
