@@ -228,24 +228,26 @@ void L_UNIT::WorkOnMind() {
     }
 }
 
+void L_UNIT::TakeNewWay(u16 list, u8 tx, u8 ty) {
+    ReleaseWaylist();
+    Walk.State = L_UNIT_WALK_GOING;
+    Walk.Waylist = list;
+    Walk.DestX = tx;
+    Walk.DestY = ty;
+}
+
 u32 L_UNIT::SearchNewWayToDestination() {
     u16 list = lpWAYLISTPOOL->AddWaylist();
     if (list == L_UNIT_NONE) return 0;
     L_WAYLIST* way = lpWAYLISTPOOL->GetPtr(list);
     if (way->SearchWay(x, y, Walk.DestX, Walk.DestY, L_WAYLIST_MODE_STREET_NO_UNIT, 1, L_WAYLIST_START_MARK) ||
         way->SearchWay(x, y, Walk.DestX, Walk.DestY, L_WAYLIST_MODE_WALK_NO_UNIT, 1, L_WAYLIST_START_MARK)) {
-        ReleaseWaylist();
-        Walk.State = L_UNIT_WALK_GOING;
-        Walk.Waylist = list;
+        TakeNewWay(list, Walk.DestX, Walk.DestY);
         return 1;
     }
     u8 bx, by;
     if (WayBesideTheBuilder(this, *way, bx, by)) {
-        ReleaseWaylist();
-        Walk.State = L_UNIT_WALK_GOING;
-        Walk.Waylist = list;
-        Walk.DestX = bx;
-        Walk.DestY = by;
+        TakeNewWay(list, bx, by);
         return 1;
     }
     lpWAYLISTPOOL->RemoveWaylist(list);
@@ -256,10 +258,18 @@ u32 L_UNIT::GotoFreePlaceNearDestination() {
     if (!IsSoldier()) return 0;
     u8 tx = Walk.DestX;
     u8 ty = Walk.DestY;
-    u32 free = SearchNextFreePosition(tx, ty);
-    Walk.DestX = tx;
-    Walk.DestY = ty;
-    return free ? Goto(tx, ty, 0, 0) : 0;
+    if (!SearchNextFreePosition(tx, ty)) return 0;
+    // Only by a way free of units, and without one his destination stays: boxed in by
+    // builders at work, a soldier moved it a ring further at every tick, and once they let
+    // him go he walked off to the corner of the map and starved there.
+    u16 list = lpWAYLISTPOOL->AddWaylist();
+    if (list == L_UNIT_NONE) return 0;
+    if (!lpWAYLISTPOOL->GetPtr(list)->SearchWay(x, y, tx, ty, L_WAYLIST_MODE_WALK_NO_UNIT, 0, L_WAYLIST_START_MARK)) {
+        lpWAYLISTPOOL->RemoveWaylist(list);
+        return 0;
+    }
+    TakeNewWay(list, tx, ty);
+    return 1;
 }
 
 u32 L_UNIT::SearchNextFreePosition(u8& px, u8& py) const {

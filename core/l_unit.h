@@ -225,9 +225,11 @@ struct L_UNIT {
     void WorkOnMind();
     u32 SearchNewWayToDestination();
     u32 SearchNextFreePosition(u8& px, u8& py) const;
-    // A soldier walks to the nearest free place around his destination instead; 1 when
-    // he found one.
+    // A soldier walks to the nearest free place around his destination instead, by a way
+    // free of units; 1 when he found one.
     u32 GotoFreePlaceNearDestination();
+    // The walk goes on by a new way list to (tx, ty); the old list is given back.
+    void TakeNewWay(u16 list, u8 tx, u8 ty);
     // To the inn by road, unless the road winds to more than twice the way across the
     // land: a hungry person would starve on it.
     u32 TryToGoEating();

@@ -246,6 +246,26 @@ TEST_F(Meeting, ALongBlockPlansAWayAroundOrWaits) {
     EXPECT_EQ(+Unit(back)->Command, L_UNIT_COMMAND_WALK);
 }
 
+// A soldier held in a lane by one who works in place keeps his destination while no way
+// free of units leads on, and walks there when the lane is clear. Were it moved a ring at
+// every try, it would wander off to the end of the lane, or of the map.
+TEST_F(Meeting, ASoldierHeldInALaneKeepsHisDestination) {
+    Open(2, 10, 20, 10);
+    u16 builder = Add(L_UNIT_TYPE_BUILDER, 6, 10);
+    Unit(builder)->Command = L_UNIT_COMMAND_WORK;
+    const u16 soldier = Walker(4, 10, 16, 10, Militia);
+    Run(600);
+    const L_UNIT* u = Unit(soldier);
+    EXPECT_TRUE(At(soldier, 5, 10));
+    EXPECT_EQ(+u->Command, L_UNIT_COMMAND_WALK);
+    EXPECT_EQ(+u->Walk.DestX, 16);
+    EXPECT_EQ(+u->Walk.DestY, 10);
+    lpUNITPOOL->RemoveUnit(builder);
+    for (u32 t = 0; t < 600 && u->Command == L_UNIT_COMMAND_WALK; t++) Run(1);
+    EXPECT_TRUE(At(soldier, 16, 10)) << "at (" << +u->x << ", " << +u->y << ")";
+    EXPECT_EQ(lpWAYLISTPOOL->Used, 0u);
+}
+
 TEST_F(Meeting, AnAvoiderOutOfPatienceReplansOrWaitsBesideItsGoal) {
     Open(2, 2, 20, 20);
     const u16 far = Walker(5, 5, 15, 5);
