@@ -179,6 +179,9 @@ std::vector<SoakRun> Runs() {
         for (u32 seed = 20; seed <= 24; seed++) runs.push_back({mission, Start::LowerStock, seed});
         for (u32 seed = 31; seed <= 34; seed++) runs.push_back({mission, Start::HumanBuilds, seed});
     }
+    // Games in which Harrowmere's soldiers, recruits and serfs once crowded before its
+    // barracks' door, in the strip between the barracks and the edge of the land, and starved.
+    for (u32 seed : {7963u, 8048u}) runs.push_back({2, Start::Reseeded, seed});
     return runs;
 }
 

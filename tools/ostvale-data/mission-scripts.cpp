@@ -595,7 +595,10 @@ MissionScript Harrowmere() {
     s.Key("SET_MAP_COLOR", {106}).Key("SET_NEW_REMAP", {104, 105, 106, 107, 108, 109, 110, 111});
     // Harrowmere is an old town, settled long before the game, by its woods and its stone.
     const Land land(BuildHarrowmereMap);
-    LordsTown(s, land, 86, 44, 6, -2, -8, -14);
+    // The barracks west of the storehouse: east of it the land ends in a strip three tiles
+    // wide, where the groups that formed before the barracks' door stood in the way of the
+    // recruits going in and of the serfs, and a late game's crowd there starved for good.
+    LordsTown(s, land, 86, 44, -6, -2, -8, -14);
     s.Key("ADD_WEAPON", {IRON_SHIELD, 4});
     s.Key("SET_GROUP", {MILITIA, 70, 40, 6, 4, 12}).Key("SET_GROUP_FOOD");
     s.Key("SET_GROUP", {BOWMAN, 70, 52, 6, 3, 6}).Key("SET_GROUP_FOOD");
