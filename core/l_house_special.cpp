@@ -307,18 +307,22 @@ void L_HOUSE::SendOutNonEatingUnits() {
     // would walk from one empty inn to the next while a town hungry all at once eats its
     // food as it comes. Wares still waiting for a serf do not count, or hungry serfs
     // waiting here would wait for themselves.
-    if (FoodForGuests() || FirstResident == L_UNIT_NONE) return;
+    if (FirstResident == L_UNIT_NONE || FoodForGuests()) return;
     // With no other inn to feed them, the hungry who are not serfs wait here for the food
     // to come: sent off, they would walk home hungry and back, and starve on the way. A
-    // serf goes: he may be the one to bring it.
-    const bool elsewhere = lpHOUSEPOOL->SearchNextInnForDinner(x, y, Owner) != L_HOUSE_NONE;
+    // serf goes: he may be the one to bring it. The inns are looked at only for one who
+    // would wait: the search counts the food on its way to every inn.
+    s32 elsewhere = -1;
     u16 n = FirstResident;
     for (u32 i = 0; i < ChainLimit && n != L_UNIT_NONE; i++) {
         L_UNIT* u = lpUNITPOOL->GetPtr(n);
         const u16 unit = n;
         n = u->Resident.Next;
         if (GuestSlot(unit) < GUESTS || u->FoodCounter >= 40) continue;
-        if (!elsewhere && u->Type != L_UNIT_TYPE_SERF) continue;
+        if (u->Type != L_UNIT_TYPE_SERF) {
+            if (elsewhere < 0) elsewhere = lpHOUSEPOOL->SearchNextInnForDinner(x, y, Owner) != L_HOUSE_NONE;
+            if (!elsewhere) continue;
+        }
         u->SetMode(L_UNIT_MODE_EAT);
         u->SetMind(L_UNIT_MIND_HUNGRY, 250);
         u->WorkAnimation = 255;
