@@ -18,6 +18,7 @@
 #include "core/l_house_pool.h"
 #include "core/l_map.h"
 #include "core/l_statistic.h"
+#include "core/l_unit_group.h"
 #include "framework/zephra-app.h"
 #include "tests/support/sample-data.h"
 #include "tests/support/world-runner.h"
@@ -228,6 +229,26 @@ TEST(ComputerSoak, TheLordsGuardNoPointNearerAnotherTown) {
                         << "lord " << +p << " guards " << +points[k].X << "," << +points[k].Y << " by the town of " << +other;
                 }
             }
+        }
+    }
+}
+
+// A group a lord cannot post stands where it formed, before his barracks' door, in the way
+// of the recruits and the serfs: each lord has points for groups of every class he trains.
+TEST(ComputerSoak, TheLordsHavePostsForGroupsOfEveryClass) {
+    for (u32 mission : {2u, 6u}) {
+        SCOPED_TRACE("mission " + std::to_string(mission));
+        WorldRunner world{SampleDataRoot()};
+        ASSERT_TRUE(world.BuildGame(GAME_MODE_MISSION, mission));
+        for (u8 p = 1; p < 6; p++) {
+            C_CENTRAL* lord = GLOBAL_GAME_LIVE.ComputerPlayer[p];
+            if (!lord) continue;
+            C_MILITARY_DEFENSE_POSITION_STRUCT points[C_MILITARY_DEFENSE_POSITIONS];
+            const u16 n = lord->Military->GetTownDefensePositions(points, C_MILITARY_DEFENSE_POSITIONS);
+            for (u8 c : {L_UNIT_GROUP_CLASS_MELEE, L_UNIT_GROUP_CLASS_POLEARM, L_UNIT_GROUP_CLASS_RANGED})
+                EXPECT_TRUE(std::any_of(points, points + n, [c](const C_MILITARY_DEFENSE_POSITION_STRUCT& at) {
+                    return at.GroupType == c;
+                })) << "lord " << +p << " has no post for class " << +c;
         }
     }
 }

@@ -14,6 +14,7 @@
 #include "core/l_house_pool.h"
 #include "core/l_map.h"
 #include "core/l_mapcheck.h"
+#include "core/l_unit_group.h"
 #include "core/l_unit_pool.h"
 #include "framework/zephra-file.h"
 #include "tools/ostvale-data/map-tables.h"
@@ -518,10 +519,13 @@ void LordsTown(MissionScript& s, const Land& land, s32 x, s32 y, s32 barracks, s
 // enemy fell is fed from home across the land, and the serfs who carry its food and the
 // soldiers who wait for it starve on the way. A lord posts every group he has, and one he
 // cannot post stands where it formed, before a door of his town: he has a point for every
-// group his army fields. None lies nearer another town, whose streets the soldiers
-// standing there would block.
+// group his army fields. A point is for one soldier class (the mission's keys know no
+// point for any class): pole arms, blades, bows and blades again, as his barracks trains them.
+// None lies nearer another town, whose streets the soldiers standing there would block.
 void GuardPoints(MissionScript& s, const Land& land, s32 x, s32 y, const std::vector<std::pair<s32, s32>>& towns) {
     constexpr s32 NEAR = 24, FAR = 40, POINTS = 10, APART = 8;
+    constexpr s32 CLASSES[4] = {L_UNIT_GROUP_CLASS_POLEARM, L_UNIT_GROUP_CLASS_MELEE, L_UNIT_GROUP_CLASS_RANGED,
+                                L_UNIT_GROUP_CLASS_MELEE};
     std::vector<std::pair<s32, s32>> points;
     // Ring by ring outwards, at sixteen bearings from north clockwise, each facing away, on
     // open land: a member whose place is in the woods stands where he can.
@@ -540,8 +544,8 @@ void GuardPoints(MissionScript& s, const Land& land, s32 x, s32 y, const std::ve
             for (s32 sy = gy - 1; sy <= gy + 1 && clear; sy++)
                 for (s32 sx = gx - 1; sx <= gx + 1 && clear; sx++) clear = land.Clear(sx, sy);
             if (!clear) continue;
+            s.Key("SET_AI_DEFENSE", {gx, gy, (b + 1) / 2 % 8, CLASSES[points.size() % 4], 14, 1});
             points.push_back({gx, gy});
-            s.Key("SET_AI_DEFENSE", {gx, gy, (b + 1) / 2 % 8, 4, 14, 1});
         }
     }
 }
