@@ -1,6 +1,7 @@
 // Job and ware assignment: idle units take the open orders every tenth tick, and serfs
 // fetch and hand over the wares of their orders.
 #include <algorithm>
+#include <cstdlib>
 
 #include "core/global_game_data.h"
 #include "core/l_cursor.h"
@@ -147,7 +148,12 @@ u32 L_UNIT::CheckForDirectOrdering() {
         }
         case L_ORDER_KIND_FOOD: {
             L_UNIT* fed = lpUNITPOOL->GetPtr(o->Target);
-            if (!NextTo(this, fed->x, fed->y)) return 0;
+            // One who follows a walker at his pace, or passes him, steps on a tile as the
+            // other leaves the next: at the start of his steps he is two tiles off, never
+            // next to him, and a soldier marching home starved two tiles before his bread.
+            const bool nearWalker = fed->Command == L_UNIT_COMMAND_WALK &&
+                                    std::max(std::abs(fed->x - x), std::abs(fed->y - y)) <= 2;
+            if (!nearWalker && !NextTo(this, fed->x, fed->y)) return 0;
             fed->StartEating(o->Type);
             FinishOrderOf(this);
             return 1;

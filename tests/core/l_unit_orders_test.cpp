@@ -192,4 +192,25 @@ TEST_F(Assignment, FoodThatCannotBeCarriedToItsSoldierEndsOnce) {
     EXPECT_FALSE(Exists(meal));
 }
 
+// A soldier marches off as the serf with his bread comes near, at the serf's own pace:
+// following him, the serf is never next to him. He hands the bread over from the tile
+// behind, on the march, not where it ends.
+TEST_F(Assignment, BreadCarriedAfterAMarchingSoldierReachesHimOnTheMarch) {
+    const u16 soldier = Add(Militia, 10, 12);
+    L_UNIT* f = Unit(soldier);
+    f->FoodCounter = 20;
+    const u16 meal = lpORDERPOOL->CreateFoodOrder(soldier);
+    lpORDERPOOL->GetPtr(meal)->Type = BREAD;
+    const u16 serf = Carrier(3, 12, meal);
+    L_UNIT* u = Unit(serf);
+    ASSERT_EQ(u->TryToSendToOrderer(), 1u);
+    ASSERT_LE(RunUntil([&] { return u->x >= 8 && u->RemainingStep == 0; }), 500u);
+    ASSERT_EQ(f->Goto(22, 12, 1, 0), 1u);
+    ASSERT_LE(RunUntil([&] { return f->FoodCounter > 200; }, 1000), 1000u)
+        << "the serf stands at (" << +u->x << ", " << +u->y << "), the soldier at (" << +f->x << ", " << +f->y << ")";
+    EXPECT_LT(+f->x, 20);
+    EXPECT_FALSE(Exists(meal));
+    EXPECT_EQ(+u->Serf.Ware, 255);
+}
+
 }  // namespace

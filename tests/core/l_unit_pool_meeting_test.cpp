@@ -399,7 +399,8 @@ TEST_F(Errand, BreadForASoldierSentOntoWhatWasBuiltMeetsHimOnHisMarch) {
     ASSERT_EQ(Unit(soldier)->Goto(8, 16, 0, 0), 1u);
     ASSERT_NE(lpORDERPOOL->CreateFoodOrder(soldier), L_ORDER_NONE);
     Add(Serf, 6, 10);
-    ASSERT_LE(RunUntil([&] { return f->FoodCounter == 250; }), 3000u);
+    // Fed, his food counter is 250, less the drop of the hundredth tick when it falls then.
+    ASSERT_LE(RunUntil([&] { return f->FoodCounter > 200; }), 3000u);
     // His march ends beside (8, 16), at x 9.
     EXPECT_GE(f->x, 11) << "fed at (" << +f->x << ", " << +f->y << ")";
     EXPECT_EQ(lpORDERPOOL->Used, 0u);
