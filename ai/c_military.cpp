@@ -555,15 +555,34 @@ void C_MILITARY::WorkOnAllIrrations() {
     }
 }
 
+namespace {
+
+// A group marching on an enemy is fed by serfs walking after it, and they seldom catch it
+// up: it sets out only when each of its soldiers has food for the march there and on.
+bool FedForTheMarch(const L_UNIT_GROUP* g, u8 enemy) {
+    const GLOBAL_PLAYER_DATA_STRUCT& target = GLOBAL_GAME_DATA.Player[enemy];
+    for (u32 k = 0; k < g->Count && k < L_UNIT_GROUP_MAX_MEMBERS; k++) {
+        const L_UNIT* u = UnitInUse(g->Members[k]);
+        if (u && u->FoodCounter <= L_UNIT_HUNGRY + Distance(u->x, u->y, target.StartX, target.StartY)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 void C_MILITARY::WorkOnAttacking() {
     for (C_MILITARY_ATTACK_STRUCT& attack : Attacks) {
         if (attack.Type == 255) continue;
         if (attack.Type == 1 && attack.Counter > GLOBAL_GAME_DATA.Tick) continue;
+        const u8 enemy = GetNearestEnemy();
+        if (enemy == 255) continue;
         u8 counted[4] = {};
         u32 sum = 0;
         for (const C_MILITARY_TROUP_STRUCT& t : Troops) {
             const L_UNIT_GROUP* g = t.Group == C_MILITARY_FREE ? nullptr : TroopGroup(t);
-            if (!g || !t.JoinsAttacks || t.State == C_MILITARY_TROOP_ATTACKING || g->SoldierClass >= 4) continue;
+            if (!g || !t.JoinsAttacks || t.State == C_MILITARY_TROOP_ATTACKING || g->SoldierClass >= 4 ||
+                !FedForTheMarch(g, enemy))
+                continue;
             if (g->Command != L_UNIT_GROUP_COMMAND_BATTLE && counted[g->SoldierClass] < attack.TroopAmount[g->SoldierClass]) {
                 counted[g->SoldierClass]++;
                 sum += g->Count;
@@ -572,8 +591,6 @@ void C_MILITARY::WorkOnAttacking() {
         bool ready = sum >= attack.TotalSoldiers;
         for (u32 c = 0; c < 4; c++) ready = ready && counted[c] >= attack.TroopAmount[c];
         if (!ready) continue;
-        const u8 enemy = GetNearestEnemy();
-        if (enemy == 255) continue;
         u8 x = attack.X, y = attack.Y;
         bool found = true;
         if (attack.Target <= 2)
@@ -585,7 +602,7 @@ void C_MILITARY::WorkOnAttacking() {
             if (remaining <= 0) break;
             const L_UNIT_GROUP* g = t.Group == C_MILITARY_FREE ? nullptr : TroopGroup(t);
             if (!g || !t.JoinsAttacks || t.State == C_MILITARY_TROOP_ATTACKING || g->SoldierClass >= 4 ||
-                !counted[g->SoldierClass])
+                !counted[g->SoldierClass] || !FedForTheMarch(g, enemy))
                 continue;
             if (!Command(L_COMMAND_GROUP_ATTACK, t.Group, x, y)) continue;
             counted[g->SoldierClass]--;

@@ -153,4 +153,30 @@ TEST_F(Alerts, AnAlertOnAGroupThatIsGoneIsDropped) {
     EXPECT_TRUE(Queued(L_COMMAND_GROUP_SEND).empty());
 }
 
+// Serfs walking after a group on the march seldom catch it up: a group sets out on an
+// attack only with food for the way to the enemy, and waits at home to be fed first.
+TEST_F(Alerts, AGroupHungryForTheMarchWaitsToBeFedBeforeItAttacks) {
+    GLOBAL_GAME_DATA.Player[0].StartX = 30;
+    GLOBAL_GAME_DATA.Player[0].StartY = 60;
+    C_MILITARY_ATTACK_STRUCT& attack = Planner().Attacks[0];
+    attack = {1, 6000, 30, 30, {1, 0, 0, 0}, 6, 3, 200};
+    GLOBAL_GAME_DATA.Tick = 6000;
+    const L_UNIT_GROUP* g = lpUNITGROUPPOOL->GetPtr(Militia);
+    auto feed = [&](u8 food) {
+        for (u32 k = 0; k < g->Count; k++) lpUNITPOOL->GetPtr(g->Members[k])->FoodCounter = food;
+    };
+    const L_UNIT* last = lpUNITPOOL->GetPtr(g->Members[g->Count - 1]);
+    const u8 march = (u8)L_MAP_Distance(last->x, last->y, 30, 60);
+    feed(250);
+    lpUNITPOOL->GetPtr(g->Members[g->Count - 1])->FoodCounter = (u8)(L_UNIT_HUNGRY + march);
+    Planner().WorkOnAttacking();
+    EXPECT_TRUE(Queued(L_COMMAND_GROUP_ATTACK).empty());
+    EXPECT_EQ(+attack.Type, 1);
+    EXPECT_EQ(+Troop(Militia)->State, C_MILITARY_TROOP_IDLE);
+    feed(250);
+    Planner().WorkOnAttacking();
+    ASSERT_EQ(Queued(L_COMMAND_GROUP_ATTACK).size(), 1u);
+    EXPECT_EQ(+Troop(Militia)->State, C_MILITARY_TROOP_ATTACKING);
+}
+
 }  // namespace

@@ -182,6 +182,10 @@ std::vector<SoakRun> Runs() {
     // Games in which Harrowmere's soldiers, recruits and serfs once crowded before its
     // barracks' door, in the strip between the barracks and the edge of the land, and starved.
     for (u32 seed : {7963u, 8048u}) runs.push_back({2, Start::Reseeded, seed});
+    // Games in which Harrowmere's melee groups set out on a raid hungry, and a soldier
+    // starved on the march home two tiles before the bread carried after him.
+    runs.push_back({2, Start::HumanBuilds, 8499});
+    runs.push_back({2, Start::LowerStock, 10326});
     return runs;
 }
 
