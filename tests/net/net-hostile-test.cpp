@@ -176,19 +176,19 @@ public:
         const u8 channel = flags & ENET_PACKET_FLAG_RELIABLE ? 0 : 1;
         if (packet && enet_peer_send(peer, channel, packet) != 0) enet_packet_destroy(packet);
     }
-    // HELLO with the version: true when welcomed within 3 s.
-    bool Hello(ENetPeer* peer, const std::string& version) {
+    // HELLO with the version: true when welcomed within the wait.
+    bool Hello(ENetPeer* peer, const std::string& version, seconds wait = seconds(3)) {
         std::vector<u8> hello = {FRAME_HELLO};
         PutText(hello, version, VERSION_SIZE);
         Frame(peer, hello);
-        return Await(peer, FRAME_WELCOME) != nullptr;
+        return Await(peer, FRAME_WELCOME, wait) != nullptr;
     }
-    // JOIN with the name: the player's id, or 0 when none came within 3 s.
-    u32 Join(ENetPeer* peer, const std::string& name) {
+    // JOIN with the name: the player's id, or 0 when none came within the wait.
+    u32 Join(ENetPeer* peer, const std::string& name, seconds wait = seconds(3)) {
         std::vector<u8> join = {FRAME_JOIN};
         PutText(join, name, NAME_SIZE);
         Frame(peer, join);
-        const std::vector<u8>* id = Await(peer, FRAME_ID);
+        const std::vector<u8>* id = Await(peer, FRAME_ID, wait);
         return id && id->size() == 5 ? GetLong(id->data() + 1) : 0;
     }
     ENetPeer* Enter(u16 port, const std::string& version, const std::string& name, u32& id) {
@@ -253,8 +253,8 @@ public:
 private:
     size_t Taken = 0;
     // A frame that comes from now on.
-    const std::vector<u8>* Await(ENetPeer* peer, u8 frame) {
-        const auto until = Clock::now() + seconds(3);
+    const std::vector<u8>* Await(ENetPeer* peer, u8 frame, seconds wait) {
+        const auto until = Clock::now() + wait;
         for (size_t seen = Got.size(); Clock::now() < until && !Gone.count(peer);) {
             for (; seen < Got.size(); seen++)
                 if (Got[seen].first == peer && !Got[seen].second.empty() && Got[seen].second[0] == frame)
@@ -358,14 +358,16 @@ void HeldConnections(ATTACK_RUN& run, bool hello) {
 // was let in (it leaves again).
 u32 Refusal(ATTACK_RUN& run, const std::string& name) {
     Intruder& m = run.Machine;
+    // A refusal is awaited long: a host under the sanitizers on a loaded machine is slow to
+    // answer, and a refusal it sends ends the wait.
     ENetPeer* p = m.Connect(run.Port);
-    if (!p || !m.Hello(p, run.Version)) return 1;
-    if (m.Join(p, name)) {
+    if (!p || !m.Hello(p, run.Version, seconds(10))) return 1;
+    if (m.Join(p, name, seconds(10))) {
         enet_peer_disconnect(p, 0);
         m.Pump(milliseconds(200));
         return 0;
     }
-    for (u32 i = 0; i < 100 && !m.Gone.count(p); i++) m.Pump(milliseconds(20));
+    for (u32 i = 0; i < 500 && !m.Gone.count(p); i++) m.Pump(milliseconds(20));
     return m.Gone.count(p) ? m.Gone[p] : 1;
 }
 
