@@ -280,7 +280,8 @@ void L_UNIT_POOL::AccessOrder(u8 player) {
         if (list[e].Order == L_ORDER_NONE) continue;
         // A meal goes to the nearest serf with food enough for its way, when there is one:
         // a hungrier one would eat first when he came to its source, and the one it is
-        // for would wait for another walk there.
+        // for would wait for another walk there. A hungry one never takes it: in a town
+        // all hungry at once he eats first as soon as an inn has room, again and again.
         const bool meal = lpORDERPOOL->GetPtr(list[e].Order)->Kind == L_ORDER_KIND_FOOD;
         const u32 need = meal ? L_UNIT::FoodForTheWay(list[e].Order, list[e].DoorX, list[e].DoorY) : 0;
         u32 nearest = SERFS_PER_PASS;
@@ -289,6 +290,7 @@ void L_UNIT_POOL::AccessOrder(u8 player) {
         for (u32 i = 0; i < serfs; i++) {
             if (sent[i]) continue;
             const L_UNIT* s = GetPtr(serf[i]);
+            if (meal && s->FoodCounter <= L_UNIT_HUNGRY) continue;
             const u32 d = L_MAP_Distance(list[e].DoorX, list[e].DoorY, s->x, s->y);
             const bool fit = meal && s->FoodCounter > need + L_MAP_Steps(s->x, s->y, list[e].DoorX, list[e].DoorY) / 3;
             if (nearest == SERFS_PER_PASS || (fit && !bestFit) || (fit == bestFit && d < best)) {

@@ -588,6 +588,30 @@ TEST(FieldFood, AMealGoesToASerfWithFoodForItsWayBeforeANearerHungrierOne) {
     EXPECT_EQ(ZephraApp::AbortCount(), 0u);
 }
 
+// The only serf is hungry, and the inn has nothing for him yet. The soldier's meal is not
+// given to him: at the store he would eat first, once the inn had food, and give it back,
+// the meal a walk there and back later. Fed, he carries it.
+TEST(FieldFood, AHungrySerfIsGivenNoMealToCarry) {
+    ZephraApp::ResetAbortCount();
+    FieldFood field;
+    ASSERT_TRUE(field.Build(40, 22));
+    L_HOUSE* inn = nullptr;
+    for (u32 i = 0; i <= lpHOUSEPOOL->HighestUsed; i++)
+        if (lpHOUSEPOOL->InUse(lpHOUSEPOOL->GetPtr((u16)i)) && lpHOUSEPOOL->GetPtr((u16)i)->Type == L_HOUSE_TYPE_INN)
+            inn = lpHOUSEPOOL->GetPtr((u16)i);
+    ASSERT_NE(inn, nullptr);
+    inn->InputStock[1] = 0;
+    const L_UNIT* serf = lpUNITPOOL->GetPtr(field.Serf);
+    lpUNITPOOL->GetPtr(field.Serf)->FoodCounter = 30;
+    ASSERT_TRUE(field.World.RunTo(300)) << field.World.Broken;
+    EXPECT_EQ(serf->Serf.Order, L_ORDER_NONE);
+    inn->InputStock[1] = 5;
+    ASSERT_TRUE(field.World.RunTo(3000)) << field.World.Broken;
+    EXPECT_GT(+field.FoodWhenCarried, +L_UNIT_HUNGRY);
+    EXPECT_NE(field.Fed, 0u);
+    EXPECT_EQ(ZephraApp::AbortCount(), 0u);
+}
+
 // The soldier marches home from far out, hungry: his food would run out a dozen tiles
 // before his march ends by the store. The serf with his bread goes out to meet him rather
 // than wait for him where the march ends.

@@ -186,6 +186,9 @@ std::vector<SoakRun> Runs() {
     // starved on the march home two tiles before the bread carried after him.
     runs.push_back({2, Start::HumanBuilds, 8499});
     runs.push_back({2, Start::LowerStock, 10326});
+    // A game in which a soldier's meal went twice to a hungry serf in the early famine, who
+    // gave it back at the store each time, and the soldier starved at his post.
+    runs.push_back({6, Start::Reseeded, 7341});
     return runs;
 }
 
