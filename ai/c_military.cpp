@@ -1,6 +1,8 @@
 #include "ai/c_military.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "ai/c_central.h"
 #include "core/endian_convert.h"
@@ -68,6 +70,36 @@ L_UNIT* UnitInUse(u16 n) {
 L_UNIT_GROUP* GroupInUse(u16 n) { return lpUNITGROUPPOOL->IsGroup(n) ? lpUNITGROUPPOOL->GetPtr(n) : nullptr; }
 
 u32 Distance(s32 x1, s32 y1, s32 x2, s32 y2) { return L_MAP_Distance(x1, y1, x2, y2); }
+
+// A house the lord built since on a guarded point leaves no way onto it, and a group sent
+// there never set out: it stood for good where it had formed, before the barracks. It is
+// sent to the nearest tile round the point that can be walked on, ring by ring, the same
+// one every time.
+void WalkablePlace(u8& x, u8& y) {
+    constexpr s32 RINGS = 6;
+    for (s32 r = 0; r <= RINGS; r++)
+        for (s32 dy = -r; dy <= r; dy++)
+            for (s32 dx = -r; dx <= r; dx++) {
+                const s32 px = x + dx, py = y + dy;
+                if (std::max(std::abs(dx), std::abs(dy)) != r || !lpMAP->CheckValidLongPosition(px, py) ||
+                    !(lpMAP->GetMapPos((u8)px, (u8)py)->BuildFlags & L_MAPPOS_BUILD_WALKABLE))
+                    continue;
+                x = (u8)px;
+                y = (u8)py;
+                return;
+            }
+}
+
+// A group marching on an enemy is fed by serfs walking after it, and they seldom catch it
+// up: it sets out only when each of its soldiers has food for the march there and on.
+bool FedForTheMarch(const L_UNIT_GROUP* g, u8 enemy) {
+    const GLOBAL_PLAYER_DATA_STRUCT& target = GLOBAL_GAME_DATA.Player[enemy];
+    for (u32 k = 0; k < g->Count && k < L_UNIT_GROUP_MAX_MEMBERS; k++) {
+        const L_UNIT* u = UnitInUse(g->Members[k]);
+        if (u && u->FoodCounter <= L_UNIT_HUNGRY + Distance(u->x, u->y, target.StartX, target.StartY)) return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -232,7 +264,9 @@ void C_MILITARY::WorkOnTownDefense() {
                 continue;
             t.Radius = NEW_TROOP_RADIUS;
             if (p.GroupType != ANY_CLASS && g->SoldierClass != p.GroupType) continue;
-            if (!Command(L_COMMAND_GROUP_SEND, t.Group, p.X, p.Y, p.Direction)) continue;
+            u8 x = p.X, y = p.Y;
+            WalkablePlace(x, y);
+            if (!Command(L_COMMAND_GROUP_SEND, t.Group, x, y, p.Direction)) continue;
             t.State = C_MILITARY_TROOP_DEFENDING;
             t.Radius = p.Radius;
             t.JoinsAttacks = p.JoinsAttacks;
@@ -554,21 +588,6 @@ void C_MILITARY::WorkOnAllIrrations() {
         }
     }
 }
-
-namespace {
-
-// A group marching on an enemy is fed by serfs walking after it, and they seldom catch it
-// up: it sets out only when each of its soldiers has food for the march there and on.
-bool FedForTheMarch(const L_UNIT_GROUP* g, u8 enemy) {
-    const GLOBAL_PLAYER_DATA_STRUCT& target = GLOBAL_GAME_DATA.Player[enemy];
-    for (u32 k = 0; k < g->Count && k < L_UNIT_GROUP_MAX_MEMBERS; k++) {
-        const L_UNIT* u = UnitInUse(g->Members[k]);
-        if (u && u->FoodCounter <= L_UNIT_HUNGRY + Distance(u->x, u->y, target.StartX, target.StartY)) return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 void C_MILITARY::WorkOnAttacking() {
     for (C_MILITARY_ATTACK_STRUCT& attack : Attacks) {

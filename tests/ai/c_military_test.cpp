@@ -179,4 +179,21 @@ TEST_F(Alerts, AGroupHungryForTheMarchWaitsToBeFedBeforeItAttacks) {
     EXPECT_EQ(+Troop(Militia)->State, C_MILITARY_TROOP_ATTACKING);
 }
 
+// A house the lord has built since on a guarded point leaves no way onto it: the group is
+// sent beside it, the nearest tile that can be walked on, and sets out.
+TEST_F(Alerts, AGroupIsPostedBesideAHouseBuiltOnItsPoint) {
+    Planner().AddTownDefensePosition(70, 40, 2, L_UNIT_GROUP_CLASS_MELEE, 14, 1);
+    for (u8 y = 39; y <= 41; y++)
+        for (u8 x = 69; x <= 71; x++) lpMAP->GetMapPos(x, y)->BuildFlags = 0;
+    Planner().WorkOnTownDefense();
+    const std::vector<L_COMMAND_POOL_COMMANDO> sent = Queued(L_COMMAND_GROUP_SEND);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(+sent[0].P1, Militia);
+    EXPECT_EQ(+sent[0].P2, 68u);
+    EXPECT_EQ(+sent[0].P3, 38u);
+    ASSERT_TRUE(World.RunTo(GLOBAL_GAME_DATA.Tick + 20));
+    EXPECT_EQ(+lpUNITGROUPPOOL->GetPtr(Militia)->AnchorX, 68);
+    EXPECT_EQ(+lpUNITGROUPPOOL->GetPtr(Militia)->AnchorY, 38);
+}
+
 }  // namespace

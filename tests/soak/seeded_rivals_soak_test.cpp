@@ -189,6 +189,9 @@ std::vector<SoakRun> Runs() {
     // A game in which a soldier's meal went twice to a hungry serf in the early famine, who
     // gave it back at the store each time, and the soldier starved at his post.
     runs.push_back({6, Start::Reseeded, 7341});
+    // A game in which a lord's pikemen, their point built over by his own house, stood for
+    // good before his barracks and his inn, and a serf starved at the inn's door.
+    runs.push_back({6, Start::Reseeded, 6045});
     return runs;
 }
 
